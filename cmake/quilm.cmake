@@ -1,0 +1,51 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared build settings of every Quilm target.
+
+function(quilm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# quilm_library(NAME QT <Qt components...> DEPENDS <targets...>)
+# One static library per source folder: every .cpp of the folder except main.cpp.
+# The include root is src/, so headers are named "link/can_message.h".
+function(quilm_library name)
+  cmake_parse_arguments(arg "" "" "QT;DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  quilm_warnings(${name})
+  if(arg_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    foreach(component IN LISTS arg_QT)
+      target_link_libraries(${name} PUBLIC Qt6::${component})
+    endforeach()
+  endif()
+  # A folder whose library does not exist yet (no sources) is left out.
+  foreach(dep IN LISTS arg_DEPENDS)
+    if(TARGET ${dep})
+      target_link_libraries(${name} PUBLIC ${dep})
+    elseif(NOT dep MATCHES "^quilm_")
+      message(FATAL_ERROR "${name}: unknown dependency ${dep}")
+    endif()
+  endforeach()
+endfunction()
+
+# quilm_test(NAME SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+function(quilm_test name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  quilm_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 600)
+  if(arg_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+endfunction()
