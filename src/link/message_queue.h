@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/can_message.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace quilm {
+
+// A bounded ring of CAN messages with one producer thread and one consumer thread.
+//
+// 501 slots hold at most 500 messages: one slot always stays free so that equal indices mean
+// "empty" and the count follows from the two indices alone. The producer owns the write index
+// and the consumer the read index; each publishes its index only after the slot it touched is
+// complete, so a push and a pop never work on the same slot and neither side ever waits.
+// A popped slot is overwritten with empty_message.
+class message_ring {
+public:
+    static constexpr int slot_count = 501;
+    static constexpr int queue_capacity = 500;
+
+    // Producer side. False (and the loss counted) when 500 messages are held already.
+    bool push(const can_message& m);
+
+    // Consumer side. False when empty; `out` is then left unchanged.
+    bool pop(can_message& out);
+
+    // Messages held, 0..500; any thread may ask, a value read during a push or pop is at most
+    // one message stale.
+    int count() const;
+
+    // Messages a full ring has refused since the program started.
+    std::uint64_t refused() const { return refused_.load(std::memory_order_relaxed); }
+
+    // Sets both indices to 0, leaving the slots as they are. Only while no push or pop runs.
+    void reset();
+
+    // Inspection for diagnostics and tests, only while no push or pop runs.
+    int write_index() const { return write_.load(std::memory_order_acquire); }
+    int read_index() const { return read_.load(std::memory_order_acquire); }
+    const can_message& slot(int index) const { return slots_.at(index); }
+
+private:
+    static int next(int index) { return index + 1 > queue_capacity ? 0 : index + 1; }
+    static int held(int write, int read) {
+        return write >= read ? write - read : slot_count - (read - write);
+    }
+
+    std::array<can_message, slot_count> slots_{};
+    alignas(64) std::atomic<int> write_{0};
+    alignas(64) std::atomic<int> read_{0};
+    alignas(64) std::atomic<std::uint64_t> refused_{0};
+};
+
+// The receive ring: filled by the link's receive thread, drained by the user-interface thread.
+extern message_ring rx_queue;
+// The transmit ring: filled by the user-interface thread, drained by the link's transmit thread.
+// It is not emptied when the link is reopened: commands queued meanwhile are sent afterwards.
+extern message_ring tx_queue;
+
+// The user-interface thread builds an outgoing command here before queuing it.
+extern can_message tx_staging;
+// The message most recently taken from the receive ring; the user-interface thread's own.
+extern can_message rx_message;
+// The message the transmit thread is sending; only that thread touches it.
+extern can_message tx_message;
+
+bool rx_queue_push(const can_message& m);
+bool rx_queue_pop(can_message& out);
+int rx_queue_count();
+// Moves the oldest received message into rx_message; false when there was none.
+bool take_received();
+
+bool tx_queue_push(const can_message& m);
+bool tx_queue_pop(can_message& out);
+int tx_queue_count();
+// Queues tx_staging for sending; false when the transmit ring was full and the command is lost.
+bool queue_for_sending();
+
+// Messages lost because the receive or the transmit ring was full.
+std::uint64_t rx_queue_refused();
+std::uint64_t tx_queue_refused();
+
+} // namespace quilm
