@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "graphs/trend_chart.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace quilm {
+namespace {
+
+const QColor grid_colour{128, 128, 0}; // olive
+
+// The wheel changes the visible span by this factor per step.
+constexpr double wheel_zoom_factor = 0.85;
+
+void style_axis(QCPAxis* axis) {
+    QPen grid_pen(grid_colour, 0, Qt::DotLine);
+    axis->grid()->setPen(grid_pen);
+    axis->grid()->setZeroLinePen(QPen(grid_colour, 0, Qt::SolidLine));
+}
+
+QCPRange ordered(double from, double to) {
+    if (from > to)
+        std::swap(from, to);
+    return {from, to};
+}
+
+} // namespace
+
+trend_chart::trend_chart(QWidget* parent)
+    : QFrame(parent)
+    , plot_(new QCustomPlot(this)) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
+    layout->addWidget(plot_);
+
+    style_axis(plot_->xAxis);
+    style_axis(plot_->yAxis);
+    // The wheel zooms through QCustomPlot; panning is on the right button, which QCustomPlot's
+    // own drag does not offer, so it is done here.
+    plot_->setInteraction(QCP::iRangeZoom, true);
+    plot_->axisRect()->setRangeZoomFactor(wheel_zoom_factor);
+    plot_->setMouseTracking(true);
+    connect(plot_, &QCustomPlot::mousePress, this, &trend_chart::on_mouse_press);
+    connect(plot_, &QCustomPlot::mouseMove, this, &trend_chart::on_mouse_move);
+    connect(plot_, &QCustomPlot::mouseRelease, this, &trend_chart::on_mouse_release);
+}
+
+int trend_chart::add_series() {
+    auto* graph = plot_->addGraph();
+    graph->setLineStyle(QCPGraph::lsLine);
+    return plot_->graphCount() - 1;
+}
+
+int trend_chart::series_count() const {
+    return plot_->graphCount();
+}
+
+void trend_chart::set_series_style(int series, const QColor& colour, series_style style) {
+    auto* graph = plot_->graph(series);
+    if (!graph)
+        return;
+    switch (style) {
+    case series_style::joined_lines:
+        graph->setLineStyle(QCPGraph::lsLine);
+        graph->setScatterStyle(QCPScatterStyle::ssNone);
+        break;
+    }
+    graph->setPen(QPen(colour));
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void trend_chart::clear_series(int series) {
+    if (auto* graph = plot_->graph(series)) {
+        graph->data()->clear();
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void trend_chart::add_point(int series, double x, double y) {
+    auto* graph = plot_->graph(series);
+    if (!graph)
+        return;
+    auto data = graph->data();
+    auto found =
+        std::lower_bound(data->begin(), data->end(), x,
+                         [](const QCPGraphData& point, double key) { return point.key < key; });
+    if (found != data->end() && found->key == x)
+        found->value = y;
+    else
+        data->add(QCPGraphData(x, y));
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+std::vector<QPointF> trend_chart::points(int series) const {
+    std::vector<QPointF> result;
+    if (auto* graph = plot_->graph(series)) {
+        result.reserve(graph->data()->size());
+        for (const auto& point : *graph->data())
+            result.emplace_back(point.key, point.value);
+    }
+    return result;
+}
+
+void trend_chart::set_visible_area(const chart_area& area) {
+    if (area.x_from == area.x_to || area.y_from == area.y_to)
+        return;
+    plot_->xAxis->setRange(ordered(area.x_from, area.x_to));
+    plot_->yAxis->setRange(ordered(area.y_from, area.y_to));
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+chart_area trend_chart::visible_area() const {
+    const auto x = plot_->xAxis->range();
+    const auto y = plot_->yAxis->range();
+    return {x.lower, x.upper, y.lower, y.upper};
+}
+
+void trend_chart::set_axis_captions(const QString& x_caption, const QString& y_caption) {
+    plot_->xAxis->setLabel(x_caption);
+    plot_->yAxis->setLabel(y_caption);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void trend_chart::save_picture(const QString& file_name) {
+    if (!render_image(size()).save(file_name, "BMP"))
+        throw std::runtime_error(QStringLiteral("Nelze uložit obrázek grafu do souboru %1")
+                                     .arg(file_name)
+                                     .toStdString());
+}
+
+QImage trend_chart::render_image(QSize size) {
+    return plot_->toPixmap(size.width(), size.height()).toImage();
+}
+
+QByteArray trend_chart::render_png(QSize size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    render_image(size).save(&buffer, "PNG");
+    return bytes;
+}
+
+void trend_chart::on_mouse_press(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton)
+        return;
+    panning_ = true;
+    pan_start_ = event->position();
+    pan_start_area_ = visible_area();
+}
+
+void trend_chart::on_mouse_move(QMouseEvent* event) {
+    if (panning_) {
+        // Move the area by the drag distance measured in the scale the drag started with.
+        auto* x = plot_->xAxis;
+        auto* y = plot_->yAxis;
+        x->setRange(pan_start_area_.x_from, pan_start_area_.x_to);
+        y->setRange(pan_start_area_.y_from, pan_start_area_.y_to);
+        const double dx = x->pixelToCoord(pan_start_.x()) - x->pixelToCoord(event->position().x());
+        const double dy = y->pixelToCoord(pan_start_.y()) - y->pixelToCoord(event->position().y());
+        x->setRange(pan_start_area_.x_from + dx, pan_start_area_.x_to + dx);
+        y->setRange(pan_start_area_.y_from + dy, pan_start_area_.y_to + dy);
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+    if (event->modifiers() & Qt::ShiftModifier)
+        show_value_hint(event);
+    else
+        QToolTip::hideText();
+}
+
+void trend_chart::on_mouse_release(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton)
+        panning_ = false;
+}
+
+void trend_chart::show_value_hint(QMouseEvent* event) {
+    const double x = plot_->xAxis->pixelToCoord(event->position().x());
+    const double y = plot_->yAxis->pixelToCoord(event->position().y());
+    const QLocale locale;
+    const QString hint = QStringLiteral("X: %1\nY: %2 g")
+                             .arg(locale.toString(x, 'f', 1), locale.toString(y, 'f', 2));
+    QToolTip::showText(event->globalPosition().toPoint(), hint, plot_);
+}
+
+} // namespace quilm

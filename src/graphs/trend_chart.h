@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The chart control of the trend graphs: numbered point series drawn as joined lines, a visible
+// area set by the program or moved by the user (right-button drag pans, the wheel zooms, with
+// Shift held a hint shows the value under the mouse), and the picture saved or rendered.
+
+#include <QByteArray>
+#include <QColor>
+#include <QFrame>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QCustomPlot;
+class QMouseEvent;
+
+namespace quilm {
+
+enum class series_style { joined_lines };
+
+// The part of the plane the chart shows.
+struct chart_area {
+    double x_from = 0;
+    double x_to = 0;
+    double y_from = 0;
+    double y_to = 0;
+    bool operator==(const chart_area&) const = default;
+};
+
+class trend_chart : public QFrame {
+    Q_OBJECT
+public:
+    explicit trend_chart(QWidget* parent = nullptr);
+
+    // Appends a series at the next index and returns that index.
+    int add_series();
+    int series_count() const;
+    void set_series_style(int series, const QColor& colour,
+                          series_style style = series_style::joined_lines);
+    // Removes every point of the series.
+    void clear_series(int series);
+    // Points stay sorted by X; a point whose X equals an existing point's X replaces its Y.
+    void add_point(int series, double x, double y);
+    // The series' points in X order.
+    std::vector<QPointF> points(int series) const;
+
+    // Shows the area and repaints. Bounds given in reverse order are swapped; a request whose X
+    // bounds or Y bounds are equal is ignored and the previous area stays.
+    void set_visible_area(const chart_area& area);
+    chart_area visible_area() const;
+
+    void set_axis_captions(const QString& x_caption, const QString& y_caption);
+
+    // Writes the chart as currently drawn, at the widget's size, to a Windows bitmap file.
+    // Throws std::runtime_error with a Czech message when the file cannot be written.
+    void save_picture(const QString& file_name);
+    // The chart drawn at the given pixel size, e.g. for a picture embedded in a protocol.
+    QImage render_image(QSize size);
+    QByteArray render_png(QSize size);
+
+private:
+    void on_mouse_press(QMouseEvent* event);
+    void on_mouse_move(QMouseEvent* event);
+    void on_mouse_release(QMouseEvent* event);
+    void show_value_hint(QMouseEvent* event);
+
+    QCustomPlot* plot_;
+    bool panning_ = false;
+    QPointF pan_start_;
+    chart_area pan_start_area_;
+};
+
+} // namespace quilm
