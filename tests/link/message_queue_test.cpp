@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/message_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace quilm {
+namespace {
+
+can_message numbered(int n) {
+    can_message m = empty_message;
+    m.std_id = 127;
+    m.ext_id = static_cast<std::uint32_t>(n);
+    m.dlc = 8;
+    m.data[0] = static_cast<std::uint8_t>(n);
+    return m;
+}
+
+// Rings are large; tests keep theirs on the heap like the program keeps its own in static storage.
+std::unique_ptr<message_ring> ring_at(int index) {
+    auto ring = std::make_unique<message_ring>();
+    can_message out;
+    for (int i = 0; i < index; ++i) {
+        ring->push(empty_message);
+        ring->pop(out);
+    }
+    return ring;
+}
+
+TEST(MessageRing, HoldsAtMostFiveHundredAndRefusesTheRest) {
+    auto ring = ring_at(0);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(ring->push(numbered(i)));
+    }
+    EXPECT_FALSE(ring->push(numbered(500)));
+    EXPECT_FALSE(ring->push(numbered(501)));
+    EXPECT_EQ(ring->count(), 500);
+    EXPECT_EQ(ring->refused(), 2U);
+
+    can_message out;
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(ring->pop(out));
+        ASSERT_EQ(out, numbered(i));
+    }
+    EXPECT_EQ(ring->count(), 0);
+}
+
+TEST(MessageRing, CountsAcrossTheWrap) {
+    auto ring = ring_at(498);
+    for (int i = 0; i < 6; ++i) {
+        ring->push(numbered(i));
+    }
+    EXPECT_EQ(ring->write_index(), 3);
+    EXPECT_EQ(ring->read_index(), 498);
+    EXPECT_EQ(ring->count(), 6);
+
+    ring->push(numbered(6));
+    EXPECT_EQ(ring->slot(3), numbered(6));
+    EXPECT_EQ(ring->count(), 7);
+}
+
+TEST(MessageRing, PopTakesSlot500ThenWrapsAndClearsTheSlot) {
+    auto ring = ring_at(500);
+    ring->push(numbered(1));
+    ring->push(numbered(2));
+    EXPECT_EQ(ring->write_index(), 1);
+
+    can_message out;
+    ASSERT_TRUE(ring->pop(out));
+    EXPECT_EQ(out, numbered(1));
+    EXPECT_EQ(ring->read_index(), 0);
+    EXPECT_EQ(ring->slot(500), empty_message);
+    EXPECT_EQ(ring->slot(0), numbered(2));
+}
+
+TEST(MessageRing, EmptyPopLeavesTheDestination) {
+    auto ring = ring_at(7);
+    can_message out = numbered(42);
+    EXPECT_FALSE(ring->pop(out));
+    EXPECT_EQ(out, numbered(42));
+    EXPECT_EQ(ring->count(), 0);
+}
+
+TEST(MessageRing, ResetEmptiesWithoutTouchingSlots) {
+    auto ring = ring_at(10);
+    ring->push(numbered(5));
+    ring->reset();
+    EXPECT_EQ(ring->count(), 0);
+    EXPECT_EQ(ring->write_index(), 0);
+    EXPECT_EQ(ring->slot(10), numbered(5));
+}
+
+// One producer and one consumer at full speed: every message arrives once, in order, whole.
+TEST(MessageRing, ProducerAndConsumerThreadsLoseNothing) {
+    auto ring = ring_at(0);
+    constexpr int total = 200000;
+    std::jthread producer([&] {
+        for (int i = 0; i < total; ++i) {
+            while (!ring->push(numbered(i))) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    can_message out;
+    for (int expected = 0; expected < total;) {
+        if (ring->pop(out)) {
+            ASSERT_EQ(out, numbered(expected));
+            ++expected;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+TEST(SharedQueues, StagedCommandAndReceivedMessageTravelThroughTheirRings) {
+    tx_queue.reset();
+    rx_queue.reset();
+
+    tx_staging = numbered(3);
+    ASSERT_TRUE(queue_for_sending());
+    EXPECT_EQ(tx_queue_count(), 1);
+    ASSERT_TRUE(tx_queue_pop(tx_message));
+    EXPECT_EQ(tx_message, numbered(3));
+
+    ASSERT_TRUE(rx_queue_push(numbered(4)));
+    EXPECT_EQ(rx_queue_count(), 1);
+    ASSERT_TRUE(take_received());
+    EXPECT_EQ(rx_message, numbered(4));
+    EXPECT_FALSE(take_received());
+    EXPECT_EQ(rx_message, numbered(4));
+}
+
+TEST(SharedQueues, FullRingsCountTheirLossesSeparately) {
+    rx_queue.reset();
+    tx_queue.reset();
+    const auto rx_before = rx_queue_refused();
+    const auto tx_before = tx_queue_refused();
+    for (int i = 0; i < 501; ++i) {
+        rx_queue_push(numbered(i));
+    }
+    for (int i = 0; i < 503; ++i) {
+        tx_queue_push(numbered(i));
+    }
+    EXPECT_EQ(rx_queue_refused() - rx_before, 1U);
+    EXPECT_EQ(tx_queue_refused() - tx_before, 3U);
+    rx_queue.reset();
+    tx_queue.reset();
+}
+
+} // namespace
+} // namespace quilm
