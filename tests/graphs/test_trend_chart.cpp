@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "graphs/trend_chart.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <stdexcept>
+
+using namespace quilm;
+
+namespace {
+
+using point_list = std::vector<QPointF>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(point_list)
+Q_DECLARE_METATYPE(quilm::chart_area)
+
+namespace QTest {
+template <>
+char* toString(const chart_area& area) {
+    return qstrdup(QStringLiteral("X %1..%2, Y %3..%4")
+                       .arg(area.x_from)
+                       .arg(area.x_to)
+                       .arg(area.y_from)
+                       .arg(area.y_to)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+class test_trend_chart : public QObject {
+    Q_OBJECT
+private slots:
+    void add_point_keeps_x_order_and_replaces_equal_x_data();
+    void add_point_keeps_x_order_and_replaces_equal_x();
+    void series_are_numbered_and_cleared_independently();
+    void set_visible_area_data();
+    void set_visible_area();
+    void right_drag_pans_and_wheel_zooms();
+    void save_picture_writes_bitmap_of_chart_size();
+    void save_picture_to_unwritable_place_throws();
+    void render_png_has_requested_size();
+};
+
+void test_trend_chart::add_point_keeps_x_order_and_replaces_equal_x_data() {
+    QTest::addColumn<point_list>("added");
+    QTest::addColumn<point_list>("expected");
+    QTest::newRow("appended in order")
+        << point_list{{0, 500}, {1, 501}, {2, 499}} << point_list{{0, 500}, {1, 501}, {2, 499}};
+    QTest::newRow("out of order inserted by x")
+        << point_list{{3, 3}, {1, 1}, {2, 2}, {0, 0}} << point_list{{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+    QTest::newRow("equal x at the end replaces")
+        << point_list{{0, 500}, {5, 500}, {5, 510}} << point_list{{0, 500}, {5, 510}};
+    QTest::newRow("equal x in the middle replaces")
+        << point_list{{0, 1}, {1, 2}, {2, 3}, {1, 9}} << point_list{{0, 1}, {1, 9}, {2, 3}};
+    QTest::newRow("equal x at the start replaces")
+        << point_list{{0, 1}, {1, 2}, {0, 7}} << point_list{{0, 7}, {1, 2}};
+    // The protocol graph adds (0, A) first and then row 0 of the session, which replaces it.
+    QTest::newRow("qn and average line then stored rows")
+        << point_list{{0, 500}, {3, 500.5}, {0, 500}, {1, 501}, {2, 500.5}}
+        << point_list{{0, 500}, {1, 501}, {2, 500.5}, {3, 500.5}};
+    QTest::newRow("fractional and negative x") << point_list{{0.5, 1}, {-1, 2}, {0.25, 3}, {0.5, 4}}
+                                               << point_list{{-1, 2}, {0.25, 3}, {0.5, 4}};
+}
+
+void test_trend_chart::add_point_keeps_x_order_and_replaces_equal_x() {
+    QFETCH(point_list, added);
+    QFETCH(point_list, expected);
+    trend_chart chart;
+    const int series = chart.add_series();
+    for (const auto& point : added)
+        chart.add_point(series, point.x(), point.y());
+    QCOMPARE(chart.points(series), expected);
+}
+
+void test_trend_chart::series_are_numbered_and_cleared_independently() {
+    trend_chart chart;
+    QCOMPARE(chart.add_series(), 0);
+    QCOMPARE(chart.add_series(), 1);
+    QCOMPARE(chart.add_series(), 2);
+    QCOMPARE(chart.series_count(), 3);
+    for (int series = 0; series < 3; ++series)
+        chart.add_point(series, series, 10.0 * series);
+
+    chart.clear_series(1);
+    QVERIFY(chart.points(1).empty());
+    QCOMPARE(chart.points(0), (point_list{{0, 0}}));
+    QCOMPARE(chart.points(2), (point_list{{2, 20}}));
+
+    // A cleared series takes points again.
+    chart.add_point(1, 4, 40);
+    QCOMPARE(chart.points(1), (point_list{{4, 40}}));
+}
+
+void test_trend_chart::set_visible_area_data() {
+    QTest::addColumn<chart_area>("request");
+    QTest::addColumn<chart_area>("expected");
+    const chart_area before{0, 10, 490, 510};
+    QTest::newRow("in order") << chart_area{0, 2, 494.01, 506.01}
+                              << chart_area{0, 2, 494.01, 506.01};
+    QTest::newRow("x reversed") << chart_area{5, 1, 494, 506} << chart_area{1, 5, 494, 506};
+    QTest::newRow("y reversed") << chart_area{1, 5, 506, 494} << chart_area{1, 5, 494, 506};
+    QTest::newRow("both reversed") << chart_area{5, 1, 506, 494} << chart_area{1, 5, 494, 506};
+    // A session without weighings asks for X 0 to 0: the previous area stays.
+    QTest::newRow("equal x ignored") << chart_area{0, 0, 495, 505} << before;
+    QTest::newRow("equal y ignored") << chart_area{0, 3, 500, 500} << before;
+    QTest::newRow("equal x and y ignored") << chart_area{2, 2, 500, 500} << before;
+}
+
+void test_trend_chart::set_visible_area() {
+    QFETCH(chart_area, request);
+    QFETCH(chart_area, expected);
+    trend_chart chart;
+    chart.set_visible_area({0, 10, 490, 510});
+    chart.set_visible_area(request);
+    QCOMPARE(chart.visible_area(), expected);
+}
+
+void test_trend_chart::right_drag_pans_and_wheel_zooms() {
+    trend_chart chart;
+    chart.resize(600, 200);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    auto* plot = chart.findChild<QCustomPlot*>();
+    QVERIFY(plot);
+    chart.set_visible_area({0, 100, 400, 600});
+    plot->replot();
+
+    // Dragging with the left button does not move the area.
+    const QPoint start = plot->axisRect()->center();
+    QTest::mousePress(plot, Qt::LeftButton, {}, start);
+    QTest::mouseMove(plot, start + QPoint(50, 0));
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, start + QPoint(50, 0));
+    QCOMPARE(chart.visible_area(), (chart_area{0, 100, 400, 600}));
+
+    // Dragging with the right button to the right moves the area to lower X by the same span.
+    const double x_per_pixel = 100.0 / plot->axisRect()->width();
+    QTest::mousePress(plot, Qt::RightButton, {}, start);
+    QTest::mouseMove(plot, start + QPoint(50, 0));
+    QTest::mouseRelease(plot, Qt::RightButton, {}, start + QPoint(50, 0));
+    const chart_area panned = chart.visible_area();
+    QCOMPARE(panned.x_from, -50 * x_per_pixel);
+    QCOMPARE(panned.x_to, 100 - 50 * x_per_pixel);
+    QCOMPARE(panned.y_from, 400.0);
+    QCOMPARE(panned.y_to, 600.0);
+
+    // A wheel step forward zooms in around the mouse.
+    QWheelEvent wheel(QPointF(start), QPointF(plot->mapToGlobal(start)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    const chart_area zoomed = chart.visible_area();
+    QVERIFY(zoomed.x_to - zoomed.x_from < panned.x_to - panned.x_from);
+    QVERIFY(zoomed.x_from > panned.x_from && zoomed.x_to < panned.x_to);
+}
+
+void test_trend_chart::save_picture_writes_bitmap_of_chart_size() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    trend_chart chart;
+    chart.resize(1209, 193);
+    const int series = chart.add_series();
+    chart.set_series_style(series, Qt::red);
+    chart.add_point(series, 0, 499);
+    chart.add_point(series, 1, 501);
+    chart.set_visible_area({0, 1, 494, 506});
+
+    const QString file = folder.filePath(QStringLiteral("graf.bmp"));
+    chart.save_picture(file);
+
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    const QImage picture = reader.read();
+    QVERIFY2(!picture.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(picture.size(), QSize(1209, 193));
+    // The red series is drawn somewhere in the picture.
+    bool has_red = false;
+    for (int y = 0; y < picture.height() && !has_red; ++y)
+        for (int x = 0; x < picture.width() && !has_red; ++x)
+            has_red = picture.pixelColor(x, y) == QColor(Qt::red);
+    QVERIFY(has_red);
+}
+
+void test_trend_chart::save_picture_to_unwritable_place_throws() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    trend_chart chart;
+    chart.resize(300, 100);
+    const QString file = folder.filePath(QStringLiteral("chybi/graf.bmp"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, chart.save_picture(file));
+    QVERIFY(!QFile::exists(file));
+}
+
+void test_trend_chart::render_png_has_requested_size() {
+    trend_chart chart;
+    chart.resize(1145, 177);
+    const QByteArray png = chart.render_png(QSize(455, 220));
+    QVERIFY(png.startsWith("\x89PNG"));
+    QImage picture;
+    QVERIFY(picture.loadFromData(png, "PNG"));
+    QCOMPARE(picture.size(), QSize(455, 220));
+    // Rendering at another size leaves the chart's own size alone.
+    QCOMPARE(chart.size(), QSize(1145, 177));
+    QCOMPARE(chart.render_image(QSize(300, 120)).size(), QSize(300, 120));
+}
+
+QTEST_MAIN(test_trend_chart)
+#include "test_trend_chart.moc"
