@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace quilm {
+
+// The number and date forms shown to the operator, on the terminals and in protocols. All use
+// the default QLocale (the system's regional settings unless a test sets another one) for the
+// decimal separator and the date and time formats, and never a group separator.
+
+// Shortest decimal form with at most 15 significant digits: 500 -> "500", 12.5 -> "12,5".
+QString format_short(double value);
+
+// Fixed point with two decimals after rounding to seven significant digits: 500 -> "500,00",
+// -1.5 -> "-1,50", 123456.785 -> "123456,80". From 10,000,000 up the exponent form is used
+// ("1,234568E+07"). A value that rounds to zero is shown without a minus sign.
+QString format_fixed(double value);
+
+// format_fixed followed by "g": "500,00g".
+QString format_grams(double value);
+
+// format_short followed by "g": "500g", "12,5g".
+QString format_short_grams(double value);
+
+// The time of day of a day count in the long time format without a time zone ("9:05:07" in
+// Czech); whole days are dropped, so 25 hours show as one hour.
+QString format_time_of_day(double days);
+
+// Short date, a blank and the long time; the time is left out when it is exactly midnight.
+QString format_date_time(double days);
+
+// "27  z  30": a count of a required total.
+QString format_count_of_total(std::int32_t count, std::int32_t total);
+
+// "+3       -1": the numbers of upward and downward corrections.
+QString format_corrections(std::int32_t plus, std::int32_t minus);
+
+// Date/time values are held as day counts since 1899-12-30 00:00 local time, with the time of
+// day as the fraction. The conversions work on the local calendar, so a daylight saving change
+// does not shift them.
+QDateTime date_time_from_days(double days);
+double days_from_date_time(const QDateTime& moment);
+
+// The current local time as a day count.
+double now_as_days();
+
+} // namespace quilm

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/formats.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace quilm {
+namespace {
+
+struct number_case {
+    double value;
+    const char* fixed;
+    const char* shortest;
+};
+
+class CzechNumberForms : public testing::TestWithParam<number_case> {};
+
+TEST_P(CzechNumberForms, FixedAndShortForms) {
+    const number_case& c = GetParam();
+    EXPECT_EQ(format_fixed(c.value), QString::fromUtf8(c.fixed));
+    EXPECT_EQ(format_short(c.value), QString::fromUtf8(c.shortest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CzechNumberForms,
+                         testing::Values(number_case{500, "500,00", "500"},
+                                         number_case{-1.5, "-1,50", "-1,5"},
+                                         number_case{12.5, "12,50", "12,5"},
+                                         // Seven significant digits first, then two decimals.
+                                         number_case{123456.785, "123456,80", "123456,785"},
+                                         number_case{1234567.0, "1234567,00", "1234567"},
+                                         number_case{0.1 + 0.2, "0,30", "0,3"},
+                                         // A tiny negative deviation is no "-0,00".
+                                         number_case{-0.001, "0,00", "-0,001"},
+                                         number_case{12345678.0, "1,234568E+07", "12345678"}));
+
+TEST(Formats, GramsAppendTheUnitWithoutBlank) {
+    EXPECT_EQ(format_grams(500), "500,00g");
+    EXPECT_EQ(format_grams(-1.5), "-1,50g");
+    EXPECT_EQ(format_short_grams(500), "500g");
+    EXPECT_EQ(format_short_grams(12.5), "12,5g");
+}
+
+TEST(Formats, FollowTheDefaultLocale) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(format_grams(1234.5), "1234.50g");
+    EXPECT_EQ(format_short(1234.5), "1234.5");
+    QLocale::setDefault(QLocale(QLocale::Czech));
+}
+
+TEST(Formats, CountsAndCorrections) {
+    EXPECT_EQ(format_count_of_total(27, 30), "27  z  30");
+    EXPECT_EQ(format_corrections(3, 1), "+3       -1");
+}
+
+TEST(Formats, DayCountsConvertBothWays) {
+    EXPECT_EQ(date_time_from_days(0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    const QDateTime moment(QDate(2026, 3, 7), QTime(9, 5, 30));
+    const double days = days_from_date_time(moment);
+    EXPECT_DOUBLE_EQ(days, 46088.0 + (9 * 3600 + 5 * 60 + 30) / 86400.0);
+    EXPECT_EQ(date_time_from_days(days), moment);
+    // A fraction that rounds to the next day's midnight.
+    EXPECT_EQ(date_time_from_days(46088.9999999999), QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
+}
+
+TEST(Formats, TimeOfDayDropsWholeDays) {
+    EXPECT_EQ(format_time_of_day((25 * 3600 + 2 * 60 + 3) / 86400.0), "1:02:03");
+    EXPECT_EQ(format_time_of_day(0), "0:00:00");
+}
+
+TEST(Formats, DateTimeLeavesOutMidnight) {
+    const double evening = days_from_date_time(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 7)));
+    EXPECT_EQ(format_date_time(evening), "07.03.26 21:05:07");
+    EXPECT_EQ(format_date_time(std::floor(evening)), "07.03.26");
+}
+
+} // namespace
+} // namespace quilm
