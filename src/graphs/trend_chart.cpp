@@ -183,9 +183,10 @@ void trend_chart::on_mouse_release(QMouseEvent* event) {
 void trend_chart::show_value_hint(QMouseEvent* event) {
     const double x = plot_->xAxis->pixelToCoord(event->position().x());
     const double y = plot_->yAxis->pixelToCoord(event->position().y());
+    // X counts weighings, so the hint names the nearest whole one.
     const QLocale locale;
     const QString hint = QStringLiteral("X: %1\nY: %2 g")
-                             .arg(locale.toString(x, 'f', 1), locale.toString(y, 'f', 2));
+                             .arg(locale.toString(qRound64(x)), locale.toString(y, 'f', 2));
     QToolTip::showText(event->globalPosition().toPoint(), hint, plot_);
 }
 

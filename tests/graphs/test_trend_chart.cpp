@@ -4,8 +4,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <qcustomplot.h>
 
 #include <stdexcept>
@@ -43,6 +45,7 @@ private slots:
     void set_visible_area_data();
     void set_visible_area();
     void right_drag_pans_and_wheel_zooms();
+    void shift_shows_value_under_mouse();
     void save_picture_writes_bitmap_of_chart_size();
     void save_picture_to_unwritable_place_throws();
     void render_png_has_requested_size();
@@ -157,6 +160,34 @@ void test_trend_chart::right_drag_pans_and_wheel_zooms() {
     const chart_area zoomed = chart.visible_area();
     QVERIFY(zoomed.x_to - zoomed.x_from < panned.x_to - panned.x_from);
     QVERIFY(zoomed.x_from > panned.x_from && zoomed.x_to < panned.x_to);
+}
+
+void test_trend_chart::shift_shows_value_under_mouse() {
+    QLocale::setDefault(QLocale(QLocale::Czech));
+    trend_chart chart;
+    chart.resize(600, 200);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    auto* plot = chart.findChild<QCustomPlot*>();
+    chart.set_visible_area({0, 100, 400, 600});
+    plot->replot();
+    const QPoint centre = plot->axisRect()->center();
+
+    QTest::mouseMove(plot, centre);
+    QVERIFY(!QToolTip::isVisible());
+
+    // Moving with Shift held shows the weighing number and the grams at the mouse.
+    QMouseEvent moved(QEvent::MouseMove, QPointF(centre), QPointF(plot->mapToGlobal(centre)),
+                      Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    QApplication::sendEvent(plot, &moved);
+    QVERIFY(QToolTip::isVisible());
+    const QRegularExpression hint(QStringLiteral("^X: 50\\nY: (499|500),\\d\\d g$"));
+    QVERIFY2(hint.match(QToolTip::text()).hasMatch(), qPrintable(QToolTip::text()));
+
+    // Without Shift the hint goes away.
+    QTest::mouseMove(plot, centre + QPoint(5, 0));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QLocale::setDefault(QLocale::system());
 }
 
 void test_trend_chart::save_picture_writes_bitmap_of_chart_size() {
