@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fake_adapter.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quilm::testing {
+
+fake_adapter::fake_adapter() {
+    std::array<char, 128> name{};
+    if (::openpty(&master_, &slave_, name.data(), nullptr, nullptr) != 0) {
+        throw std::system_error(errno, std::generic_category(), "openpty");
+    }
+    device_ = name.data();
+    termios raw{};
+    ::tcgetattr(slave_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+}
+
+fake_adapter::~fake_adapter() {
+    hang_up();
+}
+
+void fake_adapter::send(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n <= 0) {
+            throw std::system_error(errno, std::generic_category(), "write to the link");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+std::vector<can_message> fake_adapter::frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+std::size_t fake_adapter::frame_count() const {
+    std::lock_guard lock(mutex_);
+    return frames_.size();
+}
+
+void fake_adapter::hang_up() {
+    if (master_ < 0) {
+        return;
+    }
+    thread_.request_stop();
+    thread_.join();
+    ::close(master_);
+    ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+void fake_adapter::serve(std::stop_token stop) {
+    std::array<std::uint8_t, 256> buffer;
+    while (!stop.stop_requested()) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) {
+            continue;
+        }
+        const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+        for (ssize_t i = 0; i < n; ++i) {
+            if (!parser_.receive_step(buffer[i]) || parser_.type() != frame_type_can) {
+                continue;
+            }
+            auto m = decode_can_payload(parser_.payload());
+            std::fill(m.data.begin() + std::min<std::size_t>(m.dlc, 8), m.data.end(), 0);
+            {
+                std::lock_guard lock(mutex_);
+                frames_.push_back(m);
+            }
+            if (const int reply = reply_.load(); reply >= 0) {
+                send(encode_status_frame(static_cast<std::uint8_t>(reply)).view());
+            }
+        }
+    }
+}
+
+} // namespace quilm::testing
