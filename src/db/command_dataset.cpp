@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/command_dataset.h"
+
+#include "db/sql_support.h"
+
+namespace quilm {
+
+command_dataset::command_dataset(const QSqlDatabase& db)
+    : query_(db) {}
+
+void command_dataset::set_sql(const QString& sql) {
+    sql_ = sql;
+    if (sql_ != prepared_sql_) {
+        prepared_sql_.clear();
+        prepare(query_, sql_);
+        prepared_sql_ = sql_;
+    }
+}
+
+void command_dataset::bind(const QString& name, const QVariant& value) {
+    query_.bindValue(placeholder(name), value);
+}
+
+int command_dataset::execute() {
+    quilm::execute(query_);
+    const int affected = query_.numRowsAffected();
+    query_.finish();
+    return affected;
+}
+
+} // namespace quilm

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/data_modul.h"
+
+#include "db/sql_support.h"
+
+#include <atomic>
+
+namespace quilm {
+
+namespace {
+QString unique_connection_name() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("quilm_%1").arg(++counter);
+}
+} // namespace
+
+TData_modul::connection::connection(const database_location& where, std::int32_t program_number)
+    : engine(database_engine::create(where))
+    , name(unique_connection_name())
+    , db(QSqlDatabase::addDatabase(engine->driver_name(), name)) {
+    try {
+        if (!db.isValid()) {
+            throw_sql_error(db.lastError());
+        }
+        engine->configure(db);
+        if (!db.open()) {
+            throw_sql_error(db.lastError());
+        }
+        engine->prepare(db, program_number);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+}
+
+TData_modul::connection::~connection() {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+TData_modul::TData_modul(const database_location& where, std::int32_t program_number,
+                         QObject* parent)
+    : QObject(parent)
+    , connection_(where, program_number)
+    , tabulka_vyrobky(connection_.db, {QStringLiteral("vyrobky")})
+    , tabulka_pracovnici(connection_.db, {QStringLiteral("osoby")})
+    , tabulky_nastaveni(connection_.db,
+                        {QStringLiteral("Vahy_nastaveni"), QStringLiteral("Program_nastaveni")})
+    , Obecne_dotazy(connection_.db)
+    , Dotazy_vypoctu_vazeni(connection_.db)
+    , ulozeni_hmotnosti(connection_.db)
+    , Dotaz_Graf_1(connection_.db)
+    , Dotazy_vypoctu(connection_.db)
+    , Dotaz_Graf_2(connection_.db) {
+    tabulka_vyrobky.open();
+    tabulka_pracovnici.open();
+}
+
+TData_modul::~TData_modul() = default;
+
+void TData_modul::backup(const QString& path_db, const QString& target) {
+    connection_.engine->backup(connection_.db, path_db, target);
+}
+
+} // namespace quilm

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/command_dataset.h"
+#include "db/database_location.h"
+#include "db/engine.h"
+#include "db/query_dataset.h"
+#include "db/table_dataset.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace quilm {
+
+// The one database connection of the program and its named datasets. Created first at start,
+// before any window; it lives until the program ends. All of it is used on the UI thread.
+//
+// Rows of one reference come back in the order they were stored only when the statement asks
+// for it: append insertion_order() to every statement that reads vazeni rows.
+class TData_modul : public QObject {
+    Q_OBJECT
+
+    // Declared first: the connection outlives the datasets that use it.
+    class connection {
+    public:
+        connection(const database_location& where, std::int32_t program_number);
+        ~connection();
+        connection(const connection&) = delete;
+        connection& operator=(const connection&) = delete;
+
+        std::unique_ptr<database_engine> engine;
+        QString name;
+        QSqlDatabase db;
+    };
+    connection connection_;
+
+public:
+    // Opens the connection (a SQLite file that does not exist yet is created with its tables
+    // and the settings row of program_number) and the products and workers tables.
+    // database_error with the driver's text when the database cannot be opened.
+    TData_modul(const database_location& where, std::int32_t program_number,
+                QObject* parent = nullptr);
+    ~TData_modul() override;
+
+    table_dataset tabulka_vyrobky;    // table vyrobky
+    table_dataset tabulka_pracovnici; // table osoby
+    table_dataset tabulky_nastaveni;  // Vahy_nastaveni or Program_nastaveni, chosen by set_table
+    query_dataset Obecne_dotazy;
+    query_dataset Dotazy_vypoctu_vazeni;
+    command_dataset ulozeni_hmotnosti;
+    query_dataset Dotaz_Graf_1;
+    query_dataset Dotazy_vypoctu;
+    query_dataset Dotaz_Graf_2;
+
+    // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
+    QString insertion_order() const { return connection_.engine->insertion_order(); }
+    // The Qt driver of the connection (QSQLITE, QODBC).
+    QString driver_name() const { return connection_.engine->driver_name(); }
+    // The database file when the program opened a file itself (SQLite), else empty.
+    QString database_file() const { return connection_.engine->database_file(); }
+    QSqlDatabase database() const { return connection_.db; }
+
+    // Copies the database consistently to target, replacing a file of that name; path_db is the
+    // database file of the program settings, used by engines that copy the file itself.
+    // database_error with the reason when the copy fails.
+    void backup(const QString& path_db, const QString& target);
+};
+
+} // namespace quilm

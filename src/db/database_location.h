@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace quilm {
+
+// Where the database is and which Qt driver reaches it. The optional section [DATABAZE] of
+// inicializace.ini says it:
+//   OVLADAC  QSQLITE (default), QODBC or QPSQL
+//   NAZEV    the SQLite file (relative to the INI's folder; default quilm.db), the ODBC data source
+//            name, or the PostgreSQL database
+//   SERVER, PORT, UZIVATEL  PostgreSQL only; a password is never kept in the INI file
+struct database_location {
+    QString driver = QStringLiteral("QSQLITE");
+    QString name;
+    QString server;
+    int port = 0;
+    QString user;
+};
+
+// The location configured in ini_folder + "inicializace.ini"; without the file or the section
+// the SQLite file ini_folder + "quilm.db". ini_folder ends with a path separator.
+database_location read_database_location(const QString& ini_folder);
+
+} // namespace quilm

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/engine.h"
+
+#include "db/database_error.h"
+#include "db/schema.h"
+#include "db/sql_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringList>
+#include <filesystem>
+#include <system_error>
+
+namespace quilm {
+
+namespace {
+
+void create_schema(QSqlDatabase& db, const QString& auto_key, std::int32_t program_number,
+                   const QString& database_file) {
+    if (!db.transaction()) {
+        throw_sql_error(db.lastError());
+    }
+    try {
+        for (const char* statement : schema::tables) {
+            execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), auto_key));
+        }
+        const QString folder = QFileInfo(database_file).absolutePath() + u'/';
+        QSqlQuery row(db);
+        prepare(row, QString::fromUtf8(schema::insert_program_row));
+        row.bindValue(QStringLiteral(":program"), program_number);
+        row.bindValue(QStringLiteral(":port"), QString::fromUtf8(schema::default_com_port));
+        row.bindValue(QStringLiteral(":xls_folder"), folder);
+        row.bindValue(QStringLiteral(":bmp_folder"), folder);
+        row.bindValue(QStringLiteral(":backup_folder"), folder);
+        row.bindValue(QStringLiteral(":database_file"), database_file);
+        execute(row);
+        if (!db.commit()) {
+            throw_sql_error(db.lastError());
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+// Writes a copy next to target first and renames it over target only when it is complete, so
+// that a failed backup never destroys the previous one.
+template <typename Write>
+void replace_file(const QString& target, Write write) {
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        write(partial);
+        std::error_code error;
+        std::filesystem::rename(partial.toStdString(), target.toStdString(), error);
+        if (error) {
+            throw database_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
+                                     .arg(target, QString::fromStdString(error.message())));
+        }
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+class sqlite_engine final : public database_engine {
+public:
+    explicit sqlite_engine(QString file)
+        : file_(std::move(file)) {}
+
+    QString driver_name() const override { return QStringLiteral("QSQLITE"); }
+
+    void configure(QSqlDatabase& db) const override { db.setDatabaseName(file_); }
+
+    void prepare(QSqlDatabase& db, std::int32_t program_number) override {
+        // WAL with a full sync: a weighing is on disk before its terminal is answered, and a
+        // backup can read the database while it is written.
+        quilm::execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        quilm::execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        if (db.tables().isEmpty()) {
+            create_schema(db, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), program_number,
+                          file_);
+        }
+    }
+
+    QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
+
+    void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
+        // VACUUM INTO writes one consistent snapshot through the open connection; a plain copy
+        // of the file could miss what still sits in the write-ahead log.
+        replace_file(target, [&db](const QString& partial) {
+            QSqlQuery vacuum(db);
+            quilm::prepare(vacuum, QStringLiteral("VACUUM INTO :target"));
+            vacuum.bindValue(QStringLiteral(":target"), partial);
+            quilm::execute(vacuum);
+        });
+    }
+
+    QString database_file() const override { return file_; }
+
+private:
+    QString file_;
+};
+
+// A data source configured on the machine; what is behind it is not ours to create.
+class odbc_engine final : public database_engine {
+public:
+    explicit odbc_engine(QString data_source)
+        : data_source_(std::move(data_source)) {}
+
+    QString driver_name() const override { return QStringLiteral("QODBC"); }
+
+    void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
+
+    void prepare(QSqlDatabase& db, std::int32_t) override {
+        // Engines with a row number (SQLite behind the data source) are asked for it; the
+        // others return a table's rows in the order they were stored.
+        QSqlQuery probe(db);
+        has_rowid_ = probe.exec(QStringLiteral("SELECT rowid FROM vazeni WHERE 1=0"));
+    }
+
+    QString insertion_order() const override {
+        return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString();
+    }
+
+    void backup(QSqlDatabase&, const QString& path_db, const QString& target) const override {
+        if (path_db.isEmpty()) {
+            throw database_error(QStringLiteral("Cesta k souboru databáze není nastavena."));
+        }
+        replace_file(target, [&path_db](const QString& partial) {
+            QFile source(path_db);
+            if (!source.copy(partial)) {
+                throw database_error(QStringLiteral("Soubor %1 nelze zkopírovat: %2")
+                                         .arg(path_db, source.errorString()));
+            }
+        });
+    }
+
+private:
+    QString data_source_;
+    bool has_rowid_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<database_engine> database_engine::create(const database_location& where) {
+    if (where.driver == QStringLiteral("QSQLITE")) {
+        return std::make_unique<sqlite_engine>(where.name);
+    }
+    if (where.driver == QStringLiteral("QODBC")) {
+        return std::make_unique<odbc_engine>(where.name);
+    }
+    throw database_error(
+        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC).")
+            .arg(where.driver));
+}
+
+} // namespace quilm

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/database_location.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace quilm {
+
+// Everything that differs between database engines lives behind this class: how a connection
+// is set up, what a new database gets, how rows come back in the order they were stored, and
+// how the database is copied for a backup. One subclass per engine, in engine.cpp.
+class database_engine {
+public:
+    virtual ~database_engine() = default;
+
+    // The engine for a configured location; database_error for a driver we do not support.
+    static std::unique_ptr<database_engine> create(const database_location& where);
+
+    // The Qt driver name (QSQLITE, QODBC).
+    virtual QString driver_name() const = 0;
+
+    // Sets the connection's parameters before it is opened.
+    virtual void configure(QSqlDatabase& db) const = 0;
+
+    // Runs once right after the connection opened: engine settings, and for a database without
+    // tables the six tables plus the settings row of program_number.
+    virtual void prepare(QSqlDatabase& db, std::int32_t program_number) = 0;
+
+    // The clause that returns rows in the order in which they were stored (" ORDER BY rowid"),
+    // or an empty text where the engine returns them so by itself. Appended to a statement whose
+    // rows must keep that order.
+    virtual QString insertion_order() const = 0;
+
+    // Copies the open database to target, replacing a file of that name, consistently even while
+    // the connection is open. path_db is the database file named by the program settings; an
+    // engine that can copy through the connection does not need it.
+    virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
+
+    // The database file when the engine works on one it knows (SQLite), else empty.
+    virtual QString database_file() const { return {}; }
+};
+
+} // namespace quilm

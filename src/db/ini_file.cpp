@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/ini_file.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <limits>
+#include <optional>
+
+namespace quilm {
+
+namespace {
+
+QStringView without_comment(QStringView value) {
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (value[i] == u';' && value[i - 1].isSpace()) {
+            return value.left(i);
+        }
+    }
+    return value;
+}
+
+std::optional<QString> find_value(const QString& path, const QString& section, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    QTextStream in(&file);
+    bool in_section = false;
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QStringView text = QStringView(line).trimmed();
+        if (text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#')) {
+            continue;
+        }
+        if (text.startsWith(u'[')) {
+            const qsizetype end = text.indexOf(u']');
+            const QStringView name = text.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            in_section = name.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = text.indexOf(u'=');
+        if (!in_section || equals < 0) {
+            continue;
+        }
+        if (text.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            return without_comment(text.mid(equals + 1)).trimmed().toString();
+        }
+    }
+    return std::nullopt;
+}
+
+int hex_digit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString read_ini_string(const QString& path, const QString& section, const QString& key,
+                        const QString& fallback) {
+    return find_value(path, section, key).value_or(fallback);
+}
+
+std::int32_t read_ini_integer(const QString& path, const QString& section, const QString& key) {
+    const auto value = find_value(path, section, key);
+    return value ? parse_ini_integer(*value) : 0;
+}
+
+std::int32_t parse_ini_integer(QStringView text) {
+    const bool hex_0x = text.startsWith(u"0x", Qt::CaseInsensitive);
+    if (hex_0x || text.startsWith(u'$')) {
+        const QStringView digits = text.mid(hex_0x ? 2 : 1);
+        if (digits.isEmpty() || digits.size() > 8) {
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (const QChar c : digits) {
+            const int digit = hex_digit(c);
+            if (digit < 0) {
+                return 0;
+            }
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return static_cast<std::int32_t>(value);
+    }
+    QStringView digits = text;
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+')) {
+        digits = text.mid(1);
+    }
+    if (digits.isEmpty()) {
+        return 0;
+    }
+    std::int64_t value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return 0;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
+            return 0;
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace quilm

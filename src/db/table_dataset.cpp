@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/table_dataset.h"
+
+#include "db/database_error.h"
+#include "db/sql_support.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdlib>
+
+namespace quilm {
+
+namespace {
+
+// Lets a block change the model without the change counting as an edit from outside.
+class changing_guard {
+public:
+    explicit changing_guard(bool& flag)
+        : flag_(flag) {
+        flag_ = true;
+    }
+    ~changing_guard() { flag_ = false; }
+    changing_guard(const changing_guard&) = delete;
+    changing_guard& operator=(const changing_guard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+table_dataset::table_dataset(const QSqlDatabase& db, const QStringList& tables, QObject* parent)
+    : QObject(parent)
+    , tables_(tables)
+    , table_(tables.size() == 1 ? tables.front() : QString())
+    , model_(std::make_unique<QSqlTableModel>(nullptr, db)) {
+    model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    connect(model_.get(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& top_left) { on_outside_change(top_left); });
+}
+
+table_dataset::~table_dataset() = default;
+
+void table_dataset::set_table(const QString& name) {
+    const auto chosen = std::find_if(tables_.cbegin(), tables_.cend(), [&](const QString& t) {
+        return t.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (chosen == tables_.cend()) {
+        throw database_error(QStringLiteral("Tabulku „%1“ zde nelze zobrazit.").arg(name));
+    }
+    close();
+    table_ = *chosen;
+}
+
+void table_dataset::open() {
+    if (is_open()) {
+        return;
+    }
+    if (table_.isEmpty()) {
+        throw database_error(QStringLiteral("Není vybrána žádná tabulka."));
+    }
+    {
+        const changing_guard guard(changing_);
+        model_->setTable(table_);
+        model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        if (!model_->select()) {
+            const QSqlError error = model_->lastError();
+            model_->clear();
+            throw_sql_error(error);
+        }
+        read_all();
+    }
+    state_ = dataset_state::browse;
+    row_ = record_count() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::close() {
+    if (!is_open()) {
+        return;
+    }
+    {
+        const changing_guard guard(changing_);
+        model_->revertAll();
+        model_->clear();
+    }
+    state_ = dataset_state::inactive;
+    row_ = -1;
+    bof_ = eof_ = true;
+    emit changed();
+}
+
+int table_dataset::record_count() const {
+    return is_open() ? model_->rowCount() : 0;
+}
+
+void table_dataset::set_current_row(int row) {
+    if (row == row_) {
+        return;
+    }
+    move_to(row);
+    bof_ = eof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::first() {
+    move_to(0);
+    bof_ = true;
+    eof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::last() {
+    move_to(record_count() - 1);
+    eof_ = true;
+    bof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::next() {
+    const bool at_end = row_ >= record_count() - 1;
+    move_to(at_end ? row_ : row_ + 1);
+    eof_ = at_end;
+    bof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::prior() {
+    const bool at_start = row_ <= 0;
+    move_to(at_start ? row_ : row_ - 1);
+    bof_ = at_start;
+    eof_ = row_ < 0;
+    emit changed();
+}
+
+void table_dataset::insert() {
+    post_pending();
+    const int position = std::max(row_, 0);
+    {
+        const changing_guard guard(changing_);
+        if (!model_->insertRow(position)) {
+            throw_sql_error(model_->lastError());
+        }
+    }
+    row_ = position;
+    state_ = dataset_state::insert;
+    bof_ = eof_ = false;
+    emit changed();
+}
+
+void table_dataset::edit() {
+    if (state_ != dataset_state::browse || row_ < 0) {
+        return;
+    }
+    state_ = dataset_state::edit;
+    emit changed();
+}
+
+void table_dataset::post() {
+    if (state_ != dataset_state::edit && state_ != dataset_state::insert) {
+        return;
+    }
+    const QSqlRecord posted = model_->record(row_);
+    submit_or_throw();
+    // The table is read again after a post, and a new row has its place in the table's order
+    // now (usually the end), so the posted row is found by its values.
+    row_ = find_row(posted, state_ == dataset_state::insert ? record_count() - 1 : row_);
+    state_ = dataset_state::browse;
+    emit changed();
+}
+
+void table_dataset::cancel() {
+    if (state_ != dataset_state::edit && state_ != dataset_state::insert) {
+        return;
+    }
+    {
+        const changing_guard guard(changing_);
+        model_->revertAll();
+    }
+    row_ = std::min(row_, record_count() - 1);
+    state_ = dataset_state::browse;
+    emit changed();
+}
+
+void table_dataset::delete_row() {
+    if (state_ == dataset_state::insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    require_row();
+    {
+        const changing_guard guard(changing_);
+        if (!model_->removeRow(row_)) {
+            throw_sql_error(model_->lastError());
+        }
+        if (!model_->submitAll()) {
+            const QSqlError error = model_->lastError();
+            model_->revertAll();
+            throw_sql_error(error);
+        }
+        read_all();
+    }
+    row_ = std::min(row_, record_count() - 1);
+    emit changed();
+}
+
+bool table_dataset::locate(const QString& name, const QVariant& value) {
+    const int c = column(name);
+    for (int r = 0; r < record_count(); ++r) {
+        if (same_value(model_->data(model_->index(r, c), Qt::EditRole), value)) {
+            if (r != row_) {
+                move_to(r);
+                bof_ = eof_ = false;
+                emit changed();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+int table_dataset::column(const QString& name) const {
+    const int c = model_->record().indexOf(name);
+    if (c < 0) {
+        throw database_error(QStringLiteral("Tabulka %1 nemá sloupec „%2“.").arg(table_, name));
+    }
+    return c;
+}
+
+QVariant table_dataset::value(const QString& name) const {
+    require_row();
+    return model_->data(model_->index(row_, column(name)), Qt::EditRole);
+}
+
+void table_dataset::set_value(const QString& name, const QVariant& value) {
+    require_row();
+    const int c = column(name);
+    {
+        const changing_guard guard(changing_);
+        if (!model_->setData(model_->index(row_, c), value, Qt::EditRole)) {
+            throw database_error(QStringLiteral("Hodnotu sloupce „%1“ nelze změnit.").arg(name));
+        }
+    }
+    if (state_ == dataset_state::browse) {
+        state_ = dataset_state::edit;
+    }
+    emit changed();
+}
+
+void table_dataset::require_row() const {
+    if (!is_open()) {
+        throw database_error(QStringLiteral("Tabulka %1 není otevřena.").arg(table_));
+    }
+    if (row_ < 0) {
+        throw database_error(QStringLiteral("Tabulka %1 je prázdná.").arg(table_));
+    }
+}
+
+void table_dataset::move_to(int row) {
+    if (!is_open()) {
+        throw database_error(QStringLiteral("Tabulka %1 není otevřena.").arg(table_));
+    }
+    post_pending();
+    row_ = std::clamp(row, record_count() > 0 ? 0 : -1, record_count() - 1);
+}
+
+void table_dataset::post_pending() {
+    if (state_ == dataset_state::edit || state_ == dataset_state::insert) {
+        post();
+    }
+}
+
+void table_dataset::read_all() {
+    while (model_->canFetchMore()) {
+        model_->fetchMore();
+    }
+}
+
+void table_dataset::submit_or_throw() {
+    const changing_guard guard(changing_);
+    if (!model_->submitAll()) {
+        throw_sql_error(model_->lastError());
+    }
+    read_all();
+}
+
+int table_dataset::find_row(const QSqlRecord& record, int near) const {
+    int best = -1;
+    for (int r = 0; r < record_count(); ++r) {
+        bool same = true;
+        for (int c = 0; c < record.count() && same; ++c) {
+            const QVariant wanted = record.value(c);
+            same = wanted.isNull() || same_value(model_->data(model_->index(r, c)), wanted);
+        }
+        if (same && (best < 0 || std::abs(r - near) <= std::abs(best - near))) {
+            best = r;
+        }
+    }
+    return best >= 0 ? best : std::min(near, record_count() - 1);
+}
+
+void table_dataset::on_outside_change(const QModelIndex& top_left) {
+    if (changing_) {
+        return;
+    }
+    if (state_ == dataset_state::browse) {
+        state_ = dataset_state::edit;
+        row_ = top_left.row();
+    }
+    emit changed();
+}
+
+} // namespace quilm

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "database_fixture.h"
+
+#include "db/database_error.h"
+
+namespace quilm::test {
+namespace {
+
+using query_dataset_test = database_test;
+
+TEST_F(query_dataset_test, columns_are_found_whatever_the_case_of_their_name) {
+    store_weighing(QStringLiteral("R1"), 0, 0, 501.25);
+    query_dataset& q = data->Dotazy_vypoctu;
+    q.open(QStringLiteral("select * from vazeni"));
+    ASSERT_EQ(q.record_count(), 1);
+    q.first();
+    for (const char* name : {"Netto", "netto", "NETTO"}) {
+        EXPECT_DOUBLE_EQ(q.value(QString::fromLatin1(name)).toDouble(), 501.25) << name;
+    }
+    EXPECT_EQ(q.value(QStringLiteral("REFERENCE")).toString(), QStringLiteral("R1"));
+    EXPECT_THROW(q.value(QStringLiteral("Nettto")), database_error);
+}
+
+TEST_F(query_dataset_test, rows_of_one_reference_come_back_in_the_order_they_were_stored) {
+    // Equal minutes and interleaved references must not disturb the order of storing.
+    const QDateTime minute = QDateTime(QDate(2026, 12, 22), QTime(9, 5));
+    const std::vector<double> stored{503.0, 498.5, 510.0, 499.0, 497.25};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        store_weighing(QStringLiteral("A"), int(i), 0, stored[i], minute);
+        store_weighing(QStringLiteral("B"), int(i), 0, 400.0 + double(i), minute);
+    }
+    EXPECT_EQ(netto_of(QStringLiteral("A")), stored);
+    EXPECT_EQ(netto_of(QStringLiteral("B")), (std::vector<double>{400, 401, 402, 403, 404}));
+}
+
+TEST_F(query_dataset_test, a_reference_with_an_apostrophe_is_stored_and_found) {
+    const QString reference = QStringLiteral("O'Brien; \"šarže\" -- 7");
+    store_weighing(reference, 0, 0, 500.0);
+    store_weighing(QStringLiteral("O"), 0, 0, 1.0);
+    EXPECT_EQ(netto_of(reference), std::vector<double>{500.0});
+}
+
+TEST_F(query_dataset_test, an_unknown_reference_gives_an_empty_result) {
+    store_weighing(QStringLiteral("A"), 0, 0, 500.0);
+    EXPECT_TRUE(netto_of(QStringLiteral("none")).empty());
+    EXPECT_TRUE(data->Dotazy_vypoctu_vazeni.eof());
+    EXPECT_THROW(data->Dotazy_vypoctu_vazeni.value(0), database_error);
+}
+
+TEST_F(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
+    query_dataset& q = data->Obecne_dotazy;
+    try {
+        q.open(QStringLiteral("select * from tabulka_ktera_neni"));
+        FAIL() << "no exception";
+    } catch (const database_error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("tabulka_ktera_neni"))) << e.what();
+    }
+    EXPECT_FALSE(q.is_open());
+    EXPECT_EQ(q.record_count(), 0);
+}
+
+TEST_F(query_dataset_test, a_failing_insert_throws_the_drivers_text) {
+    command_dataset& c = data->ulozeni_hmotnosti;
+    EXPECT_THROW(c.set_sql(QStringLiteral("insert into vazeni (sloupec) values (:x)")),
+                 database_error);
+}
+
+TEST_F(query_dataset_test, dates_come_back_as_they_were_bound) {
+    const QDateTime when(QDate(2026, 3, 7), QTime(9, 5));
+    store_weighing(QStringLiteral("D"), 0, 0, 500.0, when);
+    store_weighing(QStringLiteral("D"), 1, 0, 500.0, when.addDays(2));
+    query_dataset& q = data->Dotazy_vypoctu;
+    q.set_sql(QStringLiteral("select * from vazeni where Datum_cas >= :from and Datum_cas < :to"));
+    q.bind(QStringLiteral("from"), when);
+    q.bind(QStringLiteral("to"), when.addDays(1));
+    q.open();
+    ASSERT_EQ(q.record_count(), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("datum_cas")).toDateTime(), when);
+}
+
+TEST_F(query_dataset_test, a_new_statement_replaces_the_result_and_its_grid) {
+    store_weighing(QStringLiteral("A"), 0, 0, 500.0);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("select reference, Netto from vazeni"));
+    EXPECT_EQ(q.model()->columnCount(), 2);
+    EXPECT_EQ(q.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Netto"));
+    q.open(QStringLiteral("select * from osoby"));
+    EXPECT_EQ(q.record_count(), 0);
+    EXPECT_EQ(q.model()->columnCount(), 4);
+    EXPECT_EQ(q.model()->rowCount(), 0);
+}
+
+TEST_F(query_dataset_test, a_typed_statement_with_a_colon_in_a_literal_runs_as_written) {
+    store_weighing(QStringLiteral("10:30"), 0, 0, 500.0);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("select * from vazeni where reference = '10:30'"));
+    EXPECT_EQ(q.record_count(), 1);
+}
+
+} // namespace
+} // namespace quilm::test
