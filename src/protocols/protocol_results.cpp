@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_results.h"
+
+#include "stations/formats.h"
+
+#include <ostream>
+
+namespace quilm {
+
+QString shown_mean_net(const vaha& session) {
+    return has_continuous_mean(session) ? format_grams(session.mean_net) : no_value_text;
+}
+
+QString shown_mean_dev(const vaha& session) {
+    return has_continuous_mean(session) ? format_grams(session.mean_dev) : no_value_text;
+}
+
+std::ostream& operator<<(std::ostream& out, const protocol_results& r) {
+    return out << "{min " << r.min_netto << ", max " << r.max_netto << ", corrections +"
+               << r.plus_corrections << " -" << r.minus_corrections << ", times " << r.first_time
+               << ".." << r.last_time << ", s " << r.sample_std_dev << ", limit " << r.mean_limit
+               << ", mean " << r.sample_mean << ", accepted_by_count " << r.accepted_by_count
+               << ", second_sample_needed " << r.second_sample_needed << ", rejected_first "
+               << r.rejected_first << ", rejected_second " << r.rejected_second << ", mean_ok "
+               << r.mean_ok << ", acceptance_ok " << r.acceptance_ok << ", text \""
+               << r.result_text.toStdString() << "\"}";
+}
+
+std::ostream& operator<<(std::ostream& out, const protocol_evaluation& e) {
+    return out << "{session " << e.evaluated_session << ", results " << e.results << "}";
+}
+
+} // namespace quilm

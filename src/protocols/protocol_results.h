@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the protocols window knows about the session it evaluates: the session as a station
+// record, and the figures and decisions computed from its stored weighings. Both are plain
+// values, so the protocol export works on a copy taken when it starts.
+
+#include "stations/vaha.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace quilm {
+
+// Figures and decisions computed beside the session record.
+struct protocol_results {
+    // Continuous weighing
+    double min_netto = 0; // smaller of Qn and the lightest continuous net weight, grams
+    double max_netto = 0; // larger of Qn and the heaviest continuous net weight, grams
+    std::int32_t plus_corrections = 0;
+    std::int32_t minus_corrections = 0;
+    double first_time = 0; // day counts (see stations/formats.h)
+    double last_time = 0;
+
+    // Mean criterion of the statistical acceptance, grams
+    double sample_std_dev = 0; // s
+    double mean_limit = 0;     // Qn - k*s
+    double sample_mean = 0;
+
+    // Decisions of the statistical acceptance
+    bool accepted_by_count = false;    // the counting plan accepts the lot
+    bool second_sample_needed = false; // the first sample neither accepts nor rejects
+    bool rejected_first = false;       // rejected on the first sample
+    bool rejected_second = false;      // rejected on both samples together
+    bool mean_ok = false;              // the mean criterion is met
+    bool acceptance_ok = false;        // the overall verdict: "OK" / "NOK"
+    QString result_text;               // why the verdict is negative ("OK" when it is not)
+
+    bool operator==(const protocol_results&) const = default;
+};
+
+// The evaluation state of the protocols window. In `evaluated_session` the header of the
+// session fills the product, worker and scale fields, set_acceptance_plan its plan, and the
+// evaluation the continuous-weighing figures (cont_count, cont_under, mean_net, mean_dev,
+// elapsed) and the samples' taken and defects.
+struct protocol_evaluation {
+    vaha evaluated_session;
+    protocol_results results;
+
+    bool operator==(const protocol_evaluation&) const = default;
+};
+
+// A session without continuous weighings has no average: its mean_net and mean_dev are 0 and
+// are shown as no_value_text.
+inline bool has_continuous_mean(const vaha& session) {
+    return session.cont_count > 0;
+}
+
+// Shown in place of a value that does not exist.
+inline const QString no_value_text = QStringLiteral("–");
+
+// The average net weight and its deviation from Qn as grams ("500,00g"), or no_value_text.
+QString shown_mean_net(const vaha& session);
+QString shown_mean_dev(const vaha& session);
+
+std::ostream& operator<<(std::ostream& out, const protocol_results& r);
+std::ostream& operator<<(std::ostream& out, const protocol_evaluation& e);
+
+} // namespace quilm

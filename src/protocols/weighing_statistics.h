@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "graphs/trend_chart.h"
+#include "protocols/protocol_results.h"
+#include "protocols/stored_weighing.h"
+
+namespace quilm {
+
+// Recomputes the continuous-weighing figures of the evaluated session from its stored rows, in
+// the order given: count, average and its deviation from Qn, count below Qn - PZO, extremes
+// (which include Qn), corrections, first and last time and the total time, and the taken and
+// defects counts of both acceptance samples. Rows of other types take part in no figure.
+//
+// Nothing accumulates across runs. A session without rows gets all these figures zero, so a
+// newly loaded header never stands beside the figures of the session evaluated before it.
+void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing_rows& rows);
+
+// The protocol graph's range after the statistics: X from 0 to the number of continuous
+// weighings, Y from 0.99 x the minimum to 1.01 x the maximum.
+chart_area protocol_graph_range(const protocol_evaluation& evaluation);
+
+} // namespace quilm
