@@ -16,6 +16,7 @@ query_dataset::query_dataset(const QSqlDatabase& db)
 void query_dataset::close() {
     bound_.clear();
     row_ = 0;
+    rows_affected_ = -1;
     open_ = false;
     result_->clear();
 }
@@ -53,6 +54,7 @@ void query_dataset::open() {
         }
         execute(query_);
     }
+    rows_affected_ = query_.isSelect() ? -1 : query_.numRowsAffected();
     result_->load(query_);
     query_.finish();
     open_ = true;

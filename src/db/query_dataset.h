@@ -39,6 +39,9 @@ public:
     // close(), set_sql(sql), open(): a statement without parameters.
     void open(const QString& sql);
     bool is_open() const { return open_; }
+    // Rows the last statement inserted, changed or deleted; -1 when the driver cannot tell or
+    // the statement only read.
+    int rows_affected() const { return rows_affected_; }
 
     int record_count() const { return result_->rows(); }
     void first() { row_ = 0; }
@@ -67,6 +70,7 @@ private:
     QString prepared_sql_;
     std::unique_ptr<query_result> result_;
     int row_ = 0;
+    int rows_affected_ = -1;
     bool open_ = false;
 };
 
