@@ -66,7 +66,9 @@ struct adapter_frame {
     std::array<std::uint8_t, header_size + payload_buffer_size> bytes{};
     std::size_t size = 0;
 
-    std::span<const std::uint8_t> view() const { return {bytes.data(), size}; }
+    std::span<const std::uint8_t> view() const& { return {bytes.data(), size}; }
+    // A view of a temporary frame would dangle (think of a range-for over encode_...().view()).
+    void view() const&& = delete;
 };
 
 // Builds a frame of any type around `payload`. A payload longer than the payload buffer does not

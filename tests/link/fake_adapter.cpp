@@ -81,7 +81,7 @@ void fake_adapter::serve(std::stop_token stop) {
                 frames_.push_back(m);
             }
             if (const int reply = reply_.load(); reply >= 0) {
-                send(encode_status_frame(static_cast<std::uint8_t>(reply)).view());
+                send(encode_status_frame(static_cast<std::uint8_t>(reply)));
             }
         }
     }

@@ -32,6 +32,7 @@ public:
 
     // Bytes from the adapter to the PC.
     void send(std::span<const std::uint8_t> bytes);
+    void send(const adapter_frame& frame) { send(frame.view()); }
 
     // The messages of every frame written so far, in order; data bytes beyond dlc read as 0.
     std::vector<can_message> frames() const;

@@ -167,8 +167,8 @@ TEST_F(Link, ReopeningMovesBothThreadsToTheNewPort) {
     queue(2, 3);
     ASSERT_TRUE(eventually([&] { return second.frame_count() == 2; }));
 
-    adapter.send(encode_can_frame(command(7)).view());
-    second.send(encode_can_frame(command(8)).view());
+    adapter.send(encode_can_frame(command(7)));
+    second.send(encode_can_frame(command(8)));
     ASSERT_TRUE(eventually([] { return rx_queue_count() >= 1; }));
     std::this_thread::sleep_for(50ms);
 
