@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/command_dataset.h"
 
+#include "db/engine.h"
 #include "db/sql_support.h"
 
 namespace quilm {
 
-command_dataset::command_dataset(const QSqlDatabase& db)
-    : query_(db) {}
+command_dataset::command_dataset(const QSqlDatabase& db, const database_engine& engine)
+    : engine_(engine)
+    , query_(db) {}
 
 void command_dataset::set_sql(const QString& sql) {
     sql_ = sql;
@@ -18,7 +20,7 @@ void command_dataset::set_sql(const QString& sql) {
 }
 
 void command_dataset::bind(const QString& name, const QVariant& value) {
-    query_.bindValue(placeholder(name), value);
+    query_.bindValue(placeholder(name), engine_.bound_value(value));
 }
 
 int command_dataset::execute() {

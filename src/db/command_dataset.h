@@ -8,12 +8,14 @@
 
 namespace quilm {
 
+class database_engine;
+
 // A statement without a result (the weighing insert): set_sql, bind, execute. The statement is
 // prepared once and executed again with new values as long as its text stays the same. Each
 // execution takes effect on its own. Failures throw database_error.
 class command_dataset {
 public:
-    explicit command_dataset(const QSqlDatabase& db);
+    command_dataset(const QSqlDatabase& db, const database_engine& engine);
 
     // Replaces the statement.
     void set_sql(const QString& sql);
@@ -25,6 +27,7 @@ public:
     int execute();
 
 private:
+    const database_engine& engine_;
     QSqlQuery query_;
     QString sql_;
     QString prepared_sql_;

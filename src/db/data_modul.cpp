@@ -49,12 +49,12 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , tabulka_pracovnici(connection_.db, {QStringLiteral("osoby")})
     , tabulky_nastaveni(connection_.db,
                         {QStringLiteral("Vahy_nastaveni"), QStringLiteral("Program_nastaveni")})
-    , Obecne_dotazy(connection_.db)
-    , Dotazy_vypoctu_vazeni(connection_.db)
-    , ulozeni_hmotnosti(connection_.db)
-    , Dotaz_Graf_1(connection_.db)
-    , Dotazy_vypoctu(connection_.db)
-    , Dotaz_Graf_2(connection_.db) {
+    , Obecne_dotazy(connection_.db, *connection_.engine)
+    , Dotazy_vypoctu_vazeni(connection_.db, *connection_.engine)
+    , ulozeni_hmotnosti(connection_.db, *connection_.engine)
+    , Dotaz_Graf_1(connection_.db, *connection_.engine)
+    , Dotazy_vypoctu(connection_.db, *connection_.engine)
+    , Dotaz_Graf_2(connection_.db, *connection_.engine) {
     tabulka_vyrobky.open();
     tabulka_pracovnici.open();
 }

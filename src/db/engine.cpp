@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "db/sql_support.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -95,6 +96,16 @@ public:
             vacuum.bindValue(QStringLiteral(":target"), partial);
             quilm::execute(vacuum);
         });
+    }
+
+    // SQLite has no date type: dates are text, written in SQLite's own form, the same form the
+    // SQLite ODBC driver writes, so that ranges of dates compare alike whichever wrote them.
+    QVariant bound_value(const QVariant& value) const override {
+        if (value.typeId() == QMetaType::QDateTime && !value.isNull()) {
+            return value.toDateTime().toLocalTime().toString(
+                QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        }
+        return value;
     }
 
     QString database_file() const override { return file_; }

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     // the connection is open. path_db is the database file named by the program settings; an
     // engine that can copy through the connection does not need it.
     virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
+
+    // The form in which a value is bound to a statement; most values go as they are.
+    virtual QVariant bound_value(const QVariant& value) const { return value; }
 
     // The database file when the engine works on one it knows (SQLite), else empty.
     virtual QString database_file() const { return {}; }

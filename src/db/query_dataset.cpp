@@ -2,12 +2,14 @@
 #include "db/query_dataset.h"
 
 #include "db/database_error.h"
+#include "db/engine.h"
 #include "db/sql_support.h"
 
 namespace quilm {
 
-query_dataset::query_dataset(const QSqlDatabase& db)
+query_dataset::query_dataset(const QSqlDatabase& db, const database_engine& engine)
     : db_(db)
+    , engine_(engine)
     , query_(db)
     , result_(std::make_unique<query_result>()) {
     query_.setForwardOnly(true);
@@ -27,7 +29,7 @@ void query_dataset::set_sql(const QString& sql) {
 }
 
 void query_dataset::bind(const QString& name, const QVariant& value) {
-    bound_.emplace_back(placeholder(name), value);
+    bound_.emplace_back(placeholder(name), engine_.bound_value(value));
 }
 
 void query_dataset::open() {

@@ -14,6 +14,8 @@
 
 namespace quilm {
 
+class database_engine;
+
 // A statement whose result stays readable until the next statement replaces it. Use:
 //   set_sql("select * from vazeni where reference=:reference" + insertion order);
 //   bind("reference", text); open();
@@ -23,7 +25,7 @@ namespace quilm {
 // connection is free again for other statements. Failures throw database_error.
 class query_dataset {
 public:
-    explicit query_dataset(const QSqlDatabase& db);
+    query_dataset(const QSqlDatabase& db, const database_engine& engine);
 
     // Drops the result and the bound values; the statement stays.
     void close();
@@ -64,6 +66,7 @@ public:
 
 private:
     QSqlDatabase db_;
+    const database_engine& engine_;
     QString sql_;
     std::vector<std::pair<QString, QVariant>> bound_;
     QSqlQuery query_;
