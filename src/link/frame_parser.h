@@ -15,7 +15,7 @@ namespace quilm {
 //
 // The synchronisation state is not reset when a frame begins, so it still stands at "four bytes
 // matched" when the frame ends: a 0x09 directly after a complete frame begins the next one at
-// once. Adapters rely on this when they send frames back to back with a shortened sync.
+// once, and any other byte but 0x02 sends the search back to the start.
 class frame_parser {
 public:
     // Handles one byte. True when this byte completed a frame; type(), length() and payload()

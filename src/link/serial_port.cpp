@@ -67,7 +67,7 @@ void serial_port::configure() {
     if (::ioctl(fd_, TCSETS2, &tio) != 0) {
         throw serial_port_error(device_, "apply settings", errno);
     }
-    // The adapter takes DTR and RTS as nothing but noise; a pseudo-terminal has no modem lines.
+    // The adapter runs with DTR and RTS off; a pseudo-terminal has no modem lines to lower.
     const int lines = TIOCM_DTR | TIOCM_RTS;
     if (::ioctl(fd_, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
         throw serial_port_error(device_, "lower DTR and RTS", errno);
