@@ -8,11 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 namespace quilm {
 namespace {
@@ -207,14 +204,16 @@ TEST_F(Link, AdapterGoingAwayDuringASendStopsTheLink) {
 
 struct open_failure_case {
     const char* name;
-    std::function<std::string()> device;
+    const char* device;
     int error_number;
 };
 
 class LinkOpenFailure : public Link, public ::testing::WithParamInterface<open_failure_case> {};
 
+// A restart onto a bad port leaves no link at all, not the old one running.
 TEST_P(LinkOpenFailure, RaisesTheSystemsReasonAndStaysClosed) {
-    const auto device = GetParam().device();
+    ASSERT_TRUE(open_link(adapter.device()));
+    const std::string device = GetParam().device;
     try {
         open_link(device);
         FAIL() << "opened " << device;
@@ -223,23 +222,17 @@ TEST_P(LinkOpenFailure, RaisesTheSystemsReasonAndStaysClosed) {
         EXPECT_NE(std::string(e.what()).find(device), std::string::npos) << e.what();
     }
     EXPECT_FALSE(link_connected());
+    queue(0, 1);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(adapter.frame_count(), 0U);
+    EXPECT_EQ(tx_queue_count(), 1);
 }
 
-std::string regular_file() {
-    static std::string path = [] {
-        std::string name = ::testing::TempDir() + "quilm_link_not_a_port_XXXXXX";
-        ::close(::mkstemp(name.data()));
-        return name;
-    }();
-    return path;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Devices, LinkOpenFailure,
-    ::testing::Values(open_failure_case{"missing", [] { return std::string("/dev/quilm-none"); },
-                                        ENOENT},
-                      open_failure_case{"not_a_serial_port", regular_file, ENOTTY}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Devices, LinkOpenFailure,
+                         ::testing::Values(open_failure_case{"missing", "/dev/quilm-none", ENOENT},
+                                           open_failure_case{"not_a_serial_port", "/dev/null",
+                                                             ENOTTY}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Link, PortInUseIsBusy) {
     ASSERT_TRUE(open_link(adapter.device()));
