@@ -3,9 +3,8 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace quilm {
 namespace {
@@ -44,9 +43,13 @@ QString long_time_format() {
 
 // Rounds to `digits` significant digits, as the printed decimal form does.
 double round_significant(double value, int digits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-    return std::strtod(text, nullptr);
+    // to_chars and from_chars ignore the process locale.
+    char text[64];
+    const auto printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    std::from_chars(text, printed.ptr, rounded);
+    return rounded;
 }
 
 } // namespace

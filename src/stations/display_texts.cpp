@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/display_texts.h"
+
+#include "stations/formats.h"
+
+namespace quilm {
+
+void set_stopped_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Vazeni je:");
+    v.line2_text = QStringLiteral("vypnuto");
+}
+
+void set_continuous_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Poc. vazeni:") + QString::number(v.cont_count);
+    v.line2_text = QStringLiteral("Odchylka:") + format_grams(v.mean_dev);
+}
+
+void set_acceptance_texts(vaha& v) {
+    const acceptance_sample& sample = sample_of_type(v, v.weigh_type);
+    v.line1_text = QStringLiteral("Navazky c.") + QString::number(v.weigh_type);
+    v.line2_text = QStringLiteral("Pocet ") + QString::number(sample.taken) +
+                   QStringLiteral(" z ") + QString::number(sample.size);
+}
+
+void set_summary_texts(vaha& v) {
+    if (v.weigh_type == type_continuous) {
+        set_continuous_texts(v);
+    } else if (v.weigh_type == type_first_sample || v.weigh_type == type_second_sample) {
+        set_acceptance_texts(v);
+    }
+}
+
+void set_out_of_range_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Hmotnost je:");
+    v.line2_text = QStringLiteral("mimo rozsah");
+}
+
+void set_under_tolerance_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Hmotnost je:");
+    v.line2_text = QStringLiteral("pod toleranci");
+}
+
+} // namespace quilm

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/receive_dispatch.h"
+
+#include "db/database_error.h"
+#include "link/message_queue.h"
+#include "stations/station_state.h"
+#include "stations/station_view.h"
+#include "stations/terminal_commands.h"
+#include "stations/weighing_evaluation.h"
+
+#include <charconv>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace quilm {
+namespace {
+
+// Blanks and control characters around the reading do not belong to the number.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A decimal number with a comma or a full stop as the decimal point and an optional exponent;
+// no infinities, no hexadecimal, no group separators. 0 for anything else.
+double decimal_or_zero(std::string_view text) {
+    text = trimmed(text);
+    std::string number(text);
+    if (!number.empty() && number.front() == '+') {
+        number.erase(0, 1);
+    }
+    for (char& c : number) {
+        if (c == ',') {
+            c = '.';
+        } else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' ||
+                     c == 'e' || c == 'E')) {
+            return 0.0;
+        }
+    }
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto [stop, error] = std::from_chars(number.data(), end, value);
+    if (error != std::errc{} || stop != end) {
+        return 0.0;
+    }
+    return value;
+}
+
+void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_view& view) {
+    // The three keys are tested one after the other: one key may be configured for several.
+    if (key == station.key_samples && station.running) {
+        station.weigh_type =
+            station.weigh_type == type_continuous ? type_first_sample : type_continuous;
+        if (index == selected_station) {
+            view.update_hodnot_okna_vahy();
+        }
+        send_station_display(index);
+    }
+    if (key == station.key_add && station.running) {
+        station.regulation_mark = 1;
+        send_beep(beep_ok, station.can_id);
+    }
+    if (key == station.key_remove && station.running) {
+        station.regulation_mark = -1;
+        send_beep(beep_ok, station.can_id);
+    }
+}
+
+QString error_text(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const database_error*>(&error)) {
+        return db->message();
+    }
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+double parse_weight(const can_message& m, std::int32_t station_index, station_view& view) {
+    const std::string_view text(reinterpret_cast<const char*>(m.data.data()), m.data.size());
+    if (text.starts_with("error")) {
+        view.set_status_text(status_panel_weight_error,
+                             QStringLiteral("Veight ERR ") +
+                                 QString::number(stations[station_index].scale_number));
+        return 0.0;
+    }
+    return decimal_or_zero(text);
+}
+
+void dispatch_received(TData_modul& data, station_view& view) {
+    if (rx_message.std_id == terminal_std_id) {
+        const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
+        const std::uint32_t code = rx_message.ext_id & 0x7FF;
+        const std::int32_t index = find_station_by_can_id(terminal);
+        if (index >= 0) {
+            vaha& station = stations[index];
+            station.missed_polls = 0;
+            if (code == code_weight) {
+                evaluate_weight(data, view, index, parse_weight(rx_message, index, view));
+            } else if (code == code_key) {
+                handle_key(station, index, rx_message.data[0], view);
+            } else if (code == code_confirmation) {
+                station.confirmed = true;
+            }
+        }
+    }
+    rx_message.std_id = 0;
+    rx_message.ext_id = 0;
+}
+
+void receive_tick(TData_modul& data, station_view& view, std::chrono::nanoseconds budget) {
+    if (poll_busy || !link_open) {
+        return;
+    }
+    poll_busy = true;
+    bool failed = false;
+    QString failure;
+    try {
+        if (rx_queue_count() > 0) {
+            const auto deadline = std::chrono::steady_clock::now() + budget;
+            do {
+                if (take_received()) {
+                    dispatch_received(data, view);
+                }
+            } while (rx_queue_count() > 0 && std::chrono::steady_clock::now() < deadline);
+            view.set_status_text(status_panel_rx,
+                                 QStringLiteral("RX - ") + QString::number(rx_queue_count()));
+            view.process_pending_events();
+        }
+        view.set_status_text(status_panel_tx,
+                             QStringLiteral("TX - ") + QString::number(tx_queue_count()));
+    } catch (const std::exception& error) {
+        failed = true;
+        failure = error_text(error);
+    } catch (...) {
+        failed = true;
+        failure = QStringLiteral("Neočekávaná chyba při zpracování zprávy terminálu.");
+    }
+    poll_busy = false;
+    if (failed) {
+        view.show_error(failure);
+    }
+}
+
+} // namespace quilm

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/weighing_evaluation.h"
+
+#include "stations/display_texts.h"
+#include "stations/station_state.h"
+#include "stations/station_view.h"
+#include "stations/terminal_commands.h"
+#include "stations/weighing_records.h"
+
+#include <cmath>
+#include <thread>
+
+namespace quilm {
+namespace {
+
+bool in_zero_band(const vaha& s, double x) {
+    return s.zero_low < x && x < s.zero_high;
+}
+
+bool in_accepted_range(const vaha& s, double x) {
+    return s.range_low < x && x < s.range_high;
+}
+
+bool is_acceptance(std::int32_t weigh_type) {
+    return weigh_type == type_first_sample || weigh_type == type_second_sample;
+}
+
+// The package was taken off: the station is ready for the next one and shows its summary.
+void scale_emptied(vaha& s) {
+    s.weigh_state = state_ready;
+    s.confirmed = false;
+    set_summary_texts(s);
+    send_display_texts(s);
+}
+
+void report_out_of_range(vaha& s) {
+    s.weigh_state = state_out_of_range;
+    set_out_of_range_texts(s);
+    send_display_texts(s);
+    std::this_thread::yield();
+    send_beep(beep_al1, s.can_id);
+    send_signal(s.can_id, true); // the 2 s tick switches it off again
+    s.signal_on = true;
+}
+
+// Stores the weighing unless its acceptance sample is complete. The stored row carries the
+// regulation mark and the running mean as they stood before this weighing.
+void record_weighing(TData_modul& data, std::int32_t index) {
+    vaha& s = stations[index];
+    if (s.weigh_type == type_continuous) {
+        store_weighing(data, index);
+        s.regulation_mark = 0;
+        update_statistics(index);
+    } else if (is_acceptance(s.weigh_type)) {
+        const acceptance_sample& sample = sample_of_type(s, s.weigh_type);
+        if (sample.taken < sample.size) {
+            store_weighing(data, index);
+            update_statistics(index);
+        }
+    }
+}
+
+} // namespace
+
+void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station_index,
+                     double grams) {
+    vaha& s = stations[station_index];
+    if (!s.running) {
+        return;
+    }
+    if (in_zero_band(s, grams)) {
+        if (s.weigh_state != state_ready) {
+            scale_emptied(s);
+        }
+        return;
+    }
+    if (s.weigh_state != state_ready) {
+        return; // the package is still on the scale
+    }
+    if (!in_accepted_range(s, grams)) {
+        report_out_of_range(s);
+        return;
+    }
+    s.last_gross = grams;
+    if (s.weigh_type != type_continuous && s.wait_confirmation && !s.confirmed) {
+        // Waits for the terminal's confirmation; a later reading of the same package is taken
+        // once it has arrived.
+        return;
+    }
+    s.confirmed = false;
+    s.weigh_state = state_taken;
+    s.net = grams - std::fabs(s.tare) - s.zero_value;
+    s.brutto = grams - s.zero_value;
+    record_weighing(data, station_index);
+    if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
+        s.weigh_type = type_second_sample;
+    }
+    view.update_hodnot_okna_vahy();
+    show_result(station_index);
+    if (station_index == selected_station) {
+        view.update_graf_bez_DB();
+    }
+}
+
+void show_result(std::int32_t station_index) {
+    vaha& s = stations[station_index];
+    if (s.net <= lower_limit(s)) {
+        send_beep(beep_al1, s.can_id);
+        set_under_tolerance_texts(s);
+    } else {
+        const bool mean_above_qn = s.mean_dev > 0;
+        send_beep(mean_above_qn || s.weigh_type != type_continuous ? beep_ok : beep_al2, s.can_id);
+        if (s.weigh_type == type_continuous) {
+            set_continuous_texts(s);
+        } else if (is_acceptance(s.weigh_type)) {
+            const acceptance_sample& sample = sample_of_type(s, s.weigh_type);
+            if (sample.taken >= sample.size) {
+                send_beep(beep_al3, s.can_id);
+            }
+            set_acceptance_texts(s);
+        }
+    }
+    std::this_thread::yield();
+    send_display_texts(s);
+}
+
+void send_station_display(std::int32_t station_index) {
+    vaha& s = stations[station_index];
+    if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
+        s.weigh_type = type_second_sample;
+    }
+    set_summary_texts(s);
+    send_display_texts(s);
+}
+
+} // namespace quilm

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace quilm {
+
+class TData_modul;
+class station_view;
+
+// A package counts once: a reading is taken when the scale leaves its zero band, and the next
+// package only after the scale has come back into the band. A taken reading inside the
+// accepted range is stored (unless its acceptance sample is complete) and answered on the
+// terminal with a beep and two display lines; a reading outside the range is reported with the
+// alarm beep and the signal output. All bounds are exclusive.
+//
+// One step of the state machine for a reading of `grams` on a station. Readings of a station
+// without a running session are ignored. Database errors of the stored weighing raise out of it.
+void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station_index,
+                     double grams);
+
+// The answer to a taken weighing: beeps, then both display lines.
+void show_result(std::int32_t station_index);
+
+// Rebuilds both display texts from the weighing type and the counters (turning a first sample
+// that calls for the second one into type 2) and sends them.
+void send_station_display(std::int32_t station_index);
+
+} // namespace quilm

@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evaluation station through the whole path: readings pushed into the receive ring, the
+// receive tick, rows read back from the database and commands taken from the transmit ring.
+#include "station_fixture.h"
+
+#include "stations/acceptance_plan.h"
+#include "stations/display_texts.h"
+#include "stations/station_state.h"
+#include "stations/weighing_records.h"
+
+#include <cmath>
+
+namespace quilm {
+namespace {
+
+constexpr std::int32_t terminal = 6;
+constexpr beep_pattern al1{.pause = 100, .pulse = 10, .count = 1};
+constexpr beep_pattern al2{.pause = 200, .pulse = 20, .count = 2};
+constexpr beep_pattern al3{.pause = 300, .pulse = 30, .count = 3};
+constexpr beep_pattern ok{.pause = 400, .pulse = 40, .count = 4};
+
+QString pad(const char* text) {
+    return QString::fromLatin1(text).leftJustified(16, u' ');
+}
+
+// Zero band -2..2, accepted range 455..620 (both exclusive), lower limit 485.
+class Evaluation : public station_test {
+protected:
+    void SetUp() override {
+        station_test::SetUp();
+        beep_al1 = al1;
+        beep_al2 = al2;
+        beep_al3 = al3;
+        beep_ok = ok;
+        vaha s;
+        s.can_id = terminal;
+        s.scale_number = 3;
+        s.zero_value = 0;
+        s.zero_tolerance = 2;
+        s.below_pzo_tolerance = 50;
+        s.above_qn_tolerance = 100;
+        s.key_samples = 20;
+        s.key_add = 21;
+        s.key_remove = 22;
+        stations = {s};
+        station_count = 1;
+        start_session(QStringLiteral("R-2026"));
+    }
+
+    // What the session start does with the station record.
+    void start_session(const QString& reference) {
+        vaha& s = stations[0];
+        s.reference = reference;
+        s.qn = 500;
+        s.tare = 20;
+        s.pzo = 15;
+        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
+        s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
+        s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
+        s.range_high = s.above_qn_tolerance + s.qn + s.tare + s.zero_value;
+        s.weigh_type = type_continuous;
+        reload_statistics(*data, 0);
+        set_continuous_texts(s);
+        s.acceptance_lot = 250; // first sample 30 (c 1, r 3), second 30
+        set_acceptance_plan(s);
+        s.running = true;
+    }
+
+    std::vector<sent_command> weigh(std::initializer_list<double> readings) {
+        for (double grams : readings) {
+            receive_reading(terminal, grams);
+        }
+        run_ticks();
+        return take_sent_commands();
+    }
+
+    vaha& station() { return stations[0]; }
+};
+
+TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
+    const std::vector<sent_command> sent = weigh({0, 510, 511, 0});
+
+    const std::vector<stored_row> rows = stored_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cislo, 0);
+    EXPECT_EQ(rows[0].reference, "R-2026");
+    EXPECT_EQ(rows[0].typ, 0);
+    EXPECT_DOUBLE_EQ(rows[0].netto, 490);
+    EXPECT_DOUBLE_EQ(rows[0].brutto, 510);
+    EXPECT_DOUBLE_EQ(rows[0].prumer, 500);
+    EXPECT_DOUBLE_EQ(rows[0].odchylka, 0);
+    EXPECT_EQ(rows[0].regulace, 0);
+    EXPECT_EQ(rows[0].datum_cas.time().second(), 0);
+
+    // The mean falls from 500 to 490: the AL2 beep, then the summary; the emptied scale sends
+    // the summary once more.
+    const std::vector<sent_command> expected{
+        beep_command(terminal, al2),
+        line_command(terminal, 1, pad("Poc. vazeni:1")),
+        line_command(terminal, 2, pad("Odchylka:-10,00g")),
+        line_command(terminal, 1, pad("Poc. vazeni:1")),
+        line_command(terminal, 2, pad("Odchylka:-10,00g")),
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(station().weigh_state, state_ready);
+    EXPECT_EQ(station().cont_count, 1);
+    EXPECT_DOUBLE_EQ(station().mean_net, 490);
+    EXPECT_EQ(view.calls, QStringList({"values", "graph", "events"}));
+}
+
+TEST_F(Evaluation, ASecondPackageWithoutAnEmptyScaleIsNotWeighed) {
+    weigh({0, 510, 530});
+    EXPECT_EQ(stored_rows().size(), 1u);
+    EXPECT_EQ(station().weigh_state, state_taken);
+}
+
+TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
+    const std::vector<sent_command> sent = weigh({505});
+    const std::vector<sent_command> expected{
+        beep_command(terminal, al1),
+        line_command(terminal, 1, pad("Hmotnost je:")),
+        line_command(terminal, 2, pad("pod toleranci")),
+    };
+    EXPECT_EQ(sent, expected);
+    ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_DOUBLE_EQ(stored_rows()[0].netto, 485);
+    EXPECT_EQ(station().cont_under, 0);
+}
+
+TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
+    for (double reading : {455.0, 620.0}) {
+        const std::vector<sent_command> sent = weigh({reading, 0});
+        const std::vector<sent_command> expected{
+            line_command(terminal, 1, pad("Hmotnost je:")),
+            line_command(terminal, 2, pad("mimo rozsah")),
+            beep_command(terminal, al1),
+            signal_command(terminal, true),
+            line_command(terminal, 1, pad("Poc. vazeni:0")),
+            line_command(terminal, 2, pad("Odchylka:0,00g")),
+        };
+        EXPECT_EQ(sent, expected) << reading;
+        EXPECT_TRUE(station().signal_on);
+    }
+    EXPECT_TRUE(stored_rows().empty());
+    EXPECT_FALSE(view.calls.contains(QStringLiteral("values")));
+}
+
+TEST_F(Evaluation, TheZeroBandBoundIsOutsideTheBand) {
+    weigh({510});
+    const std::vector<sent_command> sent = weigh({2});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(station().weigh_state, state_taken);
+}
+
+TEST_F(Evaluation, FirstWeighingAboveQnIsAnsweredOk) {
+    const std::vector<sent_command> sent = weigh({521});
+    const std::vector<sent_command> expected{
+        beep_command(terminal, ok),
+        line_command(terminal, 1, pad("Poc. vazeni:1")),
+        line_command(terminal, 2, pad("Odchylka:1,00g")),
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_DOUBLE_EQ(station().mean_dev, 1);
+}
+
+TEST_F(Evaluation, ReadingsOfAStoppedStationAreIgnored) {
+    station().running = false;
+    const vaha before = station();
+    EXPECT_TRUE(weigh({510, 0, 700}).empty());
+    vaha expected = before;
+    expected.missed_polls = 0;
+    EXPECT_EQ(station(), expected);
+    EXPECT_TRUE(stored_rows().empty());
+}
+
+TEST_F(Evaluation, AcceptanceWeighingWaitsForTheTerminalsConfirmation) {
+    station().wait_confirmation = true;
+    station().weigh_type = type_first_sample;
+
+    weigh({510});
+    EXPECT_TRUE(stored_rows().empty());
+    EXPECT_EQ(station().weigh_state, state_ready);
+    EXPECT_DOUBLE_EQ(station().last_gross, 510);
+
+    receive_confirmation(terminal);
+    const std::vector<sent_command> sent = weigh({511});
+    ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_EQ(stored_rows()[0].typ, 1);
+    EXPECT_FALSE(station().confirmed);
+    const std::vector<sent_command> expected{
+        beep_command(terminal, ok),
+        line_command(terminal, 1, pad("Navazky c.1")),
+        line_command(terminal, 2, pad("Pocet 1 z 30")),
+    };
+    EXPECT_EQ(sent, expected);
+
+    // The confirmation was used up: the next package waits again.
+    weigh({0, 512});
+    EXPECT_EQ(stored_rows().size(), 1u);
+}
+
+TEST_F(Evaluation, ConfirmationWhileTheScaleIsEmptyHoldsForTheNextPackage) {
+    station().wait_confirmation = true;
+    station().weigh_type = type_first_sample;
+    receive_confirmation(terminal);
+    weigh({0, 0, 510});
+    EXPECT_EQ(stored_rows().size(), 1u);
+}
+
+TEST_F(Evaluation, ContinuousWeighingNeedsNoConfirmation) {
+    station().wait_confirmation = true;
+    weigh({510});
+    EXPECT_EQ(stored_rows().size(), 1u);
+}
+
+// The thirtieth weighing of the first sample (n 30, c 1, r 3), a good one, after 29 weighings
+// of which `defects` were under the limit.
+struct sample_end_case {
+    int defects;
+    bool turns_to_second;
+};
+
+class FirstSampleEnd : public Evaluation, public testing::WithParamInterface<sample_end_case> {};
+
+TEST_P(FirstSampleEnd, TurnsToTheSecondSampleOnlyWhenUndecided) {
+    const sample_end_case& c = GetParam();
+    station().weigh_type = type_first_sample;
+    for (int i = 0; i < 29; ++i) {
+        weigh({i < c.defects ? 490.0 : 510.0, 0}); // net 470 is a defect, 490 is not
+    }
+    ASSERT_EQ(station().samples[0].taken, 29);
+    const std::vector<sent_command> sent = weigh({510});
+    EXPECT_EQ(station().samples[0].taken, 30);
+    EXPECT_EQ(station().samples[0].defects, c.defects);
+
+    std::vector<sent_command> expected{beep_command(terminal, ok)};
+    if (c.turns_to_second) {
+        EXPECT_EQ(station().weigh_type, type_second_sample);
+        expected.push_back(line_command(terminal, 1, pad("Navazky c.2")));
+        expected.push_back(line_command(terminal, 2, pad("Pocet 0 z 30")));
+    } else {
+        EXPECT_EQ(station().weigh_type, type_first_sample);
+        expected.push_back(beep_command(terminal, al3));
+        expected.push_back(line_command(terminal, 1, pad("Navazky c.1")));
+        expected.push_back(line_command(terminal, 2, pad("Pocet 30 z 30")));
+    }
+    EXPECT_EQ(sent, expected);
+
+    // A decided sample stores nothing more; an undecided one goes on with the second sample.
+    weigh({0, 510});
+    EXPECT_EQ(stored_rows().size(), c.turns_to_second ? 31u : 30u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstSampleEnd,
+                         testing::Values(sample_end_case{0, false}, sample_end_case{1, false},
+                                         sample_end_case{2, true}, sample_end_case{3, false},
+                                         sample_end_case{5, false}));
+
+TEST_F(Evaluation, UnderweightAcceptanceWeighingSoundsOnlyTheAlarm) {
+    station().weigh_type = type_first_sample;
+    station().samples[0].taken = 29;
+    const std::vector<sent_command> sent = weigh({490});
+    const std::vector<sent_command> expected{
+        beep_command(terminal, al1),
+        line_command(terminal, 1, pad("Hmotnost je:")),
+        line_command(terminal, 2, pad("pod toleranci")),
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(station().samples[0].taken, 30);
+}
+
+TEST_F(Evaluation, CompleteSecondSampleStoresNothingMore) {
+    station().weigh_type = type_second_sample;
+    station().samples[1].taken = 29;
+    const std::vector<sent_command> sent = weigh({510, 0, 510});
+    EXPECT_EQ(stored_rows().size(), 1u);
+    EXPECT_EQ(station().samples[1].taken, 30);
+    EXPECT_EQ(sent.back(), line_command(terminal, 2, pad("Pocet 30 z 30")));
+    EXPECT_EQ(station().weigh_type, type_second_sample);
+}
+
+TEST_F(Evaluation, RegulationMarkWaitsForTheNextContinuousWeighing) {
+    receive_key(terminal, 21);
+    weigh({});
+    receive_key(terminal, 20); // to the first sample
+    weigh({510, 0});
+    receive_key(terminal, 20); // back to continuous
+    weigh({511, 0, 512, 0});
+
+    const std::vector<stored_row> rows = stored_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].typ, 1);
+    EXPECT_EQ(rows[0].regulace, 0);
+    EXPECT_EQ(rows[1].typ, 0);
+    EXPECT_EQ(rows[1].regulace, 1);
+    EXPECT_EQ(rows[2].regulace, 0);
+    // Each type counts its own weighings from 0.
+    EXPECT_EQ(rows[0].cislo, 0);
+    EXPECT_EQ(rows[1].cislo, 0);
+    EXPECT_EQ(rows[2].cislo, 1);
+}
+
+TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
+    vaha other = station();
+    other.can_id = terminal + 1;
+    stations.push_back(other);
+    station_count = 2;
+    receive_reading(terminal + 1, 510);
+    run_ticks();
+    EXPECT_EQ(view.calls, QStringList({"values", "events"}));
+    EXPECT_EQ(stations[1].cont_count, 1);
+    EXPECT_EQ(station().cont_count, 0);
+}
+
+} // namespace
+} // namespace quilm

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station_fixture.h"
+
+#include "link/message_queue.h"
+#include "stations/receive_dispatch.h"
+#include "stations/station_state.h"
+
+#include <chrono>
+#include <clocale>
+
+namespace quilm {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct reading_case {
+    std::array<std::uint8_t, 8> data;
+    double grams;
+    bool weight_error;
+};
+
+class ReadingTexts : public station_test, public testing::WithParamInterface<reading_case> {};
+
+TEST_P(ReadingTexts, BecomeGrams) {
+    stations.resize(1);
+    stations[0].scale_number = 4;
+    station_count = 1;
+    can_message m;
+    m.data = GetParam().data;
+    EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), GetParam().grams);
+    if (GetParam().weight_error) {
+        EXPECT_EQ(view.status.value(status_panel_weight_error), "Veight ERR 4");
+    } else {
+        EXPECT_FALSE(view.status.contains(status_panel_weight_error));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadingTexts,
+    testing::Values(reading_case{{0x20, 0x20, 0x34, 0x38, 0x35, 0x2E, 0x32, 0x30}, 485.2, false},
+                    reading_case{{'e', 'r', 'r', 'o', 'r', ' ', ' ', ' '}, 0, true},
+                    reading_case{{'e', 'r', 'r', 'o', 'r', '1', '2', '3'}, 0, true},
+                    reading_case{{0x34, 0x38, 0x35, 0x2E, 0x32, 0x61, 0x62, 0x63}, 0, false},
+                    reading_case{{' ', ' ', ' ', '-', '1', '.', '5', ' '}, -1.5, false},
+                    reading_case{{' ', ' ', ' ', ' ', '5', '0', '0', 0}, 500, false},
+                    reading_case{{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 0, false},
+                    reading_case{{' ', ' ', ' ', ' ', ' ', 'i', 'n', 'f'}, 0, false},
+                    reading_case{{' ', '1', ' ', '2', '.', '0', ' ', ' '}, 0, false},
+                    reading_case{{' ', ' ', '4', '8', '5', ',', '2', ' '}, 485.2, false}));
+
+TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
+    // A locale with a decimal comma must not change how the terminal's full stop is read.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    stations.resize(1);
+    station_count = 1;
+    can_message m;
+    m.data = {' ', ' ', '4', '8', '5', '.', '2', '5'};
+    EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), 485.25);
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+class Dispatch : public station_test {
+protected:
+    void SetUp() override {
+        station_test::SetUp();
+        stations.resize(2);
+        for (vaha& s : stations) {
+            s.running = true;
+            s.key_samples = 20;
+            s.key_add = 21;
+            s.key_remove = 22;
+            s.missed_polls = 3;
+        }
+        stations[0].can_id = 1;
+        stations[1].can_id = 2;
+        station_count = 2;
+        beep_ok = {.pause = 400, .pulse = 40, .count = 4};
+    }
+};
+
+TEST_F(Dispatch, KeyOfAStoppedStationOnlyShowsItIsAlive) {
+    stations[0].running = false;
+    const vaha before = stations[0];
+    for (std::uint8_t key : {20, 21, 22}) {
+        receive_key(1, key);
+    }
+    run_ticks();
+    vaha expected = before;
+    expected.missed_polls = 0;
+    EXPECT_EQ(stations[0], expected);
+    EXPECT_TRUE(take_sent_commands().empty());
+}
+
+TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
+    struct toggle {
+        std::int32_t from;
+        std::int32_t to;
+    };
+    for (const toggle t : {toggle{0, 1}, toggle{1, 0}, toggle{2, 0}}) {
+        stations[0].weigh_type = t.from;
+        receive_key(1, 20);
+        run_ticks();
+        EXPECT_EQ(stations[0].weigh_type, t.to) << t.from;
+        const std::vector<sent_command> sent = take_sent_commands();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0].text.trimmed(),
+                  t.to == 0 ? QStringLiteral("Poc. vazeni:0") : QStringLiteral("Navazky c.1"));
+    }
+    // Station 0 is the selected one: its panel follows the switch.
+    EXPECT_EQ(view.calls.count(QStringLiteral("values")), 3);
+}
+
+TEST_F(Dispatch, SamplesKeyOfAnotherStationLeavesThePanel) {
+    receive_key(2, 20);
+    run_ticks();
+    EXPECT_EQ(stations[1].weigh_type, type_first_sample);
+    EXPECT_FALSE(view.calls.contains(QStringLiteral("values")));
+}
+
+TEST_F(Dispatch, CorrectionKeysMarkAndBeep) {
+    receive_key(1, 21);
+    run_ticks();
+    EXPECT_EQ(stations[0].regulation_mark, 1);
+    receive_key(1, 22);
+    run_ticks();
+    EXPECT_EQ(stations[0].regulation_mark, -1);
+    const std::vector<sent_command> expected{beep_command(1, beep_ok), beep_command(1, beep_ok)};
+    EXPECT_EQ(take_sent_commands(), expected);
+}
+
+TEST_F(Dispatch, OneKeyForAddAndRemoveEndsAsRemoveWithTwoBeeps) {
+    stations[0].key_remove = 21;
+    receive_key(1, 21);
+    run_ticks();
+    EXPECT_EQ(stations[0].regulation_mark, -1);
+    EXPECT_EQ(take_sent_commands().size(), 2u);
+}
+
+TEST_F(Dispatch, ConfirmationIsKept) {
+    receive_confirmation(2);
+    run_ticks();
+    EXPECT_TRUE(stations[1].confirmed);
+    EXPECT_FALSE(stations[0].confirmed);
+    EXPECT_EQ(stations[1].missed_polls, 0);
+    EXPECT_EQ(stations[0].missed_polls, 3);
+}
+
+TEST_F(Dispatch, MessagesOfNoStationAreDropped) {
+    const std::vector<vaha> before = stations;
+    can_message other;
+    other.std_id = 5;
+    other.ext_id = terminal_ext_id(1, code_key);
+    other.data[0] = 21;
+    ASSERT_TRUE(rx_queue_push(other));
+    receive_key(7, 21); // no station has terminal 7
+    run_ticks();
+    EXPECT_EQ(stations, before);
+    EXPECT_EQ(rx_message.std_id, 0);
+    EXPECT_EQ(rx_message.ext_id, 0u);
+}
+
+TEST_F(Dispatch, ATerminalNumberUsedTwiceReachesTheFirstStation) {
+    stations[1].can_id = 1;
+    receive_key(1, 21);
+    run_ticks();
+    EXPECT_EQ(stations[0].regulation_mark, 1);
+    EXPECT_EQ(stations[1].regulation_mark, 0);
+    EXPECT_EQ(stations[1].missed_polls, 3);
+}
+
+TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
+    for (std::uint8_t key : {21, 22, 21}) {
+        receive_key(1, key);
+    }
+    receive_tick(*data, view, 1h);
+    EXPECT_EQ(rx_queue_count(), 0);
+    EXPECT_EQ(stations[0].regulation_mark, 1);
+    EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
+    EXPECT_EQ(view.status.value(status_panel_tx), "TX - 3");
+    EXPECT_EQ(view.calls.count(QStringLiteral("events")), 1);
+}
+
+TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
+    for (std::uint8_t key : {21, 22, 21}) {
+        receive_key(1, key);
+    }
+    for (int tick = 0; tick < 4; ++tick) {
+        receive_tick(*data, view, 0ns);
+    }
+    EXPECT_EQ(view.status_history.value(status_panel_rx),
+              QStringList({"RX - 2", "RX - 1", "RX - 0"}));
+    EXPECT_EQ(view.status_history.value(status_panel_tx).size(), 4);
+}
+
+TEST_F(Dispatch, TickDoesNothingWhileTheLinkIsClosedOrATickRuns) {
+    receive_key(1, 21);
+    link_open = false;
+    receive_tick(*data, view);
+    link_open = true;
+    poll_busy = true;
+    receive_tick(*data, view);
+    EXPECT_EQ(rx_queue_count(), 1);
+    EXPECT_TRUE(view.status.isEmpty());
+
+    // A tick started while the first one lets events run does nothing either.
+    poll_busy = false;
+    receive_key(1, 22);
+    view.on_process_events = [&] {
+        receive_key(1, 21);
+        receive_tick(*data, view);
+        EXPECT_EQ(rx_queue_count(), 1);
+    };
+    receive_tick(*data, view, 1h);
+    EXPECT_FALSE(poll_busy);
+    EXPECT_EQ(stations[0].regulation_mark, -1);
+}
+
+TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
+    sql(QStringLiteral("drop table vazeni"));
+    stations[0].zero_low = -2;
+    stations[0].zero_high = 2;
+    stations[0].range_low = 455;
+    stations[0].range_high = 620;
+    stations[0].reference = QStringLiteral("R1");
+    receive_reading(1, 510);
+    receive_key(1, 21);
+    receive_tick(*data, view, 1h);
+    ASSERT_EQ(view.errors.size(), 1);
+    EXPECT_FALSE(view.errors[0].isEmpty());
+    EXPECT_FALSE(poll_busy);
+    EXPECT_EQ(stations[0].cont_count, 0);
+    EXPECT_EQ(rx_queue_count(), 1);
+    receive_tick(*data, view, 1h);
+    EXPECT_EQ(stations[0].regulation_mark, 1);
+}
+
+} // namespace
+} // namespace quilm
