@@ -40,6 +40,10 @@ void recording_view::show_message(const QString& text, const QString& caption) {
     messages.append({text, caption});
 }
 
+std::ostream& operator<<(std::ostream& out, const recorded_message& m) {
+    return out << '"' << m.text.toStdString() << "\" (" << m.caption.toStdString() << ')';
+}
+
 std::ostream& operator<<(std::ostream& out, const sent_command& c) {
     static const char* const names[] = {"beep", "line", "signal", "poll", "other"};
     out << names[c.kind] << " to " << c.terminal;

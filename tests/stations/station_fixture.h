@@ -35,6 +35,7 @@ struct recorded_message {
     QString caption;
     bool operator==(const recorded_message&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const recorded_message& m);
 
 // Records every call; `on_process_events` lets a test act while events are "processed".
 class recording_view : public station_view {
