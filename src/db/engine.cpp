@@ -2,8 +2,10 @@
 #include "db/engine.h"
 
 #include "db/database_error.h"
+#include "db/query_result.h"
 #include "db/schema.h"
 #include "db/sql_support.h"
+#include "db/sqlite_result.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -87,6 +89,11 @@ public:
 
     QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
 
+    void read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                    query_result& into) const override {
+        read_sqlite_query(db, sql, bound, into);
+    }
+
     void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
         // VACUUM INTO writes one consistent snapshot through the open connection; a plain copy
         // of the file could miss what still sits in the write-ahead log.
@@ -154,6 +161,25 @@ private:
 };
 
 } // namespace
+
+void database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                 query_result& into) const {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (bound.empty()) {
+        // Run as it stands, so that a colon in a literal ('10:30') is not read as a placeholder.
+        if (!query.exec(sql)) {
+            throw_sql_error(query.lastError());
+        }
+    } else {
+        quilm::prepare(query, sql);
+        for (const auto& [name, value] : bound) {
+            query.bindValue(name, value);
+        }
+        quilm::execute(query);
+    }
+    into.load(query);
+}
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {
     if (where.driver == QStringLiteral("QSQLITE")) {

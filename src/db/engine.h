@@ -8,8 +8,15 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quilm {
+
+class query_result;
+
+// Values for the placeholders of a statement: ":name" and the value.
+using bound_values = std::vector<std::pair<QString, QVariant>>;
 
 // Everything that differs between database engines lives behind this class: how a connection
 // is set up, what a new database gets, how rows come back in the order they were stored, and
@@ -40,6 +47,11 @@ public:
     // the connection is open. path_db is the database file named by the program settings; an
     // engine that can copy through the connection does not need it.
     virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
+
+    // Runs a statement with its bound values and reads every row of its result into `into`.
+    // Without bound values the text runs as it stands (a statement typed by the user).
+    virtual void read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                            query_result& into) const;
 
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }

@@ -10,10 +10,7 @@ namespace quilm {
 query_dataset::query_dataset(const QSqlDatabase& db, const database_engine& engine)
     : db_(db)
     , engine_(engine)
-    , query_(db)
-    , result_(std::make_unique<query_result>()) {
-    query_.setForwardOnly(true);
-}
+    , result_(std::make_unique<query_result>()) {}
 
 void query_dataset::close() {
     bound_.clear();
@@ -36,29 +33,7 @@ void query_dataset::open() {
     result_->clear();
     open_ = false;
     row_ = 0;
-    if (bound_.empty()) {
-        // Without parameters the text runs as it stands, so that a typed statement with a colon
-        // in a literal ('10:30') is not read as a placeholder.
-        prepared_sql_.clear();
-        if (!query_.exec(sql_)) {
-            throw_sql_error(query_.lastError());
-        }
-    } else {
-        // A statement run again with new values (a station's rows after each start) is
-        // prepared once.
-        if (prepared_sql_ != sql_) {
-            prepared_sql_.clear();
-            prepare(query_, sql_);
-            prepared_sql_ = sql_;
-        }
-        for (const auto& [name, value] : bound_) {
-            query_.bindValue(name, value);
-        }
-        execute(query_);
-    }
-    rows_affected_ = query_.isSelect() ? -1 : query_.numRowsAffected();
-    result_->load(query_);
-    query_.finish();
+    engine_.read_query(db_, sql_, bound_, *result_);
     open_ = true;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModel>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -69,8 +68,6 @@ private:
     const database_engine& engine_;
     QString sql_;
     std::vector<std::pair<QString, QVariant>> bound_;
-    QSqlQuery query_;
-    QString prepared_sql_;
     std::unique_ptr<query_result> result_;
     int row_ = 0;
     int rows_affected_ = -1;

@@ -25,6 +25,23 @@ void query_result::load(QSqlQuery& query) {
     endResetModel();
 }
 
+void query_result::assign(QStringList names, std::vector<QVariant> cells) {
+    beginResetModel();
+    names_ = std::move(names);
+    cells_ = std::move(cells);
+    endResetModel();
+}
+
+std::vector<QVariant> query_result::take_storage() {
+    beginResetModel();
+    names_.clear();
+    std::vector<QVariant> storage = std::move(cells_);
+    cells_ = {};
+    endResetModel();
+    storage.clear();
+    return storage;
+}
+
 void query_result::clear() {
     beginResetModel();
     names_.clear();

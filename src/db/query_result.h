@@ -18,7 +18,12 @@ public:
 
     // Replaces the content with every row of an executed query (read forward once).
     void load(QSqlQuery& query);
+    // Replaces the content with rows already read: cells holds names.size() values per row.
+    void assign(QStringList names, std::vector<QVariant> cells);
     void clear();
+    // Empties the result and hands over its storage, so that the next result of the same
+    // statement fills memory that is already there.
+    std::vector<QVariant> take_storage();
 
     int rows() const { return columns() == 0 ? 0 : static_cast<int>(cells_.size()) / columns(); }
     int columns() const { return static_cast<int>(names_.size()); }

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a session's weighings and storing one weighing, on a real SQLite file.
+#include "db/data_modul.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace quilm {
+namespace {
+
+constexpr int table_rows = 1'000'000;
+constexpr int references = 10;
+
+const QString insert_sql = QStringLiteral(
+    "INSERT INTO vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
+    "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) VALUES (:cislo, :reference, :typ, "
+    ":netto, :brutto, :datum, :prumer, :odchylka, 0)");
+
+QString reference_name(int i) {
+    return QStringLiteral("session-%1").arg(i);
+}
+
+// One database shared by the read benchmarks: a million rows, the sessions interleaved the
+// way several scales store them, one of them (session-0) with 100,000 rows and one
+// (session-1) with 10,000.
+class sessions_database {
+public:
+    sessions_database() {
+        where_.name = folder_.filePath(QStringLiteral("bench.db"));
+        data_ = std::make_unique<TData_modul>(where_, 1);
+        QSqlDatabase db = data_->database();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(insert_sql);
+        const QDateTime start(QDate(2026, 12, 1), QTime(6, 0));
+        int count[references] = {};
+        for (int row = 0; row < table_rows; ++row) {
+            // 10 % of the rows go to session-0, 1 % to session-1, the rest to the others.
+            const int r = row % 10 == 0 ? 0 : row % 100 == 1 ? 1 : 2 + row % (references - 2);
+            insert.bindValue(QStringLiteral(":cislo"), count[r]++);
+            insert.bindValue(QStringLiteral(":reference"), reference_name(r));
+            insert.bindValue(QStringLiteral(":typ"), row % 7 == 0 ? 1 : 0);
+            insert.bindValue(QStringLiteral(":netto"), 490.0 + row % 23);
+            insert.bindValue(QStringLiteral(":brutto"), 502.0 + row % 23);
+            insert.bindValue(QStringLiteral(":datum"), start.addSecs(row / 20 * 60));
+            insert.bindValue(QStringLiteral(":prumer"), 500.0);
+            insert.bindValue(QStringLiteral(":odchylka"), 0.0);
+            insert.exec();
+        }
+        db.commit();
+    }
+
+    TData_modul& data() { return *data_; }
+
+private:
+    QTemporaryDir folder_;
+    database_location where_;
+    std::unique_ptr<TData_modul> data_;
+};
+
+sessions_database& sessions() {
+    static sessions_database database;
+    return database;
+}
+
+// The statistics rebuild's read: every row of one reference, in the order stored. range(0) is
+// the session (0: 100,000 rows, 1: 10,000), range(1) 1 for every column, 0 for the three columns
+// the rebuild needs.
+void read_session(benchmark::State& state) {
+    TData_modul& data = sessions().data();
+    const QString reference = reference_name(static_cast<int>(state.range(0)));
+    const QString columns =
+        state.range(1) ? QStringLiteral("*") : QStringLiteral("Typ_vazeni, Netto, Datum_cas");
+    query_dataset& q = data.Dotazy_vypoctu_vazeni;
+    int rows = 0;
+    for (auto _ : state) {
+        q.set_sql(QStringLiteral("select %1 from vazeni where reference=:reference").arg(columns) +
+                  data.insertion_order());
+        q.bind(QStringLiteral("reference"), reference);
+        q.open();
+        const int netto = q.column(QStringLiteral("Netto"));
+        const int type = q.column(QStringLiteral("Typ_vazeni"));
+        double sum = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            if (q.value(type).toInt() == 0) {
+                sum += q.value(netto).toDouble();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        rows = q.record_count();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(read_session)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"session", "all_columns"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One weighing stored through the command dataset; range(0) 1 on a file with a full sync,
+// 0 in memory.
+void store_weighing(benchmark::State& state) {
+    QTemporaryDir folder;
+    database_location where;
+    where.name =
+        state.range(0) ? folder.filePath(QStringLiteral("store.db")) : QStringLiteral(":memory:");
+    TData_modul data(where, 1);
+    command_dataset& insert = data.ulozeni_hmotnosti;
+    int number = 0;
+    for (auto _ : state) {
+        insert.set_sql(insert_sql);
+        insert.bind(QStringLiteral("cislo"), number++);
+        insert.bind(QStringLiteral("reference"), QStringLiteral("O'Brien 22/12"));
+        insert.bind(QStringLiteral("typ"), 0);
+        insert.bind(QStringLiteral("netto"), 501.25);
+        insert.bind(QStringLiteral("brutto"), 513.25);
+        insert.bind(QStringLiteral("datum"), QDateTime::currentDateTime());
+        insert.bind(QStringLiteral("prumer"), 500.0);
+        insert.bind(QStringLiteral("odchylka"), 0.0);
+        insert.execute();
+    }
+}
+BENCHMARK(store_weighing)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+} // namespace quilm
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

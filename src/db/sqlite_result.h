@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/engine.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace quilm {
+
+class query_result;
+
+// Reads the result of a statement on a SQLite connection through SQLite's own interface. Qt's
+// driver turns every column of every row into a variant and every text into a new string before
+// the caller sees it; a session's rows are read here at about twice that speed, and a text equal
+// to the one in the row before (the reference, the minute of a weighing) is shared, not copied.
+// Integers arrive as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL as
+// a null variant. database_error with SQLite's text on failure.
+void read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                       query_result& into);
+
+} // namespace quilm
