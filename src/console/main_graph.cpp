@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trend graph of the selected station: redrawn from the stored weighings, extended live,
+// and moved by the range edits.
+
+#include "console/main_window.h"
+#include "console/number_edit.h"
+#include "db/data_modul.h"
+#include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
+#include "stations/station_state.h"
+
+namespace quilm {
+namespace {
+
+// The weight axis leaves a margin of one percent below the lightest and above the heaviest
+// weight.
+constexpr double lower_margin = 0.99;
+constexpr double upper_margin = 1.01;
+
+} // namespace
+
+void TForm1::update_graf_z_DB() {
+    if (!is_station_index(selected_station))
+        return;
+    vaha& station = stations[selected_station];
+    double lowest = station.qn;
+    double highest = station.qn;
+    for (int series : {net_series, qn_series, trend_series})
+        Graf_1->clear_series(series);
+    if (!station.running)
+        return;
+
+    auto& rows = data_.Dotaz_Graf_1;
+    rows.set_sql(QStringLiteral("select * from vazeni where reference=:reference and "
+                                "Typ_vazeni=0") +
+                 data_.insertion_order());
+    rows.bind(QStringLiteral("reference"), station.reference);
+    rows.open();
+    const int count = rows.record_count();
+    if (count > 0) {
+        Graf_1->add_point(qn_series, 0, station.qn);
+        Graf_1->add_point(qn_series, count, station.qn);
+        const int net = rows.column(QStringLiteral("netto"));
+        const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const double weight = rows.value(net).toDouble();
+            highest = std::max(highest, weight);
+            lowest = std::min(lowest, weight);
+            Graf_1->add_point(net_series, rows.row(), weight);
+            Graf_1->add_point(trend_series, rows.row(), rows.value(mean).toDouble());
+        }
+    }
+    PBNumEdit2->set_value(0);
+    PBNumEdit3->set_value(count);
+    lowest *= lower_margin;
+    highest *= upper_margin;
+    PBNumEdit4->set_value(lowest);
+    PBNumEdit5->set_value(highest);
+    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
+                              static_cast<double>(PBNumEdit3->whole_value()), lowest, highest});
+    rows.close();
+    station.graph_min = lowest;
+    station.graph_max = highest;
+}
+
+void TForm1::update_graf_bez_DB() {
+    if (!is_station_index(selected_station))
+        return;
+    vaha& station = stations[selected_station];
+    if (!station.running || station.weigh_type != type_continuous)
+        return;
+    const double n = station.cont_count;
+    Graf_1->add_point(qn_series, n, station.qn);
+    Graf_1->add_point(trend_series, n, station.mean_net);
+    station.graph_max = std::max(station.graph_max, station.net);
+    station.graph_min = std::min(station.graph_min, station.net);
+    Graf_1->add_point(net_series, n, station.net);
+    PBNumEdit2->set_value(0);
+    PBNumEdit3->set_value(n);
+    const double lowest = station.graph_min * lower_margin;
+    const double highest = station.graph_max * upper_margin;
+    PBNumEdit4->set_value(lowest);
+    PBNumEdit5->set_value(highest);
+    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
+                              static_cast<double>(PBNumEdit3->whole_value()), lowest, highest});
+}
+
+void TForm1::Button2Click() {
+    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
+                              static_cast<double>(PBNumEdit3->whole_value()),
+                              static_cast<double>(PBNumEdit4->whole_value()),
+                              static_cast<double>(PBNumEdit5->whole_value())});
+}
+
+} // namespace quilm

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up, selection, pickers, menu commands and the view the station logic talks to.
+
+#include "console/main_window.h"
+
+#include "console/console_texts.h"
+#include "console/drop_down_combo.h"
+#include "console/number_edit.h"
+#include "console/selection.h"
+#include "console/startup.h"
+#include "db/data_modul.h"
+#include "graphs/dialogs.h"
+#include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
+#include "stations/station_state.h"
+#include "stations/weighing_evaluation.h"
+#include "stations/weighing_records.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace quilm {
+
+TForm1::TForm1(TData_modul& data, QWidget* parent)
+    : QMainWindow(parent)
+    , data_(data) {
+    build_window();
+    connect_handlers();
+    Timer1.setParent(this);
+    Timer2.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(receive_interval);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setInterval(communication_interval);
+    Timer1.start();
+    Timer2.start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TForm1::connect_handlers() {
+    for (auto* button : scale_buttons_) {
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { guarded([&] { Vaha_Click(button); }); });
+    }
+    const auto handle = [this](auto handler) {
+        return [this, handler] { guarded([&] { (this->*handler)(); }); };
+    };
+    connect(ComboBox2, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox2DropDown));
+    connect(ComboBox3, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox3DropDown));
+    connect(Button1, &QPushButton::clicked, this, handle(&TForm1::Button1Click));
+    // Clicked comes after the button changed its state, by mouse or by keyboard, so the
+    // station's weighing type always follows what the panel shows.
+    connect(RadioButton1, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
+    connect(RadioButton2, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
+    connect(BitBtn1, &QPushButton::clicked, this, handle(&TForm1::BitBtn1Click));
+    connect(Button2, &QPushButton::clicked, this, handle(&TForm1::Button2Click));
+    connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
+    connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
+    connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
+    connect(Vrobnlinky1, &QAction::triggered, this, handle(&TForm1::Vrobnlinky1Click));
+    connect(Zlohadatabze1, &QAction::triggered, this, handle(&TForm1::Zlohadatabze1Click));
+    connect(Restart1, &QAction::triggered, this, handle(&TForm1::Restart1Click));
+    connect(vorbaprotokolu1, &QAction::triggered, this, handle(&TForm1::vorbaprotokolu1Click));
+    connect(&Timer1, &QTimer::timeout, this, handle(&TForm1::Timer1Timer));
+    connect(&Timer2, &QTimer::timeout, this, handle(&TForm1::Timer2Timer));
+}
+
+void TForm1::FormCreate() {
+    prepare_trend_chart(*Graf_1);
+    ini_folder = working_ini_folder();
+    if (QFileInfo::exists(ini_file_path(ini_folder))) {
+        program_number = read_program_number(ini_folder);
+    } else {
+        program_number = 0;
+        show_information(this, console_text::ini_missing_caption(),
+                         console_text::ini_missing_text());
+    }
+    aktivuj_pole_vah(data_, *this, program_number);
+    Restart1Click();
+}
+
+// --- the view of the station logic ---
+
+void TForm1::show_scale_button(int button_index, const QString& caption) {
+    if (button_index < 0 || button_index >= scale_button_count)
+        return;
+    scale_buttons_[button_index]->setText(caption);
+    scale_actions_[button_index]->setVisible(true);
+}
+
+void TForm1::set_status_text(int panel, const QString& text) {
+    if (panel >= 0 && panel < static_cast<int>(status_panels_.size()))
+        status_panels_[panel]->setText(text);
+}
+
+QString TForm1::status_text(int panel) const {
+    if (panel >= 0 && panel < static_cast<int>(status_panels_.size()))
+        return status_panels_[panel]->text();
+    return {};
+}
+
+void TForm1::process_pending_events() {
+    QCoreApplication::processEvents();
+}
+
+void TForm1::show_message(const QString& text, const QString& caption) {
+    show_information(this, caption, text);
+}
+
+void TForm1::show_error(const QString& text) {
+    show_application_error(text);
+}
+
+void TForm1::request_termination() {
+    // Before the event loop runs, quit() would be lost; queued, it ends the loop at its start.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// --- selection and pickers ---
+
+void TForm1::Vaha_Click(QAbstractButton* sender) {
+    selected_station = -1;
+    selected_button_ = sender;
+    selected_scale_number = scale_number_from_caption(sender->text());
+    selected_station = find_station_by_scale_number(selected_scale_number);
+    if (selected_station < 0) {
+        GroupBox1->setVisible(false);
+        return;
+    }
+    GroupBox1->setTitle(console_text::panel_caption_prefix() +
+                        QString::number(selected_scale_number));
+    GroupBox1->setVisible(true);
+    update_hodnot_okna_vahy();
+    update_okna_vahy();
+    update_graf_z_DB();
+}
+
+void TForm1::ComboBox2DropDown() {
+    ComboBox2->replace_items({});
+    obecne_nastaveni_dat(data_, QStringLiteral("select * from vyrobky order by nazev"));
+    auto& products = data_.Obecne_dotazy;
+    const int name = products.column(QStringLiteral("nazev"));
+    QStringList names;
+    for (products.first(); !products.eof(); products.next())
+        names << products.value(name).toString();
+    ComboBox2->replace_items(names);
+}
+
+void TForm1::ComboBox3DropDown() {
+    ComboBox3->replace_items({});
+    auto& workers = data_.tabulka_pracovnici;
+    if (!workers.is_open())
+        workers.open();
+    // Read through the rows without moving the table's current row, which the workers window
+    // shows.
+    const int surname = workers.column(QStringLiteral("Prijmeni"));
+    auto* rows = workers.model();
+    QStringList surnames;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        surnames << rows->index(row, surname).data().toString();
+    ComboBox3->replace_items(surnames);
+}
+
+void TForm1::Button1Click() {
+    Edit1->setText(reference_for_date(QDate::currentDate()));
+}
+
+void TForm1::RadioButton1MouseUp() {
+    if (!is_station_index(selected_station))
+        return;
+    vaha& station = stations[selected_station];
+    if (RadioButton1->isChecked())
+        station.weigh_type = type_continuous;
+    if (RadioButton2->isChecked())
+        station.weigh_type = type_first_sample;
+    reload_statistics(data_, selected_station);
+    update_hodnot_okna_vahy();
+    send_station_display(selected_station);
+}
+
+// --- menu ---
+
+void TForm1::show_window(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm1::Soubor1Click() {}
+
+void TForm1::Vrobky1Click() {
+    show_window(windows_.vyrobky);
+}
+
+void TForm1::Pracovnci1Click() {
+    show_window(windows_.pracovnici);
+}
+
+void TForm1::Vrobnlinky1Click() {
+    show_window(windows_.Vahy_nastaveni);
+}
+
+void TForm1::vorbaprotokolu1Click() {
+    show_window(windows_.Protokol);
+}
+
+} // namespace quilm

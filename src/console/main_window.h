@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "stations/station_configuration.h"
+#include "stations/station_view.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+
+class QAbstractButton;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace quilm {
+
+class TData_modul;
+class drop_down_combo;
+class number_edit;
+class trend_chart;
+
+// The other windows, created hidden after the main window; the menu shows them.
+struct other_windows {
+    QWidget* vyrobky = nullptr;
+    QWidget* Vahy_nastaveni = nullptr;
+    QWidget* Protokol = nullptr;
+    QWidget* pracovnici = nullptr;
+};
+
+// The main window: the scale buttons, the panel of the selected station with its session
+// inputs, figures and trend graph, the menu and the status bar. It is the view of the station
+// logic, and its two timers drive that logic: the receive tick and the communication tick.
+class TForm1 : public QMainWindow, public station_view {
+    Q_OBJECT
+public:
+    static constexpr auto receive_interval = std::chrono::milliseconds(10);
+    static constexpr auto communication_interval = std::chrono::milliseconds(2000);
+    // Every "signal off" command follows the previous one (or the tick) after this delay.
+    static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
+
+    explicit TForm1(TData_modul& data, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up sequence: prepares the graph, reads the program number, loads the stations
+    // and shows their buttons, and opens the adapter link.
+    void FormCreate();
+    void set_other_windows(const other_windows& windows) { windows_ = windows; }
+
+    // station_view
+    void update_hodnot_okna_vahy() override;
+    void update_okna_vahy() override;
+    void update_graf_bez_DB() override;
+    void show_scale_button(int button_index, const QString& caption) override;
+    void set_status_text(int panel, const QString& text) override;
+    void process_pending_events() override;
+    void show_message(const QString& text, const QString& caption) override;
+    void show_error(const QString& text) override;
+    void request_termination() override;
+
+    // Redraws the trend graph of the selected station from its stored weighings.
+    void update_graf_z_DB();
+
+    QString status_text(int panel) const;
+
+    // Event handlers, named after their control and event.
+    void Vaha_Click(QAbstractButton* sender);
+    void ComboBox2DropDown();
+    void ComboBox3DropDown();
+    void Button1Click();
+    void RadioButton1MouseUp();
+    void BitBtn1Click();
+    void Button2Click();
+    void Restart1Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Zlohadatabze1Click();
+    void Vrobky1Click();
+    void Pracovnci1Click();
+    void Vrobnlinky1Click();
+    void vorbaprotokolu1Click();
+    void Soubor1Click();
+
+protected:
+    // Closing the main window ends the program, whatever other window is open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_window();
+    void build_menu();
+    void build_tool_bars();
+    void build_status_bar();
+    QWidget* build_panel();
+    QWidget* build_inputs();
+    QWidget* build_product_values();
+    QWidget* build_continuous_values();
+    QWidget* build_acceptance_values();
+    QWidget* build_weighing_type();
+    QWidget* build_session_control();
+    QWidget* build_graph();
+    void connect_handlers();
+
+    void set_inputs_enabled(bool stopped);
+    void clear_session_inputs();
+    void show_link_state();
+    void notice_lost_adapter();
+    void show_message_losses();
+    void final_refresh();
+    void schedule_signal_off(std::int32_t station, int position);
+    void show_window(QWidget* window);
+
+    // Scale tool bar
+    std::array<QToolButton*, scale_button_count> scale_buttons_{};
+    std::array<QAction*, scale_button_count> scale_actions_{};
+    QAbstractButton* selected_button_ = nullptr;
+
+    // Station panel
+    QGroupBox* GroupBox1 = nullptr;
+    drop_down_combo* ComboBox1 = nullptr; // shift
+    drop_down_combo* ComboBox2 = nullptr; // product
+    drop_down_combo* ComboBox3 = nullptr; // worker
+    QLineEdit* Edit1 = nullptr;           // reference
+    QPushButton* Button1 = nullptr;       // "Reference"
+    QLineEdit* Edit2 = nullptr;           // batch
+    number_edit* PBNumEdit6 = nullptr;    // batch size
+    QLabel* Label12 = nullptr;            // Qn
+    QLabel* Label13 = nullptr;            // tare
+    QLabel* Label14 = nullptr;            // PZO
+    QLabel* Label15 = nullptr;            // continuous weighings
+    QLabel* Label16 = nullptr;            // mean
+    QLabel* Label22 = nullptr;            // mean deviation
+    QLabel* Label17 = nullptr;            // weighings under PZO
+    QLabel* Label45 = nullptr;            // smallest
+    QLabel* Label46 = nullptr;            // largest
+    QLabel* Label18 = nullptr;            // elapsed time
+    number_edit* PBNumEdit1 = nullptr;    // maximum hourly production
+    QLabel* Label30 = nullptr;            // sample size
+    QLabel* Label33 = nullptr;            // weighings of the sample
+    QLabel* Label28 = nullptr;            // sample number
+    QLabel* Label35 = nullptr;            // packages under PZO in the sample
+    QRadioButton* RadioButton1 = nullptr; // continuous
+    QRadioButton* RadioButton2 = nullptr; // acceptance samples
+    QPushButton* BitBtn1 = nullptr;       // START / STOP
+    QLabel* Label37 = nullptr;            // terminal communication
+
+    // Trend graph
+    trend_chart* Graf_1 = nullptr;
+    number_edit* PBNumEdit2 = nullptr; // X from
+    number_edit* PBNumEdit3 = nullptr; // X to
+    number_edit* PBNumEdit4 = nullptr; // Y from
+    number_edit* PBNumEdit5 = nullptr; // Y to
+    QPushButton* Button2 = nullptr;    // "OK"
+
+    // Status bar panels
+    std::array<QLabel*, 5> status_panels_{};
+
+    // Menu
+    QAction* Soubor1 = nullptr;
+    QAction* Vrobky1 = nullptr;
+    QAction* Pracovnci1 = nullptr;
+    QAction* Vrobnlinky1 = nullptr;
+    QAction* Zlohadatabze1 = nullptr;
+    QAction* Restart1 = nullptr;
+    QAction* vorbaprotokolu1 = nullptr;
+
+    QTimer Timer1;
+    QTimer Timer2;
+
+    TData_modul& data_;
+    other_windows windows_;
+};
+
+} // namespace quilm

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/session.h"
+
+#include "db/data_modul.h"
+#include "stations/acceptance_plan.h"
+#include "stations/display_texts.h"
+#include "stations/station_state.h"
+#include "stations/weighing_records.h"
+
+#include <cmath>
+
+namespace quilm {
+namespace {
+
+bool any_input_empty(const session_inputs& inputs) {
+    return inputs.shift_text.isEmpty() || inputs.product_name.isEmpty() ||
+           inputs.worker_surname.isEmpty() || inputs.reference.isEmpty() || inputs.batch.isEmpty();
+}
+
+// Finds a row whose column holds the value exactly, opening the table first if a window
+// closed it.
+bool locate_row(table_dataset& table, const QString& column, const QString& value) {
+    if (!table.is_open())
+        table.open();
+    return table.locate(column, value);
+}
+
+// Looks the reference up in the session headers; the result stays in Obecne_dotazy.
+void find_session_header(TData_modul& data, const QString& reference) {
+    auto& query = data.Obecne_dotazy;
+    query.set_sql(QStringLiteral("select * from vazeni_hlavicka where reference=:reference"));
+    query.bind(QStringLiteral("reference"), reference);
+    query.open();
+}
+
+bool header_belongs_elsewhere(const query_dataset& header, const vaha& station,
+                              std::int32_t product_id) {
+    return header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
+           header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
+}
+
+void take_product_and_worker(vaha& station, const table_dataset& worker,
+                             const table_dataset& product) {
+    station.worker_first_name = worker.value(QStringLiteral("Jmeno")).toString();
+    station.worker_surname = worker.value(QStringLiteral("Prijmeni")).toString();
+    station.product_name = product.value(QStringLiteral("Nazev")).toString();
+    station.qn = std::abs(product.value(QStringLiteral("QN")).toDouble());
+    station.ean_code = product.value(QStringLiteral("Kod_EAN")).toString();
+    station.product_id = product.value(QStringLiteral("Cislo_zaznamu")).toInt();
+    station.pzo = std::abs(product.value(QStringLiteral("Odchylka_PZO")).toDouble());
+    station.tare = std::abs(product.value(QStringLiteral("Tara")).toDouble());
+}
+
+// The zero band around the empty scale and the range of gross readings taken as a package.
+void set_limits(vaha& station) {
+    const double zero_tolerance = std::abs(station.zero_tolerance);
+    station.zero_low = station.zero_value - zero_tolerance;
+    station.zero_high = station.zero_value + zero_tolerance;
+    const double nominal_gross = station.qn + station.tare + station.zero_value;
+    station.range_low =
+        (nominal_gross - std::abs(station.pzo)) - std::abs(station.below_pzo_tolerance);
+    station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
+}
+
+void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+    // The header lookup is read by now; the shared query carries the insert.
+    auto& insert = data.Obecne_dotazy;
+    insert.set_sql(QStringLiteral(
+        "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
+        "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
+        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :product, :scale, "
+        ":description, :ean, :product_name, :tare, :qn, :pzo, :first_name, :surname, :shift, "
+        ":batch, :batch_size, :max_hourly, :started)"));
+    insert.bind(QStringLiteral("reference"), station.reference);
+    insert.bind(QStringLiteral("product"), station.product_id);
+    insert.bind(QStringLiteral("scale"), station.scale_number);
+    insert.bind(QStringLiteral("description"), station.description);
+    insert.bind(QStringLiteral("ean"), station.ean_code);
+    insert.bind(QStringLiteral("product_name"), station.product_name);
+    insert.bind(QStringLiteral("tare"), station.tare);
+    insert.bind(QStringLiteral("qn"), station.qn);
+    insert.bind(QStringLiteral("pzo"), station.pzo);
+    insert.bind(QStringLiteral("first_name"), station.worker_first_name);
+    insert.bind(QStringLiteral("surname"), station.worker_surname);
+    insert.bind(QStringLiteral("shift"), station.shift);
+    insert.bind(QStringLiteral("batch"), station.batch);
+    insert.bind(QStringLiteral("batch_size"), station.batch_size);
+    insert.bind(QStringLiteral("max_hourly"), station.max_hourly_output);
+    insert.bind(QStringLiteral("started"), now);
+    insert.open();
+}
+
+} // namespace
+
+start_outcome start_session(TData_modul& data, std::int32_t station_index,
+                            const session_inputs& inputs, const QDateTime& now) {
+    if (any_input_empty(inputs))
+        return start_outcome::inputs_missing;
+
+    auto& worker = data.tabulka_pracovnici;
+    auto& product = data.tabulka_vyrobky;
+    if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
+        !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
+        return start_outcome::selection_missing;
+
+    vaha& station = stations[station_index];
+    find_session_header(data, inputs.reference);
+    const auto& header = data.Obecne_dotazy;
+    const bool continued = header.record_count() > 0;
+    if (continued && header_belongs_elsewhere(
+                         header, station, product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
+        return start_outcome::reference_conflict;
+    // Read what the header holds before anything else uses the shared query.
+    const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
+    const QString stored_batch =
+        continued ? header.value(QStringLiteral("Sarze_vyroby")).toString() : QString();
+    const std::int32_t stored_batch_size =
+        continued ? header.value(QStringLiteral("Velikost_sarze")).toInt() : 0;
+
+    take_product_and_worker(station, worker, product);
+    station.shift = inputs.shift_position + 1;
+    station.reference = inputs.reference;
+    station.batch = inputs.batch;
+    station.batch_size = inputs.batch_size;
+    // Until the first weighing arrives the statistics stand at the nominal quantity.
+    station.mean_net = station.qn;
+    station.min_net = station.qn;
+    station.max_net = station.qn;
+    set_limits(station);
+    station.weigh_type = type_continuous;
+    reload_statistics(data, station_index);
+    set_continuous_texts(station);
+    station.acceptance_lot = inputs.acceptance_lot;
+    set_acceptance_plan(station);
+
+    if (continued) {
+        // A continued reference keeps what its header says, whatever the panel held.
+        station.shift = stored_shift;
+        station.batch = stored_batch;
+        station.batch_size = stored_batch_size;
+    } else {
+        store_session_header(data, station, now);
+    }
+    station.running = true;
+    return start_outcome::started;
+}
+
+void reset_session(vaha& station) {
+    set_stopped_texts(station);
+    station.product_name.clear();
+    station.worker_first_name.clear();
+    station.worker_surname.clear();
+    station.product_id = 0;
+    station.batch.clear();
+    station.batch_size = 0;
+    station.qn = 0;
+    station.ean_code.clear();
+    station.pzo = 0;
+    station.tare = 0;
+    station.shift = 0;
+    station.reference.clear();
+    station.samples = {};
+    station.sum_net = 0;
+    station.cont_count = 0;
+    station.cont_under = 0;
+    station.mean_net = 0;
+    station.mean_dev = 0;
+    station.elapsed = 0;
+    station.min_net = 0;
+    station.max_net = 0;
+    station.running = false;
+}
+
+} // namespace quilm

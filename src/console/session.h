@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace quilm {
+
+class TData_modul;
+struct vaha;
+
+// What the operator entered on the panel to start a session.
+struct session_inputs {
+    QString shift_text;
+    int shift_position = -1; // the picked shift item, -1 when the text was typed
+    QString product_name;
+    QString worker_surname;
+    QString reference;
+    QString batch;
+    std::int32_t batch_size = 0;
+    std::int32_t acceptance_lot = 0; // the "Max. hod.produkce" edit
+};
+
+enum class start_outcome {
+    started,
+    inputs_missing,     // shift, product, worker, reference or batch left empty
+    selection_missing,  // no worker with that surname or no product with that name
+    reference_conflict, // the reference belongs to another scale or another product
+};
+
+// Starts a session on the station: checks the inputs, finds the worker and the product, checks
+// the reference against the stored session headers, fills the station's product values,
+// limits, statistics, display texts and sampling plan, and stores the header of a new
+// reference (a continued one takes its shift, batch and batch size from its header). On
+// `started` the station is running. Any other outcome leaves it stopped and the caller resets
+// it. Database errors raise database_error; the station then stays stopped.
+start_outcome start_session(TData_modul& data, std::int32_t station_index,
+                            const session_inputs& inputs, const QDateTime& now);
+
+// Clears the session data and counters of a stopped or stopping station and sets its terminal
+// texts to "Vazeni je:" / "vypnuto". Configuration, weighing type, the zero band and range
+// limits and the sampling plan stay.
+void reset_session(vaha& station);
+
+} // namespace quilm

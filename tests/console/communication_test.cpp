@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The link to the adapter, the terminals' presence and the signal output, with the link opened
+// on a pseudo-terminal whose other side answers like the adapter.
+
+#include "communication_test.h"
+#include "console_fixture.h"
+#include "fake_adapter.h"
+
+#include "link/link.h"
+#include "link/message_queue.h"
+#include "stations/receive_dispatch.h"
+#include "stations/station_state.h"
+#include "stations/terminal_commands.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quilm::testing {
+namespace {
+
+const QString port_connected = QStringLiteral("Komunikační port připojen");
+const QString port_missing = QStringLiteral("CHYBA!! Komunikační port není připojen!!!!");
+
+// A line with one scale (terminal 4, scale number 7) whose port is the fake adapter.
+void prepare_line(console_fixture& line, const fake_adapter& adapter) {
+    line.add_scale(4, 7);
+    line.add_product(QStringLiteral("Mouka"));
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
+}
+
+can_message reading_from_terminal(std::int32_t terminal, const char* text) {
+    can_message m;
+    m.std_id = terminal_std_id;
+    m.ext_id = terminal_ext_id(terminal, code_weight);
+    m.dlc = 8;
+    m.extended = 1;
+    std::memcpy(m.data.data(), text, 8);
+    return m;
+}
+
+// The signal commands the adapter was given, in order: true for on.
+std::vector<bool> signal_commands(const fake_adapter& adapter) {
+    std::vector<bool> commands;
+    for (const auto& frame : adapter.frames()) {
+        if (frame.ext_id == command_signal && !frame.remote)
+            commands.push_back(frame.data[0] == 1);
+    }
+    return commands;
+}
+
+// Runs receive ticks until the receive ring is empty and the link has sent everything queued.
+void run_receive_ticks(TForm1& form) {
+    QTRY_VERIFY_WITH_TIMEOUT((form.Timer1Timer(), rx_queue_count() == 0 && tx_queue_count() == 0),
+                             5000);
+}
+
+} // namespace
+
+void communication_test::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Czech));
+}
+
+void communication_test::missing_port_is_reported() {
+    console_fixture line;
+    line.add_scale(4, 7);
+    TForm1& form = line.start_window();
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
+    QCOMPARE(line.boxes().boxes().front().text, QStringLiteral("Nelze připojit komunikační port"));
+    QCOMPARE(line.boxes().boxes().front().caption, QStringLiteral("Chyba přípojení adaptéru"));
+    QCOMPARE(form.status_text(0), port_missing);
+    QVERIFY(!link_open);
+
+    // Neither tick sends anything while the link is closed.
+    take_sent_messages();
+    form.Timer2Timer();
+    form.Timer1Timer();
+    QVERIFY(take_sent_messages().empty());
+
+    fake_adapter adapter;
+    line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
+    com_port_name = QString::fromStdString(adapter.device());
+    form.Restart1Click();
+    QVERIFY(link_open);
+    QCOMPARE(form.status_text(0), port_connected);
+}
+
+void communication_test::silent_terminal_after_six_ticks() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    TForm1& form = line.start_window();
+    QCOMPARE(form.status_text(0), port_connected);
+    line.click_scale_button(1);
+
+    for (int tick = 1; tick <= 5; ++tick) {
+        form.Timer2Timer();
+        QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
+    }
+    form.Timer2Timer();
+    QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal nekomunikuje!!!"));
+
+    // One message from the terminal, and the next tick counts it as answering again.
+    adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
+    QTRY_VERIFY((form.Timer1Timer(), stations[0].missed_polls == 0));
+    form.Timer2Timer();
+    QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
+}
+
+void communication_test::weighing_from_the_terminal_reaches_the_panel() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    line.start_window();
+    line.click_scale_button(1);
+    line.start_session(QStringLiteral("L-1"));
+    QVERIFY(stations[0].running);
+
+    for (const char* reading : {"    0.00", "  520.00", "  519.00", "    0.00"})
+        adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
+    QTRY_VERIFY((line.form().Timer1Timer(), line.text_of("Label15") == QStringLiteral("1")));
+    run_receive_ticks(line.form());
+    QCOMPARE(line.text_of("Label16"), QStringLiteral("500,00g"));
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
+    const auto beeped = [&adapter] {
+        const auto frames = adapter.frames();
+        return std::any_of(frames.begin(), frames.end(),
+                           [](const can_message& m) { return m.ext_id == command_beep; });
+    };
+    QTRY_VERIFY(beeped());
+}
+
+void communication_test::signal_goes_off_after_an_out_of_range_reading() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    TForm1& form = line.start_window();
+    line.click_scale_button(1);
+    line.start_session(QStringLiteral("L-1"));
+
+    adapter.send(encode_can_frame(reading_from_terminal(4, "  700.00")));
+    QTRY_VERIFY((form.Timer1Timer(), stations[0].signal_on));
+    QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
+
+    // The tick returns at once; the signal goes off a moment later, not inside the tick.
+    form.Timer2Timer();
+    QVERIFY(stations[0].signal_on);
+    QTRY_VERIFY(!stations[0].signal_on);
+    QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
+
+    // Nothing is left to switch off at the next tick.
+    form.Timer2Timer();
+    QTest::qWait(300);
+    QCOMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
+}
+
+void communication_test::vanished_adapter_stops_the_ticks() {
+    auto adapter = std::make_unique<fake_adapter>();
+    console_fixture line;
+    prepare_line(line, *adapter);
+    TForm1& form = line.start_window();
+    QVERIFY(link_open);
+
+    adapter->hang_up();
+    QTRY_VERIFY(!link_connected());
+    form.Timer1Timer();
+    QVERIFY(!link_open);
+    QCOMPARE(form.status_text(0), port_missing);
+    take_sent_messages();
+    form.Timer2Timer();
+    QVERIFY(take_sent_messages().empty());
+}
+
+void communication_test::weight_error_text_is_emptied_by_every_tick() {
+    console_fixture line;
+    line.add_scale(4, 7);
+    TForm1& form = line.start_window();
+    form.set_status_text(status_panel_weight_error, QStringLiteral("Veight ERR 7"));
+    form.Timer2Timer();
+    QCOMPARE(form.status_text(status_panel_weight_error), QString());
+}
+
+} // namespace quilm::testing

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the console tests share: a real SQLite database and inicializace.ini in a temporary
+// working folder, the main window started on them, and the message boxes answered by a
+// recorder.
+#pragma once
+
+#include "console/main_window.h"
+#include "db/data_modul.h"
+#include "graphs/dialogs.h"
+#include "link/can_message.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace quilm::testing {
+
+inline constexpr std::int32_t test_program = 1;
+
+// A product of Qn 500 g, tare 20 g and PZO 15 g on a scale with zero band -2..2 and an accepted
+// range of 455..620 g readings.
+inline constexpr double test_qn = 500;
+inline constexpr double test_tare = 20;
+inline constexpr double test_pzo = 15;
+
+class console_fixture {
+public:
+    explicit console_fixture(bool write_ini = true);
+    ~console_fixture();
+    console_fixture(const console_fixture&) = delete;
+    console_fixture& operator=(const console_fixture&) = delete;
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    // Rows of the settings and master data, written before the window starts.
+    void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
+    int add_product(const QString& name, double qn = test_qn, double tare = test_tare,
+                    double pzo = test_pzo);
+    void add_worker(const QString& first_name, const QString& surname);
+    void add_header(const QString& reference, int scale_number, int product_id, int shift,
+                    const QString& batch, int batch_size);
+    void add_weighing(const QString& reference, int number, int type, double net, double mean);
+    void set_program_setting(const QString& column, const QVariant& value);
+    int count_rows(const QString& table);
+    QVariant header_value(const QString& reference, const QString& column);
+
+    // Creates the main window and runs its start-up; both timers are stopped so that each test
+    // drives the ticks itself. The boxes start-up showed stay recorded.
+    TForm1& start_window();
+    // start_window, then forgets the boxes of start-up (the missing adapter, for instance).
+    TForm1& start_quietly();
+    TForm1& form() { return *form_; }
+    TData_modul& data() { return *data_; }
+    box_recorder& boxes() { return boxes_; }
+
+    template <typename Widget>
+    Widget* control(const char* name) {
+        return form_->findChild<Widget*>(QString::fromLatin1(name));
+    }
+    QString text_of(const char* label);
+
+    // Clicks scale button Vaha<number>.
+    void click_scale_button(int number);
+    // Fills the session inputs of the panel; an empty text leaves that input empty. shift is
+    // the item position (0 for "Směna 1"), -1 for none.
+    void fill_inputs(int shift, const QString& product, const QString& worker,
+                     const QString& reference, const QString& batch, int batch_size = 0);
+    // Fills the inputs with the test product and worker and presses START.
+    void start_session(const QString& reference);
+    void press_start_stop();
+
+    // One reading of the selected station's scale, as the terminal would send it.
+    void weigh(double grams);
+
+private:
+    void run(const QString& sql, const QVariantList& values = {});
+
+    box_recorder boxes_;
+    QTemporaryDir folder_;
+    QString previous_directory_;
+    std::unique_ptr<TData_modul> data_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// The messages waiting in the transmit ring, taken out of it.
+std::vector<can_message> take_sent_messages();
+
+} // namespace quilm::testing

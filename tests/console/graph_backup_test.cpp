@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trend graph of the main window, the database backup and the start-up.
+
+#include "graph_backup_test.h"
+#include "console_fixture.h"
+
+#include "console/drop_down_combo.h"
+#include "console/number_edit.h"
+#include "console/startup.h"
+#include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
+#include "stations/station_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace quilm::testing {
+namespace {
+
+const QString reference = QStringLiteral("L-graf");
+
+void prepare_line(console_fixture& line) {
+    line.add_scale(1, 7);
+    line.add_product(QStringLiteral("Mouka"));
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+}
+
+trend_chart& graph(console_fixture& line) {
+    return *line.control<trend_chart>("Graf_1");
+}
+
+QString backup_today(const QString& folder) {
+    return folder + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".db");
+}
+
+} // namespace
+
+void graph_backup_test::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Czech));
+}
+
+void graph_backup_test::graph_follows_stored_and_live_weighings() {
+    console_fixture line;
+    prepare_line(line);
+    line.add_header(reference, 7, 1, 1, QStringLiteral("S-1"), 100);
+    line.add_weighing(reference, 0, 0, 499, 500);
+    line.add_weighing(reference, 0, 1, 470, 500); // acceptance weighings stay off the graph
+    line.add_weighing(reference, 1, 0, 501, 499);
+    line.start_window();
+    line.click_scale_button(1);
+    line.start_session(reference);
+
+    QCOMPARE(line.text_of("PBNumEdit2"), QStringLiteral("0"));
+    QCOMPARE(line.text_of("PBNumEdit3"), QStringLiteral("2"));
+    QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("494,01"));
+    QCOMPARE(line.text_of("PBNumEdit5"), QStringLiteral("506,01"));
+    const chart_area redrawn = graph(line).visible_area();
+    QCOMPARE(redrawn.x_from, 0.0);
+    QCOMPARE(redrawn.x_to, 2.0);
+    QVERIFY(qFuzzyCompare(redrawn.y_from, 494.01));
+    QVERIFY(qFuzzyCompare(redrawn.y_to, 506.01));
+    QCOMPARE(graph(line).points(net_series), (std::vector<QPointF>{{0, 499}, {1, 501}}));
+    QCOMPARE(graph(line).points(trend_series), (std::vector<QPointF>{{0, 500}, {1, 499}}));
+    QCOMPARE(graph(line).points(qn_series), (std::vector<QPointF>{{0, 500}, {2, 500}}));
+
+    line.weigh(0);
+    line.weigh(520); // net 500, the third continuous weighing
+    QCOMPARE(line.text_of("PBNumEdit3"), QStringLiteral("3"));
+    QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("489,07"));
+    QCOMPARE(line.text_of("PBNumEdit5"), QStringLiteral("511,07"));
+    const chart_area extended = graph(line).visible_area();
+    QCOMPARE(extended.x_to, 3.0);
+    QVERIFY(qFuzzyCompare(extended.y_from, 494.01 * 0.99));
+    QCOMPARE(graph(line).points(net_series).back(), QPointF(3, 500));
+    QCOMPARE(graph(line).points(qn_series).back(), QPointF(3, 500));
+
+    // An acceptance weighing leaves the graph as it is.
+    stations[0].weigh_type = 1;
+    line.weigh(0);
+    line.weigh(530);
+    QCOMPARE(graph(line).points(net_series).size(), std::size_t(3));
+
+    // Stopping empties the graph and leaves the range edits.
+    line.press_start_stop();
+    QVERIFY(graph(line).points(net_series).empty());
+    QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("489,07"));
+}
+
+void graph_backup_test::graph_of_a_new_reference() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_window();
+    line.click_scale_button(1);
+    const chart_area before = graph(line).visible_area();
+    line.start_session(reference);
+    QCOMPARE(line.text_of("PBNumEdit3"), QStringLiteral("0"));
+    QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("495,00"));
+    QCOMPARE(line.text_of("PBNumEdit5"), QStringLiteral("505,00"));
+    QCOMPARE(graph(line).visible_area(), before); // an empty X range is ignored
+
+    line.weigh(0);
+    line.weigh(521);
+    const chart_area first = graph(line).visible_area();
+    QCOMPARE(first.x_to, 1.0);
+    QVERIFY(qFuzzyCompare(first.y_from, 500 * 0.99 * 0.99));
+    QVERIFY(qFuzzyCompare(first.y_to, 500 * 1.01 * 1.01));
+}
+
+void graph_backup_test::range_edits_move_the_graph() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_window();
+    line.click_scale_button(1);
+    line.start_session(reference);
+    line.control<number_edit>("PBNumEdit2")->set_value(1);
+    line.control<number_edit>("PBNumEdit3")->set_value(8);
+    line.control<number_edit>("PBNumEdit4")->set_value(494.01);
+    line.control<number_edit>("PBNumEdit5")->set_value(506.01);
+    line.control<QPushButton>("Button2")->click();
+    QCOMPARE(graph(line).visible_area(), (chart_area{1, 8, 494, 506}));
+
+    line.control<number_edit>("PBNumEdit3")->set_value(1);
+    line.control<QPushButton>("Button2")->click();
+    QCOMPARE(graph(line).visible_area(), (chart_area{1, 8, 494, 506}));
+}
+
+void graph_backup_test::backup_refused_while_weighing() {
+    console_fixture line;
+    prepare_line(line);
+    const QString folder = line.path(QStringLiteral("zaloha/"));
+    QDir().mkpath(folder);
+    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), folder);
+    line.start_window();
+    line.click_scale_button(1);
+    line.start_session(reference);
+    line.boxes().clear();
+
+    line.form().Zlohadatabze1Click();
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(2));
+    QCOMPARE(line.boxes().boxes()[0].text,
+             QStringLiteral("Opravdu chcete provést zálohu databáze?"));
+    QCOMPARE(line.boxes().boxes()[1].text,
+             QStringLiteral("Zálohu databáze nelze provést. Je zapnuto vážení !!!"));
+    QVERIFY(QDir(folder).isEmpty());
+}
+
+void graph_backup_test::backup_written_when_stopped() {
+    console_fixture line;
+    prepare_line(line);
+    const QString folder = line.path(QStringLiteral("zaloha/"));
+    QDir().mkpath(folder);
+    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), folder);
+    line.start_window();
+
+    line.boxes().set_answer(box_answer::no);
+    line.form().Zlohadatabze1Click();
+    QVERIFY(QDir(folder).isEmpty());
+
+    line.boxes().set_answer(box_answer::yes);
+    line.boxes().clear();
+    line.form().Zlohadatabze1Click();
+    const QString copy = backup_today(folder);
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(2));
+    QVERIFY(line.boxes().boxes()[1].text.contains(copy));
+    // The second backup of the day replaces the first.
+    line.form().Zlohadatabze1Click();
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+}
+
+void graph_backup_test::backup_failure_is_reported() {
+    console_fixture line;
+    prepare_line(line);
+    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"),
+                             line.path(QStringLiteral("chybi/")));
+    line.start_window();
+    line.boxes().clear();
+    line.form().Zlohadatabze1Click();
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(2));
+    QVERIFY(line.boxes().boxes()[1].text.startsWith(
+        QStringLiteral("Zálohu databáze se nepodařilo vytvořit.")));
+}
+
+void graph_backup_test::missing_ini_file_is_reported() {
+    console_fixture line(false);
+    line.start_window();
+    QCOMPARE(ini_folder, QDir::currentPath() + QStringLiteral("/XLS_INI/"));
+    QCOMPARE(program_number, 0);
+    const auto& asked = line.boxes().boxes();
+    QVERIFY(!asked.empty());
+    QCOMPARE(asked.front().text, QStringLiteral("Nelze číst ze souboru inicializace.ini !!!"));
+    QCOMPARE(asked.front().caption, QStringLiteral("Chyba čtení INI souboru"));
+}
+
+void graph_backup_test::program_number_selects_the_scales() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_window();
+    QCOMPARE(program_number, 1);
+    QCOMPARE(station_count, 1);
+    QVERIFY(line.control<QToolButton>("Vaha1")->isVisibleTo(&line.form()));
+    QVERIFY(!line.control<QToolButton>("Vaha2")->isVisibleTo(&line.form()));
+}
+
+void graph_backup_test::database_that_cannot_be_opened() {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("XLS_INI/quilm.db")); // a folder, not a file
+    box_recorder boxes;
+    QVERIFY(!open_data_module(folder.filePath(QStringLiteral("XLS_INI/"))));
+    QCOMPARE(boxes.boxes().size(), std::size_t(1));
+    QVERIFY(boxes.boxes().front().text.startsWith(
+        QStringLiteral("Databázi nelze otevřít, program nelze spustit.")));
+}
+
+void graph_backup_test::pickers_list_the_database() {
+    console_fixture line;
+    prepare_line(line);
+    line.add_product(QStringLiteral("Cukr"));
+    line.add_worker(QStringLiteral("Petr"), QStringLiteral("Novák"));
+    line.start_window();
+    line.click_scale_button(1);
+    auto* products = line.control<drop_down_combo>("ComboBox2");
+    products->setEditText(QStringLiteral("Cu"));
+    line.form().ComboBox2DropDown();
+    QCOMPARE(products->count(), 2);
+    QCOMPARE(products->itemText(0), QStringLiteral("Cukr"));
+    QCOMPARE(products->currentText(), QStringLiteral("Cu"));
+    auto* workers = line.control<drop_down_combo>("ComboBox3");
+    line.form().ComboBox3DropDown();
+    QCOMPARE(workers->count(), 2);
+    QCOMPARE(workers->itemText(1), QStringLiteral("Novák"));
+
+    line.form().Button1Click();
+    QCOMPARE(line.text_of("Edit1"), QStringLiteral("%1%2%3")
+                                        .arg(QDate::currentDate().year())
+                                        .arg(QDate::currentDate().month())
+                                        .arg(QDate::currentDate().day()));
+}
+
+} // namespace quilm::testing

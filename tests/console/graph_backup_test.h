@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+class graph_backup_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void graph_follows_stored_and_live_weighings();
+    void graph_of_a_new_reference();
+    void range_edits_move_the_graph();
+    void backup_refused_while_weighing();
+    void backup_written_when_stopped();
+    void backup_failure_is_reported();
+    void missing_ini_file_is_reported();
+    void program_number_selects_the_scales();
+    void database_that_cannot_be_opened();
+    void pickers_list_the_database();
+};
+
+} // namespace quilm::testing

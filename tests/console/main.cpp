@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "communication_test.h"
+#include "graph_backup_test.h"
+#include "session_test.h"
+
+#include <QApplication>
+#include <QTest>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    int failed = 0;
+    {
+        quilm::testing::session_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::communication_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::graph_backup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed == 0 ? 0 : 1;
+}

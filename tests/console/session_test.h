@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+class session_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void selecting_a_scale_data();
+    void selecting_a_scale();
+    void button_without_station_hides_the_panel();
+    void start_refused_data();
+    void start_refused();
+    void start_of_a_new_reference_stores_its_header();
+    void continued_reference_takes_its_header();
+    void stop_asks_first();
+    void panel_figures();
+    void weighing_type_buttons_rebuild_the_counters();
+};
+
+} // namespace quilm::testing
