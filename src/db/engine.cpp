@@ -89,9 +89,9 @@ public:
 
     QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
 
-    void read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                    query_result& into) const override {
-        read_sqlite_query(db, sql, bound, into);
+    int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                   query_result& into) const override {
+        return read_sqlite_query(db, sql, bound, into);
     }
 
     void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
@@ -162,8 +162,8 @@ private:
 
 } // namespace
 
-void database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                                 query_result& into) const {
+int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                query_result& into) const {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (bound.empty()) {
@@ -178,7 +178,9 @@ void database_engine::read_query(QSqlDatabase& db, const QString& sql, const bou
         }
         quilm::execute(query);
     }
+    const int affected = query.isSelect() ? -1 : query.numRowsAffected();
     into.load(query);
+    return affected;
 }
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {

@@ -49,9 +49,10 @@ public:
     virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
 
     // Runs a statement with its bound values and reads every row of its result into `into`.
-    // Without bound values the text runs as it stands (a statement typed by the user).
-    virtual void read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                            query_result& into) const;
+    // Without bound values the text runs as it stands (a statement typed by the user). The rows
+    // a changing statement inserted, changed or deleted; -1 for a statement that only read.
+    virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                           query_result& into) const;
 
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }

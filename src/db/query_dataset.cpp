@@ -33,7 +33,8 @@ void query_dataset::open() {
     result_->clear();
     open_ = false;
     row_ = 0;
-    engine_.read_query(db_, sql_, bound_, *result_);
+    rows_affected_ = -1;
+    rows_affected_ = engine_.read_query(db_, sql_, bound_, *result_);
     open_ = true;
 }
 

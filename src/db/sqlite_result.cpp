@@ -118,10 +118,11 @@ QVariant read_cell(sqlite3_stmt* st, int column, text_column& last) {
 
 } // namespace
 
-void read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                       query_result& into) {
+int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                      query_result& into) {
     sqlite3* connection = handle_of(db);
     const statement st(connection, sql);
+    int affected = -1;
     QStringList names;
     std::vector<QVariant> cells = into.take_storage();
     if (st.get() != nullptr) {
@@ -145,8 +146,12 @@ void read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values&
                 cells.push_back(read_cell(st.get(), c, last[static_cast<std::size_t>(c)]));
             }
         }
+        if (!sqlite3_stmt_readonly(st.get())) {
+            affected = sqlite3_changes(connection);
+        }
     }
     into.assign(std::move(names), std::move(cells));
+    return affected;
 }
 
 } // namespace quilm

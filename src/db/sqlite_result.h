@@ -15,8 +15,9 @@ class query_result;
 // the caller sees it; a session's rows are read here at about twice that speed, and a text equal
 // to the one in the row before (the reference, the minute of a weighing) is shared, not copied.
 // Integers arrive as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL as
-// a null variant. database_error with SQLite's text on failure.
-void read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                       query_result& into);
+// a null variant. The rows a changing statement inserted, changed or deleted, -1 for a reading
+// one. database_error with SQLite's text on failure.
+int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                      query_result& into);
 
 } // namespace quilm

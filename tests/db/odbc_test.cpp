@@ -138,6 +138,8 @@ TEST_F(odbc_test, master_data_and_errors_go_through_the_data_source_too) {
     workers.post();
     ASSERT_TRUE(workers.locate(QStringLiteral("ID"), 41));
     EXPECT_EQ(workers.value(QStringLiteral("prijmeni")).toString(), QStringLiteral("Horáková"));
+    data.Obecne_dotazy.open(QStringLiteral("delete from osoby where ID=41"));
+    EXPECT_EQ(data.Obecne_dotazy.rows_affected(), 1);
     EXPECT_THROW(data.Obecne_dotazy.open(QStringLiteral("select * from chybi")), database_error);
 }
 

@@ -91,6 +91,26 @@ TEST_F(query_dataset_test, a_new_statement_replaces_the_result_and_its_grid) {
     EXPECT_EQ(q.model()->rowCount(), 0);
 }
 
+TEST_F(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) {
+    for (int i = 0; i < 3; ++i) {
+        store_weighing(QStringLiteral("A"), i, i == 2 ? 1 : 0, 500.0);
+    }
+    const std::tuple<const char*, int, int> cases[] = {
+        // statement, rows touched, rows in the result
+        {"select * from vazeni", -1, 3},
+        {"update vazeni set Regulacni_zaznam=1 where Typ_vazeni=0", 2, 0},
+        {"delete from vazeni where reference='nic'", 0, 0},
+        {"insert into osoby (ID, Prijmeni) values (5, 'Malý')", 1, 0},
+        {"delete from vazeni", 3, 0},
+    };
+    query_dataset& q = data->Obecne_dotazy;
+    for (const auto& [sql, touched, rows] : cases) {
+        q.open(QString::fromUtf8(sql));
+        EXPECT_EQ(q.rows_affected(), touched) << sql;
+        EXPECT_EQ(q.record_count(), rows) << sql;
+    }
+}
+
 TEST_F(query_dataset_test, a_typed_statement_with_a_colon_in_a_literal_runs_as_written) {
     store_weighing(QStringLiteral("10:30"), 0, 0, 500.0);
     query_dataset& q = data->Obecne_dotazy;
