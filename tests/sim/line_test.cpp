@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/sim_line.h"
+#include "core/terminal_protocol.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace quilm::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A line whose terminals read so rarely that only the frames a case causes come out.
+struct line_fixture {
+    explicit line_fixture(adapter_options options = {},
+                          std::vector<terminal_config> terminals = {{.node = 5, .rate = 0.001}})
+        : log(&log_text, start)
+        , line(terminals, options, log, 1, start) {}
+
+    // Everything the line hands out until `until`, taking as fast as it allows.
+    std::vector<adapter_frame> drain(sim_clock::time_point until,
+                                     sim_clock::duration step = 100us) {
+        std::vector<adapter_frame> frames;
+        for (auto t = now; t <= until; t += step) {
+            line.advance(t);
+            while (auto frame = line.take_output(t)) {
+                frames.push_back(*frame);
+            }
+        }
+        now = until;
+        return frames;
+    }
+
+    void send(const can_message& m) {
+        const auto frame = encode_can_frame(m);
+        line.receive(frame.view(), now);
+    }
+
+    sim_clock::time_point start = sim_clock::now();
+    sim_clock::time_point now = start;
+    std::ostringstream log_text;
+    event_log log;
+    sim_line line;
+};
+
+can_message beep_for(int node) {
+    can_message m = empty_message;
+    m.std_id = static_cast<std::uint16_t>(node);
+    m.ext_id = command_beep;
+    m.dlc = 8;
+    m.extended = 1;
+    m.data[4] = 1;
+    return m;
+}
+
+std::vector<int> statuses(const std::vector<adapter_frame>& frames) {
+    std::vector<int> result;
+    for (const auto& f : frames) {
+        if (f.bytes[5] == frame_type_status) {
+            result.push_back(f.bytes[7]);
+        }
+    }
+    return result;
+}
+
+TEST(SimulatedAdapter, AnswersEveryFrameAndPassesAcceptedOnesToTheTerminal) {
+    const struct {
+        const char* name;
+        adapter_options options;
+        std::vector<int> statuses;
+        int beeps;
+    } cases[] = {
+        {"accepts", {}, {1, 1, 1}, 3},
+        {"refuses the first two", {.refuse = 2}, {2, 2, 1}, 1},
+        {"silent", {.silent = true}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        line_fixture f(c.options);
+        for (int i = 0; i < 3; ++i) {
+            f.send(beep_for(5));
+        }
+        const auto frames = f.drain(f.now + 10ms);
+        EXPECT_EQ(statuses(frames), c.statuses) << c.name;
+        EXPECT_EQ(f.line.terminal(5)->state().beeps, c.beeps) << c.name;
+        EXPECT_EQ(f.line.frames_received(), 3u) << c.name;
+    }
+}
+
+TEST(SimulatedAdapter, DelayedStatusRepliesComeOnlyAfterTheirDelay) {
+    line_fixture f({.delay = 20ms});
+    f.send(beep_for(5));
+    EXPECT_TRUE(statuses(f.drain(f.now + 19ms)).empty());
+    EXPECT_EQ(statuses(f.drain(f.now + 2ms)), std::vector<int>{1});
+}
+
+TEST(SimulatedAdapter, FramesForOtherNodesAreAcceptedButReachNoTerminal) {
+    line_fixture f;
+    f.send(beep_for(6));
+    EXPECT_EQ(statuses(f.drain(f.now + 5ms)), std::vector<int>{1});
+    EXPECT_EQ(f.line.terminal(5)->state().beeps, 0);
+}
+
+TEST(SimulatedAdapter, APollIsAnsweredByTheTerminalAfterTheStatus) {
+    line_fixture f;
+    can_message poll = empty_message;
+    poll.std_id = 5;
+    poll.ext_id = presence_poll_ext_id;
+    poll.dlc = 8;
+    poll.remote = 1;
+    poll.extended = 1;
+    f.send(poll);
+    const auto frames = f.drain(f.now + 5ms);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].bytes[5], frame_type_status);
+    can_payload payload{};
+    std::copy_n(frames[1].bytes.begin() + adapter_frame::header_size, 13, payload.begin());
+    const can_message answer = decode_can_payload(payload);
+    EXPECT_EQ(answer.std_id, 127);
+    EXPECT_EQ(answer.ext_id, (5u << 11) | code_poll_answer);
+}
+
+TEST(SimulatedAdapter, OutputIsHeldToTheWireRateUnlessPacingIsOff) {
+    // Fourteen terminals reading 200 times a second want 2,800 frames of 20 bytes a second,
+    // more than twice what 256000 baud carries.
+    std::vector<terminal_config> terminals;
+    for (int node = 1; node <= 14; ++node) {
+        terminals.push_back({.node = node, .rate = 200});
+    }
+    for (const bool pace : {true, false}) {
+        line_fixture f({.pace = pace}, terminals);
+        const auto frames = f.drain(f.start + 1s);
+        std::size_t bytes = 0;
+        for (const auto& frame : frames) {
+            bytes += frame.size;
+        }
+        if (pace) {
+            EXPECT_LE(bytes, 25'600u + 20u);
+            EXPECT_GE(bytes, 25'000u);
+        } else {
+            EXPECT_GE(frames.size(), 2'790u);
+        }
+    }
+}
+
+TEST(SimulatedAdapter, ALogLineIsWrittenForEveryFrameAndDisplayChange) {
+    line_fixture f;
+    can_message text = beep_for(5);
+    text.ext_id = command_line1_left;
+    std::copy_n("Vazeni j", 8, text.data.begin());
+    f.send(text);
+    f.drain(f.now + 2ms);
+    const std::string log = f.log_text.str();
+    EXPECT_NE(log.find(R"("dir":"in","type":1,"std_id":5,"ext_id":3,"dlc":8,"remote":false,)"
+                       R"("data":"56617a656e69206a"})"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("event":"display","node":5,"line1":"Vazeni j","line2":""})"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("dir":"out","type":127,"status":1})"), std::string::npos) << log;
+}
+
+} // namespace
+} // namespace quilm::sim

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/event_log.h"
+#include "core/virtual_terminal.h"
+#include "link/can_message.h"
+#include "link/frame_parser.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quilm::sim {
+
+// How the simulated adapter answers the PC's frames. Changeable while the line runs.
+struct adapter_options {
+    int refuse = 0;                     // the next this many frames are refused (status 2)
+    bool silent = false;                // answers nothing and forwards nothing either way
+    std::chrono::microseconds delay{0}; // every status reply waits this long
+    bool pace = true;                   // holds the output to what the wire can carry
+};
+
+// At 256000 baud, 8N1, the adapter delivers at most 25,600 bytes per second.
+inline constexpr std::chrono::nanoseconds wire_byte_time{1'000'000'000 / 25'600};
+
+// The simulated adapter and the terminals behind it, driven by the time its owner passes in.
+// Bytes the PC writes go to receive(); each complete type-1 frame gets a status reply and, when
+// accepted, reaches the terminal it is addressed to. Terminals produce their readings at their
+// rate in advance(). take_output() hands out the frames for the PC one at a time, no faster than
+// the wire would carry them.
+class sim_line {
+public:
+    // Terminals get seeds derived from `seed`, so a run can be repeated.
+    sim_line(const std::vector<terminal_config>& terminals, adapter_options options, event_log& log,
+             std::uint64_t seed, sim_clock::time_point start);
+
+    void receive(std::span<const std::uint8_t> bytes, sim_clock::time_point now);
+    void advance(sim_clock::time_point now);
+    std::optional<adapter_frame> take_output(sim_clock::time_point now);
+    // The earliest moment at which advance() or take_output() has something to do.
+    sim_clock::time_point next_due() const;
+
+    // Queues a message of a terminal (a key press, a confirmation) for the PC.
+    void send_from_terminal(const can_message& m, sim_clock::time_point now);
+    // Forgets every frame not yet handed out (the PC went away).
+    void discard_output(sim_clock::time_point now);
+
+    virtual_terminal* terminal(int node);
+    const std::vector<virtual_terminal>& terminals() const { return terminals_; }
+    adapter_options& options() { return options_; }
+
+    std::uint64_t frames_received() const { return frames_received_; }
+    std::uint64_t frames_dropped() const { return frames_dropped_; }
+
+    // Frames waiting for the wire beyond this many are dropped, as an adapter's buffer would.
+    static constexpr std::size_t output_capacity = 4096;
+
+private:
+    void handle_frame(sim_clock::time_point now);
+    void deliver(const can_message& m, sim_clock::time_point now);
+    void queue_output(const adapter_frame& frame, sim_clock::time_point now);
+
+    struct pending_status {
+        sim_clock::time_point due;
+        std::uint8_t status;
+    };
+    struct reading_clock {
+        sim_clock::time_point next;
+        sim_clock::duration period;
+    };
+
+    std::vector<virtual_terminal> terminals_;
+    std::vector<reading_clock> reading_clocks_;
+    adapter_options options_;
+    event_log& log_;
+    frame_parser parser_;
+    std::deque<pending_status> statuses_;
+    std::deque<adapter_frame> output_;
+    sim_clock::time_point wire_free_;
+    std::uint64_t frames_received_ = 0;
+    std::uint64_t frames_dropped_ = 0;
+};
+
+} // namespace quilm::sim

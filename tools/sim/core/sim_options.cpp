@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/sim_options.h"
+
+#include "core/terminal_protocol.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace quilm::sim {
+
+namespace {
+
+constexpr std::size_t max_terminals = 14;
+
+double to_number(std::string_view text, std::string_view what) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size()) {
+        throw usage_error(std::string(what) + ": not a number: " + copy);
+    }
+    return value;
+}
+
+int to_integer(std::string_view text, std::string_view what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw usage_error(std::string(what) + ": not a whole number: " + std::string(text));
+    }
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const auto at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool to_switch(std::string_view text, std::string_view what) {
+    if (text == "on" || text == "1" || text == "true") {
+        return true;
+    }
+    if (text == "off" || text == "0" || text == "false") {
+        return false;
+    }
+    throw usage_error(std::string(what) + ": expected on or off: " + std::string(text));
+}
+
+} // namespace
+
+void apply_terminal_settings(terminal_config& config, std::string_view settings) {
+    for (const auto item : split(settings, ',')) {
+        if (item.empty()) {
+            continue;
+        }
+        const auto equals = item.find('=');
+        if (equals == std::string_view::npos) {
+            throw usage_error("terminal setting without a value: " + std::string(item));
+        }
+        const auto key = item.substr(0, equals);
+        const auto value = item.substr(equals + 1);
+        if (key == "mean") {
+            config.mean = to_number(value, key);
+        } else if (key == "sd") {
+            config.sd = std::max(0.0, to_number(value, key));
+        } else if (key == "tare") {
+            config.tare = to_number(value, key);
+        } else if (key == "zero") {
+            config.zero = to_number(value, key);
+        } else if (key == "noise") {
+            config.zero_noise = std::max(0.0, to_number(value, key));
+        } else if (key == "hold") {
+            config.hold = std::max(1, to_integer(value, key));
+        } else if (key == "gap") {
+            config.gap = std::max(1, to_integer(value, key));
+        } else if (key == "rate") {
+            config.rate = to_number(value, key);
+            if (!(config.rate > 0 && config.rate <= 2000)) {
+                throw usage_error("rate: readings per second must lie in (0, 2000]");
+            }
+        } else if (key == "keys") {
+            const auto keys = split(value, '/');
+            if (keys.size() != 3) {
+                throw usage_error("keys: three key numbers joined by / expected");
+            }
+            for (std::size_t i = 0; i < 3; ++i) {
+                config.keys[i] = to_integer(keys[i], key);
+            }
+        } else if (key == "out") {
+            config.out_of_range = std::clamp(to_number(value, key), 0.0, 1.0);
+        } else if (key == "error") {
+            config.error = std::clamp(to_number(value, key), 0.0, 1.0);
+        } else if (key == "auto") {
+            config.automatic = to_switch(value, key);
+        } else {
+            throw usage_error("unknown terminal setting: " + std::string(key));
+        }
+    }
+}
+
+sim_options parse_options(const std::vector<std::string>& args) {
+    sim_options options;
+    terminal_config defaults;
+    std::vector<std::string> terminal_specs;
+    bool all_automatic = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw usage_error(arg + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--terminal") {
+            terminal_specs.push_back(value());
+        } else if (arg == "--defaults") {
+            apply_terminal_settings(defaults, value());
+        } else if (arg == "--auto") {
+            all_automatic = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--script") {
+            options.script_path = value();
+            options.headless = true;
+        } else if (arg == "--log") {
+            options.log_path = value();
+        } else if (arg == "--link") {
+            options.link_path = value();
+        } else if (arg == "--refuse") {
+            options.adapter.refuse = std::max(0, to_integer(value(), arg));
+        } else if (arg == "--silent") {
+            options.adapter.silent = true;
+        } else if (arg == "--delay") {
+            options.adapter.delay = std::chrono::microseconds(
+                static_cast<long>(std::max(0.0, to_number(value(), arg)) * 1000));
+        } else if (arg == "--no-pace") {
+            options.adapter.pace = false;
+        } else if (arg == "--seed") {
+            options.seed = static_cast<std::uint64_t>(to_integer(value(), arg));
+        } else {
+            throw usage_error("unknown option: " + arg);
+        }
+    }
+    if (terminal_specs.empty()) {
+        terminal_specs.push_back("1");
+    }
+    if (terminal_specs.size() > max_terminals) {
+        throw usage_error("at most fourteen terminals");
+    }
+    for (const auto& spec : terminal_specs) {
+        const auto comma = spec.find(',');
+        terminal_config config = defaults;
+        config.node = to_integer(std::string_view(spec).substr(0, comma), "--terminal");
+        if (config.node < 0 || config.node > max_node) {
+            throw usage_error("--terminal: node numbers lie in 0..127");
+        }
+        if (comma != std::string::npos) {
+            apply_terminal_settings(config, std::string_view(spec).substr(comma + 1));
+        }
+        config.automatic = config.automatic || all_automatic;
+        const bool duplicate =
+            std::any_of(options.terminals.begin(), options.terminals.end(),
+                        [&](const terminal_config& other) { return other.node == config.node; });
+        if (duplicate) {
+            throw usage_error("--terminal: node " + std::to_string(config.node) + " given twice");
+        }
+        options.terminals.push_back(config);
+    }
+    return options;
+}
+
+std::string usage_text() {
+    return R"(quilm-sim: a simulated USB-CAN adapter with weighing terminals on a pseudo-terminal.
+
+  --terminal NODE[,key=value...]  a terminal (up to fourteen); keys: mean, sd, tare, zero,
+                                  noise, hold, gap, rate, keys=A/B/C, out, error, auto=on|off
+  --defaults key=value,...        settings every terminal starts from
+  --auto                          every terminal puts packages by itself
+  --link PATH                     a symbolic link to the pseudo-terminal's device
+  --headless                      no window; commands from standard input
+  --script FILE                   no window; commands from FILE, then exit
+  --log FILE                      JSON lines of every frame and every terminal change
+  --refuse N                      refuse the next N frames (status 2)
+  --silent                        answer nothing at all
+  --delay MS                      wait MS before each status reply
+  --no-pace                       do not hold the output to the 256000 baud wire rate
+  --seed N                        seed of the package weights
+
+Commands (headless): put NODE GRAMS [HOLD], empty NODE, key NODE KEY|samples|add|remove,
+confirm NODE, auto NODE|all on|off, wait MS, print NODE|all, expect NODE LINE "TEXT" [MS],
+refuse N, silent on|off, delay MS, hangup, reopen, quit.
+)";
+}
+
+} // namespace quilm::sim
