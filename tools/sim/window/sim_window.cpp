@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -36,6 +38,10 @@ sim_window::sim_window(simulation& sim, QWidget* parent)
     scroll->setWidget(grid_holder);
     scroll->setWidgetResizable(true);
     setCentralWidget(scroll);
+    // Big enough for every panel without scrolling, as far as the screen allows.
+    const QSize wanted = grid_holder->sizeHint() + QSize(24, 48);
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    resize(wanted.boundedTo(screen));
     statusBar()->showMessage(
         tr("Port: %1").arg(QString::fromStdString(sim.runner().device())) +
         (sim.options().link_path.empty()
