@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_export.h"
+
+#include "protocols/file_name.h"
+#include "protocols/protocol_export_template.h"
+#include "protocols/workbook.h"
+#include "stations/formats.h"
+
+namespace quilm {
+namespace {
+
+const QString yes_text = QStringLiteral("ANO");
+const QString no_text = QStringLiteral("NE");
+
+// The cells every protocol gets: product, session, continuous weighing, time of writing.
+void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const protocol_results& r = evaluation.results;
+    sheet.set_text({3, 1}, s.product_name);
+    sheet.set_text({6, 2}, s.ean_code);
+    sheet.set_text({7, 2}, format_short_grams(s.qn));
+    sheet.set_text({8, 2}, format_short_grams(s.tare));
+    sheet.set_text({9, 2}, format_short_grams(s.pzo));
+    sheet.set_text({10, 2}, s.reference);
+    sheet.set_text({11, 2}, s.batch);
+    sheet.set_integer({12, 2}, s.batch_size);
+    // Surname first, as a signature list has it.
+    sheet.set_text({13, 2}, s.worker_surname + QStringLiteral("  ") + s.worker_first_name);
+    sheet.set_integer({14, 2}, s.shift);
+    sheet.set_text({15, 2}, s.description);
+    sheet.set_integer({19, 4}, s.max_hourly_output);
+    sheet.set_integer({6, 8}, s.cont_count);
+    sheet.set_text({7, 8}, shown_mean_net(s));
+    sheet.set_text({8, 8}, shown_mean_dev(s));
+    sheet.set_integer({9, 8}, s.cont_under);
+    sheet.set_text({10, 8}, format_grams(r.min_netto));
+    sheet.set_text({11, 8}, format_grams(r.max_netto));
+    sheet.set_text({12, 8}, format_corrections(r.plus_corrections, r.minus_corrections));
+    sheet.set_text({13, 8}, format_date_time(r.first_time));
+    sheet.set_text({14, 8}, format_date_time(r.last_time));
+    sheet.set_text({15, 8}, format_time_of_day(r.last_time - r.first_time));
+    sheet.set_text({34, 2}, format_date_time(now_as_days()));
+}
+
+// The acceptance results: each block only where the evaluation reached it, and the overall
+// mark C32 when any block was written.
+void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const protocol_results& r = evaluation.results;
+    bool written = false;
+    bool all_passed = true;
+    const auto verdict = [&](cell_ref cell, bool passed) {
+        sheet.set_text(cell, passed ? yes_text : no_text);
+        all_passed = all_passed && passed;
+    };
+    const auto sample_block = [&](int column, const acceptance_sample& sample, bool passed) {
+        sheet.set_text({22, column}, format_count_of_total(sample.taken, sample.size));
+        sheet.set_integer({23, column}, sample.defects);
+        sheet.set_integer({24, column}, sample.reject_number);
+        verdict({25, column}, passed);
+        written = true;
+    };
+
+    if (r.accepted_by_count || r.rejected_first)
+        sample_block(3, s.samples[0], r.accepted_by_count || r.second_sample_needed);
+    if (r.second_sample_needed && (r.mean_ok || r.rejected_second))
+        sample_block(8, s.samples[1], r.mean_ok);
+    if (r.accepted_by_count) {
+        sheet.set_text({27, 3}, format_grams(r.sample_std_dev));
+        sheet.set_text({28, 3}, format_grams(r.mean_limit));
+        sheet.set_text({29, 3}, format_grams(r.sample_mean));
+        verdict({30, 3}, r.sample_mean >= r.mean_limit);
+        written = true;
+    }
+    if (written)
+        sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
+}
+
+} // namespace
+
+protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
+                                            bool nondestructive, const QString& ini_folder,
+                                            const QString& path_xls, QByteArray graph_png) {
+    return {
+        .evaluation = evaluation,
+        .with_graph = with_graph,
+        .nondestructive = nondestructive,
+        .template_path = ini_folder + protocol_template_name,
+        .protocol_path = protocol_file_path(path_xls, evaluation.evaluated_session.reference),
+        .graph_png = std::move(graph_png),
+    };
+}
+
+void export_protokol_xls(const protocol_export_request& request) {
+    workbook sheet(request.template_path, protocol_sheet_name);
+    write_session_cells(sheet, request.evaluation);
+    if (request.with_graph)
+        sheet.add_picture(request.graph_png, graph_placement);
+    if (request.nondestructive)
+        write_acceptance_cells(sheet, request.evaluation);
+    sheet.save_as(request.protocol_path);
+}
+
+QString export_failure_text(const workbook_error& error) {
+    QString reason;
+    switch (error.fault()) {
+    case workbook_fault::file_missing:
+        reason = QStringLiteral("Šablona protokolu %1 nebyla nalezena.").arg(error.file());
+        break;
+    case workbook_fault::file_unreadable:
+        reason = QStringLiteral("Šablonu protokolu %1 nelze přečíst (%2).")
+                     .arg(error.file(), error.detail());
+        break;
+    case workbook_fault::not_a_workbook:
+        reason = QStringLiteral("Šablona protokolu %1 není platný sešit .xlsx (%2).")
+                     .arg(error.file(), error.detail());
+        break;
+    case workbook_fault::sheet_missing:
+        reason = QStringLiteral("Šablona protokolu %1 nemá list \"%2\".")
+                     .arg(error.file(), error.detail());
+        break;
+    case workbook_fault::cannot_save:
+        reason = QStringLiteral("Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda "
+                                "složka existuje a je do ní povolen zápis.")
+                     .arg(error.file(), error.detail());
+        break;
+    }
+    return QStringLiteral("Protokol nebyl uložen. ") + reason;
+}
+
+} // namespace quilm

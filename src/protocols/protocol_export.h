@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The protocol workbook: the template's sheet "Protokol" filled with the evaluated session, the
+// graph picture and, for the non-destructive statistics, the acceptance results, saved under
+// the session's reference.
+
+#include "protocols/protocol_results.h"
+#include "protocols/workbook_drawing.h"
+#include "protocols/workbook_error.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace quilm {
+
+// Where the graph picture stands on the sheet, in points.
+inline constexpr picture_placement graph_placement{.top = 500, .width = 455, .height = 220};
+// The picture's pixels: two per point, sharp enough for print.
+inline constexpr QSize graph_picture_pixels{910, 440};
+
+// Everything an export reads, copied on the UI thread when "TISK" is pressed, so that the
+// window can go on (a new evaluation, another "TISK") while the export runs.
+struct protocol_export_request {
+    protocol_evaluation evaluation;
+    bool with_graph = true;     // "+Graf"
+    bool nondestructive = true; // "Nedestruktivní e." rather than "Operativní"
+    QString template_path;      // ini_folder + "protokol.xlsx"
+    QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
+    QByteArray graph_png;       // the protocol graph; used with_graph only
+};
+
+// The request for the evaluation and options, with the template in ini_folder and the protocol
+// under path_xls.
+protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
+                                            bool nondestructive, const QString& ini_folder,
+                                            const QString& path_xls, QByteArray graph_png);
+
+// Fills a copy of the template and saves it as the protocol; the template itself is never
+// changed, and an existing protocol of the same name is replaced. B34 gets the time of writing.
+// Throws workbook_error; on failure no protocol file is written or changed.
+void export_protokol_xls(const protocol_export_request& request);
+
+// Why an export failed, in Czech, for the operator.
+QString export_failure_text(const workbook_error& error);
+
+} // namespace quilm

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_export_template.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace quilm {
+
+bool install_protocol_template(const QString& ini_folder) {
+    const QString path = ini_folder + protocol_template_name;
+    if (QFileInfo::exists(path))
+        return false;
+    const QByteArray bytes = default_protocol_template();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("Šablonu protokolu nelze uložit do souboru %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
+    return true;
+}
+
+} // namespace quilm

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_export_thread.h"
+
+#include "graphs/dialogs.h"
+
+#include <exception>
+
+namespace quilm {
+
+protokol_XLS::protokol_XLS(protocol_export_request request, QObject* context,
+                           export_completion done)
+    : request_(std::move(request))
+    , context_(context)
+    , done_(std::move(done)) {
+    setObjectName(QStringLiteral("protokol_XLS"));
+}
+
+void protokol_XLS::Execute() {
+    protocol_export_outcome outcome;
+    outcome.protocol_path = request_.protocol_path;
+    try {
+        export_protokol_xls(request_);
+        outcome.saved = true;
+    } catch (const workbook_error& error) {
+        outcome.failure = export_failure_text(error);
+    } catch (const std::exception& error) {
+        outcome.failure =
+            QStringLiteral("Protokol nebyl uložen. ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        outcome.failure = QStringLiteral("Protokol nebyl uložen. ") + unknown_error_text();
+    }
+    QMetaObject::invokeMethod(
+        context_, [done = done_, outcome] { done(outcome); }, Qt::QueuedConnection);
+}
+
+protocol_export_runner::protocol_export_runner(QObject* parent)
+    : QObject(parent) {}
+
+protocol_export_runner::~protocol_export_runner() {
+    wait_for_all();
+}
+
+void protocol_export_runner::start(protocol_export_request request, export_completion done) {
+    auto* thread = new protokol_XLS(std::move(request), this, std::move(done));
+    thread->setParent(this);
+    // The thread object frees itself once its thread has ended.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void protocol_export_runner::wait_for_all() {
+    for (protokol_XLS* thread : findChildren<protokol_XLS*>(Qt::FindDirectChildrenOnly))
+        thread->wait();
+}
+
+} // namespace quilm

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/workbook.h"
+
+#include "protocols/workbook_error.h"
+#include "protocols/workbook_xml.h"
+
+#include <QSaveFile>
+
+namespace quilm {
+namespace {
+
+// The part of the sheet named `sheet_name`, found through the package's main part.
+std::string find_sheet_part(const workbook_package& package, const QString& sheet_name) {
+    const std::string workbook_part =
+        ooxml::relationships(package, "").target_of_type(ooxml::office_document_type);
+    if (workbook_part.empty())
+        throw workbook_error(workbook_fault::not_a_workbook, package.source(),
+                             QStringLiteral("chybí hlavní část sešitu"));
+    pugi::xml_document doc;
+    ooxml::parse_part(package, workbook_part, doc);
+    const std::string wanted = sheet_name.toStdString();
+    for (pugi::xml_node sheet : ooxml::child(doc.document_element(), "sheets").children()) {
+        if (ooxml::local_name(sheet) != "sheet" || wanted != sheet.attribute("name").value())
+            continue;
+        const std::string part = ooxml::relationships(package, workbook_part)
+                                     .target_of_id(ooxml::relationship_attribute(sheet, "id"));
+        if (part.empty() || !package.contains(part))
+            throw workbook_error(workbook_fault::not_a_workbook, package.source(),
+                                 QStringLiteral("list %1 nemá svou část").arg(sheet_name));
+        return part;
+    }
+    throw workbook_error(workbook_fault::sheet_missing, package.source(), sheet_name);
+}
+
+} // namespace
+
+workbook::workbook(const QString& file_name, const QString& sheet_name)
+    : package_(workbook_package::load(file_name))
+    , sheet_part_(find_sheet_part(package_, sheet_name)) {
+    ooxml::parse_part(package_, sheet_part_, sheet_);
+    if (ooxml::local_name(sheet_.document_element()) != "worksheet")
+        throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                             QStringLiteral("list %1 není list s buňkami").arg(sheet_name));
+    cells_ = std::make_unique<worksheet_cells>(sheet_);
+}
+
+void workbook::set_text(cell_ref cell, const QString& text) {
+    cells_->set_text(cell, text);
+}
+
+void workbook::set_integer(cell_ref cell, std::int64_t value) {
+    cells_->set_integer(cell, value);
+}
+
+void workbook::add_picture(const QByteArray& png, const picture_placement& placement) {
+    add_sheet_picture(package_, sheet_part_, sheet_, *cells_, png, placement);
+}
+
+void workbook::save_as(const QString& file_name) {
+    ooxml::store_part(package_, sheet_part_, sheet_);
+    QByteArray bytes;
+    try {
+        bytes = package_.zip_bytes();
+    } catch (const workbook_error& error) {
+        throw workbook_error(workbook_fault::cannot_save, file_name, error.detail());
+    }
+    QSaveFile file(file_name);
+    if (!file.open(QIODevice::WriteOnly))
+        throw workbook_error(workbook_fault::cannot_save, file_name, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw workbook_error(workbook_fault::cannot_save, file_name, file.errorString());
+}
+
+} // namespace quilm

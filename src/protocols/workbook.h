@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A spreadsheet workbook (.xlsx) opened from a file, one sheet of it filled with values and
+// pictures, and saved under another name. Everything the changes do not touch (styles, print
+// settings, other sheets, fixed texts) is written back as it was read.
+
+#include "protocols/workbook_drawing.h"
+#include "protocols/workbook_package.h"
+#include "protocols/workbook_sheet.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quilm {
+
+class workbook {
+public:
+    // Reads the workbook and finds its sheet of this name. Throws workbook_error.
+    workbook(const QString& file_name, const QString& sheet_name);
+
+    // A text cell ("inline string"); the cell keeps its style.
+    void set_text(cell_ref cell, const QString& text);
+    // A number cell holding a whole number; the cell keeps its style.
+    void set_integer(cell_ref cell, std::int64_t value);
+    // A PNG picture on the sheet.
+    void add_picture(const QByteArray& png, const picture_placement& placement);
+
+    // Writes the workbook to file_name: into a temporary file in the target folder that
+    // replaces the target only once it is complete, so a failure leaves no partial file and an
+    // existing file unchanged. Throws workbook_error (cannot_save).
+    void save_as(const QString& file_name);
+
+private:
+    workbook_package package_;
+    std::string sheet_part_;
+    pugi::xml_document sheet_;
+    std::unique_ptr<worksheet_cells> cells_;
+};
+
+} // namespace quilm

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace quilm {
+
+// Why a workbook could not be read or written.
+enum class workbook_fault {
+    file_missing,    // the file to open does not exist
+    file_unreadable, // it exists but cannot be read
+    not_a_workbook,  // it is no zip package of a spreadsheet, or a part it needs is broken
+    sheet_missing,   // the workbook has no sheet of the requested name
+    cannot_save,     // the target file cannot be written (folder missing or not writable, ...)
+};
+
+class workbook_error : public std::runtime_error {
+public:
+    workbook_error(workbook_fault fault, QString file, QString detail = {})
+        : std::runtime_error((file + QStringLiteral(": ") + detail).toStdString())
+        , fault_(fault)
+        , file_(std::move(file))
+        , detail_(std::move(detail)) {}
+
+    workbook_fault fault() const { return fault_; }
+    // The file concerned: the workbook opened, or the one being written.
+    const QString& file() const { return file_; }
+    // The system's or the reader's own words, possibly empty.
+    const QString& detail() const { return detail_; }
+
+private:
+    workbook_fault fault_;
+    QString file_;
+    QString detail_;
+};
+
+} // namespace quilm

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/workbook_package.h"
+
+#include "protocols/workbook_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace quilm {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+QString zip_error_text(zip_error_t* error) {
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+QString archive_error_text(zip_t* archive) {
+    return zip_error_text(zip_get_error(archive));
+}
+
+struct archive_closer {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using archive_ptr = std::unique_ptr<zip_t, archive_closer>;
+
+struct source_releaser {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using source_ptr = std::unique_ptr<zip_source_t, source_releaser>;
+
+// Opens a zip archive over bytes that outlive it.
+archive_ptr open_archive(const QByteArray& bytes, const QString& file_name) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
+    if (!source)
+        throw workbook_error(workbook_fault::not_a_workbook, file_name, zip_error_text(&error));
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive) {
+        zip_source_free(source);
+        const QString text = zip_error_text(&error);
+        zip_error_fini(&error);
+        throw workbook_error(workbook_fault::not_a_workbook, file_name, text);
+    }
+    return archive_ptr(archive);
+}
+
+std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_name) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                             archive_error_text(archive));
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry)
+        throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                             archive_error_text(archive));
+    std::string bytes(stat.size, '\0');
+    const zip_int64_t read = zip_fread(entry, bytes.data(), bytes.size());
+    zip_fclose(entry);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
+        throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                             QStringLiteral("poškozená část %1").arg(QString::fromUtf8(stat.name)));
+    return bytes;
+}
+
+} // namespace
+
+workbook_package workbook_package::load(const QString& file_name) {
+    QFile file(file_name);
+    if (!QFileInfo::exists(file_name))
+        throw workbook_error(workbook_fault::file_missing, file_name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
+
+    workbook_package package;
+    package.source_ = file_name;
+    const archive_ptr archive = open_archive(bytes, file_name);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), i, 0);
+        if (!name)
+            throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                                 archive_error_text(archive.get()));
+        std::string part_name(name);
+        if (part_name.ends_with('/'))
+            continue; // folders are no parts
+        package.parts_.emplace_back(std::move(part_name), read_entry(archive.get(), i, file_name));
+    }
+    return package;
+}
+
+const std::pair<std::string, std::string>* workbook_package::find(std::string_view name) const {
+    const auto it =
+        std::ranges::find_if(parts_, [&](const auto& part) { return same_name(part.first, name); });
+    return it == parts_.end() ? nullptr : &*it;
+}
+
+bool workbook_package::contains(std::string_view name) const {
+    return find(name) != nullptr;
+}
+
+const std::string& workbook_package::part(std::string_view name) const {
+    if (const auto* found = find(name))
+        return found->second;
+    throw workbook_error(workbook_fault::not_a_workbook, source_,
+                         QStringLiteral("chybí část %1").arg(QString::fromUtf8(name)));
+}
+
+void workbook_package::set_part(std::string_view name, std::string bytes) {
+    if (auto* found = const_cast<std::pair<std::string, std::string>*>(find(name)))
+        found->second = std::move(bytes);
+    else
+        parts_.emplace_back(std::string(name), std::move(bytes));
+}
+
+std::string workbook_package::unused_name(std::string_view prefix, std::string_view suffix) const {
+    for (int n = 1;; ++n) {
+        std::string name = std::string(prefix) + std::to_string(n) + std::string(suffix);
+        if (!contains(name))
+            return name;
+    }
+}
+
+QByteArray workbook_package::zip_bytes() const {
+    zip_error_t error;
+    zip_error_init(&error);
+    source_ptr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        throw workbook_error(workbook_fault::cannot_save, source_, zip_error_text(&error));
+    // The archive frees its source on close; the kept reference holds the written bytes.
+    zip_source_keep(buffer.get());
+    archive_ptr archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+    if (!archive) {
+        zip_source_free(buffer.get());
+        throw workbook_error(workbook_fault::cannot_save, source_, zip_error_text(&error));
+    }
+    for (const auto& [name, bytes] : parts_) {
+        zip_source_t* data = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        const zip_int64_t index =
+            data ? zip_file_add(archive.get(), name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (data)
+                zip_source_free(data);
+            throw workbook_error(workbook_fault::cannot_save, source_,
+                                 archive_error_text(archive.get()));
+        }
+        zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 0);
+    }
+    if (zip_close(archive.get()) < 0)
+        throw workbook_error(workbook_fault::cannot_save, source_,
+                             archive_error_text(archive.get()));
+    archive.release(); // closed
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) < 0 || zip_source_open(buffer.get()) < 0)
+        throw workbook_error(workbook_fault::cannot_save, source_,
+                             zip_error_text(zip_source_error(buffer.get())));
+    QByteArray result(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(buffer.get(), result.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
+        throw workbook_error(workbook_fault::cannot_save, source_,
+                             zip_error_text(zip_source_error(buffer.get())));
+    return result;
+}
+
+} // namespace quilm

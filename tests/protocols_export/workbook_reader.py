@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""An independent reader of the workbooks the program writes, for its tests.
+
+  workbook_reader.py read FILE SHEET     prints what openpyxl finds in the sheet as JSON
+  workbook_reader.py fixture KIND FILE   writes a small workbook for the workbook tests
+
+The reader reports facts (cells with their values, types and styles, images with their anchors,
+page settings, a digest of every package part) and leaves the judging to the C++ test.
+"""
+
+import hashlib
+import json
+import struct
+import sys
+import xml.etree.ElementTree as ET
+import zipfile
+
+from openpyxl import Workbook
+from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing
+from openpyxl.packaging.relationship import get_dependents, get_rels_path
+from openpyxl.reader.excel import ExcelReader
+from openpyxl.styles import Font, PatternFill
+from openpyxl.utils import column_index_from_string, get_column_letter
+from openpyxl.xml.functions import fromstring
+
+MAIN_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+
+
+def colour(c):
+    if c is None:
+        return None
+    return c.rgb if isinstance(c.rgb, str) else f"theme{c.theme}"
+
+
+def side(s):
+    return None if s is None else s.style
+
+
+def style_of(cell):
+    f, b, a = cell.font, cell.border, cell.alignment
+    return "|".join(str(x) for x in (
+        f.name, f.sz, f.b, f.i, colour(f.color),
+        cell.fill.fill_type, colour(cell.fill.fgColor),
+        side(b.left), side(b.right), side(b.top), side(b.bottom),
+        a.horizontal, a.vertical, cell.number_format))
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    width, height = struct.unpack(">II", data[16:24])
+    return [width, height]
+
+
+def images(archive, sheet_path):
+    found = []
+    rels_path = get_rels_path(sheet_path)
+    if rels_path not in archive.namelist():
+        return found
+    for rel in get_dependents(archive, rels_path).find(SpreadsheetDrawing._rel_type):
+        drawing = SpreadsheetDrawing.from_tree(fromstring(archive.read(rel.target)))
+        deps = get_dependents(archive, get_rels_path(rel.target))
+        kinds = [("oneCell", drawing.oneCellAnchor), ("twoCell", drawing.twoCellAnchor),
+                 ("absolute", drawing.absoluteAnchor)]
+        for kind, anchors in kinds:
+            for anchor in anchors:
+                if anchor.pic is None:
+                    continue
+                target = deps[anchor.pic.blipFill.blip.embed].target
+                start = getattr(anchor, "_from", None)
+                found.append({
+                    "anchor": kind,
+                    "drawing": rel.target,
+                    "col": start.col if start else None,
+                    "colOff": start.colOff if start else None,
+                    "row": start.row if start else None,
+                    "rowOff": start.rowOff if start else None,
+                    "cx": anchor.ext.width if anchor.ext is not None else None,
+                    "cy": anchor.ext.height if anchor.ext is not None else None,
+                    "shape_id": anchor.pic.nvPicPr.cNvPr.id,
+                    "target": target,
+                    "png": png_size(archive.read(target)),
+                })
+    return found
+
+
+def cells_in_order(archive, sheet_path):
+    """True when rows and the cells of each row stand in ascending order, as readers expect."""
+    root = ET.fromstring(archive.read(sheet_path))
+    last_row = 0
+    for row in root.iter(MAIN_NS + "row"):
+        number = int(row.get("r"))
+        if number <= last_row:
+            return False
+        last_row = number
+        last_column = 0
+        for cell in row.iter(MAIN_NS + "c"):
+            ref = cell.get("r")
+            letters = "".join(ch for ch in ref if ch.isalpha())
+            if int(ref[len(letters):]) != number:
+                return False
+            column = column_index_from_string(letters)
+            if column <= last_column:
+                return False
+            last_column = column
+    return True
+
+
+def read(path, sheet_name):
+    archive = zipfile.ZipFile(path)
+    reader = ExcelReader(path)
+    reader.read()
+    wb = reader.wb
+    ws = wb[sheet_name]
+    sheet_path = next(rel.target for sheet, rel in reader.parser.find_sheets()
+                      if sheet.name == sheet_name)
+    cells = {}
+    for row in ws.iter_rows():
+        for cell in row:
+            if cell.has_style or cell.value is not None:
+                cells[cell.coordinate] = {
+                    "value": cell.value if isinstance(cell.value, (int, float, str)) or cell.value is None
+                    else str(cell.value),
+                    "type": cell.data_type,
+                    "style": style_of(cell),
+                }
+    setup = ws.page_setup
+    margins = ws.page_margins
+    return {
+        "sheets": wb.sheetnames,
+        "cells": cells,
+        "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+        "columns": {k: v.width for k, v in ws.column_dimensions.items()},
+        "rows": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None},
+        "default_row_height": ws.sheet_format.defaultRowHeight,
+        "page": {
+            "print_area": str(ws.print_area),
+            "paper": str(setup.paperSize), "orientation": str(setup.orientation),
+            "fit": [str(setup.fitToWidth), str(setup.fitToHeight),
+                    str(ws.sheet_properties.pageSetUpPr.fitToPage)],
+            "margins": [margins.left, margins.right, margins.top, margins.bottom],
+            "footer": str(ws.oddFooter.center.text),
+            "gridlines": str(ws.sheet_view.showGridLines),
+        },
+        "images": images(archive, sheet_path),
+        "cells_in_order": cells_in_order(archive, sheet_path),
+        "sheet_part": sheet_path,
+        "parts": {name: hashlib.sha1(archive.read(name)).hexdigest()
+                  for name in archive.namelist()},
+    }
+
+
+def fixture(kind, path):
+    wb = Workbook()
+    if kind == "broken":
+        with open(path, "w") as f:
+            f.write("no workbook")
+        return
+    if kind == "no_protokol":
+        wb.active.title = "List1"
+        wb.active["A1"] = "Protokol"
+        wb.save(path)
+        return
+    # "sparse": the sheet is the second one, with gaps between rows and cells, a formula, a
+    # styled row and a styled column.
+    wb.active.title = "Data"
+    wb.active["A1"] = "jiný list"
+    ws = wb.create_sheet("Protokol")
+    ws["A1"] = "Nadpis"
+    ws["A1"].font = Font(bold=True, size=14)
+    ws["C5"] = 7
+    ws["C5"].fill = PatternFill("solid", fgColor="FFFF00")
+    ws["D5"] = "=C5*2"
+    ws["F5"] = "pevný text"
+    ws["B9"] = "  mezery  "
+    ws.row_dimensions[10].font = Font(italic=True)
+    ws["A10"] = "řádek"
+    ws.column_dimensions["G"].font = Font(bold=True, color="FF0000")
+    ws["A12"] = "konec"
+    wb.save(path)
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "read":
+        json.dump(read(argv[2], argv[3]), sys.stdout, ensure_ascii=False)
+        return 0
+    if len(argv) == 4 and argv[1] == "fixture":
+        fixture(argv[2], argv[3])
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
