@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Dotazy do DB": a statement typed by the user runs as it stands on the shared general query,
+// whose rows the page's grid shows. Running what was typed is this page's purpose.
+
+#include "db/data_modul.h"
+#include "db/database_error.h"
+#include "protocols/protocol_texts.h"
+#include "protocols/protocol_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace quilm {
+
+void TProtokol::Button1Click() {
+    const QString statement = Edit2->text();
+    if (statement.trimmed().isEmpty()) {
+        throw database_error(protocol_text::empty_statement());
+    }
+    query_dataset& query = data_.Obecne_dotazy;
+    query.open(statement);
+    // An insert, update or delete returns no rows; it is done, and what it changed is told.
+    if (query.column_count() == 0 && query.rows_affected() >= 0) {
+        Label45->setText(protocol_text::rows_changed(query.rows_affected()));
+    } else {
+        Label45->setText(protocol_text::row_count(query.record_count()));
+    }
+}
+
+} // namespace quilm

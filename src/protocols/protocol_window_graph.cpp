@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The protocol graph: net weights, the Qn line and the average trend of the evaluated session.
+
+#include "db/data_modul.h"
+#include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
+#include "protocols/protocol_window.h"
+
+#include <QDoubleSpinBox>
+
+#include <cmath>
+
+namespace quilm {
+namespace {
+
+double whole(const QDoubleSpinBox* edit) {
+    return std::trunc(edit->value());
+}
+
+} // namespace
+
+void TProtokol::update_graf(TProtokol& window) {
+    for (int series : {net_series, qn_series, trend_series}) {
+        Graf_2->clear_series(series);
+    }
+    const vaha& s = evaluation_.evaluated_session;
+    query_dataset& rows = data_.Dotaz_Graf_2;
+    rows.set_sql(QStringLiteral("SELECT * FROM vazeni WHERE reference = :reference AND "
+                                "Typ_vazeni = 0") +
+                 data_.insertion_order());
+    rows.bind(QStringLiteral(":reference"), s.reference);
+    rows.open();
+
+    const int count = rows.record_count();
+    if (count > 0) {
+        Graf_2->add_point(qn_series, 0, s.qn);
+        Graf_2->add_point(qn_series, count, s.qn);
+        // The trend ends in the session's final average; its first stored point replaces the
+        // one at 0, so it starts at Qn.
+        Graf_2->add_point(trend_series, 0, s.mean_net);
+        Graf_2->add_point(trend_series, count, s.mean_net);
+        const int net = rows.column(QStringLiteral("netto"));
+        const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
+        int i = 0;
+        for (rows.first(); !rows.eof(); rows.next(), ++i) {
+            Graf_2->add_point(net_series, i, rows.value(net).toDouble());
+            Graf_2->add_point(trend_series, i, rows.value(mean).toDouble());
+        }
+    }
+    Graf_2->set_visible_area({whole(window.PBNumEdit2), whole(window.PBNumEdit3),
+                              window.PBNumEdit4->value(), window.PBNumEdit5->value()});
+    rows.close();
+}
+
+void TProtokol::Button2Click() {
+    Graf_2->set_visible_area(
+        {whole(PBNumEdit2), whole(PBNumEdit3), whole(PBNumEdit4), whole(PBNumEdit5)});
+}
+
+} // namespace quilm

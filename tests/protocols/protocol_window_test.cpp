@@ -1,0 +1,592 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_window.h"
+
+#include "graphs/dialogs.h"
+#include "graphs/trend_chart.h"
+#include "protocol_seed.h"
+#include "protocols/acceptance_evaluation.h"
+#include "stations/formats.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+using namespace quilm;
+using namespace quilm::test;
+
+namespace {
+
+using label_texts = QList<QPair<QString, QString>>;
+using point_list = std::vector<QPointF>;
+
+const QString not_found_caption = QStringLiteral("Nebyl nalezen záznam");
+const QString not_found_text = QStringLiteral(
+    "Žádný záznam podle zadané REFERENCE nebyl nalezen. Zkuste znovu zadat referenci.");
+const QString acceptance_caption = QStringLiteral("Chyba statistické přejímky");
+const QColor green{0, 128, 0};
+const QColor red{255, 0, 0};
+
+QDateTime at(int day, int hour, int minute = 0) {
+    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(point_list)
+
+namespace QTest {
+template <>
+char* toString(const message_box& box) {
+    return qstrdup(QStringLiteral("kind %1, \"%2\": \"%3\"")
+                       .arg(static_cast<int>(box.kind))
+                       .arg(box.caption, box.text)
+                       .toUtf8()
+                       .constData());
+}
+template <>
+char* toString(const chart_area& area) {
+    return qstrdup(QStringLiteral("X %1..%2, Y %3..%4")
+                       .arg(area.x_from)
+                       .arg(area.x_to)
+                       .arg(area.y_from)
+                       .arg(area.y_to)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+class test_protocol_window : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    void init();
+    void cleanup();
+
+    void window_has_its_captions();
+    void list_by_criterion_data();
+    void list_by_criterion();
+    void list_by_date_range_data();
+    void list_by_date_range();
+    void grid_double_click_puts_reference_into_the_field();
+    void accepted_session_shows_every_figure_and_ok();
+    void rejected_session_shows_nok_and_reason_data();
+    void rejected_session_shows_nok_and_reason();
+    void missing_reference_evaluates_the_loaded_session_again();
+    void missing_reference_on_a_fresh_window_only_says_so();
+    void session_without_continuous_weighing_shows_no_average();
+    void header_without_weighings_drops_the_previous_figures();
+    void header_with_an_empty_column_stops_loading();
+    void reopening_resets_the_evaluation();
+    void graph_shows_the_evaluated_session();
+    void print_button_runs_the_installed_export();
+    void query_page_data();
+    void query_page();
+    void query_page_reports_a_rejected_statement();
+
+private:
+    template <typename Widget = QLabel>
+    Widget* child(const char* name) const {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget) {
+            throw std::runtime_error(std::string("no control ") + name);
+        }
+        return widget;
+    }
+    QString label(const char* name) const { return child<QLabel>(name)->text(); }
+    QColor label_colour(const char* name) const {
+        return child<QLabel>(name)->palette().color(QPalette::WindowText);
+    }
+    void compute(const QString& reference) {
+        child<QLineEdit>("Edit1")->setText(reference);
+        QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    }
+    void ask_for_list(const QString& text) {
+        child<QLineEdit>("Edit1")->setText(text);
+        QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
+    }
+    QStringList listed() const {
+        const QAbstractItemModel* model = child<QTableView>("DBGrid2")->model();
+        QStringList references;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            references << model->index(row, 0).data().toString();
+        }
+        return references;
+    }
+    void check_labels(const label_texts& expected) const {
+        for (const auto& [name, text] : expected) {
+            QCOMPARE(child<QLabel>(name.toLatin1().constData())->text(), text);
+        }
+    }
+    // The accepted session of the first plan: continuous 500, 501 (plus correction), 499
+    // (minus correction) over one hour, then 30 first-sample weighings with one defect.
+    void seed_accepted_session(const QString& reference) {
+        insert_header(*data, {.reference = reference});
+        insert_weighing(*data, reference, 0, 500, at(11, 8, 5), 0, 500);
+        insert_weighing(*data, reference, 0, 501, at(11, 8, 35), 1, 500);
+        insert_weighing(*data, reference, 0, 499, at(11, 9, 5), -1, 500.5);
+        insert_sample(*data, reference, 1, 30, 1);
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TData_modul> data;
+    std::unique_ptr<TProtokol> window;
+    std::unique_ptr<box_recorder> boxes;
+};
+
+void test_protocol_window::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    database_location location;
+    location.name = folder->filePath(QStringLiteral("quilm.db"));
+    data = std::make_unique<TData_modul>(location, 1);
+    window = std::make_unique<TProtokol>(*data);
+    boxes = std::make_unique<box_recorder>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void test_protocol_window::cleanup() {
+    window.reset();
+    boxes.reset();
+    data.reset();
+    folder.reset();
+}
+
+void test_protocol_window::window_has_its_captions() {
+    QCOMPARE(window->objectName(), QStringLiteral("Protokol"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Protokoly"));
+    QCOMPARE(window->size(), QSize(1227, 757));
+    QCOMPARE(child<QPushButton>("Button4")->text(), QStringLiteral("Výpočet"));
+    QCOMPARE(child<QPushButton>("Button3")->text(), QStringLiteral("TISK"));
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+    QVERIFY(child<QCheckBox>("CheckBox1")->isChecked());
+    QVERIFY(child<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(!child<QCheckBox>("CheckBox5")->isChecked());
+    QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2009, 11, 24));
+    QCOMPARE(child<QDateEdit>("DateTimePicker2")->date(), QDate(2009, 11, 24));
+    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
+    QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  0"));
+    QCOMPARE(window->protocol_graph().series_count(), 4);
+}
+
+void test_protocol_window::list_by_criterion_data() {
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all{"A1", "A2", "O'Neil 5"};
+    QTest::newRow("reference") << "RadioButton3"
+                               << "A1" << QStringList{"A1"};
+    QTest::newRow("reference with apostrophe") << "RadioButton3"
+                                               << "O'Neil 5" << QStringList{"O'Neil 5"};
+    QTest::newRow("product") << "RadioButton4"
+                             << "Mouka" << QStringList{"A1", "O'Neil 5"};
+    QTest::newRow("EAN") << "RadioButton5"
+                         << "222" << QStringList{"A2"};
+    QTest::newRow("EAN text as reference") << "RadioButton3"
+                                           << "222" << QStringList{};
+    QTest::newRow("batch") << "RadioButton6"
+                           << "S-01" << QStringList{"A1", "O'Neil 5"};
+    QTest::newRow("empty text lists all") << "RadioButton5"
+                                          << "" << all;
+    QTest::newRow("a blank is a text") << "RadioButton3"
+                                       << " " << QStringList{};
+    QTest::newRow("quote does not change the statement") << "RadioButton3"
+                                                         << "x' OR '1'='1" << QStringList{};
+}
+
+void test_protocol_window::list_by_criterion() {
+    QFETCH(QString, criterion);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    insert_header(*data, {.reference = "A1", .product = "Mouka", .ean = "111", .batch = "S-01"});
+    insert_header(*data, {.reference = "A2", .product = "Cukr", .ean = "222", .batch = "S-02"});
+    insert_header(*data,
+                  {.reference = "O'Neil 5", .product = "Mouka", .ean = "333", .batch = "S-01"});
+    QVERIFY(!window->list_shown());
+
+    child<QRadioButton>(criterion.toLatin1().constData())->setChecked(true);
+    ask_for_list(text);
+    QVERIFY(window->list_shown());
+    QCOMPARE(listed(), expected);
+    const QAbstractItemModel* model = child<QTableView>("DBGrid2")->model();
+    QCOMPARE(model->columnCount(), 4);
+    QVERIFY(boxes->boxes().empty());
+}
+
+void test_protocol_window::list_by_date_range_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("midnight of OD and the DO day are out")
+        << QDate(2024, 3, 10) << QDate(2024, 3, 15) << "" << QStringList{"D", "L"};
+    QTest::newRow("wide range") << QDate(2024, 3, 9) << QDate(2024, 3, 16) << ""
+                                << QStringList{"M", "D", "L", "E"};
+    QTest::newRow("same day") << QDate(2024, 3, 10) << QDate(2024, 3, 10) << "" << QStringList{};
+    QTest::newRow("reversed") << QDate(2024, 3, 15) << QDate(2024, 3, 10) << "" << QStringList{};
+    QTest::newRow("with a product")
+        << QDate(2024, 3, 9) << QDate(2024, 3, 16) << "Cukr" << QStringList{"L", "E"};
+}
+
+void test_protocol_window::list_by_date_range() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, product);
+    QFETCH(QStringList, expected);
+    insert_header(*data, {.reference = "M", .started = at(10, 0)});
+    insert_header(*data, {.reference = "D", .started = at(10, 8)});
+    insert_header(*data, {.reference = "L", .product = "Cukr", .started = at(12, 9)});
+    insert_header(*data, {.reference = "E", .product = "Cukr", .started = at(15, 10)});
+
+    child<QCheckBox>("CheckBox5")->setChecked(true);
+    child<QDateEdit>("DateTimePicker1")->setDate(from);
+    child<QDateEdit>("DateTimePicker2")->setDate(to);
+    if (!product.isEmpty()) {
+        child<QRadioButton>("RadioButton4")->setChecked(true);
+    }
+    ask_for_list(product);
+    QCOMPARE(listed(), expected);
+}
+
+void test_protocol_window::grid_double_click_puts_reference_into_the_field() {
+    insert_header(*data, {.reference = "A1", .product = "Mouka"});
+    insert_header(*data, {.reference = "B'2", .product = "Mouka"});
+    child<QRadioButton>("RadioButton4")->setChecked(true);
+    ask_for_list("Mouka");
+    // The view's own double-click on a cell (its mouse handling is Qt's).
+    auto* grid = child<QTableView>("DBGrid2");
+    emit grid->doubleClicked(grid->model()->index(1, 1));
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QStringLiteral("B'2"));
+    QVERIFY(boxes->boxes().empty());
+}
+
+void test_protocol_window::accepted_session_shows_every_figure_and_ok() {
+    seed_accepted_session("R-OK");
+    ask_for_list("");
+    compute("R-OK");
+
+    QVERIFY2(boxes->boxes().empty(), "an accepted lot asks nothing");
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QCOMPARE(label_colour("Label60"), green);
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
+    QVERIFY(!window->list_shown());
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QString());
+    // 29 packages of 500 g and one of 480 g: s 3,65 g, limit 500 - 0.503 s = 498,16 g.
+    check_labels({{"Label63", "Mouka hladká 1 kg"},
+                  {"Label64", "8590001000011"},
+                  {"Label65", "R-OK"},
+                  {"Label12", "500,00g"},
+                  {"Label13", "12,00g"},
+                  {"Label14", "15,00g"},
+                  {"Label66", "S-01"},
+                  {"Label67", "1200"},
+                  {"Label68", "Jana  Nováková"},
+                  {"Label69", "2"},
+                  {"Label70", "4"},
+                  {"Label15", "3"},
+                  {"Label16", "500,00g"},
+                  {"Label22", "0,00g"},
+                  {"Label17", "0"},
+                  {"Label18", "1:00:00"},
+                  {"Label61", "499,00g"},
+                  {"Label62", "501,00g"},
+                  {"Label76", "+1       -1"},
+                  {"Label52", "300"},
+                  {"Label33", "30  z  30"},
+                  {"Label30", "1"},
+                  {"Label35", "3"},
+                  {"Label28", "0  z  30"},
+                  {"Label55", "0"},
+                  {"Label56", "5"},
+                  {"Label58", "498,16g"},
+                  {"Label57", "3,65g"},
+                  {"Label71", "499,33g"}});
+    const protocol_evaluation& e = window->evaluation();
+    QCOMPARE(e.evaluated_session.description, QStringLiteral("Linka 2"));
+    QCOMPARE(e.evaluated_session.acceptance_lot, 300);
+    QCOMPARE(e.results.result_text, QStringLiteral("OK"));
+}
+
+void test_protocol_window::rejected_session_shows_nok_and_reason_data() {
+    QTest::addColumn<int>("max_hourly");
+    QTest::addColumn<int>("first_count");
+    QTest::addColumn<int>("first_defects");
+    QTest::addColumn<int>("second_count");
+    QTest::addColumn<int>("second_defects");
+    QTest::addColumn<QString>("first_shown");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("29 first-sample weighings")
+        << 300 << 29 << 0 << 0 << 0 << "29  z  30" << first_sample_wrong_count_text;
+    QTest::newRow("only continuous weighings")
+        << 300 << 0 << 0 << 0 << 0 << "0  z  30" << first_sample_wrong_count_text;
+    QTest::newRow("plan 2, 5 of 50 under PZO")
+        << 501 << 50 << 5 << 0 << 0 << "50  z  50" << first_sample_rejected_text;
+    QTest::newRow("2 and 3 under PZO")
+        << 300 << 30 << 2 << 30 << 3 << "30  z  30" << second_sample_rejected_text;
+    QTest::newRow("mean under the limit")
+        << 300 << 30 << 0 << 0 << 0 << "30  z  30"
+        << QStringLiteral("Podmínka přejímky X >= Qn - 0,503s   není splněna !!!");
+}
+
+void test_protocol_window::rejected_session_shows_nok_and_reason() {
+    QFETCH(int, max_hourly);
+    QFETCH(int, first_count);
+    QFETCH(int, first_defects);
+    QFETCH(int, second_count);
+    QFETCH(int, second_defects);
+    QFETCH(QString, first_shown);
+    QFETCH(QString, reason);
+    const bool light = reason.startsWith(QStringLiteral("Podmínka"));
+    insert_header(*data, {.reference = "R", .max_hourly = max_hourly});
+    insert_sample(*data, "R", 0, 3, 0);
+    insert_sample(*data, "R", 1, first_count, first_defects, light ? 498 : 500);
+    insert_sample(*data, "R", 2, second_count, second_defects);
+
+    compute("R");
+    QCOMPARE(label("Label60"), QStringLiteral("NOK"));
+    QCOMPARE(label_colour("Label60"), red);
+    QCOMPARE(label("Label33"), first_shown);
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front(),
+             (message_box{box_kind::information, acceptance_caption, reason}));
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
+}
+
+void test_protocol_window::missing_reference_evaluates_the_loaded_session_again() {
+    seed_accepted_session("R-OK");
+    compute("R-OK");
+    const protocol_evaluation before = window->evaluation();
+    const QString mean = label("Label71");
+
+    compute(QString()); // the field was emptied by the first evaluation
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front(),
+             (message_box{box_kind::information, not_found_caption, not_found_text}));
+    QCOMPARE(window->evaluation(), before);
+    QCOMPARE(label("Label71"), mean);
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
+}
+
+void test_protocol_window::missing_reference_on_a_fresh_window_only_says_so() {
+    seed_accepted_session("R-OK");
+    compute("R-NIC");
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front().caption, not_found_caption);
+    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
+    QCOMPARE(label("Label15"), QStringLiteral("0"));
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+}
+
+void test_protocol_window::session_without_continuous_weighing_shows_no_average() {
+    insert_header(*data, {.reference = "S"});
+    insert_sample(*data, "S", 1, 30, 0);
+    compute("S");
+    check_labels({{"Label15", "0"},
+                  {"Label16", "–"},
+                  {"Label22", "–"},
+                  {"Label61", "500,00g"},
+                  {"Label62", "500,00g"},
+                  {"Label33", "30  z  30"},
+                  {"Label71", "500,00g"}});
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QVERIFY(window->protocol_graph().points(0).empty());
+}
+
+void test_protocol_window::header_without_weighings_drops_the_previous_figures() {
+    seed_accepted_session("R-OK");
+    insert_header(*data, {.reference = "PRAZDNA", .product = "Cukr"});
+    compute("R-OK");
+    boxes->clear();
+
+    compute("PRAZDNA");
+    check_labels({{"Label63", "Cukr"},
+                  {"Label65", "PRAZDNA"},
+                  {"Label15", "0"},
+                  {"Label16", "–"},
+                  {"Label61", "0,00g"},
+                  {"Label62", "0,00g"},
+                  {"Label76", "+0       -0"},
+                  {"Label33", "0  z  30"},
+                  {"Label28", "0  z  30"}});
+    QCOMPARE(label("Label60"), QStringLiteral("NOK"));
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front().text, first_sample_wrong_count_text);
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+    for (int series = 0; series < 3; ++series) {
+        QVERIFY(window->protocol_graph().points(series).empty());
+    }
+}
+
+void test_protocol_window::header_with_an_empty_column_stops_loading() {
+    insert_header(*data, {.reference = "N", .first_name = QVariant()});
+    insert_sample(*data, "N", 1, 30, 0);
+    compute("N");
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
+    QVERIFY(boxes->boxes().front().text.contains(QStringLiteral("osoba_jmeno")));
+    const vaha& s = window->evaluation().evaluated_session;
+    QCOMPARE(s.batch, QStringLiteral("S-01")); // read before the empty column
+    QCOMPARE(s.worker_surname, QString());     // not read any more
+    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+}
+
+void test_protocol_window::reopening_resets_the_evaluation() {
+    seed_accepted_session("R-OK");
+    compute("R-OK");
+    child<QCheckBox>("CheckBox5")->setChecked(true);
+    child<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 1, 2));
+    child<QRadioButton>("RadioButton5")->setChecked(true);
+    child<QLineEdit>("Edit1")->setText("R");
+    ask_for_list("R-OK");
+
+    window->hide();
+    window->show();
+    check_labels({{"Label63", ""},      {"Label64", ""},        {"Label65", ""},
+                  {"Label12", "0,00g"}, {"Label13", "0,00g"},   {"Label14", "0,00g"},
+                  {"Label66", ""},      {"Label67", "0"},       {"Label68", "  "},
+                  {"Label69", "0"},     {"Label70", "0"},       {"Label15", "0"},
+                  {"Label16", "–"},     {"Label22", "–"},       {"Label17", "0"},
+                  {"Label61", "0,00g"}, {"Label62", "0,00g"},   {"Label76", "+0       -0"},
+                  {"Label52", "0"},     {"Label33", "0  z  0"}, {"Label30", "0"},
+                  {"Label35", "0"},     {"Label28", "0  z  0"}, {"Label55", "0"},
+                  {"Label56", "0"},     {"Label58", "0,00g"},   {"Label57", "0,00g"},
+                  {"Label71", "0,00g"}});
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    // The total time shows the time of day of the moment the window was shown.
+    const double elapsed = window->evaluation().evaluated_session.elapsed;
+    QVERIFY(std::abs(elapsed - now_as_days()) < 1.0 / 24);
+    QCOMPARE(label("Label18"), format_time_of_day(elapsed));
+    QVERIFY(!window->list_shown());
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+    QVERIFY(child<QRadioButton>("RadioButton3")->isChecked());
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QString());
+    QVERIFY(child<QCheckBox>("CheckBox5")->isChecked());
+    QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2024, 1, 2));
+    for (int series = 0; series < 3; ++series) {
+        QVERIFY(window->protocol_graph().points(series).empty());
+    }
+}
+
+void test_protocol_window::graph_shows_the_evaluated_session() {
+    seed_accepted_session("R-G");
+    compute("R-G");
+    trend_chart& graph = window->protocol_graph();
+    QCOMPARE(graph.points(0), (point_list{{0, 500}, {1, 501}, {2, 499}}));
+    QCOMPARE(graph.points(1), (point_list{{0, 500}, {3, 500}}));
+    QCOMPARE(graph.points(2), (point_list{{0, 500}, {1, 500}, {2, 500.5}, {3, 500}}));
+    QVERIFY(graph.points(3).empty());
+    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit3")->value(), 3.0);
+    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit4")->text(), QStringLiteral("494,01"));
+    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit5")->text(), QStringLiteral("506,01"));
+    QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494.01, 506.01}));
+
+    // "OK" reads the four edits as whole numbers.
+    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
+    child<QDoubleSpinBox>("PBNumEdit3")->setValue(0);
+    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
+}
+
+void test_protocol_window::print_button_runs_the_installed_export() {
+    seed_accepted_session("R-OK");
+    int runs = 0;
+    protocol_evaluation printed;
+    window->set_print_handler([&](TProtokol& w) {
+        ++runs;
+        printed = w.evaluation();
+        QVERIFY(w.graph_included());
+        QVERIFY(w.non_destructive());
+        w.set_print_enabled(false);
+    });
+    compute("R-OK");
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(printed, window->evaluation());
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+
+    // A failing export reaches the error box, not the event loop.
+    window->set_print_handler([](TProtokol&) { throw std::runtime_error("tiskárna"); });
+    window->set_print_enabled(true);
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
+}
+
+void test_protocol_window::query_page_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("all products") << "SELECT * FROM vyrobky"
+                                  << "Pčet záznamů:  3" << 3 << 6;
+    QTest::newRow("no row") << "SELECT nazev, Qn FROM vyrobky WHERE nazev = 'nic'"
+                            << "Pčet záznamů:  0" << 0 << 2;
+    QTest::newRow("update") << "UPDATE vyrobky SET Tara = 20 WHERE Qn = 500"
+                            << "Provedeno, změněno záznamů:  2" << 0 << 0;
+}
+
+void test_protocol_window::query_page() {
+    QFETCH(QString, statement);
+    QFETCH(QString, shown);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    for (const auto& [name, qn] : {std::pair{"Mouka", 500}, {"Cukr", 500}, {"Sůl", 1000}}) {
+        data->ulozeni_hmotnosti.set_sql(
+            QStringLiteral("INSERT INTO vyrobky (Kod_EAN, nazev, Qn, Odchylka_PZO, Tara) VALUES "
+                           "('1', :name, :qn, 15, 12)"));
+        data->ulozeni_hmotnosti.bind(QStringLiteral("name"), QString::fromUtf8(name));
+        data->ulozeni_hmotnosti.bind(QStringLiteral("qn"), qn);
+        data->ulozeni_hmotnosti.execute();
+    }
+    child<QLineEdit>("Edit2")->setText(statement);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QVERIFY(boxes->boxes().empty());
+    QCOMPARE(label("Label45"), shown);
+    const QAbstractItemModel* grid = child<QTableView>("DBGrid1")->model();
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(grid->columnCount(), columns);
+
+    if (statement.startsWith(QStringLiteral("UPDATE"))) {
+        data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
+        QCOMPARE(data->Obecne_dotazy.record_count(), 2);
+    }
+}
+
+void test_protocol_window::query_page_reports_a_rejected_statement() {
+    child<QLineEdit>("Edit2")->setText(QStringLiteral("SELECT * FROM osoby"));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  0"));
+    data->ulozeni_hmotnosti.set_sql(
+        QStringLiteral("INSERT INTO osoby (ID, Prijmeni) VALUES (1, 'Nový')"));
+    data->ulozeni_hmotnosti.execute();
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
+
+    for (const QString& statement : {QStringLiteral("SELEC * FROM osoby"),
+                                     QStringLiteral("SELECT * FROM neni_tabulka"), QString()}) {
+        boxes->clear();
+        child<QLineEdit>("Edit2")->setText(statement);
+        QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY2(boxes->boxes().size() == 1, qPrintable(statement));
+        QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
+        QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
+        QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
+    }
+}
+
+QTEST_MAIN(test_protocol_window)
+#include "protocol_window_test.moc"
