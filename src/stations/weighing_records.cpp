@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 
 namespace quilm {
@@ -17,9 +18,20 @@ const QString insert_weighing = QStringLiteral(
     "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:cislo, :reference, :typ, "
     ":netto, :brutto, :datum_cas, :prumer, :odchylka, :regulace)");
 
-// The rebuild needs three columns of every row of the reference.
+// The rebuild sums up the rows of a reference per weighing type in the database, which reads
+// them once without handing each row over, and takes the time of the first stored row.
+const QString select_session_totals = QStringLiteral(
+    "select Typ_vazeni, count(*) as pocet, sum(Netto) as soucet, "
+    "sum(case when Netto < :limit then 1 else 0 end) as pod, min(Netto) as nejmensi, "
+    "max(Netto) as nejvetsi from vazeni where reference=:reference group by Typ_vazeni");
 const QString select_session_rows =
-    QStringLiteral("select Typ_vazeni, Netto, Datum_cas from vazeni where reference=:reference");
+    QStringLiteral("select Datum_cas from vazeni where reference=:reference");
+
+struct type_totals {
+    std::int32_t count = 0;
+    std::int32_t under = 0;
+    double sum = 0;
+};
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -104,65 +116,50 @@ void update_statistics(std::int32_t station_index) {
 void reload_statistics(TData_modul& data, std::int32_t station_index) {
     vaha& s = stations[station_index];
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
-    rows.set_sql(select_session_rows + data.insertion_order());
+    rows.set_sql(select_session_totals);
+    rows.bind(QStringLiteral("limit"), lower_limit(s));
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
     if (rows.record_count() == 0) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
-    const int net_column = rows.column(QStringLiteral("Netto"));
-    const int time_column = rows.column(QStringLiteral("Datum_cas"));
-    const double limit = lower_limit(s);
-
+    type_totals totals[3];
     rows.first();
-    s.first_weighing_time = days_from_date_time(rows.value(time_column).toDateTime());
-    s.min_net = rows.value(net_column).toDouble();
-    s.max_net = s.min_net;
-
-    std::int32_t count = 0;
-    std::int32_t under = 0;
-    double sum = 0;
-    acceptance_sample first{};
-    acceptance_sample second{};
+    double min_net = rows.value(QStringLiteral("nejmensi")).toDouble();
+    double max_net = rows.value(QStringLiteral("nejvetsi")).toDouble();
     for (; !rows.eof(); rows.next()) {
-        const double net = rows.value(net_column).toDouble();
-        if (s.min_net > net) {
-            s.min_net = net;
-        }
-        if (s.max_net < net) {
-            s.max_net = net;
-        }
-        switch (rows.value(type_column).toInt()) {
-        case type_continuous:
-            sum += net;
-            ++count;
-            if (net < limit) {
-                ++under;
-            }
-            break;
-        case type_first_sample:
-            count_into_sample(first, net, limit);
-            break;
-        case type_second_sample:
-            count_into_sample(second, net, limit);
-            break;
-        default:
-            break;
+        min_net = std::min(min_net, rows.value(QStringLiteral("nejmensi")).toDouble());
+        max_net = std::max(max_net, rows.value(QStringLiteral("nejvetsi")).toDouble());
+        const int type = rows.value(QStringLiteral("Typ_vazeni")).toInt();
+        if (type >= type_continuous && type <= type_second_sample) {
+            totals[type] = {.count = rows.value(QStringLiteral("pocet")).toInt(),
+                            .under = rows.value(QStringLiteral("pod")).toInt(),
+                            .sum = rows.value(QStringLiteral("soucet")).toDouble()};
         }
     }
-    s.cont_count = count;
-    s.samples[0].taken = first.taken;
-    s.samples[1].taken = second.taken;
-    s.sum_net = sum;
-    if (count > 0) {
-        s.mean_net = sum / count;
+
+    rows.set_sql(select_session_rows + data.insertion_order() + QStringLiteral(" limit 1"));
+    rows.bind(QStringLiteral("reference"), s.reference);
+    rows.open();
+    rows.first();
+    s.first_weighing_time =
+        days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
+
+    s.min_net = min_net;
+    s.max_net = max_net;
+    const type_totals& continuous = totals[type_continuous];
+    s.cont_count = continuous.count;
+    s.samples[0].taken = totals[type_first_sample].count;
+    s.samples[1].taken = totals[type_second_sample].count;
+    s.sum_net = continuous.sum;
+    if (continuous.count > 0) {
+        s.mean_net = continuous.sum / continuous.count;
         s.mean_dev = s.mean_net - s.qn;
     }
-    s.cont_under = under;
-    s.samples[0].defects = first.defects;
-    s.samples[1].defects = second.defects;
+    s.cont_under = continuous.under;
+    s.samples[0].defects = totals[type_first_sample].under;
+    s.samples[1].defects = totals[type_second_sample].under;
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station logic's hot paths on real SQLite databases:
+//   - one weighing from the received message to the stored row and the queued answer, on a
+//     file with synchronous=FULL (the setting the program runs with), the same file with
+//     synchronous=OFF (the difference is the cost of the sync) and an in-memory database;
+//   - the receive tick's sustained throughput for a mix of terminal messages;
+//   - the statistics rebuild of a long session in a table of a million rows.
+// Run with --benchmark_repetitions=N to get medians.
+#include "db/data_modul.h"
+#include "link/message_queue.h"
+#include "stations/acceptance_plan.h"
+#include "stations/display_texts.h"
+#include "stations/receive_dispatch.h"
+#include "stations/station_state.h"
+#include "stations/station_view.h"
+#include "stations/weighing_records.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace quilm {
+namespace {
+
+class silent_view final : public station_view {
+public:
+    void update_hodnot_okna_vahy() override {}
+    void update_okna_vahy() override {}
+    void update_graf_bez_DB() override {}
+    void show_scale_button(int, const QString&) override {}
+    void set_status_text(int, const QString&) override {}
+    void process_pending_events() override {}
+    void show_message(const QString&, const QString&) override {}
+    void show_error(const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void request_termination() override {}
+};
+
+enum class storage { file_full_sync, file_no_sync, memory };
+
+std::unique_ptr<TData_modul> open_database(const QTemporaryDir& dir, storage kind) {
+    database_location where;
+    where.name = kind == storage::memory ? QStringLiteral(":memory:")
+                                         : dir.filePath(QStringLiteral("bench.db"));
+    auto data = std::make_unique<TData_modul>(where, 1);
+    if (kind == storage::file_no_sync) {
+        QSqlQuery(data->database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    }
+    return data;
+}
+
+// Fourteen running stations on terminals 1..14 with the zero band -2..2 and the accepted range
+// 455..620.
+void set_up_stations() {
+    reset_station_state();
+    rx_queue.reset();
+    tx_queue.reset();
+    link_open = true;
+    for (int i = 0; i < 14; ++i) {
+        vaha s;
+        s.can_id = i + 1;
+        s.scale_number = i + 1;
+        s.reference = QStringLiteral("bench-%1").arg(i + 1);
+        s.qn = 500;
+        s.tare = 20;
+        s.pzo = 15;
+        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.zero_low = -2;
+        s.zero_high = 2;
+        s.range_low = 455;
+        s.range_high = 620;
+        s.acceptance_lot = 250;
+        set_acceptance_plan(s);
+        set_continuous_texts(s);
+        s.running = true;
+        stations.push_back(s);
+    }
+    station_count = 14;
+}
+
+void receive(std::int32_t terminal, std::uint32_t code, const char* eight) {
+    can_message m;
+    m.std_id = terminal_std_id;
+    m.ext_id = terminal_ext_id(terminal, code);
+    m.dlc = 8;
+    m.extended = 1;
+    for (int i = 0; i < 8; ++i) {
+        m.data[i] = static_cast<std::uint8_t>(eight[i]);
+    }
+    rx_queue_push(m);
+}
+
+void drain_transmit_queue() {
+    can_message m;
+    while (tx_queue_pop(m)) {
+    }
+}
+
+void weighing(benchmark::State& state, storage kind) {
+    QTemporaryDir dir;
+    const auto data = open_database(dir, kind);
+    silent_view view;
+    set_up_stations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        receive(1, code_weight, "    0.00"); // the scale is emptied: ready again
+        receive_tick(*data, view);
+        drain_transmit_queue();
+        state.ResumeTiming();
+
+        receive(1, code_weight, "  510.00");
+        receive_tick(*data, view);
+    }
+    if (stations[0].cont_count != static_cast<int>(state.iterations())) {
+        state.SkipWithError("a weighing was not stored");
+    }
+}
+
+BENCHMARK_CAPTURE(weighing, sqlite_file_synchronous_full, storage::file_full_sync)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(weighing, sqlite_file_synchronous_off, storage::file_no_sync)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(weighing, sqlite_in_memory, storage::memory)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The receive tick under load: fourteen terminals, each sending in turn readings of its scale
+// (a package every `weighing_every` messages, the zero band in between, the package reported
+// several times while it lies on the scale) and poll replies. Messages per second of tick
+// time; "ui_share_at_1280" is the part of the UI thread the tick needs at the line's limit of
+// 1,280 messages a second.
+void tick_throughput(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto data = open_database(dir, storage::file_full_sync);
+    silent_view view;
+    set_up_stations();
+    const int weighing_every = static_cast<int>(state.range(0));
+    std::int64_t sent = 0;
+    std::int64_t handled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // 280 messages: twenty from each terminal.
+        for (int round = 0; round < 20; ++round, ++sent) {
+            const int phase = static_cast<int>(sent % weighing_every);
+            for (int terminal = 1; terminal <= 14; ++terminal) {
+                if (phase == 0) {
+                    receive(terminal, code_weight, "  510.00"); // a new package
+                } else if (phase < 4) {
+                    receive(terminal, code_weight, "  510.00"); // still on the scale
+                } else if (phase == 4) {
+                    receive(terminal, 8, "        "); // poll reply
+                } else {
+                    receive(terminal, code_weight, "    0.00");
+                }
+            }
+        }
+        const int waiting = rx_queue_count();
+        state.ResumeTiming();
+        while (rx_queue_count() > 0) {
+            receive_tick(*data, view);
+        }
+        state.PauseTiming();
+        handled += waiting;
+        drain_transmit_queue();
+        state.ResumeTiming();
+    }
+    state.counters["msg_per_s"] =
+        benchmark::Counter(static_cast<double>(handled), benchmark::Counter::kIsRate);
+    state.counters["ui_share_at_1280"] =
+        benchmark::Counter(static_cast<double>(handled) / 1280.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(tick_throughput)
+    ->Arg(20)  // one weighing per terminal every twenty messages
+    ->Arg(100) // one in a hundred
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A table of a million rows, sessions interleaved as several scales store them; "long-0" has
+// 100,000 rows and "long-1" 10,000.
+class sessions_database {
+public:
+    sessions_database() {
+        data_ = open_database(dir_, storage::file_full_sync);
+        QSqlDatabase db = data_->database();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "insert into vazeni values (:cislo, :reference, :typ, :netto, :brutto, :datum, "
+            ":prumer, :odchylka, 0)"));
+        const QDateTime start(QDate(2026, 12, 1), QTime(6, 0));
+        for (int row = 0; row < 1'000'000; ++row) {
+            const int session = row % 10 == 0 ? 0 : row % 100 == 1 ? 1 : 2 + row % 50;
+            insert.bindValue(QStringLiteral(":cislo"), row);
+            insert.bindValue(QStringLiteral(":reference"), QStringLiteral("long-%1").arg(session));
+            insert.bindValue(QStringLiteral(":typ"), row % 7 == 0 ? 1 : 0);
+            insert.bindValue(QStringLiteral(":netto"), 480.0 + row % 41);
+            insert.bindValue(QStringLiteral(":brutto"), 500.0 + row % 41);
+            insert.bindValue(
+                QStringLiteral(":datum"),
+                start.addSecs(row / 20 * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+            insert.bindValue(QStringLiteral(":prumer"), 500.0);
+            insert.bindValue(QStringLiteral(":odchylka"), 0.0);
+            insert.exec();
+        }
+        db.commit();
+    }
+
+    TData_modul& data() { return *data_; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TData_modul> data_;
+};
+
+sessions_database& long_sessions() {
+    static sessions_database sessions;
+    return sessions;
+}
+
+void rebuild(benchmark::State& state) {
+    sessions_database& sessions = long_sessions();
+    set_up_stations();
+    const int expected_rows = static_cast<int>(state.range(0));
+    stations[0].reference = expected_rows == 100'000 ? "long-0" : "long-1";
+    for (auto _ : state) {
+        reload_statistics(sessions.data(), 0);
+    }
+    const vaha& s = stations[0];
+    if (s.cont_count + s.samples[0].taken != expected_rows) {
+        state.SkipWithError("the rebuild did not see every row of the session");
+    }
+}
+
+BENCHMARK(rebuild)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with an index that holds everything the rebuild reads, so that the database need
+// not visit the table's rows at all. Runs after the plain rebuild: it adds the index to the
+// shared database.
+void rebuild_with_covering_index(benchmark::State& state) {
+    static const bool indexed = QSqlQuery(long_sessions().data().database())
+                                    .exec(QStringLiteral("create index vazeni_session on vazeni "
+                                                         "(reference, Typ_vazeni, Netto)"));
+    if (!indexed) {
+        state.SkipWithError("the index could not be created");
+        return;
+    }
+    rebuild(state);
+}
+
+BENCHMARK(rebuild_with_covering_index)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+} // namespace quilm
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
