@@ -4,7 +4,6 @@
 // points the adapter port at PORT. Tables that already hold rows keep them, so a demo folder
 // keeps its data from run to run; the port is set every time.
 #include "db/data_modul.h"
-#include "masterdata/tolerable_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,17 +20,18 @@ struct product {
     const char* ean;
     const char* name;
     double qn;
+    double pzo; // the tolerable negative error the products window computes for qn
     double tare;
 };
 
 // The simulator's demo terminals weigh these on scales 1 to 4, in this order.
 constexpr std::array products{
-    product{"8594001000016", "Cukr krupice 500 g", 500, 8},
-    product{"8594001000023", "Mouka hladká 1 kg", 1000, 12},
-    product{"8594001000030", "Rýže dlouhozrnná 250 g", 250, 6},
-    product{"8594001000047", "Káva mletá 125 g", 125, 5},
-    product{"8594001000054", "Čaj sypaný 50 g", 50, 4},
-    product{"8594001000061", "Sůl jodidovaná 2 kg", 2000, 15},
+    product{"8594001000016", "Cukr krupice 500 g", 500, 15, 8},
+    product{"8594001000023", "Mouka hladká 1 kg", 1000, 15, 12},
+    product{"8594001000030", "Rýže dlouhozrnná 250 g", 250, 9, 6},
+    product{"8594001000047", "Káva mletá 125 g", 125, 5.625, 5},
+    product{"8594001000054", "Čaj sypaný 50 g", 50, 4.5, 4},
+    product{"8594001000061", "Sůl jodidovaná 2 kg", 2000, 30, 15},
 };
 
 struct worker {
@@ -91,7 +91,7 @@ void seed_products(TData_modul& data) {
             {{"ean", QString::fromUtf8(p.ean)},
              {"name", QString::fromUtf8(p.name)},
              {"qn", p.qn},
-             {"pzo", quilm::vrat_odchylku(p.qn)},
+             {"pzo", p.pzo},
              {"tare", p.tare}});
     }
 }
