@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -77,10 +78,13 @@ QFont bold_font(const QFont& base, int pixel_size) {
     return font;
 }
 
+// The text colour of an enabled widget; a disabled one keeps the style's grey.
 void set_text_colour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
     widget->setPalette(palette);
 }
 
@@ -341,9 +345,18 @@ QWidget* TForm1::build_panel() {
     set_text_colour(GroupBox1, Qt::red);
 
     // The caption's type and colour are the group's own; the controls inside keep the window's.
+    // Only the properties set explicitly stop the inheritance, so each one is set.
     auto* content = new QWidget(GroupBox1);
-    content->setFont(font());
-    content->setPalette(palette());
+    QFont normal_font = font();
+    normal_font.setBold(false);
+    normal_font.setPointSize(font().pointSize());
+    content->setFont(normal_font);
+    QPalette normal_palette = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText})
+            normal_palette.setColor(group, role, palette().color(group, role));
+    }
+    content->setPalette(normal_palette);
     auto* outer = new QVBoxLayout(GroupBox1);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->addWidget(content);
@@ -383,6 +396,8 @@ void TForm1::build_window() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(client_size);
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 
     build_menu();
     build_tool_bars();

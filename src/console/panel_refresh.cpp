@@ -20,7 +20,8 @@ namespace {
 
 void set_caption_colour(QAbstractButton* button, const QColor& colour) {
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, colour);
     button->setPalette(palette);
 }
 
