@@ -3,8 +3,13 @@
 
 // The tests' independent reader of workbooks: openpyxl, run as a separate Python process.
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+
+#include <ostream>
 
 namespace quilm::test {
 
@@ -23,3 +28,14 @@ QString shipped_template_file();
 QJsonObject cell(const QJsonObject& facts, const QString& name);
 
 } // namespace quilm::test
+
+// Readable values in failing assertions.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QJsonObject& object, std::ostream* out) {
+    *out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+inline void PrintTo(const QJsonValue& value, std::ostream* out) {
+    *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
