@@ -56,7 +56,6 @@ void TProtokol::connect_handlers() {
 bool TProtokol::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
         guarded([this] { ComboBox2DropDown(); });
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

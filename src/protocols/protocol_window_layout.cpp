@@ -13,12 +13,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -95,9 +97,13 @@ void TProtokol::build_window() {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(client_size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     QFont base = font();
     base.setFamily(QStringLiteral("MS Sans Serif"));
     base.setPixelSize(default_font_pixels);
+    base.setBold(false); // stated, so that the pages do not take the tabs' bold font
     setFont(base);
 
     auto* layout = new QVBoxLayout(this);

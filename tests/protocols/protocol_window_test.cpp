@@ -5,7 +5,10 @@
 #include "graphs/trend_chart.h"
 #include "protocol_seed.h"
 #include "protocols/acceptance_evaluation.h"
+#include "stations/acceptance_plan.h"
 #include "stations/formats.h"
+#include "stations/station_state.h"
+#include "stations/weighing_records.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -90,6 +93,7 @@ private slots:
     void reopening_resets_the_evaluation();
     void graph_shows_the_evaluated_session();
     void print_button_runs_the_installed_export();
+    void station_stored_session_agrees_with_the_running_figures();
     void query_page_data();
     void query_page();
     void query_page_reports_a_rejected_statement();
@@ -524,6 +528,53 @@ void test_protocol_window::print_button_runs_the_installed_export() {
     QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
     QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
+}
+
+// A session stored by the station logic itself: the protocol's figures recomputed from the
+// database must agree with the figures the station kept while weighing.
+void test_protocol_window::station_stored_session_agrees_with_the_running_figures() {
+    reset_station_state();
+    stations.resize(1);
+    station_count = 1;
+    vaha& station = stations[0];
+    station.reference = QStringLiteral("KONZOLE-1");
+    station.qn = 500;
+    station.tare = 12;
+    station.pzo = 15;
+    station.mean_net = station.qn;
+    station.acceptance_lot = 300;
+    set_acceptance_plan(station);
+    station.running = true;
+    const auto weigh = [&](std::int32_t type, double net, std::int32_t mark = 0) {
+        station.weigh_type = type;
+        station.regulation_mark = mark;
+        station.net = net;
+        station.brutto = net + station.tare;
+        store_weighing(*data, 0);
+        update_statistics(0);
+    };
+    for (double net : {500.2, 498.7, 503.1, 470.0, 501.45, 499.99}) {
+        weigh(type_continuous, net, net > 503 ? 1 : 0);
+    }
+    for (int i = 0; i < 30; ++i) {
+        weigh(type_first_sample, i == 7 ? 481.5 : 500 + (i % 5) * 0.5);
+    }
+    insert_header(*data, {.reference = "KONZOLE-1"});
+
+    compute("KONZOLE-1");
+    const protocol_evaluation& e = window->evaluation();
+    const vaha& evaluated = e.evaluated_session;
+    QCOMPARE(evaluated.cont_count, station.cont_count);
+    QCOMPARE(evaluated.cont_under, station.cont_under);
+    QVERIFY(std::abs(evaluated.mean_net - station.mean_net) < 1e-9);
+    QVERIFY(std::abs(evaluated.mean_dev - station.mean_dev) < 1e-9);
+    QCOMPARE(evaluated.samples[0].taken, station.samples[0].taken);
+    QCOMPARE(evaluated.samples[0].defects, station.samples[0].defects);
+    QCOMPARE(evaluated.samples[0].size, station.samples[0].size);
+    QCOMPARE(e.results.plus_corrections, 1);
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{6});
+    reset_station_state();
 }
 
 void test_protocol_window::query_page_data() {
