@@ -2,6 +2,7 @@
 #include "masterdata/bound_fields.h"
 
 #include "db/table_dataset.h"
+#include "graphs/dialogs.h"
 #include "masterdata/input_error.h"
 #include "masterdata/masterdata_texts.h"
 #include "masterdata/number_text.h"
@@ -15,9 +16,11 @@ namespace quilm {
 bound_fields::bound_fields(table_dataset& dataset, QObject* parent)
     : QObject(parent)
     , dataset_(dataset) {
+    // Anyone may move the dataset (the main window's pickers do too); a failure to show the row
+    // must not travel back into them.
     connect(&dataset_, &table_dataset::changed, this, [this] {
         if (!writing_) {
-            show_row();
+            guarded([this] { show_row(); });
         }
     });
 }

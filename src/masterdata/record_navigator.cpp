@@ -23,10 +23,10 @@ record_navigator::record_navigator(dataset_actions& actions, QString delete_capt
     const auto bind = [this](QToolButton* b, auto&& body) {
         connect(b, &QToolButton::clicked, this, std::forward<decltype(body)>(body));
     };
-    bind(add_button("nbFirst", QStringLiteral("⏮"), nav_first()), [this] { actions_.first(); });
+    bind(add_button("nbFirst", QStringLiteral("|◀"), nav_first()), [this] { actions_.first(); });
     bind(add_button("nbPrior", QStringLiteral("◀"), nav_prior()), [this] { actions_.prior(); });
     bind(add_button("nbNext", QStringLiteral("▶"), nav_next()), [this] { actions_.next(); });
-    bind(add_button("nbLast", QStringLiteral("⏭"), nav_last()), [this] { actions_.last(); });
+    bind(add_button("nbLast", QStringLiteral("▶|"), nav_last()), [this] { actions_.last(); });
     bind(add_button("nbInsert", QStringLiteral("+"), nav_insert()), [this] { actions_.insert(); });
     bind(add_button("nbDelete", QStringLiteral("−"), nav_delete()), [this] { delete_row(); });
     bind(add_button("nbEdit", QStringLiteral("▲"), nav_edit()), [this] { actions_.edit(); });

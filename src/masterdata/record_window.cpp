@@ -75,8 +75,11 @@ QGroupBox* record_window::build_fields() {
         auto* label = new QLabel(f.label, group);
         label->setBuddy(edit);
         fields_layout_->addWidget(label, row, 0);
-        fields_layout_->addWidget(edit, row, 1);
-        if (!f.unit.isEmpty()) {
+        if (f.unit.isEmpty()) {
+            // A field without a unit (a name, a code) takes the whole width.
+            fields_layout_->addWidget(edit, row, 1, 1, 3);
+        } else {
+            fields_layout_->addWidget(edit, row, 1);
             fields_layout_->addWidget(new QLabel(f.unit, group), row, 2);
         }
         fields_->bind(edit, f.column, f.kind, f.label);
@@ -97,6 +100,7 @@ void record_window::place_beside(const QString& column, QWidget* control) {
     int rows = 0;
     int cols = 0;
     fields_layout_->getItemPosition(fields_layout_->indexOf(*edit), &row, &col, &rows, &cols);
+    control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
     fields_layout_->addWidget(control, row, 3);
     actions_->enable_when(control, usable_when::changing);
 }
