@@ -59,10 +59,13 @@ QString format_short(double value) {
 }
 
 QString format_fixed(double value) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e7) {
+    if (!std::isfinite(value)) {
         return number_locale().toString(value, 'G', fixed_precision);
     }
     double rounded = round_significant(value, fixed_precision);
+    if (std::fabs(rounded) >= 1e7) { // more than seven digits before the decimal point
+        return number_locale().toString(rounded, 'G', fixed_precision);
+    }
     if (std::fabs(rounded) < 0.005) {
         rounded = 0.0; // no "-0,00"
     }

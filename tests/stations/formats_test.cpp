@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CzechNumberForms,
                                          number_case{0.1 + 0.2, "0,30", "0,3"},
                                          // A tiny negative deviation is no "-0,00".
                                          number_case{-0.001, "0,00", "-0,001"},
-                                         number_case{12345678.0, "1,234568E+07", "12345678"}));
+                                         number_case{12345678.0, "1,234568E+07", "12345678"},
+                                         number_case{9999999.999, "1E+07", "9999999,999"}));
 
 TEST(Formats, GramsAppendTheUnitWithoutBlank) {
     EXPECT_EQ(format_grams(500), "500,00g");
