@@ -30,11 +30,15 @@ void query_dataset::bind(const QString& name, const QVariant& value) {
 }
 
 void query_dataset::open() {
-    result_->clear();
     open_ = false;
     row_ = 0;
     rows_affected_ = -1;
-    rows_affected_ = engine_.read_query(db_, sql_, bound_, *result_);
+    try {
+        rows_affected_ = engine_.read_query(db_, sql_, bound_, *result_);
+    } catch (...) {
+        result_->clear();
+        throw;
+    }
     open_ = true;
 }
 

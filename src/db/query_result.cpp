@@ -32,20 +32,10 @@ void query_result::assign(QStringList names, std::vector<QVariant> cells) {
     endResetModel();
 }
 
-std::vector<QVariant> query_result::take_storage() {
-    beginResetModel();
-    names_.clear();
-    std::vector<QVariant> storage = std::move(cells_);
-    cells_ = {};
-    endResetModel();
-    storage.clear();
-    return storage;
-}
-
 void query_result::clear() {
     beginResetModel();
     names_.clear();
-    cells_.clear();
+    cells_ = {};
     endResetModel();
 }
 

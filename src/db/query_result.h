@@ -20,10 +20,8 @@ public:
     void load(QSqlQuery& query);
     // Replaces the content with rows already read: cells holds names.size() values per row.
     void assign(QStringList names, std::vector<QVariant> cells);
+    // Empties the result and frees its memory.
     void clear();
-    // Empties the result and hands over its storage, so that the next result of the same
-    // statement fills memory that is already there.
-    std::vector<QVariant> take_storage();
 
     int rows() const { return columns() == 0 ? 0 : static_cast<int>(cells_.size()) / columns(); }
     int columns() const { return static_cast<int>(names_.size()); }

@@ -124,7 +124,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     const statement st(connection, sql);
     int affected = -1;
     QStringList names;
-    std::vector<QVariant> cells = into.take_storage();
+    std::vector<QVariant> cells;
     if (st.get() != nullptr) {
         for (const auto& [name, value] : bound) {
             bind(connection, st.get(), name, value);

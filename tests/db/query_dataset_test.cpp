@@ -49,6 +49,8 @@ TEST_F(query_dataset_test, an_unknown_reference_gives_an_empty_result) {
 
 TEST_F(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
     query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("select * from Program_nastaveni"));
+    ASSERT_EQ(q.record_count(), 1);
     try {
         q.open(QStringLiteral("select * from tabulka_ktera_neni"));
         FAIL() << "no exception";
@@ -56,7 +58,8 @@ TEST_F(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("tabulka_ktera_neni"))) << e.what();
     }
     EXPECT_FALSE(q.is_open());
-    EXPECT_EQ(q.record_count(), 0);
+    EXPECT_EQ(q.record_count(), 0) << "no rows of the statement before";
+    EXPECT_EQ(q.model()->rowCount(), 0);
 }
 
 TEST_F(query_dataset_test, a_failing_insert_throws_the_drivers_text) {
