@@ -157,7 +157,8 @@ void record_window::aktivovat_editaci(int) {
 }
 
 void record_window::FormActivate() {
-    actions_->run([this] { actions_->dataset().open(); });
+    // Coming back to the window is no command: what is being typed stays in the fields.
+    actions_->run([this] { actions_->dataset().open(); }, dataset_actions::typed_input::drop);
 }
 
 void record_window::FormClose() {

@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace quilm {
+namespace {
+constexpr QSize client_size{634, 372};
+} // namespace
 
 TVahy_nastaveni::TVahy_nastaveni(TData_modul& data, QWidget* parent)
     : QWidget(parent)
@@ -25,7 +28,7 @@ TVahy_nastaveni::TVahy_nastaveni(TData_modul& data, QWidget* parent)
     , actions_(new dataset_actions(data.tabulky_nastaveni, this)) {
     setObjectName(QStringLiteral("Vahy_nastaveni"));
     setWindowTitle(masterdata_text::settings_caption());
-    apply_window_look(this, QSize(634, 372), false);
+    apply_window_look(this, client_size, false);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

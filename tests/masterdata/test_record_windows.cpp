@@ -65,6 +65,7 @@ private slots:
     void computed_error_goes_into_the_edited_row_data();
     void computed_error_goes_into_the_edited_row();
     void grid_click_saves_an_edit();
+    void coming_back_to_the_window_keeps_what_is_typed();
 
 private:
     void add_window_column();
@@ -427,6 +428,19 @@ void test_record_windows::grid_click_saves_an_edit() {
     QCOMPARE(dataset().state(), dataset_state::browse);
     QCOMPARE(db_->stored("vyrobky", "nazev", "Kod_EAN = '859001'").first.toString(),
              QStringLiteral("Změněno"));
+}
+
+// Switching to the main window and back is no command: an unfinished number is neither
+// refused nor written.
+void test_record_windows::coming_back_to_the_window_keeps_what_is_typed() {
+    open(window_kind::products);
+    button("btn_edit")->click();
+    type_into(field("Qn"), QStringLiteral("12,"));
+    window_->FormActivate();
+    QCOMPARE(boxes_->boxes().size(), std::size_t{0});
+    QCOMPARE(field("Qn")->text(), QStringLiteral("12,"));
+    QCOMPARE(dataset().value("Qn").toDouble(), 100.0);
+    QCOMPARE(dataset().state(), dataset_state::edit);
 }
 
 QTEST_MAIN(test_record_windows)
