@@ -76,6 +76,14 @@ protected:
     }
 
     vaha& station() { return stations[0]; }
+
+    // The refreshes asked of the main window, without the event processing of each tick (how
+    // many ticks the readings took depends on the tick's time budget).
+    QStringList window_refreshes() const {
+        QStringList refreshes = view.calls;
+        refreshes.removeAll(QStringLiteral("events"));
+        return refreshes;
+    }
 };
 
 TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
@@ -106,7 +114,7 @@ TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
     EXPECT_EQ(station().weigh_state, state_ready);
     EXPECT_EQ(station().cont_count, 1);
     EXPECT_DOUBLE_EQ(station().mean_net, 490);
-    EXPECT_EQ(view.calls, QStringList({"values", "graph", "events"}));
+    EXPECT_EQ(window_refreshes(), QStringList({"values", "graph"}));
 }
 
 TEST_F(Evaluation, ASecondPackageWithoutAnEmptyScaleIsNotWeighed) {
@@ -308,7 +316,7 @@ TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
     station_count = 2;
     receive_reading(terminal + 1, 510);
     run_ticks();
-    EXPECT_EQ(view.calls, QStringList({"values", "events"}));
+    EXPECT_EQ(window_refreshes(), QStringList({"values"}));
     EXPECT_EQ(stations[1].cont_count, 1);
     EXPECT_EQ(station().cont_count, 0);
 }
