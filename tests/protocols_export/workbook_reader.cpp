@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace quilm::test {
 namespace {
@@ -15,9 +15,8 @@ QByteArray run_reader(const QStringList& arguments) {
                  QStringList{QStringLiteral(QUILM_WORKBOOK_READER)} + arguments);
     if (!reader.waitForFinished(60'000) || reader.exitStatus() != QProcess::NormalExit ||
         reader.exitCode() != 0) {
-        ADD_FAILURE() << "workbook reader failed: " << arguments.join(' ').toStdString() << "\n"
-                      << reader.readAllStandardError().toStdString();
-        return {};
+        throw std::runtime_error("workbook reader failed: " + arguments.join(u' ').toStdString() +
+                                 "\n" + reader.readAllStandardError().toStdString());
     }
     return reader.readAllStandardOutput();
 }

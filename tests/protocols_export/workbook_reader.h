@@ -15,7 +15,7 @@ namespace quilm::test {
 
 // What openpyxl finds in a sheet (see workbook_reader.py): "cells" (value, type, style per
 // cell name), "images", "page", "merged", "columns", "rows", "parts" (a digest per part), ...
-// A failure of the reader fails the running test and gives an empty object.
+// Throws std::runtime_error with the reader's own words when it fails.
 QJsonObject read_workbook(const QString& file, const QString& sheet = QStringLiteral("Protokol"));
 
 // Writes a small workbook of a kind the reader knows: "sparse", "no_protokol", "broken".

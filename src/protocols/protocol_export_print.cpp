@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_export_print.h"
+
+#include "graphs/dialogs.h"
+#include "graphs/trend_chart.h"
+#include "protocols/protocol_export_template.h"
+#include "protocols/protocol_export_thread.h"
+#include "protocols/protocol_window.h"
+#include "stations/station_state.h"
+#include "stations/terminal_commands.h"
+
+namespace quilm {
+
+protocol_export_runner& install_protocol_export(TProtokol& window, const QString& ini_folder) {
+    auto* runner = new protocol_export_runner(&window);
+    window.set_print_handler([runner, ini_folder](TProtokol& w) {
+        send_beep(beep_ok, print_beep_terminal);
+        trend_chart& graph = w.protocol_graph();
+        graph.save_picture(ini_folder + graph_picture_name);
+        const bool with_graph = w.graph_included();
+        runner->start(
+            make_export_request(w.evaluation(), with_graph, w.non_destructive(), ini_folder,
+                                path_xls,
+                                with_graph ? graph.render_png(graph_picture_pixels) : QByteArray()),
+            [&w](const protocol_export_outcome& outcome) { report_export_outcome(w, outcome); });
+    });
+    return *runner;
+}
+
+void report_export_outcome(TProtokol& window, const protocol_export_outcome& outcome) {
+    if (outcome.saved) {
+        window.set_print_enabled(false);
+        show_information(
+            &window, export_saved_caption,
+            QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
+    } else {
+        show_information(&window, export_failed_caption, outcome.failure);
+    }
+}
+
+} // namespace quilm

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// "TISK" of the protocols window: the beep, the graph picture and the protocol export.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quilm {
+
+class TProtokol;
+class protocol_export_runner;
+struct protocol_export_outcome;
+
+// The terminal that beeps when a protocol is printed: CAN node 2, whichever scale weighed the
+// session.
+inline constexpr std::int32_t print_beep_terminal = 2;
+
+inline const QString export_saved_caption = QStringLiteral("Protokol uložen");
+inline const QString export_failed_caption = QStringLiteral("Chyba tisku protokolu");
+
+// Makes "TISK" of the window beep on the print terminal, write the graph picture to
+// ini_folder + "graf.bmp" and start an export of the evaluation state as it is at that moment.
+// The returned runner belongs to the window and keeps its exports until they end.
+protocol_export_runner& install_protocol_export(TProtokol& window, const QString& ini_folder);
+
+// Tells the operator where the protocol was saved, or why it was not. A saved protocol disables
+// "TISK" until the next evaluation; after a failure it stays enabled for another try.
+void report_export_outcome(TProtokol& window, const protocol_export_outcome& outcome);
+
+} // namespace quilm

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "TISK" in the protocols window: the beep, the graph picture, the export thread and what the
+// operator is told, on a stored session in a real SQLite file.
+
+#include "../protocols/protocol_seed.h"
+#include "graphs/dialogs.h"
+#include "link/message_queue.h"
+#include "protocols/protocol_export_print.h"
+#include "protocols/protocol_export_template.h"
+#include "protocols/protocol_export_thread.h"
+#include "protocols/protocol_window.h"
+#include "stations/station_state.h"
+#include "stations/terminal_commands.h"
+#include "workbook_reader.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quilm;
+
+namespace {
+
+const QString reference = QStringLiteral("A17");
+
+QByteArray file_start(const QString& file, int size) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(size) : QByteArray();
+}
+
+} // namespace
+
+class test_protocol_print : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    void init();
+    void cleanup();
+
+    void saves_the_protocol_and_says_where();
+    void without_the_graph_the_picture_file_is_still_written();
+    void a_failed_export_says_why_and_leaves_tisk_enabled_data();
+    void a_failed_export_says_why_and_leaves_tisk_enabled();
+    void a_new_evaluation_during_the_export_does_not_change_it();
+
+private:
+    template <typename T>
+    T* child(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void evaluate(const QString& session);
+    // Presses "TISK" and waits until the operator has been told the outcome.
+    message_box print();
+    QString ini_folder() const { return folder->filePath(QStringLiteral("XLS_INI/")); }
+    QString protocols() const { return folder->filePath(QStringLiteral("protokoly/")); }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TData_modul> data;
+    std::unique_ptr<TProtokol> window;
+    std::unique_ptr<box_recorder> boxes;
+    protocol_export_runner* runner = nullptr;
+};
+
+void test_protocol_print::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("XLS_INI")));
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("protokoly")));
+    QVERIFY(install_protocol_template(ini_folder()));
+    reset_station_state();
+    path_xls = protocols();
+    beep_ok = {.pause = 300, .pulse = 100, .count = 2};
+    can_message drained;
+    while (tx_queue_pop(drained)) {
+    }
+
+    database_location location;
+    location.name = folder->filePath(QStringLiteral("quilm.db"));
+    data = std::make_unique<TData_modul>(location, 1);
+    // Plan 1: 30 first-sample weighings with one below the limit accept the lot.
+    for (const QString& session : {reference, QStringLiteral("B2")}) {
+        test::insert_header(*data, {.reference = session});
+        test::insert_weighing(*data, session, 0, session == reference ? 501 : 499);
+        test::insert_weighing(*data, session, 0, 500);
+        test::insert_sample(*data, session, 1, 30, 1);
+    }
+    window = std::make_unique<TProtokol>(*data);
+    runner = &install_protocol_export(*window, ini_folder());
+    boxes = std::make_unique<box_recorder>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    evaluate(reference);
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
+}
+
+void test_protocol_print::cleanup() {
+    window.reset();
+    boxes.reset();
+    data.reset();
+    folder.reset();
+}
+
+void test_protocol_print::evaluate(const QString& session) {
+    child<QLineEdit>("Edit1")->setText(session);
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    boxes->clear();
+}
+
+message_box test_protocol_print::print() {
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    runner->wait_for_all();
+    if (!QTest::qWaitFor([&] { return !boxes->boxes().empty(); }, 5000))
+        return {};
+    return boxes->boxes().back();
+}
+
+void test_protocol_print::saves_the_protocol_and_says_where() {
+    const QString protocol = protocols() + QStringLiteral("A17.xlsx");
+    const message_box box = print();
+    QCOMPARE(box.caption, export_saved_caption);
+    QVERIFY2(box.text.contains(protocol), qPrintable(box.text));
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QVERIFY(!child<QPushButton>("Button3")->isEnabled());
+
+    const QJsonObject facts = test::read_workbook(protocol);
+    QCOMPARE(test::cell(facts, QStringLiteral("B10"))[QStringLiteral("value")].toString(),
+             reference);
+    QCOMPARE(test::cell(facts, QStringLiteral("H6"))[QStringLiteral("value")].toInt(), 2);
+    QCOMPARE(test::cell(facts, QStringLiteral("C32"))[QStringLiteral("value")].toString(),
+             QStringLiteral("ANO"));
+    QCOMPARE(facts[QStringLiteral("images")].toArray().size(), 1);
+    QCOMPARE(QDir(protocols()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("A17.xlsx")});
+
+    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+
+    // The beep goes to terminal 2, whichever scale weighed the session.
+    can_message beep;
+    QVERIFY(tx_queue_pop(beep));
+    QCOMPARE(beep.std_id, std::uint16_t{print_beep_terminal});
+    QCOMPARE(beep.ext_id, command_beep);
+    QCOMPARE(beep.data[0], std::uint8_t{300 & 0xFF});
+    QCOMPARE(beep.data[4], std::uint8_t{2});
+}
+
+void test_protocol_print::without_the_graph_the_picture_file_is_still_written() {
+    child<QCheckBox>("CheckBox1")->setChecked(false);
+    QFile::remove(ini_folder() + graph_picture_name);
+    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+    const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
+    QVERIFY(facts[QStringLiteral("images")].toArray().isEmpty());
+}
+
+void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("template missing") << "template missing"
+                                      << "Šablona protokolu {ini}protokol.xlsx nebyla nalezena.";
+    QTest::newRow("sheet missing")
+        << "sheet missing"
+        << "Šablona protokolu {ini}protokol.xlsx nemá list \"Protokol\".";
+    QTest::newRow("template broken") << "template broken"
+                                     << "Šablona protokolu {ini}protokol.xlsx není platný sešit";
+    QTest::newRow("folder missing") << "folder missing"
+                                    << "Protokol nelze uložit do souboru {protocols}A17.xlsx";
+}
+
+void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    const QString template_file = ini_folder() + protocol_template_name;
+    QString target_folder = protocols();
+    if (cause == u"template missing") {
+        QVERIFY(QFile::remove(template_file));
+    } else if (cause == u"sheet missing") {
+        QVERIFY(QFile::remove(template_file));
+        test::make_fixture(QStringLiteral("no_protokol"), template_file);
+    } else if (cause == u"template broken") {
+        QVERIFY(QFile::remove(template_file));
+        test::make_fixture(QStringLiteral("broken"), template_file);
+    } else {
+        target_folder = folder->filePath(QStringLiteral("chybi/"));
+        path_xls = target_folder;
+    }
+
+    const message_box box = print();
+    QCOMPARE(box.caption, export_failed_caption);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Protokol nebyl uložen. ")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QString(reason)
+                                   .replace(QStringLiteral("{ini}"), ini_folder())
+                                   .replace(QStringLiteral("{protocols}"), target_folder)),
+             qPrintable(box.text));
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
+    QCOMPARE(QDir(target_folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // With the cause gone, the next press writes the protocol.
+    QFile::remove(template_file);
+    install_protocol_template(ini_folder());
+    path_xls = protocols();
+    boxes->clear();
+    QCOMPARE(print().caption, export_saved_caption);
+}
+
+void test_protocol_print::a_new_evaluation_during_the_export_does_not_change_it() {
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    evaluate(QStringLiteral("B2"));
+    runner->wait_for_all();
+    QVERIFY(QTest::qWaitFor([&] { return !boxes->boxes().empty(); }, 5000));
+    const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
+    QCOMPARE(test::cell(facts, QStringLiteral("B10"))[QStringLiteral("value")].toString(),
+             reference);
+    QCOMPARE(test::cell(facts, QStringLiteral("H11"))[QStringLiteral("value")].toString(),
+             QStringLiteral("501,00g"));
+}
+
+QTEST_MAIN(test_protocol_print)
+#include "print_test.moc"
