@@ -24,6 +24,8 @@ database_location read_database_location(const QString& ini_folder) {
             where.name = QStringLiteral("quilm.db");
         }
         where.name = QDir::cleanPath(QDir(ini_folder).absoluteFilePath(where.name));
+    } else if (where.driver == QStringLiteral("QODBC") && where.name.isEmpty()) {
+        where.name = QStringLiteral("Quilm");
     }
     return where;
 }

@@ -9,7 +9,7 @@ namespace quilm {
 // inicializace.ini says it:
 //   OVLADAC  QSQLITE (default), QODBC or QPSQL
 //   NAZEV    the SQLite file (relative to the INI's folder; default quilm.db), the ODBC data source
-//            name, or the PostgreSQL database
+//            name (default Quilm), or the PostgreSQL database
 //   SERVER, PORT, UZIVATEL  PostgreSQL only; a password is never kept in the INI file
 struct database_location {
     QString driver = QStringLiteral("QSQLITE");

@@ -95,10 +95,13 @@ TEST_F(ini_file_test, database_location_defaults_to_sqlite_beside_the_ini) {
     write_ini("[PROGRAM]\nCISLO=3\n[DATABAZE]\nOVLADAC=QSQLITE\nNAZEV=data/linka.db\n");
     EXPECT_EQ(read_database_location(ini_folder).name, folder.filePath("data/linka.db"));
 
-    write_ini("[databaze]\novladac=qodbc          ; ODBC data source\nnazev=Quilm\n");
+    write_ini("[databaze]\novladac=qodbc          ; ODBC data source\nnazev=Linka\n");
     where = read_database_location(ini_folder);
     EXPECT_EQ(where.driver, QStringLiteral("QODBC"));
-    EXPECT_EQ(where.name, QStringLiteral("Quilm"));
+    EXPECT_EQ(where.name, QStringLiteral("Linka"));
+
+    write_ini("[DATABAZE]\nOVLADAC=QODBC\n");
+    EXPECT_EQ(read_database_location(ini_folder).name, QStringLiteral("Quilm"));
 }
 
 } // namespace
