@@ -56,7 +56,8 @@ void replace_file(const QString& target, Write write) {
     try {
         write(partial);
         std::error_code error;
-        std::filesystem::rename(partial.toStdString(), target.toStdString(), error);
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                                QFile::encodeName(target).toStdString(), error);
         if (error) {
             throw database_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
                                      .arg(target, QString::fromStdString(error.message())));
