@@ -7,9 +7,28 @@
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "link/link.h"
+#include "masterdata/products_window.h"
+#include "masterdata/settings_window.h"
+#include "masterdata/workers_window.h"
+#include "protocols/protocol_window.h"
 #include "stations/station_state.h"
 
 #include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// One of the windows the menu shows. A window that cannot be built is reported in the error box
+// and its menu command then does nothing; the line keeps weighing.
+template <typename Window>
+std::unique_ptr<Window> create_hidden(quilm::TData_modul& data) {
+    std::unique_ptr<Window> window;
+    quilm::guarded([&] { window = std::make_unique<Window>(data); });
+    return window;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     using namespace quilm;
@@ -27,7 +46,15 @@ int main(int argc, char* argv[]) {
         // Shown first, so that start-up's messages stand over the window they concern.
         form.show();
         guarded([&] { form.FormCreate(); });
+        // The other windows, created hidden in this order; the menu shows them.
+        const auto vyrobky = create_hidden<Tvyrobky>(*data);
+        const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(*data);
+        const auto Protokol = create_hidden<TProtokol>(*data);
+        const auto pracovnici = create_hidden<Tpracovnici>(*data);
+        form.set_other_windows(
+            {vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
         result = application.exec();
+        form.set_other_windows({});
         close_link();
         link_open = false;
     }

@@ -181,6 +181,18 @@ void communication_test::weight_error_text_is_emptied_by_every_tick() {
     form.set_status_text(status_panel_weight_error, QStringLiteral("Veight ERR 7"));
     form.Timer2Timer();
     QCOMPARE(form.status_text(status_panel_weight_error), QString());
+    QCOMPARE(form.status_text(4), QString()); // nothing lost
+}
+
+void communication_test::lost_messages_stand_in_panel_4() {
+    console_fixture line;
+    line.add_scale(4, 7);
+    TForm1& form = line.start_window();
+    const can_message reading = reading_from_terminal(4, "    0.00");
+    for (int i = 0; i < message_ring::queue_capacity + 3; ++i)
+        rx_queue_push(reading);
+    form.Timer2Timer();
+    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0"));
 }
 
 } // namespace quilm::testing

@@ -15,6 +15,8 @@ private slots:
     void signal_goes_off_after_an_out_of_range_reading();
     void vanished_adapter_stops_the_ticks();
     void weight_error_text_is_emptied_by_every_tick();
+    // Last: the loss counts cannot be reset, and earlier cases expect none.
+    void lost_messages_stand_in_panel_4();
 };
 
 } // namespace quilm::testing

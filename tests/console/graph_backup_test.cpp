@@ -9,12 +9,18 @@
 #include "console/startup.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
+#include "masterdata/products_window.h"
+#include "masterdata/settings_window.h"
+#include "masterdata/workers_window.h"
+#include "protocols/protocol_window.h"
 #include "stations/station_state.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -218,6 +224,14 @@ void graph_backup_test::database_that_cannot_be_opened() {
         QStringLiteral("Databázi nelze otevřít, program nelze spustit.")));
 }
 
+void graph_backup_test::standard_buttons_read_czech() {
+    QVERIFY(install_czech_translation(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Otázka"), QStringLiteral("Text"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ano"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Ne"));
+}
+
 void graph_backup_test::pickers_list_the_database() {
     console_fixture line;
     prepare_line(line);
@@ -241,6 +255,27 @@ void graph_backup_test::pickers_list_the_database() {
                                         .arg(QDate::currentDate().year())
                                         .arg(QDate::currentDate().month())
                                         .arg(QDate::currentDate().day()));
+}
+
+void graph_backup_test::menu_shows_the_other_windows() {
+    console_fixture line;
+    prepare_line(line);
+    TForm1& form = line.start_window();
+    Tvyrobky products(line.data());
+    TVahy_nastaveni settings(line.data());
+    TProtokol protocols(line.data());
+    Tpracovnici workers(line.data());
+    form.set_other_windows({&products, &settings, &protocols, &workers});
+    const std::vector<std::pair<const char*, QWidget*>> commands{{"Vrobky1", &products},
+                                                                 {"Vrobnlinky1", &settings},
+                                                                 {"vorbaprotokolu1", &protocols},
+                                                                 {"Pracovnci1", &workers}};
+    for (const auto& [command, window] : commands) {
+        QVERIFY(!window->isVisible());
+        line.control<QAction>(command)->trigger();
+        QVERIFY2(window->isVisible(), command);
+    }
+    form.set_other_windows({});
 }
 
 } // namespace quilm::testing

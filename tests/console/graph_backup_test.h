@@ -18,7 +18,9 @@ private slots:
     void missing_ini_file_is_reported();
     void program_number_selects_the_scales();
     void database_that_cannot_be_opened();
+    void standard_buttons_read_czech();
     void pickers_list_the_database();
+    void menu_shows_the_other_windows();
 };
 
 } // namespace quilm::testing
