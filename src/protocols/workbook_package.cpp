@@ -46,7 +46,7 @@ archive_ptr open_archive(const QByteArray& bytes, const QString& file_name) {
     zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
     if (!source)
         throw workbook_error(workbook_fault::not_a_workbook, file_name, zip_error_text(&error));
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(source);
         const QString text = zip_error_text(&error);

@@ -61,7 +61,10 @@ void parse_part(const workbook_package& package, std::string_view name, pugi::xm
 
 void store_part(workbook_package& package, std::string_view name, const pugi::xml_document& doc) {
     std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    // A part keeps its own declaration; one without gets the one spreadsheet programs write.
+    if (doc.first_child().type() != pugi::node_declaration)
+        out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     package.set_part(name, std::move(out).str());
 }
 
