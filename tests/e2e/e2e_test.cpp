@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole station: the console's window and station logic against the simulated adapter and
+// terminal, over a pseudo-terminal, with the database on disk.
+
+#include "e2e_test.h"
+#include "line_under_test.h"
+
+#include "stations/station_state.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <numeric>
+
+namespace quilm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double tare = test_tare;
+// The beeper patterns of a new database's program settings.
+constexpr heard_beep beep_al1{200, 200, 1};
+constexpr heard_beep beep_al2{200, 200, 2};
+constexpr heard_beep beep_al3{200, 200, 3};
+constexpr heard_beep beep_ok{300, 100, 2};
+
+QString grams(double value) {
+    return QLocale().toString(value, 'f', 2) + QStringLiteral("g");
+}
+
+struct stored_row {
+    int number;
+    int type;
+    double net;
+    double gross;
+    double mean;
+    double mean_deviation;
+    int correction;
+};
+
+std::vector<stored_row> stored_rows(console_fixture& console, const QString& reference) {
+    QSqlQuery rows(console.data().database());
+    rows.prepare(QStringLiteral("select Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
+                                "Odchylka_prumeru, Regulacni_zaznam from vazeni where "
+                                "reference = ? order by rowid"));
+    rows.addBindValue(reference);
+    rows.exec();
+    std::vector<stored_row> result;
+    while (rows.next())
+        result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toDouble(),
+                          rows.value(3).toDouble(), rows.value(4).toDouble(),
+                          rows.value(5).toDouble(), rows.value(6).toInt()});
+    return result;
+}
+
+} // namespace
+
+void e2e_test::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Czech));
+}
+
+void e2e_test::continuous_session_stores_and_answers_every_package() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-prubezne");
+    line.console().start_session(reference);
+    QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));
+
+    // Twenty packages: the first one light (the mean falls below Qn), one under T1 = 485 g,
+    // the rest a few grams above Qn.
+    std::vector<double> nets;
+    for (int k = 0; k < 20; ++k)
+        nets.push_back(k == 0 ? 498 : k == 10 ? 480 : 504 + k % 4);
+    for (const double net : nets)
+        QVERIFY(line.weigh(net + tare));
+
+    const double mean = std::accumulate(nets.begin(), nets.end(), 0.0) / nets.size();
+    QVERIFY(line.shows(QStringLiteral("Poc. vazeni:20"),
+                       QStringLiteral("Odchylka:") + grams(mean - test_qn)));
+
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), nets.size());
+    double sum = 0;
+    for (int k = 0; k < 20; ++k) {
+        const double mean_before = k == 0 ? test_qn : sum / k;
+        QCOMPARE(rows[k].number, k);
+        QCOMPARE(rows[k].type, 0);
+        QCOMPARE(rows[k].net, nets[k]);
+        QCOMPARE(rows[k].gross, nets[k] + tare);
+        QCOMPARE(rows[k].mean, std::round(mean_before * 100) / 100);
+        QCOMPARE(rows[k].mean_deviation,
+                 k == 0 ? 0.0 : std::round((mean_before - test_qn) * 100) / 100);
+        QCOMPARE(rows[k].correction, 0);
+        sum += nets[k];
+    }
+
+    auto& console = line.console();
+    QCOMPARE(console.header_value(reference, QStringLiteral("cislo_vahy")).toInt(), 1);
+    QCOMPARE(console.header_value(reference, QStringLiteral("vyrobek")).toString(),
+             QStringLiteral("Mouka"));
+    QCOMPARE(console.header_value(reference, QStringLiteral("Qn")).toDouble(), test_qn);
+    QCOMPARE(console.header_value(reference, QStringLiteral("Tara")).toDouble(), test_tare);
+    QCOMPARE(console.header_value(reference, QStringLiteral("PZO")).toDouble(), test_pzo);
+    QCOMPARE(console.header_value(reference, QStringLiteral("Osoba_prijmeni")).toString(),
+             QStringLiteral("Novák"));
+    QCOMPARE(console.header_value(reference, QStringLiteral("smena")).toInt(), 1);
+    QCOMPARE(console.header_value(reference, QStringLiteral("Sarze_vyroby")).toString(),
+             QStringLiteral("S-1"));
+
+    QCOMPARE(console.text_of("Label15"), QStringLiteral("20"));
+    QCOMPARE(console.text_of("Label17"), QStringLiteral("1"));
+    QCOMPARE(console.text_of("Label16"), grams(mean));
+    QCOMPARE(console.text_of("Label45"), grams(480));
+    QCOMPARE(console.text_of("Label46"), grams(507));
+
+    std::vector<heard_beep> expected_beeps{beep_al2};
+    for (int k = 1; k < 20; ++k)
+        expected_beeps.push_back(k == 10 ? beep_al1 : beep_ok);
+    QCOMPARE(line.beeps(), expected_beeps);
+
+    console.press_start_stop();
+    QVERIFY(line.shows(QStringLiteral("Vazeni je:"), QStringLiteral("vypnuto")));
+    QCOMPARE(stored_rows(console, reference).size(), nets.size());
+}
+
+void e2e_test::acceptance_first_sample_decides_or_calls_for_the_second_data() {
+    QTest::addColumn<QList<int>>("defect_positions");
+    QTest::addColumn<QString>("line1_after");
+    QTest::addColumn<QString>("line2_after");
+    QTest::addColumn<bool>("sample_complete_beep");
+    // A lot of 300 packages an hour: first sample 30, accepted with at most 1 defect, rejected
+    // from 3 on; 2 defects call for the second sample.
+    QTest::newRow("two defects: second sample") << QList<int>{5, 17} << "Navazky c.2"
+                                                << "Pocet 0 z 30" << false;
+    QTest::newRow("no defect: decided") << QList<int>{} << "Navazky c.1"
+                                        << "Pocet 30 z 30" << true;
+    QTest::newRow("three defects: decided") << QList<int>{0, 1, 2} << "Navazky c.1"
+                                            << "Pocet 30 z 30" << true;
+}
+
+void e2e_test::acceptance_first_sample_decides_or_calls_for_the_second() {
+    QFETCH(QList<int>, defect_positions);
+    QFETCH(QString, line1_after);
+    QFETCH(QString, line2_after);
+    QFETCH(bool, sample_complete_beep);
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-navazky");
+    line.console().start_session(reference);
+    line.tell(QStringLiteral("key 1 samples"));
+    QVERIFY(line.shows(QStringLiteral("Navazky c.1"), QStringLiteral("Pocet 0 z 30")));
+
+    for (int k = 0; k < 30; ++k)
+        QVERIFY(line.weigh((defect_positions.contains(k) ? 480 : 505) + tare));
+    QVERIFY(line.shows(line1_after, line2_after));
+
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{30});
+    for (int k = 0; k < 30; ++k) {
+        QCOMPARE(rows[k].type, 1);
+        QCOMPARE(rows[k].number, k);
+    }
+    const auto heard = line.beeps();
+    QCOMPARE(heard.back() == beep_al3, sample_complete_beep);
+
+    // One more package: stored in the second sample, or not at all once the plan decided.
+    QVERIFY(line.weigh(505 + tare));
+    const auto after = stored_rows(line.console(), reference);
+    QCOMPARE(after.size(), sample_complete_beep ? std::size_t{30} : std::size_t{31});
+    if (!sample_complete_beep) {
+        QCOMPARE(after.back().type, 2);
+        QCOMPARE(after.back().number, 0);
+    }
+}
+
+void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-ticho");
+    line.console().start_session(reference);
+    QVERIFY(line.weigh(505 + tare));
+    QCOMPARE(line.console().text_of("Label37"), QStringLiteral("Terminal komunikuje."));
+
+    // Six 2 s ticks without a word from the terminal.
+    line.tell(QStringLiteral("silent on"));
+    QVERIFY(line.run_until(
+        [&] {
+            return line.console().text_of("Label37") == QStringLiteral("Terminal nekomunikuje!!!");
+        },
+        20s));
+    QVERIFY(stations[0].running);
+
+    line.tell(QStringLiteral("silent off"));
+    QVERIFY(line.run_until(
+        [&] { return line.console().text_of("Label37") == QStringLiteral("Terminal komunikuje."); },
+        6s));
+    QVERIFY(line.weigh(506 + tare));
+    QCOMPARE(stored_rows(line.console(), reference).size(), std::size_t{2});
+}
+
+void e2e_test::hung_up_port_reconnects_after_restart() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-restart");
+    line.console().start_session(reference);
+    QVERIFY(line.weigh(505 + tare));
+    QCOMPARE(line.form().status_text(0), QStringLiteral("Komunikační port připojen"));
+
+    line.tell(QStringLiteral("hangup"));
+    QVERIFY(line.run_until([&] {
+        return line.form().status_text(0) ==
+               QStringLiteral("CHYBA!! Komunikační port není připojen!!!!");
+    }));
+
+    line.ask(QStringLiteral("reopen"));
+    line.form().findChild<QAction*>(QStringLiteral("Restart1"))->trigger();
+    QCOMPARE(line.form().status_text(0), QStringLiteral("Komunikační port připojen"));
+    QVERIFY(line.weigh(506 + tare));
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{2});
+    QCOMPARE(rows.back().net, 506.0);
+}
+
+} // namespace quilm::testing
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    quilm::testing::e2e_test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+class e2e_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void continuous_session_stores_and_answers_every_package();
+    void acceptance_first_sample_decides_or_calls_for_the_second_data();
+    void acceptance_first_sample_decides_or_calls_for_the_second();
+    void silent_terminal_is_reported_while_the_session_goes_on();
+    void hung_up_port_reconnects_after_restart();
+};
+
+} // namespace quilm::testing
