@@ -22,7 +22,7 @@ const QString insert_weighing = QStringLiteral(
 // them once without handing each row over, and takes the time of the first stored row.
 const QString select_session_totals = QStringLiteral(
     "select Typ_vazeni, count(*) as pocet, sum(Netto) as soucet, "
-    "sum(case when Netto < :limit then 1 else 0 end) as pod, min(Netto) as nejmensi, "
+    "sum(case when Netto < :lower_limit then 1 else 0 end) as pod, min(Netto) as nejmensi, "
     "max(Netto) as nejvetsi from vazeni where reference=:reference group by Typ_vazeni");
 const QString select_session_rows =
     QStringLiteral("select Datum_cas from vazeni where reference=:reference");
@@ -117,7 +117,7 @@ void reload_statistics(TData_modul& data, std::int32_t station_index) {
     vaha& s = stations[station_index];
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
     rows.set_sql(select_session_totals);
-    rows.bind(QStringLiteral("limit"), lower_limit(s));
+    rows.bind(QStringLiteral("lower_limit"), lower_limit(s));
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
     if (rows.record_count() == 0) {
