@@ -10,10 +10,13 @@
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
+#include "protocols/protocol_export_print.h"
+#include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/station_state.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -51,6 +54,12 @@ int main(int argc, char* argv[]) {
         const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(*data);
         const auto Protokol = create_hidden<TProtokol>(*data);
         const auto pracovnici = create_hidden<Tpracovnici>(*data);
+        if (Protokol) {
+            install_protocol_export(*Protokol, ini_folder);
+            // A plant's own template is kept; without one the program's default is written.
+            if (QDir(ini_folder).exists())
+                guarded([] { install_protocol_template(ini_folder); });
+        }
         form.set_other_windows(
             {vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
         result = application.exec();

@@ -203,6 +203,20 @@ void session_test::continued_reference_takes_its_header() {
     QCOMPARE(stations[0].line1_text, QStringLiteral("Poc. vazeni:2"));
 }
 
+void session_test::typed_shift_is_stored_as_shift_0() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_quietly();
+    line.click_scale_button(1);
+    line.fill_inputs(-1, QStringLiteral("Mouka"), QStringLiteral("Novák"), reference,
+                     QStringLiteral("S-1"));
+    line.control<drop_down_combo>("ComboBox1")->setEditText(QStringLiteral("Směna 2"));
+    line.press_start_stop();
+    QVERIFY(stations[0].running);
+    QCOMPARE(stations[0].shift, 0);
+    QCOMPARE(line.header_value(reference, QStringLiteral("smena")).toInt(), 0);
+}
+
 void session_test::stop_asks_first() {
     console_fixture line;
     prepare_line(line);
