@@ -30,7 +30,8 @@ void protokol_XLS::Execute() {
         outcome.failure = QStringLiteral("Protokol nebyl uložen. ") + unknown_error_text();
     }
     QMetaObject::invokeMethod(
-        context_, [done = done_, outcome] { done(outcome); }, Qt::QueuedConnection);
+        context_, [done = done_, outcome] { guarded([&] { done(outcome); }); },
+        Qt::QueuedConnection);
 }
 
 protocol_export_runner::protocol_export_runner(QObject* parent)

@@ -104,26 +104,25 @@ workbook_package workbook_package::load(const QString& file_name) {
     return package;
 }
 
-const std::pair<std::string, std::string>* workbook_package::find(std::string_view name) const {
-    const auto it =
-        std::ranges::find_if(parts_, [&](const auto& part) { return same_name(part.first, name); });
-    return it == parts_.end() ? nullptr : &*it;
+workbook_package::part_list::const_iterator workbook_package::find(std::string_view name) const {
+    return std::ranges::find_if(parts_,
+                                [&](const auto& part) { return same_name(part.first, name); });
 }
 
 bool workbook_package::contains(std::string_view name) const {
-    return find(name) != nullptr;
+    return find(name) != parts_.end();
 }
 
 const std::string& workbook_package::part(std::string_view name) const {
-    if (const auto* found = find(name))
+    if (const auto found = find(name); found != parts_.end())
         return found->second;
     throw workbook_error(workbook_fault::not_a_workbook, source_,
                          QStringLiteral("chybí část %1").arg(QString::fromUtf8(name)));
 }
 
 void workbook_package::set_part(std::string_view name, std::string bytes) {
-    if (auto* found = const_cast<std::pair<std::string, std::string>*>(find(name)))
-        found->second = std::move(bytes);
+    if (const auto found = find(name); found != parts_.end())
+        parts_[found - parts_.begin()].second = std::move(bytes);
     else
         parts_.emplace_back(std::string(name), std::move(bytes));
 }

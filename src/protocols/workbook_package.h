@@ -34,10 +34,11 @@ public:
     const QString& source() const { return source_; }
 
 private:
-    const std::pair<std::string, std::string>* find(std::string_view name) const;
+    using part_list = std::vector<std::pair<std::string, std::string>>;
+    part_list::const_iterator find(std::string_view name) const;
 
     QString source_;
-    std::vector<std::pair<std::string, std::string>> parts_;
+    part_list parts_;
 };
 
 } // namespace quilm
