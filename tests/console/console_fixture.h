@@ -44,6 +44,8 @@ public:
                     const QString& batch, int batch_size);
     void add_weighing(const QString& reference, int number, int type, double net, double mean);
     void set_program_setting(const QString& column, const QVariant& value);
+    // Makes every statement on the table fail from now on.
+    void drop_table(const QString& table) { run(QStringLiteral("drop table %1").arg(table)); }
     int count_rows(const QString& table);
     QVariant header_value(const QString& reference, const QString& column);
 

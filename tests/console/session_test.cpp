@@ -217,6 +217,19 @@ void session_test::typed_shift_is_stored_as_shift_0() {
     QCOMPARE(line.header_value(reference, QStringLiteral("smena")).toInt(), 0);
 }
 
+void session_test::database_error_stops_the_start() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_quietly();
+    line.click_scale_button(1);
+    line.drop_table(QStringLiteral("vazeni_hlavicka"));
+    line.start_session(reference);
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
+    QCOMPARE(line.boxes().boxes().front().kind, box_kind::application_error);
+    QVERIFY(!stations[0].running);
+    QCOMPARE(line.control<QPushButton>("BitBtn1")->text(), QStringLiteral("START"));
+}
+
 void session_test::stop_asks_first() {
     console_fixture line;
     prepare_line(line);

@@ -17,6 +17,7 @@ private slots:
     void start_of_a_new_reference_stores_its_header();
     void continued_reference_takes_its_header();
     void typed_shift_is_stored_as_shift_0();
+    void database_error_stops_the_start();
     void stop_asks_first();
     void panel_figures();
     void weighing_type_buttons_rebuild_the_counters();
