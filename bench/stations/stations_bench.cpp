@@ -242,26 +242,6 @@ void rebuild(benchmark::State& state) {
 
 BENCHMARK(rebuild)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same with an index that holds everything the rebuild reads, so that the database need
-// not visit the table's rows at all. Runs after the plain rebuild: it adds the index to the
-// shared database.
-void rebuild_with_covering_index(benchmark::State& state) {
-    static const bool indexed = QSqlQuery(long_sessions().data().database())
-                                    .exec(QStringLiteral("create index vazeni_session on vazeni "
-                                                         "(reference, Typ_vazeni, Netto)"));
-    if (!indexed) {
-        state.SkipWithError("the index could not be created");
-        return;
-    }
-    rebuild(state);
-}
-
-BENCHMARK(rebuild_with_covering_index)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 } // namespace
 } // namespace quilm
 

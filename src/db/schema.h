@@ -20,7 +20,9 @@ inline constexpr std::array tables{
     Odchylka_prumeru DOUBLE PRECISION,
     Regulacni_zaznam INTEGER
 ))sql",
-    R"sql(CREATE INDEX vazeni_reference ON vazeni (reference))sql",
+    // Led by the reference, so every session lookup uses it; the type and the net weight make it
+    // hold all that the statistics rebuild sums, so that rebuild never visits the table's rows.
+    R"sql(CREATE INDEX vazeni_reference ON vazeni (reference, Typ_vazeni, Netto))sql",
     R"sql(CREATE TABLE vazeni_hlavicka (
     reference TEXT,
     cislo_produktu INTEGER,
