@@ -323,6 +323,14 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     QCOMPARE(stations[0].weigh_type, 0);
     QCOMPARE(stations[0].line1_text, QStringLiteral("Poc. vazeni:0"));
     QVERIFY(!acceptance->isChecked());
+
+    // Stopped in acceptance mode, the panel keeps showing that mode and the last sample number.
+    acceptance->click();
+    line.press_start_stop();
+    QVERIFY(!stations[0].running);
+    QVERIFY(acceptance->isChecked());
+    QVERIFY(!acceptance->isEnabled());
+    QCOMPARE(line.text_of("Label28"), QStringLiteral("2"));
 }
 
 } // namespace quilm::testing
