@@ -17,8 +17,9 @@ namespace quilm {
 
 // Where the graph picture stands on the sheet, in points.
 inline constexpr picture_placement graph_placement{.top = 500, .width = 455, .height = 220};
-// The picture's pixels: two per point, sharp enough for print.
-inline constexpr QSize graph_picture_pixels{910, 440};
+// The picture's pixels: its size in points at the screen's 96 pixels per inch, so that the
+// chart's texts print at the size they have on the screen.
+inline constexpr QSize graph_picture_pixels{607, 293};
 
 // Everything an export reads, copied on the UI thread when "TISK" is pressed, so that the
 // window can go on (a new evaluation, another "TISK") while the export runs.

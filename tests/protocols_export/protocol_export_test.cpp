@@ -298,7 +298,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             // The template's rows 1-36 are 492.4 points high: 500 points is 7.6 into row 37.
             EXPECT_EQ(picture[QStringLiteral("row")].toInt(), 36);
             EXPECT_EQ(picture[QStringLiteral("rowOff")].toInt(), 96'520);
-            EXPECT_EQ(picture[QStringLiteral("png")].toArray(), (QJsonArray{910, 440}));
+            EXPECT_EQ(picture[QStringLiteral("png")].toArray(),
+                      (QJsonArray{graph_picture_pixels.width(), graph_picture_pixels.height()}));
         } else {
             EXPECT_TRUE(images.isEmpty());
         }
