@@ -38,7 +38,8 @@ std::string cell_text(const QString& text) {
     escaped.reserve(text.size());
     for (QChar c : text) {
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            escaped += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            escaped += QStringLiteral("_x%1_").arg(
+                QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
         else
             escaped += c;
     }

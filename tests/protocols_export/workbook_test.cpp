@@ -59,6 +59,8 @@ TEST_F(workbook_test, values_go_into_a_sparse_sheet_in_order_and_the_rest_stays)
     book.set_text({10, 2}, QStringLiteral("v řádku se stylem"));   // the row's style
     book.set_text({7, 7}, QStringLiteral("ve sloupci se stylem")); // the column's style
     book.set_integer({20, 8}, 1'000'000);                          // a row after the last one
+    // A control character cannot stand in XML; it is written in the workbook's escape form.
+    book.set_text({4, 2}, QStringLiteral("Řádek") + QChar(0x01) + QStringLiteral("konec"));
     book.save_as(target);
 
     const QJsonObject before = test::read_workbook(source);
@@ -80,6 +82,7 @@ TEST_F(workbook_test, values_go_into_a_sparse_sheet_in_order_and_the_rest_stays)
         {"B10", QStringLiteral("v řádku se stylem"), "s"},
         {"G7", QStringLiteral("ve sloupci se stylem"), "s"},
         {"H20", 1'000'000, "n"},
+        {"B4", QStringLiteral("Řádek_x0001_konec"), "s"},
         // untouched
         {"A1", QStringLiteral("Nadpis"), "s"},
         {"F5", QStringLiteral("pevný text"), "s"},
