@@ -17,6 +17,7 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 from openpyxl import Workbook
+from openpyxl.chart import BarChart, Reference
 from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing
 from openpyxl.packaging.relationship import get_dependents, get_rels_path
 from openpyxl.reader.excel import ExcelReader
@@ -144,6 +145,7 @@ def read(path, sheet_name):
             "gridlines": str(ws.sheet_view.showGridLines),
         },
         "images": images(archive, sheet_path),
+        "charts": len(ws._charts),
         "cells_in_order": cells_in_order(archive, sheet_path),
         "sheet_part": sheet_path,
         "parts": {name: hashlib.sha1(archive.read(name)).hexdigest()
@@ -160,6 +162,17 @@ def fixture(kind, path):
     if kind == "no_protokol":
         wb.active.title = "List1"
         wb.active["A1"] = "Protokol"
+        wb.save(path)
+        return
+    if kind == "with_chart":
+        # A plant's template with a drawing of its own: a chart beside the values.
+        ws = wb.active
+        ws.title = "Protokol"
+        for row in range(1, 5):
+            ws.cell(row=row, column=1, value=row * 10)
+        chart = BarChart()
+        chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=4))
+        ws.add_chart(chart, "D2")
         wb.save(path)
         return
     # "sparse": the sheet is the second one, with gaps between rows and cells, a formula, a

@@ -164,6 +164,27 @@ TEST_F(workbook_test, pictures_stand_at_their_point_with_their_size) {
     EXPECT_EQ(small[QStringLiteral("png")].toArray(), (QJsonArray{20, 10}));
 }
 
+TEST_F(workbook_test, a_picture_joins_the_drawing_a_template_has_already) {
+    const QString source = path(QStringLiteral("graf.xlsx"));
+    const QString target = path(QStringLiteral("vysledek.xlsx"));
+    test::make_fixture(QStringLiteral("with_chart"), source);
+    workbook book(source, QStringLiteral("Protokol"));
+    book.add_picture(png_of_size(30, 20), {.top = 30, .width = 60, .height = 40});
+    book.save_as(target);
+
+    const QJsonObject facts = test::read_workbook(target);
+    EXPECT_EQ(facts[QStringLiteral("charts")].toInt(), 1);
+    const QJsonArray images = facts[QStringLiteral("images")].toArray();
+    ASSERT_EQ(images.size(), 1);
+    const QJsonObject picture = images[0].toObject();
+    EXPECT_EQ(picture[QStringLiteral("drawing")].toString(),
+              QStringLiteral("xl/drawings/drawing1.xml"));
+    EXPECT_EQ(picture[QStringLiteral("shape_id")].toInt(), 2); // the chart is shape 1
+    EXPECT_EQ(picture[QStringLiteral("row")].toInt(), 2);      // rows of 15 points
+    EXPECT_EQ(picture[QStringLiteral("rowOff")].toInt(), 0);
+    EXPECT_EQ(picture[QStringLiteral("png")].toArray(), (QJsonArray{30, 20}));
+}
+
 TEST_F(workbook_test, unreadable_workbooks_name_their_fault) {
     test::make_fixture(QStringLiteral("broken"), path(QStringLiteral("broken.xlsx")));
     test::make_fixture(QStringLiteral("no_protokol"), path(QStringLiteral("jiny.xlsx")));
