@@ -141,7 +141,8 @@ void BM_line_load(benchmark::State& state) {
             console.click_scale_button(node);
             console.start_session(QStringLiteral("ZATEZ-%1").arg(node));
         }
-        const auto lost_before = rx_queue_refused() + tx_queue_refused();
+        const auto rx_lost_before = rx_queue_refused();
+        const auto tx_lost_before = tx_queue_refused();
 
         sim_answer(sim, "auto all on\nprint 1");
         const double cpu_start = cpu_seconds();
@@ -172,8 +173,8 @@ void BM_line_load(benchmark::State& state) {
         const auto latencies = beep_latencies(log_path);
 
         state.counters["frames_per_s"] = frames_per_second;
-        state.counters["lost_rings"] =
-            static_cast<double>(rx_queue_refused() + tx_queue_refused() - lost_before);
+        state.counters["lost_rx"] = static_cast<double>(rx_queue_refused() - rx_lost_before);
+        state.counters["lost_tx"] = static_cast<double>(tx_queue_refused() - tx_lost_before);
         state.counters["lost_adapter"] = dropped_by_adapter;
         state.counters["packages"] = packages;
         state.counters["stored"] = stored;

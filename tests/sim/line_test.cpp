@@ -137,10 +137,32 @@ TEST(SimulatedAdapter, OutputIsHeldToTheWireRateUnlessPacingIsOff) {
         if (pace) {
             EXPECT_LE(bytes, 25'600u + 20u);
             EXPECT_GE(bytes, 25'000u);
+            // What the wire cannot carry overflows the adapter's buffer and is counted; a
+            // buffer's worth still waits.
+            EXPECT_GE(f.line.frames_dropped() + frames.size() + sim_line::output_capacity,
+                      2'790u);
+            EXPECT_GT(f.line.frames_dropped(), 1'000u);
         } else {
             EXPECT_GE(frames.size(), 2'790u);
+            EXPECT_EQ(f.line.frames_dropped(), 0u);
         }
     }
+}
+
+TEST(SimulatedAdapter, AStatusReplyOvertakesReadingsWaitingForTheWire) {
+    std::vector<terminal_config> terminals;
+    for (int node = 1; node <= 14; ++node) {
+        terminals.push_back({.node = node, .rate = 200});
+    }
+    line_fixture f({}, terminals);
+    f.line.advance(f.start + 100ms); // some 280 readings now wait for the wire
+    f.now = f.start + 100ms;
+    f.send(beep_for(5));
+    std::optional<adapter_frame> next;
+    for (auto t = f.now; !next; t += 100us) {
+        next = f.line.take_output(t);
+    }
+    EXPECT_EQ(next->bytes[5], frame_type_status);
 }
 
 TEST(SimulatedAdapter, ALogLineIsWrittenForEveryFrameAndDisplayChange) {

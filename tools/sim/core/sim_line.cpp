@@ -68,7 +68,7 @@ void sim_line::handle_frame(sim_clock::time_point now) {
     if (options_.delay.count() > 0) {
         statuses_.push_back({now + options_.delay, status});
     } else {
-        queue_output(encode_status_frame(status), now);
+        queue_status(status);
     }
     if (status == status_accepted) {
         can_message m = decode_can_payload(parser_.payload());
@@ -117,9 +117,13 @@ void sim_line::queue_output(const adapter_frame& frame, sim_clock::time_point no
     output_.push_back(frame);
 }
 
+void sim_line::queue_status(std::uint8_t status) {
+    status_output_.push_back(encode_status_frame(status));
+}
+
 void sim_line::advance(sim_clock::time_point now) {
     while (!statuses_.empty() && statuses_.front().due <= now) {
-        queue_output(encode_status_frame(statuses_.front().status), now);
+        queue_status(statuses_.front().status);
         statuses_.pop_front();
     }
     for (std::size_t i = 0; i < terminals_.size(); ++i) {
@@ -136,11 +140,12 @@ void sim_line::advance(sim_clock::time_point now) {
 }
 
 std::optional<adapter_frame> sim_line::take_output(sim_clock::time_point now) {
-    if (output_.empty() || (options_.pace && now < wire_free_)) {
+    if ((output_.empty() && status_output_.empty()) || (options_.pace && now < wire_free_)) {
         return std::nullopt;
     }
-    adapter_frame frame = output_.front();
-    output_.pop_front();
+    auto& queue = status_output_.empty() ? output_ : status_output_;
+    adapter_frame frame = queue.front();
+    queue.pop_front();
     wire_free_ = std::max(wire_free_, now) + wire_byte_time * static_cast<long>(frame.size);
     log_.frame(now, event_log::direction::to_pc, frame.bytes[5],
                std::span<const std::uint8_t>(frame.bytes.data() + adapter_frame::header_size,
@@ -154,6 +159,7 @@ void sim_line::discard_output(sim_clock::time_point now) {
         log_.note(now, "dropped", std::to_string(output_.size()) + " frames, no PC");
         output_.clear();
     }
+    status_output_.clear();
     statuses_.clear();
 }
 
@@ -165,7 +171,7 @@ sim_clock::time_point sim_line::next_due() const {
     for (const auto& clock : reading_clocks_) {
         due = std::min(due, clock.next);
     }
-    if (!output_.empty()) {
+    if (!output_.empty() || !status_output_.empty()) {
         due = std::min(due, options_.pace ? wire_free_ : sim_clock::time_point::min());
     }
     return due;

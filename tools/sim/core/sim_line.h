@@ -30,7 +30,8 @@ inline constexpr std::chrono::nanoseconds wire_byte_time{1'000'000'000 / 25'600}
 // Bytes the PC writes go to receive(); each complete type-1 frame gets a status reply and, when
 // accepted, reaches the terminal it is addressed to. Terminals produce their readings at their
 // rate in advance(). take_output() hands out the frames for the PC one at a time, no faster than
-// the wire would carry them.
+// the wire would carry them; a status reply goes before any bus traffic still waiting, as the
+// PC waits for it before it sends anything else.
 class sim_line {
 public:
     // Terminals get seeds derived from `seed`, so a run can be repeated.
@@ -55,13 +56,15 @@ public:
     std::uint64_t frames_received() const { return frames_received_; }
     std::uint64_t frames_dropped() const { return frames_dropped_; }
 
-    // Frames waiting for the wire beyond this many are dropped, as an adapter's buffer would.
-    static constexpr std::size_t output_capacity = 4096;
+    // Frames waiting for the wire beyond this many (a fifth of a second of it) are dropped, as
+    // an adapter's buffer would drop them; a PC that does not read gets no stale backlog later.
+    static constexpr std::size_t output_capacity = 256;
 
 private:
     void handle_frame(sim_clock::time_point now);
     void deliver(const can_message& m, sim_clock::time_point now);
     void queue_output(const adapter_frame& frame, sim_clock::time_point now);
+    void queue_status(std::uint8_t status);
 
     struct pending_status {
         sim_clock::time_point due;
@@ -79,6 +82,7 @@ private:
     frame_parser parser_;
     std::deque<pending_status> statuses_;
     std::deque<adapter_frame> output_;
+    std::deque<adapter_frame> status_output_; // status replies go out before bus traffic
     sim_clock::time_point wire_free_;
     std::uint64_t frames_received_ = 0;
     std::uint64_t frames_dropped_ = 0;

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>

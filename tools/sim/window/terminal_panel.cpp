@@ -44,7 +44,7 @@ terminal_panel::terminal_panel(sim_runner& runner, const terminal_config& config
 
     beeper_ = new QLabel(tr("Pípák"), this);
     beeper_->setStyleSheet(lamp_off);
-    signal_ = new QLabel(tr("Signál"), this);
+    signal_ = new QLabel(tr("Signál vyp."), this);
     signal_->setStyleSheet(lamp_off);
     scale_ = new QLabel(this);
     auto* lamps = new QHBoxLayout;
@@ -61,6 +61,18 @@ terminal_panel::terminal_panel(sim_runner& runner, const terminal_config& config
     auto* confirm = new QPushButton(tr("Potvrdit"), this);
     automatic_ = new QCheckBox(tr("Automaticky"), this);
     automatic_->setChecked(config.automatic);
+    for (auto [button, name] : {std::pair<QWidget*, const char*>{put, "put"},
+                                {take, "take"},
+                                {samples, "samples"},
+                                {add, "add"},
+                                {remove, "remove"},
+                                {confirm, "confirm"},
+                                {automatic_, "automatic"},
+                                {beeper_, "beeper"},
+                                {signal_, "signal"},
+                                {scale_, "scale"}}) {
+        button->setObjectName(QString::fromLatin1(name));
+    }
 
     auto* buttons = new QGridLayout;
     buttons->addWidget(put, 0, 0);
@@ -126,6 +138,7 @@ void terminal_panel::show_state(const terminal_state& state) {
     beeper_->setStyleSheet(beep_glow_ > 0 ? beeper_on : lamp_off);
     beep_glow_ = std::max(0, beep_glow_ - 1);
     signal_->setStyleSheet(state.signal ? signal_on : lamp_off);
+    signal_->setText(state.signal ? tr("Signál zap.") : tr("Signál vyp."));
     scale_->setText(state.loaded ? QLocale().toString(state.gross, 'f', 2) + QStringLiteral(" g")
                                  : tr("prázdná"));
     if (automatic_->isChecked() != state.automatic) {
