@@ -29,10 +29,13 @@ void TForm1::Restart1Click() {
     link_open = false;
     try {
         link_open = open_link(com_port_name.toStdString());
-    } catch (const serial_port_error&) {
+    } catch (const serial_port_error& error) {
+        // The operator needs the system's reason (no such device, in use, no permission) to
+        // know whether to plug the adapter in or to close the program holding it.
         link_open = false;
         show_information(this, console_text::port_open_failed_caption(),
-                         console_text::port_open_failed_text());
+                         console_text::port_open_failed_text() + QStringLiteral("\n\n") +
+                             QString::fromLocal8Bit(error.what()));
     }
     show_link_state();
 }

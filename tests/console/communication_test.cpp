@@ -69,7 +69,10 @@ void communication_test::missing_port_is_reported() {
     line.add_scale(4, 7);
     TForm1& form = line.start_window();
     QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
-    QCOMPARE(line.boxes().boxes().front().text, QStringLiteral("Nelze připojit komunikační port"));
+    const QString text = line.boxes().boxes().front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Nelze připojit komunikační port\n\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
     QCOMPARE(line.boxes().boxes().front().caption, QStringLiteral("Chyba přípojení adaptéru"));
     QCOMPARE(form.status_text(0), port_missing);
     QVERIFY(!link_open);
