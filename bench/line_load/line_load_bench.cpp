@@ -165,17 +165,28 @@ void BM_line_load(benchmark::State& state) {
         const int stored = console.count_rows(QStringLiteral("vazeni"));
         sim.finish();
 
+        // Frames the simulated adapter dropped because the wire could not carry them, and how
+        // much of the wire's 25,600 bytes a second the frames to the console used.
         int dropped_by_adapter = 0;
+        double wire_bytes = 0;
+        double last_t = 0;
         QFile log(log_path);
         log.open(QIODevice::ReadOnly);
-        while (!log.atEnd())
-            dropped_by_adapter += log.readLine().contains("\"event\":\"dropped\"");
+        while (!log.atEnd()) {
+            const QByteArray line = log.readLine();
+            dropped_by_adapter += line.contains("\"event\":\"dropped\"");
+            if (line.contains("\"dir\":\"out\""))
+                wire_bytes += line.contains("\"type\":127") ? 8 : 20;
+            last_t = std::max(
+                last_t, QJsonDocument::fromJson(line).object()[QStringLiteral("t")].toDouble());
+        }
         const auto latencies = beep_latencies(log_path);
 
         state.counters["frames_per_s"] = frames_per_second;
         state.counters["lost_rx"] = static_cast<double>(rx_queue_refused() - rx_lost_before);
         state.counters["lost_tx"] = static_cast<double>(tx_queue_refused() - tx_lost_before);
         state.counters["lost_adapter"] = dropped_by_adapter;
+        state.counters["wire_use"] = last_t > 0 ? wire_bytes / last_t / 25'600 : 0;
         state.counters["packages"] = packages;
         state.counters["stored"] = stored;
         state.counters["latency_p50_ms"] = percentile(latencies, 0.5);

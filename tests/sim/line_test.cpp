@@ -135,12 +135,12 @@ TEST(SimulatedAdapter, OutputIsHeldToTheWireRateUnlessPacingIsOff) {
             bytes += frame.size;
         }
         if (pace) {
-            EXPECT_LE(bytes, 25'600u + 20u);
+            // At most what a second and the catch-up allowance of the wire carry.
+            EXPECT_LE(bytes, 25'600u + 25'600u * wire_catch_up.count() / 1000 + 20u);
             EXPECT_GE(bytes, 25'000u);
             // What the wire cannot carry overflows the adapter's buffer and is counted; a
             // buffer's worth still waits.
-            EXPECT_GE(f.line.frames_dropped() + frames.size() + sim_line::output_capacity,
-                      2'790u);
+            EXPECT_GE(f.line.frames_dropped() + frames.size() + sim_line::output_capacity, 2'790u);
             EXPECT_GT(f.line.frames_dropped(), 1'000u);
         } else {
             EXPECT_GE(frames.size(), 2'790u);

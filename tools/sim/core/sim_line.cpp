@@ -146,7 +146,8 @@ std::optional<adapter_frame> sim_line::take_output(sim_clock::time_point now) {
     auto& queue = status_output_.empty() ? output_ : status_output_;
     adapter_frame frame = queue.front();
     queue.pop_front();
-    wire_free_ = std::max(wire_free_, now) + wire_byte_time * static_cast<long>(frame.size);
+    wire_free_ =
+        std::max(wire_free_, now - wire_catch_up) + wire_byte_time * static_cast<long>(frame.size);
     log_.frame(now, event_log::direction::to_pc, frame.bytes[5],
                std::span<const std::uint8_t>(frame.bytes.data() + adapter_frame::header_size,
                                              frame.size - adapter_frame::header_size));

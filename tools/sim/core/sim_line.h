@@ -25,6 +25,9 @@ struct adapter_options {
 
 // At 256000 baud, 8N1, the adapter delivers at most 25,600 bytes per second.
 inline constexpr std::chrono::nanoseconds wire_byte_time{1'000'000'000 / 25'600};
+// Wire time the simulator may make up after it was held up (by the scheduler, say): the line
+// keeps its average rate instead of losing what the wire could have carried meanwhile.
+inline constexpr std::chrono::milliseconds wire_catch_up{50};
 
 // The simulated adapter and the terminals behind it, driven by the time its owner passes in.
 // Bytes the PC writes go to receive(); each complete type-1 frame gets a status reply and, when
