@@ -130,9 +130,13 @@ TEST(PackageModel, AutomaticPackagesFollowTheConfiguredDistributionAndGaps) {
             EXPECT_NEAR(reading, 521, 12);
         }
     }
-    // Every package: 2 loaded readings after 3 empty ones.
-    EXPECT_EQ(loaded_readings, 2 * t.state().packages);
-    EXPECT_EQ(t.state().packages, 100);
+    // Every package: 2 loaded readings after 3 empty ones, the first cycle started somewhere
+    // inside, the last package perhaps still on the scale.
+    const int packages = t.state().packages;
+    EXPECT_GE(packages, 99);
+    EXPECT_LE(packages, 100);
+    EXPECT_GE(loaded_readings, 2 * packages - 1);
+    EXPECT_LE(loaded_readings, 2 * packages);
 }
 
 TEST(PackageModel, OutOfRangeAndErrorReadingsAppearWhenSwitchedOn) {

@@ -18,6 +18,9 @@ virtual_terminal::virtual_terminal(const terminal_config& config, std::uint64_t 
     , random_(seed) {
     state_.node = config.node;
     state_.automatic = config.automatic;
+    // Automatic terminals of one line start at different points of their cycle, so they do not
+    // all put their packages at the same moment.
+    empty_readings_ = -std::uniform_int_distribution<int>(0, config.hold + config.gap)(random_);
 }
 
 virtual_terminal::handled virtual_terminal::handle(const can_message& m) {

@@ -17,7 +17,10 @@ namespace quilm::sim {
 namespace {
 
 constexpr auto refresh_interval = std::chrono::milliseconds(50);
-constexpr int panels_per_row = 4;
+// Two columns keep a small line's window compact; a full line of fourteen gets four.
+int panels_per_row(std::size_t terminals) {
+    return terminals <= 4 ? 2 : 4;
+}
 
 } // namespace
 
@@ -30,7 +33,8 @@ sim_window::sim_window(simulation& sim, QWidget* parent)
     int i = 0;
     for (const auto& config : sim.options().terminals) {
         auto* panel = new terminal_panel(sim.runner(), config, grid_holder);
-        grid->addWidget(panel, i / panels_per_row, i % panels_per_row);
+        const int columns = panels_per_row(sim.options().terminals.size());
+        grid->addWidget(panel, i / columns, i % columns);
         panels_.push_back(panel);
         ++i;
     }
@@ -39,9 +43,12 @@ sim_window::sim_window(simulation& sim, QWidget* parent)
     scroll->setWidgetResizable(true);
     setCentralWidget(scroll);
     // Big enough for every panel without scrolling, as far as the screen allows.
-    const QSize wanted = grid_holder->sizeHint() + QSize(24, 48);
+    const QSize wanted = grid_holder->sizeHint() + QSize(40, 64);
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
     resize(wanted.boundedTo(screen));
+    // The console opens in the middle of the screen; the terminals keep to its bottom right.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.right() - width() - 20, area.bottom() - height() - 40);
     statusBar()->showMessage(
         tr("Port: %1").arg(QString::fromStdString(sim.runner().device())) +
         (sim.options().link_path.empty()
