@@ -20,9 +20,11 @@ inline constexpr std::array tables{
     Odchylka_prumeru DOUBLE PRECISION,
     Regulacni_zaznam INTEGER
 ))sql",
-    // Led by the reference, so every session lookup uses it; the type and the net weight make it
-    // hold all that the statistics rebuild sums, so that rebuild never visits the table's rows.
-    R"sql(CREATE INDEX vazeni_reference ON vazeni (reference, Typ_vazeni, Netto))sql",
+    // A session's rows in the order they were stored: the reference alone, so that equal references
+    // stay in row order and reading a session needs no sort.
+    R"sql(CREATE INDEX vazeni_reference ON vazeni (reference))sql",
+    // Everything the statistics rebuild sums, so that the rebuild never visits the table's rows.
+    R"sql(CREATE INDEX vazeni_session_totals ON vazeni (reference, Typ_vazeni, Netto))sql",
     R"sql(CREATE TABLE vazeni_hlavicka (
     reference TEXT,
     cislo_produktu INTEGER,
