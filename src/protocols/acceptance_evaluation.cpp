@@ -47,9 +47,6 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
 
 // The mean criterion on the first `mean_sample_size` acceptance rows.
 void test_mean(const vaha& session, const weighing_rows& rows, protocol_results& results) {
-    results.sample_std_dev = 0;
-    results.mean_limit = 0;
-    results.sample_mean = 0;
     const std::int32_t wanted = session.mean_sample_size;
     if (session.samples[0].taken + session.samples[1].taken < wanted) {
         return;
@@ -115,6 +112,11 @@ void evaluate_acceptance(protocol_evaluation& evaluation, const weighing_rows& r
     results.mean_ok = false;
     results.rejected_second = false;
     results.acceptance_ok = false;
+    // A session that does not reach the mean test has no s, limit or mean; the figures of the
+    // session evaluated before it must not stand beside it.
+    results.sample_std_dev = 0;
+    results.mean_limit = 0;
+    results.sample_mean = 0;
 
     if (!find_acceptance_plan(session.acceptance_lot)) {
         results.result_text = no_acceptance_plan_text(session.acceptance_lot);

@@ -30,7 +30,8 @@ QString no_acceptance_plan_text(std::int32_t lot_size);
 // a lot accepted by counting, the mean criterion on the first n rows of acceptance weighings
 // (every row that is not continuous, in stored order). Sets the decision flags, s, the limit
 // Qn - k*s, the sample mean and result_text. The verdict is positive only when the lot is
-// accepted by counting and the mean criterion is met.
+// accepted by counting and the mean criterion is met. s, the limit and the mean are 0 when the
+// mean test is not reached.
 //
 // result_text is kept when no path sets it. A session whose lot size lies in no plan row gets
 // no_acceptance_plan_text and a negative verdict instead of being judged on stale plan numbers.

@@ -248,6 +248,36 @@ TEST(acceptance_mean, mean_exactly_on_the_limit_is_met) {
     EXPECT_FALSE(evaluation.results.mean_ok);
 }
 
+// An evaluation that does not reach the mean test shows no s, limit or mean, not those of the
+// session evaluated before it in the same window.
+TEST(acceptance_mean, figures_of_the_previous_session_do_not_stay) {
+    const struct {
+        const char* name;
+        std::int32_t lot;
+        weighing_rows rows;
+    } cases[] = {
+        {"first sample of 29", plan_1, sample_rows(1, 29, 0)},
+        {"rejected on the first sample", plan_1, sample_rows(1, 30, 3)},
+        {"second sample missing", plan_1, sample_rows(1, 30, 2)},
+        {"no weighing at all", plan_1, {}},
+        {"lot size outside every plan", 99, sample_rows(1, 30, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        protocol_evaluation evaluation = evaluated(plan_1, sample_rows(1, 30, 1));
+        ASSERT_GT(evaluation.results.sample_std_dev, 0);
+        vaha& session = evaluation.evaluated_session;
+        session.acceptance_lot = c.lot;
+        set_acceptance_plan(session);
+        compute_weighing_statistics(evaluation, c.rows);
+        evaluate_acceptance(evaluation, c.rows);
+        EXPECT_FALSE(evaluation.results.acceptance_ok);
+        EXPECT_EQ(evaluation.results.sample_std_dev, 0.0);
+        EXPECT_EQ(evaluation.results.mean_limit, 0.0);
+        EXPECT_EQ(evaluation.results.sample_mean, 0.0);
+    }
+}
+
 // The mean test takes the first n acceptance rows in stored order, whichever sample they
 // belong to: 10 first-sample rows, 5 second-sample rows of 520 g, then 20 first-sample rows.
 TEST(acceptance_mean, second_sample_rows_before_the_nth_enter_the_mean) {

@@ -423,7 +423,10 @@ void test_protocol_window::header_without_weighings_drops_the_previous_figures()
                   {"Label62", "0,00g"},
                   {"Label76", "+0       -0"},
                   {"Label33", "0  z  30"},
-                  {"Label28", "0  z  30"}});
+                  {"Label28", "0  z  30"},
+                  {"Label58", "0,00g"},
+                  {"Label57", "0,00g"},
+                  {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("NOK"));
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
     QCOMPARE(boxes->boxes().front().text, first_sample_wrong_count_text);
