@@ -32,14 +32,30 @@ bool is_true(const pugi::xml_attribute& attribute) {
     return value == "1" || value == "true";
 }
 
-// Characters XML cannot carry are written in the workbook's escape form _xHHHH_.
+QString escape_form(char16_t code) {
+    return QStringLiteral("_x%1_").arg(QString::number(code, 16).rightJustified(4, u'0').toUpper());
+}
+
+// True where the text at `at` reads like an escape, "_x" four hex digits "_".
+bool looks_escaped(const QString& text, qsizetype at) {
+    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    const auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    return std::all_of(text.begin() + at + 2, text.begin() + at + 6, hex);
+}
+
+// Characters XML cannot carry, and a carriage return (which XML reads as a line feed), are
+// written in the workbook's escape form _xHHHH_. An underscore that would start such a form as
+// typed is itself escaped, so "A_x0041_" reads back as typed.
 std::string cell_text(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            escaped += QStringLiteral("_x%1_").arg(
-                QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || looks_escaped(text, i))
+            escaped += escape_form(c.unicode());
         else
             escaped += c;
     }

@@ -61,6 +61,9 @@ TEST_F(workbook_test, values_go_into_a_sparse_sheet_in_order_and_the_rest_stays)
     book.set_integer({20, 8}, 1'000'000);                          // a row after the last one
     // A control character cannot stand in XML; it is written in the workbook's escape form.
     book.set_text({4, 2}, QStringLiteral("Řádek") + QChar(0x01) + QStringLiteral("konec"));
+    // Text that reads like that form as typed is kept as typed (its underscore is escaped); a
+    // carriage return is escaped, since XML would read it as a line feed.
+    book.set_text({4, 3}, QStringLiteral("LOT_x00A0_1 _x12_\r"));
     book.save_as(target);
 
     const QJsonObject before = test::read_workbook(source);
@@ -83,6 +86,7 @@ TEST_F(workbook_test, values_go_into_a_sparse_sheet_in_order_and_the_rest_stays)
         {"G7", QStringLiteral("ve sloupci se stylem"), "s"},
         {"H20", 1'000'000, "n"},
         {"B4", QStringLiteral("Řádek_x0001_konec"), "s"},
+        {"C4", QStringLiteral("LOT_x005F_x00A0_1 _x12__x000D_"), "s"},
         // untouched
         {"A1", QStringLiteral("Nadpis"), "s"},
         {"F5", QStringLiteral("pevný text"), "s"},
