@@ -137,15 +137,19 @@ public:
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
         has_rowid_ = probe.exec(QStringLiteral("SELECT rowid FROM vazeni WHERE 1=0"));
+        sqlite_behind_ = probe.exec(QStringLiteral("SELECT sqlite_version()"));
     }
 
     QString insertion_order() const override {
         return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString();
     }
 
-    void backup(QSqlDatabase&, const QString& path_db, const QString& target) const override {
+    void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
             throw database_error(QStringLiteral("Cesta k souboru databáze není nastavena."));
+        }
+        if (sqlite_behind_) {
+            write_log_into_file(db);
         }
         replace_file(target, [&path_db](const QString& partial) {
             QFile source(path_db);
@@ -157,8 +161,23 @@ public:
     }
 
 private:
+    // A SQLite file that writes ahead keeps the latest rows in its log until a checkpoint; a
+    // copy of the database file alone would miss them. The checkpoint moves every row into the
+    // file and empties the log; it fails while another connection still reads an older state.
+    static void write_log_into_file(QSqlDatabase& db) {
+        QSqlQuery checkpoint(db);
+        if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
+            throw_sql_error(checkpoint.lastError());
+        }
+        if (checkpoint.next() && checkpoint.value(0).toInt() != 0) {
+            throw database_error(QStringLiteral(
+                "Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu."));
+        }
+    }
+
     QString data_source_;
     bool has_rowid_ = false;
+    bool sqlite_behind_ = false;
 };
 
 } // namespace

@@ -155,6 +155,29 @@ TEST_F(odbc_test, backup_copies_the_database_file_of_the_settings) {
     EXPECT_THROW(data.backup(QString(), target), database_error);
 }
 
+// The SQLite file behind the data source writes ahead: weighings just stored sit in its log,
+// not yet in the database file, and the backup must hold them all the same.
+TEST_F(odbc_test, backup_holds_the_weighings_just_stored_through_the_data_source) {
+    TData_modul data(location, 3);
+    command_dataset& insert = data.ulozeni_hmotnosti;
+    insert.set_sql(QStringLiteral(
+        "insert into vazeni values (:cislo, 'zaloha', 0, 500, 500, :datum, 500, 0, 0)"));
+    for (int i = 0; i < 20; ++i) {
+        insert.bind(QStringLiteral("cislo"), i);
+        insert.bind(QStringLiteral("datum"), QDateTime(QDate(2026, 12, 22), QTime(9, 5)));
+        insert.execute();
+    }
+    const QString target = folder->filePath(QStringLiteral("zaloha_odbc.db"));
+    data.backup(database_file, target);
+    database_location copy;
+    copy.name = target;
+    TData_modul reader(copy, 3);
+    reader.Obecne_dotazy.open(
+        QStringLiteral("select count(*) from vazeni where reference='zaloha'"));
+    reader.Obecne_dotazy.first();
+    EXPECT_EQ(reader.Obecne_dotazy.value(0).toInt(), 20);
+}
+
 TEST_F(odbc_test, a_missing_data_source_fails_with_the_drivers_text) {
     location.name = QStringLiteral("NeniTakovy");
     try {
