@@ -100,12 +100,13 @@ void table_dataset::set_current_row(int row) {
     if (row == row_) {
         return;
     }
-    move_to(row);
+    move_to(post_pending_keeping(row));
     bof_ = eof_ = row_ < 0;
     emit changed();
 }
 
 void table_dataset::first() {
+    post_pending();
     move_to(0);
     bof_ = true;
     eof_ = row_ < 0;
@@ -113,6 +114,7 @@ void table_dataset::first() {
 }
 
 void table_dataset::last() {
+    post_pending();
     move_to(record_count() - 1);
     eof_ = true;
     bof_ = row_ < 0;
@@ -120,6 +122,7 @@ void table_dataset::last() {
 }
 
 void table_dataset::next() {
+    post_pending();
     const bool at_end = row_ >= record_count() - 1;
     move_to(at_end ? row_ : row_ + 1);
     eof_ = at_end;
@@ -128,6 +131,7 @@ void table_dataset::next() {
 }
 
 void table_dataset::prior() {
+    post_pending();
     const bool at_start = row_ <= 0;
     move_to(at_start ? row_ : row_ - 1);
     bof_ = at_start;
@@ -209,6 +213,7 @@ void table_dataset::delete_row() {
 
 bool table_dataset::locate(const QString& name, const QVariant& value) {
     const int c = column(name);
+    post_pending();
     for (int r = 0; r < record_count(); ++r) {
         if (same_value(model_->data(model_->index(r, c), Qt::EditRole), value)) {
             if (r != row_) {
@@ -263,7 +268,6 @@ void table_dataset::move_to(int row) {
     if (!is_open()) {
         throw database_error(QStringLiteral("Tabulka %1 není otevřena.").arg(table_));
     }
-    post_pending();
     row_ = std::clamp(row, record_count() > 0 ? 0 : -1, record_count() - 1);
 }
 
@@ -271,6 +275,22 @@ void table_dataset::post_pending() {
     if (state_ == dataset_state::edit || state_ == dataset_state::insert) {
         post();
     }
+}
+
+int table_dataset::post_pending_keeping(int row) {
+    if (state_ != dataset_state::insert) {
+        post_pending();
+        return row;
+    }
+    // The stored rows keep their order; the new row leaves its place and takes the one the
+    // table gives it.
+    const int inserted = row_;
+    post();
+    if (row == inserted) {
+        return row_;
+    }
+    const int among_stored = row > inserted ? row - 1 : row;
+    return among_stored < row_ ? among_stored : among_stored + 1;
 }
 
 void table_dataset::read_all() {

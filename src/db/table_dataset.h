@@ -90,7 +90,11 @@ signals:
 private:
     void require_row() const;
     void move_to(int row);
+    // Writes a pending change to the table. Every move and search does this first, so that it
+    // finds its row among the rows as they are stored.
     void post_pending();
+    // post_pending(), and where the row that stood at `row` before it stands now.
+    int post_pending_keeping(int row);
     void read_all();
     void submit_or_throw();
     int find_row(const QSqlRecord& record, int near) const;

@@ -4,6 +4,7 @@
 #include "db/database_error.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 namespace quilm::test {
 namespace {
@@ -109,6 +110,41 @@ TEST_F(table_dataset_test, leaving_an_edited_row_posts_it) {
     EXPECT_EQ(workers().state(), dataset_state::browse);
     ASSERT_TRUE(workers().locate(QStringLiteral("Funkce"), QStringLiteral("Mistr")));
     EXPECT_EQ(surname(), QStringLiteral("Novák"));
+}
+
+// Posting a new row reads the table again and the row moves to its stored place; a move or a
+// search made while it is pending must still land on the row it asked for (START finds its
+// product this way while the products window may be adding one).
+TEST_F(table_dataset_test, a_move_from_a_new_row_lands_on_the_row_asked_for) {
+    struct move_case {
+        const char* name;
+        std::function<void(table_dataset&)> move;
+        const char* surname; // current row afterwards
+    };
+    const move_case cases[] = {
+        {"locate the last stored row",
+         [](table_dataset& t) { t.locate(QStringLiteral("Prijmeni"), QStringLiteral("Dvořák")); },
+         "Dvořák"},
+        {"locate the row the new one stood before",
+         [](table_dataset& t) { t.locate(QStringLiteral("Prijmeni"), QStringLiteral("Novák")); },
+         "Novák"},
+        {"choose a row in the grid", [](table_dataset& t) { t.set_current_row(2); }, "Svoboda"},
+        {"next from the posted row", [](table_dataset& t) { t.next(); }, "Nový"},
+        {"prior from the posted row", [](table_dataset& t) { t.prior(); }, "Dvořák"},
+        {"first", [](table_dataset& t) { t.first(); }, "Novák"},
+        {"last", [](table_dataset& t) { t.last(); }, "Nový"},
+    };
+    for (const move_case& c : cases) {
+        workers().first();
+        workers().insert(); // before Novák: the rows are Nový, Novák, Svoboda, Dvořák
+        workers().set_value(QStringLiteral("Prijmeni"), QStringLiteral("Nový"));
+        c.move(workers());
+        EXPECT_EQ(workers().state(), dataset_state::browse) << c.name;
+        EXPECT_EQ(surname(), QString::fromUtf8(c.surname)) << c.name;
+        data->Obecne_dotazy.open(QStringLiteral("delete from osoby where Prijmeni='Nový'"));
+        workers().close();
+        workers().open();
+    }
 }
 
 TEST_F(table_dataset_test, an_edit_made_in_a_bound_grid_starts_editing_that_row) {
