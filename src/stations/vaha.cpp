@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/vaha.h"
 
+#include "stations/weighing_records.h"
+
 #include <ostream>
 
 namespace quilm {
@@ -11,6 +13,10 @@ acceptance_sample& sample_of_type(vaha& v, std::int32_t weigh_type) {
 
 const acceptance_sample& sample_of_type(const vaha& v, std::int32_t weigh_type) {
     return v.samples[weigh_type == type_second_sample ? 1 : 0];
+}
+
+double lower_limit(const vaha& v) {
+    return round_to_cents(v.qn - v.pzo);
 }
 
 bool first_sample_needs_second(const vaha& v) {

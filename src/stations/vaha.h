@@ -135,10 +135,10 @@ struct vaha {
 acceptance_sample& sample_of_type(vaha& v, std::int32_t weigh_type);
 const acceptance_sample& sample_of_type(const vaha& v, std::int32_t weigh_type);
 
-// The lower limit of a conforming package, Qn - PZO ("T1").
-inline double lower_limit(const vaha& v) {
-    return v.qn - v.pzo;
-}
+// The lower limit of a conforming package, Qn - PZO ("T1"), to the hundredth of a gram that
+// net weights are stored with, so that a net weight equal to it is judged equal whatever the
+// binary rounding of the subtraction.
+double lower_limit(const vaha& v);
 
 // The first sample holds all its weighings but its defects lie strictly between the acceptance
 // and the rejection number: the second sample has to decide.

@@ -89,8 +89,11 @@ void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station
     }
     s.confirmed = false;
     s.weigh_state = state_taken;
-    s.net = grams - std::fabs(s.tare) - s.zero_value;
-    s.brutto = grams - s.zero_value;
+    // Both are kept as they are stored, to the hundredth of a gram: the subtraction's binary
+    // rounding would otherwise put a net weight equal to the lower limit on either side of it,
+    // and the running counters would differ from the stored rows.
+    s.net = round_to_cents(grams - std::fabs(s.tare) - s.zero_value);
+    s.brutto = round_to_cents(grams - s.zero_value);
     record_weighing(data, station_index);
     if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
         s.weigh_type = type_second_sample;

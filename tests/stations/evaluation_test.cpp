@@ -51,20 +51,26 @@ protected:
     void start_session(const QString& reference) {
         vaha& s = stations[0];
         s.reference = reference;
-        s.qn = 500;
-        s.tare = 20;
-        s.pzo = 15;
-        s.mean_net = s.min_net = s.max_net = s.qn;
-        s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
-        s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
-        s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
-        s.range_high = s.above_qn_tolerance + s.qn + s.tare + s.zero_value;
+        set_product(500, 20, 15);
         s.weigh_type = type_continuous;
         reload_statistics(*data, 0);
         set_continuous_texts(s);
         s.acceptance_lot = 250; // first sample 30 (c 1, r 3), second 30
         set_acceptance_plan(s);
         s.running = true;
+    }
+
+    // The product's values and the thresholds the session start derives from them.
+    void set_product(double qn, double tare, double pzo) {
+        vaha& s = stations[0];
+        s.qn = qn;
+        s.tare = tare;
+        s.pzo = pzo;
+        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
+        s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
+        s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
+        s.range_high = s.above_qn_tolerance + s.qn + s.tare + s.zero_value;
     }
 
     std::vector<sent_command> weigh(std::initializer_list<double> readings) {
@@ -135,6 +141,43 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_DOUBLE_EQ(stored_rows()[0].netto, 485);
     EXPECT_EQ(station().cont_under, 0);
 }
+
+// Products and readings whose net weight lies exactly on the lower limit, or a hundredth of a
+// gram away, although the subtractions that give net and limit round in binary to either side.
+struct limit_case {
+    double qn;
+    double tare;
+    double pzo;
+    double reading;
+    bool answered_under; // "pod toleranci": net at or below the limit
+    int counted_under;   // strictly below
+};
+
+class LowerLimit : public Evaluation, public testing::WithParamInterface<limit_case> {};
+
+TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeight) {
+    const limit_case& c = GetParam();
+    set_product(c.qn, c.tare, c.pzo);
+    const std::vector<sent_command> sent = weigh({c.reading});
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front() == beep_command(terminal, al1), c.answered_under);
+    EXPECT_EQ(station().cont_under, c.counted_under);
+    ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_EQ(stored_rows()[0].netto, station().net);
+
+    // The rebuild from the stored row counts the same.
+    station().cont_under = 0;
+    reload_statistics(*data, 0);
+    EXPECT_EQ(station().cont_under, c.counted_under);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LowerLimit,
+                         testing::Values(limit_case{500, 27.04, 15, 512.04, true, 0},
+                                         limit_case{500, 27.07, 15, 512.07, true, 0},
+                                         limit_case{100.07, 0, 0.15, 99.92, true, 0},
+                                         limit_case{500, 27.04, 15, 512.03, true, 1},
+                                         limit_case{500, 27.07, 15, 512.08, false, 0},
+                                         limit_case{100.07, 0, 0.15, 99.91, true, 1}));
 
 TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     for (double reading : {455.0, 620.0}) {
