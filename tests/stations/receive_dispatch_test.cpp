@@ -149,6 +149,41 @@ TEST_F(Dispatch, ConfirmationIsKept) {
     EXPECT_EQ(stations[0].missed_polls, 3);
 }
 
+TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
+    // The terminal's number stands in bits 17..11 of ext_id, the message code in bits 10..0.
+    stations[1].can_id = 127;
+    struct identified {
+        std::uint32_t ext_id;
+        std::uint8_t byte0;
+        int regulation_mark[2];
+        bool confirmed[2];
+    };
+    for (const identified& c : {identified{0x0807, 21, {1, 0}, {false, false}},
+                                identified{0x3F807, 22, {0, -1}, {false, false}},
+                                identified{0x3F80C, 0, {0, 0}, {false, true}},
+                                identified{0x3F808, 21, {0, 0}, {false, false}}}) {
+        for (vaha& s : stations) {
+            s.regulation_mark = 0;
+            s.confirmed = false;
+            s.missed_polls = 3;
+        }
+        can_message m;
+        m.std_id = terminal_std_id;
+        m.ext_id = c.ext_id;
+        m.extended = 0x40;
+        m.dlc = 8;
+        m.data[0] = c.byte0;
+        ASSERT_TRUE(rx_queue_push(m));
+        run_ticks();
+        const bool second = (c.ext_id >> 11) == 127;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(stations[i].regulation_mark, c.regulation_mark[i]) << std::hex << c.ext_id;
+            EXPECT_EQ(stations[i].confirmed, c.confirmed[i]) << std::hex << c.ext_id;
+            EXPECT_EQ(stations[i].missed_polls, (i == 1) == second ? 0 : 3) << std::hex << c.ext_id;
+        }
+    }
+}
+
 TEST_F(Dispatch, MessagesOfNoStationAreDropped) {
     const std::vector<vaha> before = stations;
     can_message other;
