@@ -3,7 +3,25 @@
 
 #include "stations/formats.h"
 
+#include "stations/terminal_commands.h"
+
 namespace quilm {
+namespace {
+
+// A label and a count on one display line. From 10,000 weighings up the line would be longer
+// than the display and lose the count's last digits; the label gives way instead: first its
+// blanks, then its last characters.
+QString label_with_count(const QString& label, std::int32_t count) {
+    const QString number = QString::number(count);
+    QString text = label + number;
+    if (text.size() > display_width) {
+        const QString compact = QString(label).remove(u' ');
+        text = compact.left(display_width - number.size()) + number;
+    }
+    return text;
+}
+
+} // namespace
 
 void set_stopped_texts(vaha& v) {
     v.line1_text = QStringLiteral("Vazeni je:");
@@ -11,7 +29,7 @@ void set_stopped_texts(vaha& v) {
 }
 
 void set_continuous_texts(vaha& v) {
-    v.line1_text = QStringLiteral("Poc. vazeni:") + QString::number(v.cont_count);
+    v.line1_text = label_with_count(QStringLiteral("Poc. vazeni:"), v.cont_count);
     v.line2_text = QStringLiteral("Odchylka:") + format_grams(v.mean_dev);
 }
 

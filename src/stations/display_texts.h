@@ -11,7 +11,8 @@ namespace quilm {
 
 // No session: "Vazeni je:" / "vypnuto".
 void set_stopped_texts(vaha& v);
-// Continuous weighing: "Poc. vazeni:" and cont_count / "Odchylka:" and mean_dev with "g".
+// Continuous weighing: "Poc. vazeni:" and cont_count / "Odchylka:" and mean_dev with "g". A
+// count too long for the display shortens the label ("Poc.vazeni:12345"), never the count.
 void set_continuous_texts(vaha& v);
 // Acceptance: "Navazky c." and the sample number (weigh_type) / "Pocet " and that sample's
 // taken, " z " and its size.

@@ -364,5 +364,20 @@ TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
     EXPECT_EQ(station().cont_count, 0);
 }
 
+TEST(ContinuousTexts, TheCountKeepsAllItsDigitsOnTheDisplay) {
+    struct count_case {
+        std::int32_t count;
+        const char* line1;
+    };
+    for (const count_case& c :
+         {count_case{0, "Poc. vazeni:0"}, count_case{9999, "Poc. vazeni:9999"},
+          count_case{10000, "Poc.vazeni:10000"}, count_case{123456, "Poc.vazeni123456"}}) {
+        vaha v;
+        v.cont_count = c.count;
+        set_continuous_texts(v);
+        EXPECT_EQ(v.line1_text, QString::fromLatin1(c.line1)) << c.count;
+    }
+}
+
 } // namespace
 } // namespace quilm
