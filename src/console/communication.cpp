@@ -41,9 +41,10 @@ void TForm1::Restart1Click() {
 }
 
 // An adapter that was unplugged or hung up stops the link by itself; the ticks then rest as
-// after a failed restart until the operator restarts the link.
+// after a failed restart until the operator restarts the link. What it delivered before it went
+// away is handled first: those messages are weighings, and a restart throws the ring away.
 void TForm1::notice_lost_adapter() {
-    if (link_open && !link_connected()) {
+    if (link_open && !link_connected() && rx_queue_count() == 0) {
         link_open = false;
         show_link_state();
     }
@@ -58,8 +59,8 @@ void TForm1::show_message_losses() {
 }
 
 void TForm1::Timer1Timer() {
-    notice_lost_adapter();
     receive_tick(data_, *this);
+    notice_lost_adapter();
 }
 
 void TForm1::schedule_signal_off(std::int32_t station, int position) {

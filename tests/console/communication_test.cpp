@@ -166,10 +166,18 @@ void communication_test::vanished_adapter_stops_the_ticks() {
     prepare_line(line, *adapter);
     TForm1& form = line.start_window();
     QVERIFY(link_open);
+    line.click_scale_button(1);
+    line.start_session(QStringLiteral("L-1"));
 
+    // A package weighed just before the adapter went away is still stored.
+    const std::vector<const char*> readings{"    0.00", "  520.00", "  519.00", "    0.00"};
+    for (const char* reading : readings)
+        adapter->send(encode_can_frame(reading_from_terminal(4, reading)));
+    QTRY_COMPARE(rx_queue_count(), static_cast<int>(readings.size()));
     adapter->hang_up();
     QTRY_VERIFY(!link_connected());
     form.Timer1Timer();
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
     QVERIFY(!link_open);
     QCOMPARE(form.status_text(0), port_missing);
     take_sent_messages();
