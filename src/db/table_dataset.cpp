@@ -4,6 +4,7 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
+#include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +72,7 @@ void table_dataset::open() {
         read_all();
     }
     state_ = dataset_state::browse;
+    modified_ = false;
     row_ = record_count() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = row_ < 0;
@@ -87,6 +89,7 @@ void table_dataset::close() {
         model_->clear();
     }
     state_ = dataset_state::inactive;
+    modified_ = false;
     row_ = -1;
     bof_ = eof_ = true;
     emit changed();
@@ -150,6 +153,7 @@ void table_dataset::insert() {
     }
     row_ = position;
     state_ = dataset_state::insert;
+    modified_ = false;
     bof_ = eof_ = false;
     emit changed();
 }
@@ -159,6 +163,7 @@ void table_dataset::edit() {
         return;
     }
     state_ = dataset_state::edit;
+    modified_ = false;
     emit changed();
 }
 
@@ -166,12 +171,23 @@ void table_dataset::post() {
     if (state_ != dataset_state::edit && state_ != dataset_state::insert) {
         return;
     }
+    if (before_post_) {
+        before_post_();
+    }
+    if (state_ == dataset_state::insert && !modified_) {
+        store_as_empty();
+    }
+    write_row();
+}
+
+void table_dataset::write_row() {
     const QSqlRecord posted = model_->record(row_);
     submit_or_throw();
     // The table is read again after a post, and a new row has its place in the table's order
     // now (usually the end), so the posted row is found by its values.
     row_ = find_row(posted, state_ == dataset_state::insert ? record_count() - 1 : row_);
     state_ = dataset_state::browse;
+    modified_ = false;
     emit changed();
 }
 
@@ -185,6 +201,7 @@ void table_dataset::cancel() {
     }
     row_ = std::min(row_, record_count() - 1);
     state_ = dataset_state::browse;
+    modified_ = false;
     emit changed();
 }
 
@@ -252,6 +269,7 @@ void table_dataset::set_value(const QString& name, const QVariant& value) {
     if (state_ == dataset_state::browse) {
         state_ = dataset_state::edit;
     }
+    modified_ = true;
     emit changed();
 }
 
@@ -272,8 +290,30 @@ void table_dataset::move_to(int row) {
 }
 
 void table_dataset::post_pending() {
-    if (state_ == dataset_state::edit || state_ == dataset_state::insert) {
-        post();
+    if (state_ != dataset_state::edit && state_ != dataset_state::insert) {
+        return;
+    }
+    if (before_post_) {
+        before_post_();
+    }
+    // A new row nobody wrote anything into is dropped when it is left, not stored empty.
+    if (state_ == dataset_state::insert && !modified_) {
+        cancel();
+    } else {
+        write_row();
+    }
+}
+
+void table_dataset::store_as_empty() {
+    // A new row without any value has nothing to insert; one column set to null, one that the
+    // database does not number itself, makes it a row of empty columns.
+    const QSqlIndex key = model_->primaryKey();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!key.contains(model_->record().fieldName(c))) {
+            const changing_guard guard(changing_);
+            model_->setData(model_->index(row_, c), QVariant(), Qt::EditRole);
+            return;
+        }
     }
 }
 
@@ -282,15 +322,17 @@ int table_dataset::post_pending_keeping(int row) {
         post_pending();
         return row;
     }
-    // The stored rows keep their order; the new row leaves its place and takes the one the
-    // table gives it.
+    // The stored rows keep their order; the new row leaves its place and, when it is stored,
+    // takes the one the table gives it.
     const int inserted = row_;
-    post();
-    if (row == inserted) {
+    const int stored_rows = record_count() - 1;
+    post_pending();
+    const bool stored = record_count() > stored_rows;
+    if (stored && row == inserted) {
         return row_;
     }
     const int among_stored = row > inserted ? row - 1 : row;
-    return among_stored < row_ ? among_stored : among_stored + 1;
+    return !stored || among_stored < row_ ? among_stored : among_stored + 1;
 }
 
 void table_dataset::read_all() {
@@ -330,6 +372,7 @@ void table_dataset::on_outside_change(const QModelIndex& top_left) {
         state_ = dataset_state::edit;
         row_ = top_left.row();
     }
+    modified_ = true;
     emit changed();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace quilm {
@@ -80,6 +81,10 @@ public:
     // Changes a value of the current row, entering edit state from browse.
     void set_value(const QString& column, const QVariant& value);
 
+    // Runs at the start of every post, also the one a move or a search makes: edit fields put
+    // what the operator typed into the row there. When it throws, nothing is posted.
+    void set_before_post(std::function<void()> update_row) { before_post_ = std::move(update_row); }
+
     // The rows for a grid (manual submit: changes reach the table only by post).
     QSqlTableModel* model() const { return model_.get(); }
 
@@ -95,6 +100,9 @@ private:
     void post_pending();
     // post_pending(), and where the row that stood at `row` before it stands now.
     int post_pending_keeping(int row);
+    void store_as_empty();
+    // Writes the pending row to the table and makes the written row current.
+    void write_row();
     void read_all();
     void submit_or_throw();
     int find_row(const QSqlRecord& record, int near) const;
@@ -103,12 +111,15 @@ private:
     QStringList tables_;
     QString table_;
     std::unique_ptr<QSqlTableModel> model_;
+    std::function<void()> before_post_;
     dataset_state state_ = dataset_state::inactive;
     int row_ = -1;
     bool bof_ = true;
     bool eof_ = true;
     // Set while the dataset itself changes the model, so that only outside edits switch state.
     bool changing_ = false;
+    // A value of the row being edited or entered was written since edit or insert began.
+    bool modified_ = false;
 };
 
 } // namespace quilm

@@ -8,6 +8,7 @@
 #include "masterdata/number_text.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +22,13 @@ bound_fields::bound_fields(table_dataset& dataset, QObject* parent)
     connect(&dataset_, &table_dataset::changed, this, [this] {
         if (!writing_) {
             guarded([this] { show_row(); });
+        }
+    });
+    // Whoever posts the row, this window or a move from elsewhere (START finding its product),
+    // posts what the operator typed.
+    dataset_.set_before_post([fields = QPointer<bound_fields>(this)] {
+        if (fields) {
+            fields->write_typed();
         }
     });
 }

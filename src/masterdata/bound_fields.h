@@ -14,7 +14,7 @@ class table_dataset;
 // Edit fields showing columns of a table dataset's current row. What the operator types stays
 // in the field until write_typed() puts it into the row, so a command decides when a change
 // counts; number fields are read in the default locale and stored as numbers, an empty number
-// field as null.
+// field as null. Every post of the row, wherever it comes from, first writes what was typed.
 class bound_fields : public QObject {
     Q_OBJECT
 public:

@@ -147,6 +147,26 @@ TEST_F(table_dataset_test, a_move_from_a_new_row_lands_on_the_row_asked_for) {
     }
 }
 
+// "Ulož" on a new row stores it as entered, even with nothing entered; a new row that is merely
+// left behind with nothing written into it is dropped.
+TEST_F(table_dataset_test, an_empty_new_row_is_stored_by_post_and_dropped_by_a_move) {
+    for (table_dataset* table : {&workers(), &data->tabulka_vyrobky}) {
+        const QString name = table->table();
+        const int rows = stored_rows(name);
+        table->insert();
+        table->post();
+        EXPECT_EQ(table->state(), dataset_state::browse) << name.toStdString();
+        EXPECT_EQ(stored_rows(name), rows + 1) << name.toStdString();
+        table->insert();
+        table->first();
+        EXPECT_EQ(table->state(), dataset_state::browse) << name.toStdString();
+        EXPECT_EQ(stored_rows(name), rows + 1) << name.toStdString();
+        EXPECT_EQ(table->record_count(), rows + 1) << name.toStdString();
+    }
+    EXPECT_FALSE(data->tabulka_vyrobky.value(QStringLiteral("Cislo_zaznamu")).isNull())
+        << "numbered by the database";
+}
+
 TEST_F(table_dataset_test, an_edit_made_in_a_bound_grid_starts_editing_that_row) {
     QSignalSpy changed(&workers(), &table_dataset::changed);
     QSqlTableModel* grid = workers().model();

@@ -59,6 +59,8 @@ private slots:
     void reopening_shows_the_first_row();
     void database_error_keeps_the_row_state_data();
     void database_error_keeps_the_row_state();
+    void a_move_from_elsewhere_saves_what_is_typed_data();
+    void a_move_from_elsewhere_saves_what_is_typed();
 
     void number_fields_read_the_locale_data();
     void number_fields_read_the_locale();
@@ -324,6 +326,46 @@ void test_record_windows::database_error_keeps_the_row_state() {
     QCOMPARE(dataset().state(), dataset_state::edit);
     QCOMPARE(field(f.text_column)->text(), QStringLiteral("Změněno"));
     QVERIFY(button("btn_save")->isEnabled());
+}
+
+void test_record_windows::a_move_from_elsewhere_saves_what_is_typed_data() {
+    add_window_column();
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    for (const auto kind : {window_kind::products, window_kind::workers}) {
+        const char* name = kind == window_kind::products ? "products" : "workers";
+        QTest::addRow("%s, adding", name) << kind << "btn_add"
+                                          << "Napsáno";
+        QTest::addRow("%s, editing", name) << kind << "btn_edit"
+                                           << "Napsáno";
+        QTest::addRow("%s, adding with nothing typed", name) << kind << "btn_add"
+                                                             << "";
+    }
+}
+
+// START finds its product and worker in the tables these windows show, which posts the row
+// being changed here: what the operator typed is what gets stored, and a new row left empty is
+// dropped, neither stored empty nor in START's way.
+void test_record_windows::a_move_from_elsewhere_saves_what_is_typed() {
+    QFETCH(window_kind, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    open(kind);
+    const window_facts f = facts(kind);
+    button(command.toLatin1().constData())->click();
+    if (!typed.isEmpty()) {
+        type_into(field(f.text_column), typed);
+    }
+    QVERIFY(dataset().locate(f.text_column, f.last_text));
+
+    QCOMPARE(dataset().state(), dataset_state::browse);
+    QCOMPARE(field(f.text_column)->text(), f.last_text);
+    if (!typed.isEmpty()) {
+        QCOMPARE(db_->stored(f.table, f.text_column, f.text_column + " = '" + typed + "'").second,
+                 QStringLiteral("text"));
+    }
+    QCOMPARE(db_->stored_rows(f.table), command == "btn_add" && !typed.isEmpty() ? 4 : 3);
+    QCOMPARE(boxes_->boxes().size(), std::size_t{0});
 }
 
 void test_record_windows::number_fields_read_the_locale_data() {
