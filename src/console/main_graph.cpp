@@ -3,8 +3,8 @@
 // and moved by the range edits.
 
 #include "console/main_window.h"
-#include "console/number_edit.h"
 #include "db/data_modul.h"
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "stations/station_state.h"
@@ -50,14 +50,9 @@ void TForm1::update_graf_z_DB() {
             Graf_1->add_point(trend_series, rows.row(), rows.value(mean).toDouble());
         }
     }
-    PBNumEdit2->set_value(0);
-    PBNumEdit3->set_value(count);
     lowest *= lower_margin;
     highest *= upper_margin;
-    PBNumEdit4->set_value(lowest);
-    PBNumEdit5->set_value(highest);
-    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
-                              static_cast<double>(PBNumEdit3->whole_value()), lowest, highest});
+    show_graph_range({0, static_cast<double>(count), lowest, highest});
     rows.close();
     station.graph_min = lowest;
     station.graph_max = highest;
@@ -75,21 +70,19 @@ void TForm1::update_graf_bez_DB() {
     station.graph_max = std::max(station.graph_max, station.net);
     station.graph_min = std::min(station.graph_min, station.net);
     Graf_1->add_point(net_series, n, station.net);
-    PBNumEdit2->set_value(0);
-    PBNumEdit3->set_value(n);
-    const double lowest = station.graph_min * lower_margin;
-    const double highest = station.graph_max * upper_margin;
-    PBNumEdit4->set_value(lowest);
-    PBNumEdit5->set_value(highest);
-    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
-                              static_cast<double>(PBNumEdit3->whole_value()), lowest, highest});
+    show_graph_range({0, n, station.graph_min * lower_margin, station.graph_max * upper_margin});
+}
+
+// The graph shows X as the edits read it, in whole weighings, and Y exactly as computed, not
+// rounded to the two decimals the edits show.
+void TForm1::show_graph_range(const chart_area& area) {
+    graph_range_->show_area(area);
+    const chart_area shown = graph_range_->shown_area();
+    Graf_1->set_visible_area({shown.x_from, shown.x_to, area.y_from, area.y_to});
 }
 
 void TForm1::Button2Click() {
-    Graf_1->set_visible_area({static_cast<double>(PBNumEdit2->whole_value()),
-                              static_cast<double>(PBNumEdit3->whole_value()),
-                              static_cast<double>(PBNumEdit4->whole_value()),
-                              static_cast<double>(PBNumEdit5->whole_value())});
+    Graf_1->set_visible_area(graph_range_->chosen_area());
 }
 
 } // namespace quilm

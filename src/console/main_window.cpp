@@ -5,11 +5,11 @@
 
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
-#include "console/number_edit.h"
 #include "console/selection.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "stations/station_state.h"
@@ -66,7 +66,8 @@ void TForm1::connect_handlers() {
     connect(RadioButton1, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
     connect(RadioButton2, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
     connect(BitBtn1, &QPushButton::clicked, this, handle(&TForm1::BitBtn1Click));
-    connect(Button2, &QPushButton::clicked, this, handle(&TForm1::Button2Click));
+    connect(graph_range_->apply_button(), &QPushButton::clicked, this,
+            handle(&TForm1::Button2Click));
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));

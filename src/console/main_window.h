@@ -23,8 +23,10 @@ namespace quilm {
 
 class TData_modul;
 class drop_down_combo;
+class graph_range_edits;
 class number_edit;
 class trend_chart;
+struct chart_area;
 
 // The other windows, created hidden after the main window; the menu shows them.
 struct other_windows {
@@ -108,6 +110,8 @@ private:
 
     void set_inputs_enabled(bool stopped);
     void clear_session_inputs();
+    // Writes the area into the range edits and shows it on the trend graph.
+    void show_graph_range(const chart_area& area);
     void show_link_state();
     void notice_lost_adapter();
     void show_message_losses();
@@ -151,11 +155,7 @@ private:
 
     // Trend graph
     trend_chart* Graf_1 = nullptr;
-    number_edit* PBNumEdit2 = nullptr; // X from
-    number_edit* PBNumEdit3 = nullptr; // X to
-    number_edit* PBNumEdit4 = nullptr; // Y from
-    number_edit* PBNumEdit5 = nullptr; // Y to
-    QPushButton* Button2 = nullptr;    // "OK"
+    graph_range_edits* graph_range_ = nullptr; // PBNumEdit2 to PBNumEdit5 and "OK" (Button2)
 
     // Status bar panels
     std::array<QLabel*, 5> status_panels_{};

@@ -4,7 +4,8 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "console/main_window.h"
-#include "console/number_edit.h"
+#include "graphs/graph_range_edits.h"
+#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 
@@ -30,6 +31,16 @@ namespace {
 constexpr QSize client_size{1180, 743};
 constexpr QSize scale_button_size{75, 39};
 constexpr QSize graph_size{1145, 177};
+// The range edits stand right of the legend, the weight bounds first.
+const graph_range_setup range_row{
+    .names = {.x_from = QStringLiteral("PBNumEdit2"),
+              .x_to = QStringLiteral("PBNumEdit3"),
+              .y_from = QStringLiteral("PBNumEdit4"),
+              .y_to = QStringLiteral("PBNumEdit5"),
+              .apply = QStringLiteral("Button2")},
+    .order = graph_range_order::y_first,
+    .apply_width = 50,
+};
 constexpr int empty_tool_bar_height = 29;
 constexpr int scale_tool_bar_height = 44;
 constexpr std::array<int, 5> status_panel_widths{250, 150, 70, 70, 50};
@@ -312,23 +323,8 @@ QWidget* TForm1::build_graph() {
     auto* controls = new QHBoxLayout;
     controls->addWidget(new trend_legend(area));
     controls->addStretch(1);
-    const auto add_edit = [&](const char* name, const QString& caption, int decimals) {
-        auto* edit = new number_edit(decimals, area);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setFixedWidth(80);
-        controls->addWidget(new QLabel(caption, area));
-        controls->addWidget(edit);
-        controls->addSpacing(8);
-        return edit;
-    };
-    PBNumEdit4 = add_edit("PBNumEdit4", tr("Y OD:"), 2);
-    PBNumEdit5 = add_edit("PBNumEdit5", tr("Y DO:"), 2);
-    PBNumEdit2 = add_edit("PBNumEdit2", tr("X OD:"), 0);
-    PBNumEdit3 = add_edit("PBNumEdit3", tr("X DO:"), 0);
-    Button2 = new QPushButton(tr("OK"), area);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setFixedWidth(50);
-    controls->addWidget(Button2);
+    graph_range_ = new graph_range_edits(range_row, area);
+    controls->addWidget(graph_range_);
     layout->addLayout(controls);
 
     Graf_1 = new trend_chart(area);

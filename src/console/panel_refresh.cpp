@@ -4,7 +4,8 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "console/main_window.h"
-#include "console/number_edit.h"
+#include "graphs/graph_range_edits.h"
+#include "graphs/number_edit.h"
 #include "stations/formats.h"
 #include "stations/station_state.h"
 
@@ -31,8 +32,9 @@ void TForm1::set_inputs_enabled(bool stopped) {
     for (QWidget* input : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, ComboBox3, Edit1,
                                                           Edit2, PBNumEdit6, Button1, PBNumEdit1})
         input->setEnabled(stopped);
-    for (QWidget* running_only : std::initializer_list<QWidget*>{PBNumEdit2, PBNumEdit3, Button2,
-                                                                 RadioButton1, RadioButton2})
+    for (QWidget* running_only :
+         std::initializer_list<QWidget*>{graph_range_->x_from_edit(), graph_range_->x_to_edit(),
+                                         graph_range_->apply_button(), RadioButton1, RadioButton2})
         running_only->setEnabled(!stopped);
 }
 

@@ -194,23 +194,6 @@ inline QString with_graph() {
     return tr("+Graf");
 }
 
-// Graph
-inline QString x_from() {
-    return tr("X OD:");
-}
-inline QString x_to() {
-    return tr("X DO:");
-}
-inline QString y_from() {
-    return tr("Y OD:");
-}
-inline QString y_to() {
-    return tr("Y DO:");
-}
-inline QString apply_range() {
-    return tr("OK");
-}
-
 // Query page
 inline QString query_title() {
     return tr("Databázový dotaz");

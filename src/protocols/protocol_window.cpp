@@ -3,6 +3,7 @@
 
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "protocols/session_list.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,7 +46,8 @@ void TProtokol::connect_handlers() {
     // The list is asked for by a double-click into the reference field.
     Edit1->installEventFilter(this);
     connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { Button2Click(); }));
+    connect(graph_range_->apply_button(), &QPushButton::clicked, this,
+            handler([this] { Button2Click(); }));
     connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this,

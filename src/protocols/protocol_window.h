@@ -15,7 +15,6 @@
 class QAbstractItemView;
 class QCheckBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -27,6 +26,7 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
+class graph_range_edits;
 class query_dataset;
 class trend_chart;
 
@@ -176,11 +176,7 @@ private:
 
     // Graph
     trend_chart* Graf_2 = nullptr;
-    QDoubleSpinBox* PBNumEdit2 = nullptr; // X from
-    QDoubleSpinBox* PBNumEdit3 = nullptr; // X to
-    QDoubleSpinBox* PBNumEdit4 = nullptr; // Y from
-    QDoubleSpinBox* PBNumEdit5 = nullptr; // Y to
-    QPushButton* Button2 = nullptr;       // "OK"
+    graph_range_edits* graph_range_ = nullptr; // PBNumEdit2 to PBNumEdit5 and "OK" (Button2)
 };
 
 } // namespace quilm

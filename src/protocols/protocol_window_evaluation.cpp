@@ -5,6 +5,7 @@
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "graphs/dialogs.h"
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/protocol_texts.h"
@@ -13,7 +14,6 @@
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
 
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,10 +142,7 @@ void TProtokol::vypocet_vazeni() {
     evaluated_rows_ = read_session_rows();
     compute_weighing_statistics(evaluation_, evaluated_rows_);
     const chart_area range = protocol_graph_range(evaluation_);
-    PBNumEdit2->setValue(range.x_from);
-    PBNumEdit3->setValue(range.x_to);
-    PBNumEdit4->setValue(range.y_from);
-    PBNumEdit5->setValue(range.y_to);
+    graph_range_->show_area(range);
     Graf_2->set_visible_area(range);
     vypocet_prejimky();
     update_graf(*this);

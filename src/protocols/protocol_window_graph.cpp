@@ -2,22 +2,12 @@
 // The protocol graph: net weights, the Qn line and the average trend of the evaluated session.
 
 #include "db/data_modul.h"
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "protocols/protocol_window.h"
 
-#include <QDoubleSpinBox>
-
-#include <cmath>
-
 namespace quilm {
-namespace {
-
-double whole(const QDoubleSpinBox* edit) {
-    return std::trunc(edit->value());
-}
-
-} // namespace
 
 void TProtokol::update_graf(TProtokol& window) {
     for (int series : {net_series, qn_series, trend_series}) {
@@ -47,14 +37,12 @@ void TProtokol::update_graf(TProtokol& window) {
             Graf_2->add_point(trend_series, i, rows.value(mean).toDouble());
         }
     }
-    Graf_2->set_visible_area({whole(window.PBNumEdit2), whole(window.PBNumEdit3),
-                              window.PBNumEdit4->value(), window.PBNumEdit5->value()});
+    Graf_2->set_visible_area(window.graph_range_->shown_area());
     rows.close();
 }
 
 void TProtokol::Button2Click() {
-    Graf_2->set_visible_area(
-        {whole(PBNumEdit2), whole(PBNumEdit3), whole(PBNumEdit4), whole(PBNumEdit5)});
+    Graf_2->set_visible_area(graph_range_->chosen_area());
 }
 
 } // namespace quilm

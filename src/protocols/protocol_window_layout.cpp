@@ -2,6 +2,7 @@
 // The protocols window's controls: the weighing tab with its groups, the query tab and the
 // frame of the protocol graph.
 
+#include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "protocols/protocol_texts.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,8 +35,15 @@ constexpr QSize graph_size{1209, 193};
 constexpr int default_font_pixels = 11;
 // Both date pickers start on the day the window was designed on.
 const QDate design_day{2009, 11, 24};
-// The range edits take any weight or count the graph can show.
-constexpr double range_edit_limit = 1e9;
+// The range edits stand left of the legend, the weighing numbers first.
+const graph_range_setup range_row{
+    .names = {.x_from = QStringLiteral("PBNumEdit2"),
+              .x_to = QStringLiteral("PBNumEdit3"),
+              .y_from = QStringLiteral("PBNumEdit4"),
+              .y_to = QStringLiteral("PBNumEdit5"),
+              .apply = QStringLiteral("Button2")},
+    .order = graph_range_order::x_first,
+};
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name) {
@@ -77,16 +84,6 @@ QTableView* data_grid(const char* name, QWidget* parent) {
     grid->horizontalHeader()->setFont(title_font);
     grid->verticalHeader()->setDefaultSectionSize(18);
     return grid;
-}
-
-QDoubleSpinBox* range_edit(const char* name, int decimals, QWidget* parent) {
-    auto* edit = named(new QDoubleSpinBox(parent), name);
-    edit->setDecimals(decimals);
-    edit->setRange(-range_edit_limit, range_edit_limit);
-    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setFixedWidth(80);
-    return edit;
 }
 
 } // namespace
@@ -301,21 +298,8 @@ QWidget* TProtokol::build_graph_frame() {
     layout->setSpacing(2);
 
     auto* controls = new QHBoxLayout;
-    const auto add_edit = [&](const QString& caption, QDoubleSpinBox* edit) {
-        controls->addWidget(new QLabel(caption, frame));
-        controls->addWidget(edit);
-        controls->addSpacing(8);
-    };
-    PBNumEdit2 = range_edit("PBNumEdit2", 0, frame);
-    PBNumEdit3 = range_edit("PBNumEdit3", 0, frame);
-    PBNumEdit4 = range_edit("PBNumEdit4", 2, frame);
-    PBNumEdit5 = range_edit("PBNumEdit5", 2, frame);
-    add_edit(text::x_from(), PBNumEdit2);
-    add_edit(text::x_to(), PBNumEdit3);
-    add_edit(text::y_from(), PBNumEdit4);
-    add_edit(text::y_to(), PBNumEdit5);
-    Button2 = named(new QPushButton(text::apply_range(), frame), "Button2");
-    controls->addWidget(Button2);
+    graph_range_ = new graph_range_edits(range_row, frame);
+    controls->addWidget(graph_range_);
     controls->addStretch(1);
     controls->addWidget(new trend_legend(frame));
     layout->addLayout(controls);

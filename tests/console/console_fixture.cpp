@@ -2,9 +2,9 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
-#include "console/number_edit.h"
 #include "console/startup.h"
 #include "db/database_location.h"
+#include "graphs/number_edit.h"
 #include "link/link.h"
 #include "link/message_queue.h"
 #include "stations/station_state.h"

@@ -5,8 +5,8 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
-#include "console/number_edit.h"
 #include "console/startup.h"
+#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "masterdata/products_window.h"

@@ -5,7 +5,7 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
-#include "console/number_edit.h"
+#include "graphs/number_edit.h"
 #include "link/message_queue.h"
 #include "stations/station_state.h"
 

@@ -2,6 +2,7 @@
 #include "protocols/protocol_window.h"
 
 #include "graphs/dialogs.h"
+#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "protocol_seed.h"
 #include "protocols/acceptance_evaluation.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -495,15 +495,15 @@ void test_protocol_window::graph_shows_the_evaluated_session() {
     QCOMPARE(graph.points(1), (point_list{{0, 500}, {3, 500}}));
     QCOMPARE(graph.points(2), (point_list{{0, 500}, {1, 500}, {2, 500.5}, {3, 500}}));
     QVERIFY(graph.points(3).empty());
-    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit3")->value(), 3.0);
-    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit4")->text(), QStringLiteral("494,01"));
-    QCOMPARE(child<QDoubleSpinBox>("PBNumEdit5")->text(), QStringLiteral("506,01"));
+    QCOMPARE(child<number_edit>("PBNumEdit3")->value(), 3.0);
+    QCOMPARE(child<number_edit>("PBNumEdit4")->text(), QStringLiteral("494,01"));
+    QCOMPARE(child<number_edit>("PBNumEdit5")->text(), QStringLiteral("506,01"));
     QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494.01, 506.01}));
 
     // "OK" reads the four edits as whole numbers.
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
-    child<QDoubleSpinBox>("PBNumEdit3")->setValue(0);
+    child<number_edit>("PBNumEdit3")->set_value(0);
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/number_edit.h"
+#include "graphs/number_edit.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
