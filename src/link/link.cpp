@@ -66,9 +66,11 @@ struct link_state {
         status_arrived.notify_all();
     }
 
+    // The threads are told to stop before the link reports itself gone: whoever sees it gone and
+    // queues a command can rely on no thread of this link taking it.
     void port_gone() {
-        connected.store(false, std::memory_order_release);
         halt();
+        connected.store(false, std::memory_order_release);
     }
 
     void stop() {
@@ -191,7 +193,9 @@ void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
     do {
         if (tx_queue_count() <= 0) {
             std::this_thread::sleep_for(empty_queue_poll);
-        } else if (tx_queue_pop(tx_message)) {
+        } else if (the_link.running(stop) && tx_queue_pop(tx_message)) {
+            // A stopped link leaves what was queued meanwhile for the next opening: popped
+            // here, it would go to a port that is gone or about to close.
             send_with_ack(tx_message);
         }
     } while (the_link.running(stop));

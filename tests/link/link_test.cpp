@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -56,13 +55,6 @@ std::vector<can_message> commands(std::initializer_list<int> numbers) {
         out.push_back(command(n));
     }
     return out;
-}
-
-// A status reply that comes late on a loaded machine makes the link send the frame again, which
-// is right; what a test of where frames go compares is the frames without such repeats.
-std::vector<can_message> without_resends(std::vector<can_message> frames) {
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return frames;
 }
 
 class Link : public ::testing::Test {
@@ -168,17 +160,21 @@ TEST_F(Link, ReopeningMovesBothThreadsToTheNewPort) {
     EXPECT_FALSE(link_connected());
     queue(1, 2);
     ASSERT_TRUE(open_link(second.device()));
+    // Opening empties the port's buffers, and on a pseudo-terminal that takes back what the
+    // previous opening wrote and the far side has not read yet: the frame has to be read first.
+    ASSERT_TRUE(eventually([&] { return second.frame_count() == 1; }));
     ASSERT_TRUE(open_link(second.device()));
     queue(2, 3);
-    ASSERT_TRUE(eventually([&] { return without_resends(second.frames()).size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return second.frame_count() == 2; }))
+        << ::testing::PrintToString(second.frames());
 
     adapter.send(encode_can_frame(command(7)));
     second.send(encode_can_frame(command(8)));
     ASSERT_TRUE(eventually([] { return rx_queue_count() >= 1; }));
     std::this_thread::sleep_for(50ms);
 
-    EXPECT_EQ(without_resends(adapter.frames()), commands({0}));
-    EXPECT_EQ(without_resends(second.frames()), commands({1, 2}));
+    EXPECT_EQ(adapter.frames(), commands({0}));
+    EXPECT_EQ(second.frames(), commands({1, 2}));
     ASSERT_EQ(rx_queue_count(), 1);
     ASSERT_TRUE(take_received());
     EXPECT_EQ(rx_message.ext_id, 8U);
