@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -47,6 +48,11 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder) {
         return std::make_unique<TData_modul>(read_database_location(folder),
                                              read_program_number(folder));
     } catch (const database_error& error) {
+        // Started from another folder, the program finds neither its initialisation file nor
+        // the database file beside it; the missing file is the cause the operator must learn.
+        if (!QFileInfo::exists(ini_file_path(folder)))
+            show_information(nullptr, console_text::ini_missing_caption(),
+                             console_text::ini_missing_text());
         show_information(nullptr, console_text::database_open_caption(),
                          console_text::database_open_text(error.message()));
         return nullptr;

@@ -214,13 +214,34 @@ void graph_backup_test::program_number_selects_the_scales() {
     QVERIFY(!line.control<QToolButton>("Vaha2")->isVisibleTo(&line.form()));
 }
 
+void graph_backup_test::database_that_cannot_be_opened_data() {
+    QTest::addColumn<bool>("ini_file");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("database file unusable")
+        << true << QStringList{QStringLiteral("Chyba databáze")};
+    // Started from another folder: the missing initialisation file is named first.
+    QTest::newRow("initialisation file missing")
+        << false
+        << QStringList{QStringLiteral("Chyba čtení INI souboru"), QStringLiteral("Chyba databáze")};
+}
+
 void graph_backup_test::database_that_cannot_be_opened() {
+    QFETCH(bool, ini_file);
+    QFETCH(QStringList, captions);
     QTemporaryDir folder;
     QDir(folder.path()).mkpath(QStringLiteral("XLS_INI/quilm.db")); // a folder, not a file
+    if (ini_file) {
+        QFile ini(folder.filePath(QStringLiteral("XLS_INI/inicializace.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PROGRAM]\nCISLO=1\n");
+    }
     box_recorder boxes;
     QVERIFY(!open_data_module(folder.filePath(QStringLiteral("XLS_INI/"))));
-    QCOMPARE(boxes.boxes().size(), std::size_t(1));
-    QVERIFY(boxes.boxes().front().text.startsWith(
+    QStringList shown;
+    for (const auto& box : boxes.boxes())
+        shown << box.caption;
+    QCOMPARE(shown, captions);
+    QVERIFY(boxes.boxes().back().text.startsWith(
         QStringLiteral("Databázi nelze otevřít, program nelze spustit.")));
 }
 
