@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace quilm {
 
@@ -157,6 +160,9 @@ void TForm1::ComboBox2DropDown() {
     QStringList names;
     for (products.first(); !products.eof(); products.next())
         names << products.value(name).toString();
+    // The operators read the list in their alphabet's order (C, Č, ..., H, Ch), which an engine
+    // comparing character codes does not give.
+    std::stable_sort(names.begin(), names.end(), QCollator(QLocale()));
     ComboBox2->replace_items(names);
 }
 

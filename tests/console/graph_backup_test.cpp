@@ -256,15 +256,21 @@ void graph_backup_test::standard_buttons_read_czech() {
 void graph_backup_test::pickers_list_the_database() {
     console_fixture line;
     prepare_line(line);
-    line.add_product(QStringLiteral("Cukr"));
+    for (const char* name : {"Čaj", "Chléb", "Hrách", "Cukr"})
+        line.add_product(QString::fromUtf8(name));
     line.add_worker(QStringLiteral("Petr"), QStringLiteral("Novák"));
     line.start_window();
     line.click_scale_button(1);
     auto* products = line.control<drop_down_combo>("ComboBox2");
     products->setEditText(QStringLiteral("Cu"));
     line.form().ComboBox2DropDown();
-    QCOMPARE(products->count(), 2);
-    QCOMPARE(products->itemText(0), QStringLiteral("Cukr"));
+    QStringList listed;
+    for (int i = 0; i < products->count(); ++i)
+        listed << products->itemText(i);
+    // In Czech order: Č follows C, Ch follows H.
+    QCOMPARE(listed,
+             (QStringList{QStringLiteral("Cukr"), QStringLiteral("Čaj"), QStringLiteral("Hrách"),
+                          QStringLiteral("Chléb"), QStringLiteral("Mouka")}));
     QCOMPARE(products->currentText(), QStringLiteral("Cu"));
     auto* workers = line.control<drop_down_combo>("ComboBox3");
     line.form().ComboBox3DropDown();
