@@ -43,6 +43,11 @@ trend_chart::trend_chart(QWidget* parent)
 
     style_axis(plot_->xAxis);
     style_axis(plot_->yAxis);
+    // The X axis counts weighings: its ticks are whole numbers, spaced by whole multiples.
+    auto weighing_ticks = QSharedPointer<QCPAxisTickerFixed>::create();
+    weighing_ticks->setTickStep(1.0);
+    weighing_ticks->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    plot_->xAxis->setTicker(weighing_ticks);
     // The wheel zooms through QCustomPlot; panning is on the right button, which QCustomPlot's
     // own drag does not offer, so it is done here.
     plot_->setInteraction(QCP::iRangeZoom, true);

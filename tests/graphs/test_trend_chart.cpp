@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <qcustomplot.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace quilm;
@@ -44,6 +45,8 @@ private slots:
     void series_are_numbered_and_cleared_independently();
     void set_visible_area_data();
     void set_visible_area();
+    void weighing_axis_ticks_are_whole_numbers_data();
+    void weighing_axis_ticks_are_whole_numbers();
     void right_drag_pans_and_wheel_zooms();
     void shift_shows_value_under_mouse();
     void save_picture_writes_bitmap_of_chart_size();
@@ -123,6 +126,27 @@ void test_trend_chart::set_visible_area() {
     chart.set_visible_area({0, 10, 490, 510});
     chart.set_visible_area(request);
     QCOMPARE(chart.visible_area(), expected);
+}
+
+void test_trend_chart::weighing_axis_ticks_are_whole_numbers_data() {
+    QTest::addColumn<double>("last_weighing");
+    QTest::newRow("a few") << 5.0;
+    QTest::newRow("odd count") << 17.0;
+    QTest::newRow("a long session") << 1234.0;
+}
+
+void test_trend_chart::weighing_axis_ticks_are_whole_numbers() {
+    QFETCH(double, last_weighing);
+    trend_chart chart;
+    chart.resize(1145, 177);
+    chart.set_visible_area({0, last_weighing, 490, 510});
+    auto* plot = chart.findChild<QCustomPlot*>();
+    QVERIFY(plot);
+    plot->replot();
+    const QVector<double> ticks = plot->xAxis->tickVector();
+    QVERIFY(!ticks.isEmpty());
+    for (double tick : ticks)
+        QVERIFY2(tick == std::round(tick), qPrintable(QString::number(tick)));
 }
 
 void test_trend_chart::right_drag_pans_and_wheel_zooms() {
