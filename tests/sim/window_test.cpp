@@ -71,7 +71,9 @@ void window_test::send(std::uint32_t code, std::string_view data) {
 
 std::optional<std::pair<std::uint32_t, int>> window_test::next_message() {
     std::array<std::uint8_t, 256> buffer;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Readings keep coming, so the bound is on time, not on reads; it only ends a broken run.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up) {
         const auto n = pc_->read_waiting(buffer, std::chrono::milliseconds(10));
         for (std::size_t i = 0; n && i < *n; ++i) {
             if (!parser_.receive_step(buffer[i]) || parser_.type() != frame_type_can)
