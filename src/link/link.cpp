@@ -35,6 +35,8 @@ struct link_state {
     std::unique_ptr<serial_port> com_port;
     std::atomic<bool> link_running{false};
     std::atomic<bool> connected{false};
+    // Set by the receive thread once it runs; the transmit thread starts only then.
+    std::atomic<bool> receiving{false};
 
     // Written by the receive thread, cleared and read by the transmit thread; 0 = no status since
     // the current attempt began.
@@ -93,7 +95,11 @@ bool open_link(const std::string& port_name) {
     the_link.set_status(0);
     the_link.connected.store(true, std::memory_order_release);
     the_link.link_running.store(true, std::memory_order_release);
+    the_link.receiving.store(false, std::memory_order_release);
     the_link.receiver.emplace(*the_link.com_port);
+    // A new thread may wait a while for its first turn on a busy machine; the adapter's replies
+    // to the first frames would come in unread and those frames be given up as unanswered.
+    the_link.receiving.wait(false, std::memory_order_acquire);
     the_link.sender.emplace();
     return true;
 }
@@ -151,6 +157,8 @@ TUSB_CAN::TUSB_CAN(serial_port& port)
     , thread_([this](std::stop_token stop) { Execute(stop); }) {}
 
 void TUSB_CAN::Execute(std::stop_token stop) {
+    the_link.receiving.store(true, std::memory_order_release);
+    the_link.receiving.notify_all();
     std::array<std::uint8_t, 256> buffer;
     do {
         const auto received = port_.read_waiting(buffer, input_wait);

@@ -25,6 +25,9 @@ fake_adapter::fake_adapter() {
     ::cfmakeraw(&raw);
     ::tcsetattr(slave_, TCSANOW, &raw);
     thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+    // A thread's first turn can come late on a busy machine; the link's first frames would then
+    // be answered after the link has given them up.
+    serving_.wait(false);
 }
 
 fake_adapter::~fake_adapter() {
@@ -63,6 +66,8 @@ void fake_adapter::hang_up() {
 }
 
 void fake_adapter::serve(std::stop_token stop) {
+    serving_.store(true);
+    serving_.notify_all();
     std::array<std::uint8_t, 256> buffer;
     while (!stop.stop_requested()) {
         pollfd p{master_, POLLIN, 0};

@@ -48,6 +48,7 @@ private:
     int master_ = -1;
     int slave_ = -1; // held open so the pseudo-terminal lives between the link's openings
     std::atomic<int> reply_{status_accepted};
+    std::atomic<bool> serving_{false};
     frame_parser parser_;
     mutable std::mutex mutex_;
     std::vector<can_message> frames_;

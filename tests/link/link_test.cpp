@@ -97,7 +97,8 @@ TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     ASSERT_TRUE(open_link(adapter.device()));
     queue(0, 3);
     const auto expected_writes = static_cast<std::size_t>(3 * GetParam().writes_per_message);
-    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes; }));
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes; }))
+        << ::testing::PrintToString(adapter.frames());
 
     adapter.answer_with(status_accepted);
     queue(3, 4);
