@@ -91,11 +91,11 @@ void window_test::panel_shows_what_the_pc_sent() {
     send(command_line1_left, "Poc. vaz");
     send(command_line1_right, "eni:3   ");
     send(command_line2_left, "Odchylka");
-    send(command_line2_right, ":1,00g  ");
+    send(command_line2_right, ":1,00g \xE8");
     send(command_beep, std::string("\xC8\x00\xC8\x00\x03", 5));
     send(command_signal, "\x01");
     auto* display = control<QLabel>("display");
-    QTRY_COMPARE(display->text(), QStringLiteral("Poc. vazeni:3   \nOdchylka:1,00g  "));
+    QTRY_COMPARE(display->text(), QStringLiteral("Poc. vazeni:3   \nOdchylka:1,00g č"));
     QTRY_COMPARE(control<QLabel>("beeper")->text(), QStringLiteral("Pípák 3×"));
     QCOMPARE(control<QLabel>("beeper")->toolTip(),
              QStringLiteral("pauza 200, impulz 200, počet 3"));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace quilm::sim {
@@ -25,6 +26,13 @@ const char* const beeper_on = "QLabel { background: #f0c000; color: #000; border
                               "padding: 2px 6px; }";
 const char* const signal_on = "QLabel { background: #e02020; color: #fff; border-radius: 3px; "
                               "padding: 2px 6px; }";
+
+// The station sends display texts in Windows-1250, the terminals' character set.
+QString display_text(const std::string& line) {
+    thread_local QStringDecoder decoder("windows-1250");
+    const QByteArray bytes(line.data(), static_cast<qsizetype>(line.size()));
+    return decoder.isValid() ? QString(decoder(bytes)) : QString::fromLatin1(bytes);
+}
 
 } // namespace
 
@@ -122,8 +130,8 @@ void terminal_panel::act(F&& f) {
 }
 
 void terminal_panel::show_state(const terminal_state& state) {
-    display_->setText(QString::fromLatin1(state.lines[0].data(), 16) + QLatin1Char('\n') +
-                      QString::fromLatin1(state.lines[1].data(), 16));
+    display_->setText(display_text(state.lines[0]) + QLatin1Char('\n') +
+                      display_text(state.lines[1]));
     if (state.beeps != beeps_seen_) {
         beeps_seen_ = state.beeps;
         beep_glow_ = beep_glow_refreshes;
