@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_template.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <stdexcept>
 
 namespace quilm {
+
+QByteArray default_protocol_template() {
+    // resources/protokol.xlsx, compiled in by the build.
+    QFile shipped(QStringLiteral(":/templates/protokol.xlsx"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Vestavěná šablona protokolu chybí: %1")
+                                     .arg(shipped.errorString())
+                                     .toStdString());
+    return shipped.readAll();
+}
 
 bool install_protocol_template(const QString& ini_folder) {
     const QString path = ini_folder + protocol_template_name;
