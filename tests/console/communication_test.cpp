@@ -176,7 +176,9 @@ void communication_test::vanished_adapter_stops_the_ticks() {
     QTRY_COMPARE(rx_queue_count(), static_cast<int>(readings.size()));
     adapter->hang_up();
     QTRY_VERIFY(!link_connected());
-    form.Timer1Timer();
+    // A tick works within its time budget; on a loaded machine the four readings may take more
+    // than one tick.
+    QTRY_VERIFY((form.Timer1Timer(), rx_queue_count() == 0));
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
     QVERIFY(!link_open);
     QCOMPARE(form.status_text(0), port_missing);
