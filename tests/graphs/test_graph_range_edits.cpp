@@ -2,6 +2,8 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/number_edit.h"
 
+#include "chart_area_text.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -12,19 +14,6 @@ using namespace quilm;
 
 Q_DECLARE_METATYPE(quilm::chart_area)
 Q_DECLARE_METATYPE(quilm::graph_range_order)
-
-namespace QTest {
-template <>
-char* toString(const chart_area& area) {
-    return qstrdup(QStringLiteral("X %1..%2, Y %3..%4")
-                       .arg(area.x_from)
-                       .arg(area.x_to)
-                       .arg(area.y_from)
-                       .arg(area.y_to)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 namespace {
 

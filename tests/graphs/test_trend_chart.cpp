@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/trend_chart.h"
 
+#include "chart_area_text.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -23,19 +25,6 @@ using point_list = std::vector<QPointF>;
 
 Q_DECLARE_METATYPE(point_list)
 Q_DECLARE_METATYPE(quilm::chart_area)
-
-namespace QTest {
-template <>
-char* toString(const chart_area& area) {
-    return qstrdup(QStringLiteral("X %1..%2, Y %3..%4")
-                       .arg(area.x_from)
-                       .arg(area.x_to)
-                       .arg(area.y_from)
-                       .arg(area.y_to)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class test_trend_chart : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_window.h"
 
+#include "../graphs/chart_area_text.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -54,16 +55,6 @@ char* toString(const message_box& box) {
     return qstrdup(QStringLiteral("kind %1, \"%2\": \"%3\"")
                        .arg(static_cast<int>(box.kind))
                        .arg(box.caption, box.text)
-                       .toUtf8()
-                       .constData());
-}
-template <>
-char* toString(const chart_area& area) {
-    return qstrdup(QStringLiteral("X %1..%2, Y %3..%4")
-                       .arg(area.x_from)
-                       .arg(area.x_to)
-                       .arg(area.y_from)
-                       .arg(area.y_to)
                        .toUtf8()
                        .constData());
 }
