@@ -1,78 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a session's weighings and storing one weighing, on a real SQLite file.
 #include "db/data_modul.h"
+#include "long_sessions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace quilm {
 namespace {
-
-constexpr int table_rows = 1'000'000;
-constexpr int references = 10;
 
 const QString insert_sql = QStringLiteral(
     "INSERT INTO vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
     "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) VALUES (:cislo, :reference, :typ, "
     ":netto, :brutto, :datum, :prumer, :odchylka, 0)");
 
-QString reference_name(int i) {
-    return QStringLiteral("session-%1").arg(i);
-}
-
-// One database shared by the read benchmarks: a million rows, the sessions interleaved the
-// way several scales store them, one of them (session-0) with 100,000 rows and one
-// (session-1) with 10,000.
-class sessions_database {
-public:
-    sessions_database() {
-        where_.name = folder_.filePath(QStringLiteral("bench.db"));
-        data_ = std::make_unique<TData_modul>(where_, 1);
-        QSqlDatabase db = data_->database();
-        db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare(insert_sql);
-        const QDateTime start(QDate(2026, 12, 1), QTime(6, 0));
-        int count[references] = {};
-        for (int row = 0; row < table_rows; ++row) {
-            // 10 % of the rows go to session-0, 1 % to session-1, the rest to the others.
-            const int r = row % 10 == 0 ? 0 : row % 100 == 1 ? 1 : 2 + row % (references - 2);
-            insert.bindValue(QStringLiteral(":cislo"), count[r]++);
-            insert.bindValue(QStringLiteral(":reference"), reference_name(r));
-            insert.bindValue(QStringLiteral(":typ"), row % 7 == 0 ? 1 : 0);
-            insert.bindValue(QStringLiteral(":netto"), 490.0 + row % 23);
-            insert.bindValue(QStringLiteral(":brutto"), 502.0 + row % 23);
-            insert.bindValue(QStringLiteral(":datum"), start.addSecs(row / 20 * 60));
-            insert.bindValue(QStringLiteral(":prumer"), 500.0);
-            insert.bindValue(QStringLiteral(":odchylka"), 0.0);
-            insert.exec();
-        }
-        db.commit();
-    }
-
-    TData_modul& data() { return *data_; }
-
-private:
-    QTemporaryDir folder_;
-    database_location where_;
-    std::unique_ptr<TData_modul> data_;
-};
-
-sessions_database& sessions() {
-    static sessions_database database;
-    return database;
-}
-
 // The statistics rebuild's read: every row of one reference, in the order stored. range(0) is
 // the session (0: 100,000 rows, 1: 10,000), range(1) 1 for every column, 0 for the three columns
 // the rebuild needs.
 void read_session(benchmark::State& state) {
-    TData_modul& data = sessions().data();
-    const QString reference = reference_name(static_cast<int>(state.range(0)));
+    TData_modul& data = bench::long_sessions();
+    const QString reference = state.range(0) == 0 ? bench::long_session : bench::shorter_session;
     const QString columns =
         state.range(1) ? QStringLiteral("*") : QStringLiteral("Typ_vazeni, Netto, Datum_cas");
     query_dataset& q = data.Dotazy_vypoctu_vazeni;

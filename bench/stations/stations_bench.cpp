@@ -8,6 +8,7 @@
 // Run with --benchmark_repetitions=N to get medians.
 #include "db/data_modul.h"
 #include "link/message_queue.h"
+#include "long_sessions.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/receive_dispatch.h"
@@ -184,55 +185,13 @@ BENCHMARK(tick_throughput)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A table of a million rows, sessions interleaved as several scales store them; "long-0" has
-// 100,000 rows and "long-1" 10,000.
-class sessions_database {
-public:
-    sessions_database() {
-        data_ = open_database(dir_, storage::file_full_sync);
-        QSqlDatabase db = data_->database();
-        db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "insert into vazeni values (:cislo, :reference, :typ, :netto, :brutto, :datum, "
-            ":prumer, :odchylka, 0)"));
-        const QDateTime start(QDate(2026, 12, 1), QTime(6, 0));
-        for (int row = 0; row < 1'000'000; ++row) {
-            const int session = row % 10 == 0 ? 0 : row % 100 == 1 ? 1 : 2 + row % 50;
-            insert.bindValue(QStringLiteral(":cislo"), row);
-            insert.bindValue(QStringLiteral(":reference"), QStringLiteral("long-%1").arg(session));
-            insert.bindValue(QStringLiteral(":typ"), row % 7 == 0 ? 1 : 0);
-            insert.bindValue(QStringLiteral(":netto"), 480.0 + row % 41);
-            insert.bindValue(QStringLiteral(":brutto"), 500.0 + row % 41);
-            insert.bindValue(
-                QStringLiteral(":datum"),
-                start.addSecs(row / 20 * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-            insert.bindValue(QStringLiteral(":prumer"), 500.0);
-            insert.bindValue(QStringLiteral(":odchylka"), 0.0);
-            insert.exec();
-        }
-        db.commit();
-    }
-
-    TData_modul& data() { return *data_; }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<TData_modul> data_;
-};
-
-sessions_database& long_sessions() {
-    static sessions_database sessions;
-    return sessions;
-}
-
 void rebuild(benchmark::State& state) {
-    sessions_database& sessions = long_sessions();
+    TData_modul& sessions = bench::long_sessions();
     set_up_stations();
     const int expected_rows = static_cast<int>(state.range(0));
-    stations[0].reference = expected_rows == 100'000 ? "long-0" : "long-1";
+    stations[0].reference = bench::session_with_rows(expected_rows);
     for (auto _ : state) {
-        reload_statistics(sessions.data(), 0);
+        reload_statistics(sessions, 0);
     }
     const vaha& s = stations[0];
     if (s.cont_count + s.samples[0].taken != expected_rows) {
