@@ -39,7 +39,6 @@ public:
     void process_pending_events() override {}
     void show_message(const QString&, const QString&) override {}
     void show_error(const QString& text) override { qFatal("%s", qPrintable(text)); }
-    void request_termination() override {}
 };
 
 enum class storage { file_full_sync, file_no_sync, memory };

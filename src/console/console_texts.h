@@ -51,8 +51,9 @@ inline QString ini_missing_text() {
 inline QString ini_missing_caption() {
     return tr("Chyba čtení INI souboru");
 }
-inline QString database_open_caption() {
-    return tr("Chyba databáze");
+inline QString ini_program_number_unreadable(const QString& path) {
+    return tr("V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!")
+        .arg(path);
 }
 inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,18 +81,12 @@ void TForm1::connect_handlers() {
     connect(&Timer2, &QTimer::timeout, this, handle(&TForm1::Timer2Timer));
 }
 
-void TForm1::FormCreate() {
+bool TForm1::FormCreate() {
     prepare_trend_chart(*Graf_1);
-    ini_folder = working_ini_folder();
-    if (QFileInfo::exists(ini_file_path(ini_folder))) {
-        program_number = read_program_number(ini_folder);
-    } else {
-        program_number = 0;
-        show_information(this, console_text::ini_missing_caption(),
-                         console_text::ini_missing_text());
-    }
-    aktivuj_pole_vah(data_, *this, program_number);
+    if (!aktivuj_pole_vah(data_, *this, program_number))
+        return false;
     Restart1Click();
+    return true;
 }
 
 // --- the view of the station logic ---
@@ -126,11 +119,6 @@ void TForm1::show_message(const QString& text, const QString& caption) {
 
 void TForm1::show_error(const QString& text) {
     show_application_error(text);
-}
-
-void TForm1::request_termination() {
-    // Before the event loop runs, quit() would be lost; queued, it ends the loop at its start.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // --- selection and pickers ---

@@ -50,9 +50,11 @@ public:
     explicit TForm1(TData_modul& data, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The start-up sequence: prepares the graph, reads the program number, loads the stations
-    // and shows their buttons, and opens the adapter link.
-    void FormCreate();
+    // The start-up sequence once ini_folder and program_number are read: prepares the graph,
+    // loads the stations and shows their buttons, and opens the adapter link. False when the
+    // program's settings row cannot be read: the operator has been told, nothing further is
+    // done, and start-up must end.
+    bool FormCreate();
     void set_other_windows(const other_windows& windows) { windows_ = windows; }
 
     // station_view
@@ -64,7 +66,6 @@ public:
     void process_pending_events() override;
     void show_message(const QString& text, const QString& caption) override;
     void show_error(const QString& text) override;
-    void request_termination() override;
 
     // Redraws the trend graph of the selected station from its stored weighings.
     void update_graf_z_DB();

@@ -27,9 +27,19 @@ QString ini_file_path(const QString& folder) {
     return folder + QStringLiteral("inicializace.ini");
 }
 
-std::int32_t read_program_number(const QString& folder) {
-    return read_ini_integer(ini_file_path(folder), QStringLiteral("PROGRAM"),
-                            QStringLiteral("CISLO"));
+std::optional<std::int32_t> read_program_number(const QString& folder) {
+    const QString path = ini_file_path(folder);
+    if (!QFileInfo::exists(path)) {
+        show_information(nullptr, console_text::ini_missing_caption(),
+                         console_text::ini_missing_text());
+        return std::nullopt;
+    }
+    const auto number = read_ini_integer(path, QStringLiteral("PROGRAM"), QStringLiteral("CISLO"));
+    if (!number) {
+        show_information(nullptr, console_text::ini_missing_caption(),
+                         console_text::ini_program_number_unreadable(path));
+    }
+    return number;
 }
 
 bool install_czech_translation(QCoreApplication& application) {
@@ -42,19 +52,11 @@ bool install_czech_translation(QCoreApplication& application) {
     return QCoreApplication::installTranslator(translator);
 }
 
-std::unique_ptr<TData_modul> open_data_module(const QString& folder) {
+std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_t program_number) {
     try {
-        // A new database gets the settings row of this PC's program.
-        return std::make_unique<TData_modul>(read_database_location(folder),
-                                             read_program_number(folder));
+        return std::make_unique<TData_modul>(read_database_location(folder), program_number);
     } catch (const database_error& error) {
-        // Started from another folder, the program finds neither its initialisation file nor
-        // the database file beside it; the missing file is the cause the operator must learn.
-        if (!QFileInfo::exists(ini_file_path(folder)))
-            show_information(nullptr, console_text::ini_missing_caption(),
-                             console_text::ini_missing_text());
-        show_information(nullptr, console_text::database_open_caption(),
-                         console_text::database_open_text(error.message()));
+        show_application_error(console_text::database_open_text(error.message()));
         return nullptr;
     }
 }

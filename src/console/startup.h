@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QCoreApplication;
 
@@ -15,8 +16,7 @@ class TData_modul;
 // The folder of the initialisation file and the spreadsheet files: the working directory at
 // start-up followed by "XLS_INI/" (not the folder of the executable). Set once at start.
 extern QString ini_folder;
-// The production line this PC serves, from inicializace.ini; 0 until read and when the file or
-// the value is missing.
+// The production line this PC serves, from inicializace.ini; 0 until read.
 extern std::int32_t program_number;
 
 // The working directory followed by "XLS_INI/".
@@ -25,18 +25,20 @@ QString working_ini_folder();
 // The initialisation file in a folder.
 QString ini_file_path(const QString& folder);
 
-// The program number of section PROGRAM, key CISLO, in the folder's initialisation file; 0
-// when the file, the section or the key is missing or the value is no whole number.
-std::int32_t read_program_number(const QString& folder);
+// The program number of section PROGRAM, key CISLO, in the folder's initialisation file. When
+// the file is missing or holds no readable number the operator is told so and none is returned:
+// without it the program does not know which line it serves, and start-up ends.
+std::optional<std::int32_t> read_program_number(const QString& folder);
 
 // Installs Qt's Czech texts for its standard buttons ("Ano", "Ne"); false when the translation
 // is not installed.
 bool install_czech_translation(QCoreApplication& application);
 
-// The data module on the database that the folder's initialisation file names. A database that
-// cannot be opened is reported to the operator with the driver's reason, and null returned: the
-// program cannot start without it.
-std::unique_ptr<TData_modul> open_data_module(const QString& folder);
+// The data module on the database that the folder's initialisation file names; a new database
+// gets the settings row of program_number. A database that cannot be opened is reported in the
+// application error box with the file or data source and the driver's reason, and null
+// returned: the program cannot start without it.
+std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_t program_number);
 
 // Runs a statement on the shared general query Obecne_dotazy; the result stays there until the
 // next statement. database_error when it fails.

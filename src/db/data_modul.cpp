@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/data_modul.h"
 
+#include "db/database_error.h"
 #include "db/sql_support.h"
 
 #include <atomic>
@@ -27,15 +28,21 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
             throw_sql_error(db.lastError());
         }
         engine->prepare(db, program_number);
+    } catch (const database_error& error) {
+        close_and_remove();
+        // The driver's text rarely says which file or data source it could not open.
+        throw database_error(QStringLiteral("Databáze %1: %2").arg(where.name, error.message()));
     } catch (...) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        close_and_remove();
         throw;
     }
 }
 
 TData_modul::connection::~connection() {
+    close_and_remove();
+}
+
+void TData_modul::connection::close_and_remove() {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

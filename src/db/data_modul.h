@@ -34,13 +34,17 @@ class TData_modul : public QObject {
         std::unique_ptr<database_engine> engine;
         QString name;
         QSqlDatabase db;
+
+    private:
+        void close_and_remove();
     };
     connection connection_;
 
 public:
     // Opens the connection (a SQLite file that does not exist yet is created with its tables
-    // and the settings row of program_number) and the products and workers tables.
-    // database_error with the driver's text when the database cannot be opened.
+    // and the settings row of program_number, when the location allows it) and the products
+    // and workers tables. database_error naming the file or data source, with the driver's
+    // text, when the database cannot be opened.
     TData_modul(const database_location& where, std::int32_t program_number,
                 QObject* parent = nullptr);
     ~TData_modul() override;

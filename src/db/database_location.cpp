@@ -9,7 +9,8 @@ namespace quilm {
 
 namespace {
 const QString section = QStringLiteral("DATABAZE");
-}
+const QString default_sqlite_file = QStringLiteral("quilm.db");
+} // namespace
 
 database_location read_database_location(const QString& ini_folder) {
     const QString ini = ini_folder + QStringLiteral("inicializace.ini");
@@ -17,14 +18,19 @@ database_location read_database_location(const QString& ini_folder) {
     where.driver = read_ini_string(ini, section, QStringLiteral("OVLADAC"), where.driver).toUpper();
     where.name = read_ini_string(ini, section, QStringLiteral("NAZEV"));
     where.server = read_ini_string(ini, section, QStringLiteral("SERVER"));
-    where.port = read_ini_integer(ini, section, QStringLiteral("PORT"));
+    where.port = read_ini_integer(ini, section, QStringLiteral("PORT")).value_or(0);
     where.user = read_ini_string(ini, section, QStringLiteral("UZIVATEL"));
     if (where.driver == QStringLiteral("QSQLITE")) {
-        if (where.name.isEmpty()) {
-            where.name = QStringLiteral("quilm.db");
-        }
-        where.name = QDir::cleanPath(QDir(ini_folder).absoluteFilePath(where.name));
-    } else if (where.driver == QStringLiteral("QODBC") && where.name.isEmpty()) {
+        const QDir folder(ini_folder);
+        const QString default_file = QDir::cleanPath(folder.absoluteFilePath(default_sqlite_file));
+        where.name = where.name.isEmpty() ? default_file
+                                          : QDir::cleanPath(folder.absoluteFilePath(where.name));
+        where.create_if_missing = where.name == default_file;
+        return where;
+    }
+    // What stands behind a data source or a server is not ours to create.
+    where.create_if_missing = false;
+    if (where.driver == QStringLiteral("QODBC") && where.name.isEmpty()) {
         where.name = QStringLiteral("Quilm");
     }
     return where;

@@ -17,10 +17,15 @@ struct database_location {
     QString server;
     int port = 0;
     QString user;
+    // Whether a SQLite file that does not exist yet is made (with its tables). From the INI file
+    // only the default quilm.db is: a file named otherwise that is missing is a mistyped name,
+    // and a new empty database beside the real one would hide the mistake.
+    bool create_if_missing = true;
 };
 
 // The location configured in ini_folder + "inicializace.ini"; without the file or the section
 // the SQLite file ini_folder + "quilm.db". ini_folder ends with a path separator.
+// create_if_missing is set only for that default file.
 database_location read_database_location(const QString& ini_folder);
 
 } // namespace quilm

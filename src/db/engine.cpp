@@ -70,12 +70,19 @@ void replace_file(const QString& target, Write write) {
 
 class sqlite_engine final : public database_engine {
 public:
-    explicit sqlite_engine(QString file)
-        : file_(std::move(file)) {}
+    sqlite_engine(QString file, bool create_if_missing)
+        : file_(std::move(file))
+        , create_if_missing_(create_if_missing) {}
 
     QString driver_name() const override { return QStringLiteral("QSQLITE"); }
 
-    void configure(QSqlDatabase& db) const override { db.setDatabaseName(file_); }
+    void configure(QSqlDatabase& db) const override {
+        // SQLite makes a missing file when it opens it; only a file we may create gets so far.
+        if (!create_if_missing_ && !QFileInfo::exists(file_)) {
+            throw database_error(QStringLiteral("Soubor neexistuje."));
+        }
+        db.setDatabaseName(file_);
+    }
 
     void prepare(QSqlDatabase& db, std::int32_t program_number) override {
         // WAL with a full sync: a weighing is on disk before its terminal is answered, and a
@@ -120,6 +127,7 @@ public:
 
 private:
     QString file_;
+    bool create_if_missing_;
 };
 
 // A data source configured on the machine; what is behind it is not ours to create.
@@ -205,7 +213,7 @@ int database_engine::read_query(QSqlDatabase& db, const QString& sql, const boun
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {
     if (where.driver == QStringLiteral("QSQLITE")) {
-        return std::make_unique<sqlite_engine>(where.name);
+        return std::make_unique<sqlite_engine>(where.name, where.create_if_missing);
     }
     if (where.driver == QStringLiteral("QODBC")) {
         return std::make_unique<odbc_engine>(where.name);

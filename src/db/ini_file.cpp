@@ -2,7 +2,7 @@
 #include "db/ini_file.h"
 
 #include <QFile>
-#include <QTextStream>
+#include <QStringDecoder>
 #include <limits>
 #include <optional>
 
@@ -19,16 +19,37 @@ QStringView without_comment(QStringView value) {
     return value;
 }
 
-std::optional<QString> find_value(const QString& path, const QString& section, const QString& key) {
+// The file's text. Files written on the plant's older PCs are Windows-1250, newer editors write
+// UTF-8: a file that is valid UTF-8 is read as UTF-8 (a Windows-1250 text with a Czech letter
+// practically never is), any other as Windows-1250. A byte order mark decides by itself.
+std::optional<QString> read_text(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QTextStream in(&file);
+    const QByteArray bytes = file.readAll();
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
+    }
+    // Stateless: a sequence cut off by the end of the file is an error, not a pending character.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        return text;
+    }
+    QStringDecoder windows_1250("windows-1250");
+    return windows_1250.decode(bytes);
+}
+
+std::optional<QString> find_value(const QString& path, const QString& section, const QString& key) {
+    const auto content = read_text(path);
+    if (!content) {
+        return std::nullopt;
+    }
     bool in_section = false;
-    QString line;
-    while (in.readLineInto(&line)) {
-        const QStringView text = QStringView(line).trimmed();
+    for (const QStringView line : QStringView(*content).split(u'\n')) {
+        const QStringView text = line.trimmed();
         if (text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#')) {
             continue;
         }
@@ -70,23 +91,24 @@ QString read_ini_string(const QString& path, const QString& section, const QStri
     return find_value(path, section, key).value_or(fallback);
 }
 
-std::int32_t read_ini_integer(const QString& path, const QString& section, const QString& key) {
+std::optional<std::int32_t> read_ini_integer(const QString& path, const QString& section,
+                                             const QString& key) {
     const auto value = find_value(path, section, key);
-    return value ? parse_ini_integer(*value) : 0;
+    return value ? parse_ini_integer(*value) : std::nullopt;
 }
 
-std::int32_t parse_ini_integer(QStringView text) {
+std::optional<std::int32_t> parse_ini_integer(QStringView text) {
     const bool hex_0x = text.startsWith(u"0x", Qt::CaseInsensitive);
     if (hex_0x || text.startsWith(u'$')) {
         const QStringView digits = text.mid(hex_0x ? 2 : 1);
         if (digits.isEmpty() || digits.size() > 8) {
-            return 0;
+            return std::nullopt;
         }
         std::uint32_t value = 0;
         for (const QChar c : digits) {
             const int digit = hex_digit(c);
             if (digit < 0) {
-                return 0;
+                return std::nullopt;
             }
             value = value * 16 + static_cast<std::uint32_t>(digit);
         }
@@ -98,21 +120,21 @@ std::int32_t parse_ini_integer(QStringView text) {
         digits = text.mid(1);
     }
     if (digits.isEmpty()) {
-        return 0;
+        return std::nullopt;
     }
     std::int64_t value = 0;
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9') {
-            return 0;
+            return std::nullopt;
         }
         value = value * 10 + (c.unicode() - u'0');
         if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            return 0;
+            return std::nullopt;
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace quilm {
 
@@ -16,13 +17,14 @@ namespace quilm {
 QString read_ini_string(const QString& path, const QString& section, const QString& key,
                         const QString& fallback = {});
 
-// The value of key in section as a whole number (see parse_ini_integer); 0 when the file, the
+// The value of key in section as a whole number (see parse_ini_integer); none when the file, the
 // section or the key is missing or the value is not a whole number.
-std::int32_t read_ini_integer(const QString& path, const QString& section, const QString& key);
+std::optional<std::int32_t> read_ini_integer(const QString& path, const QString& section,
+                                             const QString& key);
 
-// A whole number as INI files write it: decimal digits with an optional sign, or hexadecimal
-// digits after "0x" or "$" (eight digits at most, taken as a 32-bit pattern: $FFFFFFFF is -1).
-// Anything else, a decimal value outside 32 bits included, gives 0.
-std::int32_t parse_ini_integer(QStringView text);
+// A whole number as INI files write it, whatever the process's locale: decimal digits with an
+// optional sign, or hexadecimal digits after "0x" or "$" (eight digits at most, taken as a 32-bit
+// pattern: $FFFFFFFF is -1). Anything else, a decimal value outside 32 bits included, is none.
+std::optional<std::int32_t> parse_ini_integer(QStringView text);
 
 } // namespace quilm

@@ -66,9 +66,9 @@ box_answer show_box(QWidget* parent, const message_box& request) {
     return box_answer::ok;
 }
 
+// The product's name: the application's own name is the executable's, "quilm".
 QString application_caption() {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Quilm") : name;
+    return QCoreApplication::translate("dialogs", "Quilm");
 }
 
 void show_error_on_ui_thread(const QString& text) {

@@ -36,7 +36,8 @@ void show_information(QWidget* parent, const QString& caption, const QString& te
 // A modal Yes/No box ("Ano"/"Ne" once the Czech Qt translation is loaded); true on Yes.
 bool ask_yes_no(QWidget* parent, const QString& caption, const QString& text);
 
-// The application's error box: the driver's or system's text with an OK button. Only one such
+// The application's error box: the driver's or system's text with the critical icon, the
+// caption "Quilm" and an OK button. Only one such
 // box is open at a time: an error raised while it is open (a timer keeps running inside a modal
 // box) is added to the open box's text instead of stacking another box. May be called from any
 // thread; from another thread the box is shown by the user-interface thread.

@@ -6,10 +6,16 @@
 #include "stations/station_state.h"
 #include "stations/station_view.h"
 
+#include <QCoreApplication>
+#include <QMap>
 #include <QStringList>
 
 namespace quilm {
 namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("aktivuj_pole_vah", text);
+}
 
 // Reads the columns of the current row of a result, noting the columns that were empty.
 class row_reader {
@@ -52,15 +58,15 @@ void note_empty_columns(QStringList& notes, const QString& row, const row_reader
     }
 }
 
-void load_program_settings(query_dataset& rows, station_view& view, std::int32_t program_number,
+// False, after telling the operator, when the program has no settings row or more than one.
+bool load_program_settings(query_dataset& rows, station_view& view, std::int32_t program_number,
                            QStringList& notes) {
     rows.open(QStringLiteral("select * from Program_nastaveni where Cislo_programu=") +
               QString::number(program_number));
     if (rows.record_count() != 1) {
-        view.show_message(QStringLiteral("Chyba čtení záznamu DB program_nastavení!!!"),
-                          QStringLiteral("Chyba čtení nastavení programu!!!"));
-        view.request_termination();
-        return;
+        view.show_message(tr("Chyba čtení záznamu DB program_nastavení!!!"),
+                          tr("Chyba čtení nastavení programu!!!"));
+        return false;
     }
     rows.first();
     row_reader row(rows);
@@ -73,7 +79,8 @@ void load_program_settings(query_dataset& rows, station_view& view, std::int32_t
     path_bmp = row.text("Cesta_ulozeni_BMP");
     path_db_backup = row.text("Cesta_ulozeni_zalohy_DB");
     path_db = row.text("Cesta_ulozeni_DB");
-    note_empty_columns(notes, QStringLiteral("Program %1").arg(program_number), row);
+    note_empty_columns(notes, tr("Program %1").arg(program_number), row);
+    return true;
 }
 
 vaha station_from_row(row_reader& row) {
@@ -106,37 +113,63 @@ void load_scales(query_dataset& rows, std::int32_t program_number, QStringList& 
             continue; // a row of another program
         }
         stations.push_back(station_from_row(row));
-        note_empty_columns(notes,
-                           QStringLiteral("Váha %1 (řádek %2)")
-                               .arg(stations.back().scale_number)
-                               .arg(rows.row() + 1),
-                           row);
+        note_empty_columns(
+            notes, tr("Váha %1 (řádek %2)").arg(stations.back().scale_number).arg(rows.row() + 1),
+            row);
     }
     station_count = static_cast<std::int32_t>(stations.size());
+}
+
+// One line per CAN node that more than one enabled station claims, naming their scale numbers.
+// A terminal's messages reach only the first of them; the others never weigh.
+QStringList shared_can_nodes() {
+    QMap<std::int32_t, QStringList> scales_by_node;
+    for (const vaha& station : stations) {
+        if (station.enabled) {
+            scales_by_node[station.can_id].append(QString::number(station.scale_number));
+        }
+    }
+    QStringList shared;
+    for (auto node = scales_by_node.cbegin(); node != scales_by_node.cend(); ++node) {
+        if (node.value().size() > 1) {
+            shared.append(tr("Uzel CAN %1: váhy %2")
+                              .arg(node.key())
+                              .arg(node.value().join(QStringLiteral(", "))));
+        }
+    }
+    return shared;
 }
 
 void show_scale_buttons(station_view& view) {
     for (std::int32_t i = 0; i < station_count && i < scale_button_count; ++i) {
         if (stations[i].enabled) {
-            view.show_scale_button(i, QStringLiteral("Váha  ") +
-                                          QString::number(stations[i].scale_number));
+            view.show_scale_button(i, tr("Váha  ") + QString::number(stations[i].scale_number));
         }
     }
 }
 
 } // namespace
 
-void aktivuj_pole_vah(TData_modul& data, station_view& view, std::int32_t program_number) {
+bool aktivuj_pole_vah(TData_modul& data, station_view& view, std::int32_t program_number) {
     QStringList notes;
-    load_program_settings(data.Obecne_dotazy, view, program_number, notes);
+    if (!load_program_settings(data.Obecne_dotazy, view, program_number, notes)) {
+        return false;
+    }
     load_scales(data.Obecne_dotazy, program_number, notes);
     show_scale_buttons(view);
     if (!notes.isEmpty()) {
-        view.show_message(QStringLiteral("V nastavení chybí hodnoty; místo nich se použije 0 "
-                                         "nebo prázdný text:\n") +
+        view.show_message(tr("V nastavení chybí hodnoty; místo nich se použije 0 nebo prázdný "
+                             "text:\n") +
                               notes.join(u'\n'),
-                          QStringLiteral("Neúplné nastavení"));
+                          tr("Neúplné nastavení"));
     }
+    if (const QStringList shared = shared_can_nodes(); !shared.isEmpty()) {
+        view.show_message(tr("Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy "
+                             "terminálu dostane jen první z nich, ostatní nebudou vážit:\n") +
+                              shared.join(u'\n'),
+                          tr("Chybné nastavení váh"));
+    }
+    return true;
 }
 
 } // namespace quilm

@@ -15,9 +15,10 @@ inline constexpr int scale_button_count = 14;
 // folders) and the enabled scales of the program into the station array, in the order the
 // database returns them, and shows one scale button per station: "Váha  " and its scale number.
 //
-// Without exactly one settings row the operator is told and the application is asked to end;
-// the scales are still loaded meanwhile. Empty (NULL) settings columns load as 0 or empty text,
-// and the operator is told once which row lacks which columns. Database errors raise out of it.
-void aktivuj_pole_vah(TData_modul& data, station_view& view, std::int32_t program_number);
+// Without exactly one settings row the operator is told, nothing else is loaded and false is
+// returned: the program cannot run and start-up must end. Empty (NULL) settings columns load as
+// 0 or empty text, and the operator is told once which row lacks which columns; enabled scales
+// that share a CAN node are named once too. Database errors raise out of it.
+bool aktivuj_pole_vah(TData_modul& data, station_view& view, std::int32_t program_number);
 
 } // namespace quilm

@@ -40,9 +40,6 @@ public:
     // The application's error display for a failure that stopped the action in progress
     // (for instance the database's own error text).
     virtual void show_error(const QString& text) = 0;
-
-    // Ask the application to end once control returns to its event loop.
-    virtual void request_termination() = 0;
 };
 
 } // namespace quilm

@@ -34,7 +34,7 @@ void empty_rings() {
 
 } // namespace
 
-console_fixture::console_fixture(bool write_ini)
+console_fixture::console_fixture()
     : previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
@@ -42,11 +42,10 @@ console_fixture::console_fixture(bool write_ini)
     reset_station_state();
     empty_rings();
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
-    if (write_ini) {
-        QFile ini(path(QStringLiteral("XLS_INI/inicializace.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[PROGRAM]\nCISLO=1\n");
-    }
+    QFile ini(path(QStringLiteral("XLS_INI/inicializace.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[PROGRAM]\nCISLO=1\n");
+    ini.close();
     QDir::setCurrent(folder_.path());
     database_location where;
     where.name = path(QStringLiteral("XLS_INI/quilm.db"));
@@ -140,6 +139,8 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
 }
 
 TForm1& console_fixture::start_window() {
+    ini_folder = working_ini_folder();
+    program_number = read_program_number(ini_folder).value_or(0);
     form_ = std::make_unique<TForm1>(*data_);
     form_->show();
     form_->FormCreate();

@@ -28,7 +28,7 @@ inline constexpr double test_pzo = 15;
 
 class console_fixture {
 public:
-    explicit console_fixture(bool write_ini = true);
+    console_fixture();
     ~console_fixture();
     console_fixture(const console_fixture&) = delete;
     console_fixture& operator=(const console_fixture&) = delete;

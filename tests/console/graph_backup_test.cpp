@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -193,17 +192,6 @@ void graph_backup_test::backup_failure_is_reported() {
         QStringLiteral("Zálohu databáze se nepodařilo vytvořit.")));
 }
 
-void graph_backup_test::missing_ini_file_is_reported() {
-    console_fixture line(false);
-    line.start_window();
-    QCOMPARE(ini_folder, QDir::currentPath() + QStringLiteral("/XLS_INI/"));
-    QCOMPARE(program_number, 0);
-    const auto& asked = line.boxes().boxes();
-    QVERIFY(!asked.empty());
-    QCOMPARE(asked.front().text, QStringLiteral("Nelze číst ze souboru inicializace.ini !!!"));
-    QCOMPARE(asked.front().caption, QStringLiteral("Chyba čtení INI souboru"));
-}
-
 void graph_backup_test::program_number_selects_the_scales() {
     console_fixture line;
     prepare_line(line);
@@ -212,37 +200,6 @@ void graph_backup_test::program_number_selects_the_scales() {
     QCOMPARE(station_count, 1);
     QVERIFY(line.control<QToolButton>("Vaha1")->isVisibleTo(&line.form()));
     QVERIFY(!line.control<QToolButton>("Vaha2")->isVisibleTo(&line.form()));
-}
-
-void graph_backup_test::database_that_cannot_be_opened_data() {
-    QTest::addColumn<bool>("ini_file");
-    QTest::addColumn<QStringList>("captions");
-    QTest::newRow("database file unusable")
-        << true << QStringList{QStringLiteral("Chyba databáze")};
-    // Started from another folder: the missing initialisation file is named first.
-    QTest::newRow("initialisation file missing")
-        << false
-        << QStringList{QStringLiteral("Chyba čtení INI souboru"), QStringLiteral("Chyba databáze")};
-}
-
-void graph_backup_test::database_that_cannot_be_opened() {
-    QFETCH(bool, ini_file);
-    QFETCH(QStringList, captions);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath(QStringLiteral("XLS_INI/quilm.db")); // a folder, not a file
-    if (ini_file) {
-        QFile ini(folder.filePath(QStringLiteral("XLS_INI/inicializace.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PROGRAM]\nCISLO=1\n");
-    }
-    box_recorder boxes;
-    QVERIFY(!open_data_module(folder.filePath(QStringLiteral("XLS_INI/"))));
-    QStringList shown;
-    for (const auto& box : boxes.boxes())
-        shown << box.caption;
-    QCOMPARE(shown, captions);
-    QVERIFY(boxes.boxes().back().text.startsWith(
-        QStringLiteral("Databázi nelze otevřít, program nelze spustit.")));
 }
 
 void graph_backup_test::standard_buttons_read_czech() {

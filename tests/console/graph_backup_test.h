@@ -15,10 +15,7 @@ private slots:
     void backup_refused_while_weighing();
     void backup_written_when_stopped();
     void backup_failure_is_reported();
-    void missing_ini_file_is_reported();
     void program_number_selects_the_scales();
-    void database_that_cannot_be_opened_data();
-    void database_that_cannot_be_opened();
     void standard_buttons_read_czech();
     void pickers_list_the_database();
     void menu_shows_the_other_windows();

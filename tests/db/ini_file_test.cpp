@@ -3,8 +3,11 @@
 #include "db/ini_file.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quilm::test {
 namespace {
@@ -25,8 +28,9 @@ protected:
 };
 
 TEST(parse_ini_integer, reads_decimal_and_hexadecimal_whole_numbers) {
-    const std::pair<const char*, std::int32_t> cases[] = {
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
         {"3", 3},
+        {"0", 0},
         {"-5", -5},
         {"+7", 7},
         {"0x1A", 26},
@@ -37,18 +41,20 @@ TEST(parse_ini_integer, reads_decimal_and_hexadecimal_whole_numbers) {
         {"$FFFFFFFF", -1},
         {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
-        {"2147483648", 0},
-        {"abc", 0},
-        {"", 0},
-        {"12a", 0},
-        {"0x", 0},
-        {"$", 0},
-        {"-", 0},
-        {"1.5", 0},
-        {"0x1G", 0},
-        {"$123456789", 0},
-        {"- 5", 0},
-        {"٣", 0},
+        {"2147483648", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1,5", std::nullopt},
+        {"0x1G", std::nullopt},
+        {"$123456789", std::nullopt},
+        {"- 5", std::nullopt},
+        {"1 000", std::nullopt},
+        {"٣", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(parse_ini_integer(QString::fromUtf8(text)), expected) << '"' << text << '"';
@@ -63,11 +69,15 @@ TEST_F(ini_file_test, sections_and_keys_match_without_regard_to_case) {
     struct read_case {
         const char* section;
         const char* key;
-        std::int32_t number;
+        std::optional<std::int32_t> number;
     };
     const read_case cases[] = {
-        {"PROGRAM", "CISLO", 26}, {"Program", "Cislo", 26}, {"JINE", "cislo", 99},
-        {"PROGRAM", "CHYBI", 0},  {"CHYBI", "CISLO", 0},    {"PROGRAM", "NAZEV", 0},
+        {"PROGRAM", "CISLO", 26},
+        {"Program", "Cislo", 26},
+        {"JINE", "cislo", 99},
+        {"PROGRAM", "CHYBI", std::nullopt},
+        {"CHYBI", "CISLO", std::nullopt},
+        {"PROGRAM", "NAZEV", std::nullopt},
     };
     for (const read_case& c : cases) {
         EXPECT_EQ(read_ini_integer(ini, QString::fromLatin1(c.section), QString::fromLatin1(c.key)),
@@ -80,28 +90,87 @@ TEST_F(ini_file_test, sections_and_keys_match_without_regard_to_case) {
               QStringLiteral("z"));
 }
 
-TEST_F(ini_file_test, a_missing_file_reads_as_zero) {
+TEST_F(ini_file_test, a_missing_file_has_no_value) {
     EXPECT_EQ(read_ini_integer(folder.filePath(QStringLiteral("none.ini")),
                                QStringLiteral("PROGRAM"), QStringLiteral("CISLO")),
-              0);
+              std::nullopt);
 }
 
-TEST_F(ini_file_test, database_location_defaults_to_sqlite_beside_the_ini) {
+// Files written on the plant's older PCs are in Windows-1250; newer editors write UTF-8.
+TEST_F(ini_file_test, text_is_utf8_when_valid_and_windows_1250_otherwise) {
+    const QString name = QStringLiteral("Váhy č. 2 – sklad.db");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    struct encoding_case {
+        const char* encoding;
+        QByteArray name;
+        QByteArray byte_order_mark;
+    };
+    const encoding_case cases[] = {
+        {"UTF-8", name.toUtf8(), {}},
+        {"UTF-8 with byte order mark", name.toUtf8(), "\xEF\xBB\xBF"},
+        {"Windows-1250", "V\xE1hy \xE8. 2 \x96 sklad.db", {}},
+    };
+    for (const encoding_case& c : cases) {
+        write_ini(c.byte_order_mark + "[PROGRAM]\r\nCISLO=4\r\n[DATABAZE]\r\nNAZEV=" + c.name +
+                  "\r\n");
+        EXPECT_EQ(read_ini_string(folder.filePath(QStringLiteral("inicializace.ini")),
+                                  QStringLiteral("DATABAZE"), QStringLiteral("NAZEV")),
+                  name)
+            << c.encoding;
+        EXPECT_EQ(read_ini_integer(folder.filePath(QStringLiteral("inicializace.ini")),
+                                   QStringLiteral("program"), QStringLiteral("cislo")),
+                  4)
+            << c.encoding;
+    }
+    // A Czech letter as the file's last byte begins a UTF-8 sequence that never ends.
+    write_ini("[DATABAZE]\nNAZEV=Linka \xE8");
+    EXPECT_EQ(read_ini_string(folder.filePath(QStringLiteral("inicializace.ini")),
+                              QStringLiteral("DATABAZE"), QStringLiteral("NAZEV")),
+              QStringLiteral("Linka č"));
+    QByteArray utf16_file("\xFF\xFE");
+    utf16_file += utf16.encode(QStringLiteral("[DATABAZE]\nNAZEV=") + name + u'\n');
+    write_ini(utf16_file);
+    EXPECT_EQ(read_ini_string(folder.filePath(QStringLiteral("inicializace.ini")),
+                              QStringLiteral("DATABAZE"), QStringLiteral("NAZEV")),
+              name);
+}
+
+// Only the default SQLite file may be created on a first start: a file named in the INI that
+// does not exist is a mistyped name, and a new empty database beside the real one would hide it.
+TEST_F(ini_file_test, database_location_and_whether_its_file_may_be_created) {
     const QString ini_folder = folder.path() + u'/';
-    database_location where = read_database_location(ini_folder);
-    EXPECT_EQ(where.driver, QStringLiteral("QSQLITE"));
-    EXPECT_EQ(where.name, folder.filePath(QStringLiteral("quilm.db")));
-
-    write_ini("[PROGRAM]\nCISLO=3\n[DATABAZE]\nOVLADAC=QSQLITE\nNAZEV=data/linka.db\n");
-    EXPECT_EQ(read_database_location(ini_folder).name, folder.filePath("data/linka.db"));
-
-    write_ini("[databaze]\novladac=qodbc          ; ODBC data source\nnazev=Linka\n");
-    where = read_database_location(ini_folder);
-    EXPECT_EQ(where.driver, QStringLiteral("QODBC"));
-    EXPECT_EQ(where.name, QStringLiteral("Linka"));
-
-    write_ini("[DATABAZE]\nOVLADAC=QODBC\n");
-    EXPECT_EQ(read_database_location(ini_folder).name, QStringLiteral("Quilm"));
+    struct location_case {
+        const char* ini; // nullptr: no file
+        const char* driver;
+        QString name;
+        bool create_if_missing;
+    };
+    const location_case cases[] = {
+        {nullptr, "QSQLITE", folder.filePath("quilm.db"), true},
+        {"[PROGRAM]\nCISLO=3\n", "QSQLITE", folder.filePath("quilm.db"), true},
+        {"[DATABAZE]\nOVLADAC=QSQLITE\n", "QSQLITE", folder.filePath("quilm.db"), true},
+        {"[DATABAZE]\nNAZEV=quilm.db\n", "QSQLITE", folder.filePath("quilm.db"), true},
+        {"[DATABAZE]\nNAZEV=./data/../quilm.db\n", "QSQLITE", folder.filePath("quilm.db"), true},
+        {"[DATABAZE]\nNAZEV=data/linka.db\n", "QSQLITE", folder.filePath("data/linka.db"), false},
+        {"[DATABAZE]\nNAZEV=data/quilm.db\n", "QSQLITE", folder.filePath("data/quilm.db"), false},
+        {"[databaze]\novladac=qodbc          ; ODBC data source\nnazev=Linka\n", "QODBC",
+         QStringLiteral("Linka"), false},
+        {"[DATABAZE]\nOVLADAC=QODBC\n", "QODBC", QStringLiteral("Quilm"), false},
+    };
+    for (const location_case& c : cases) {
+        QFile::remove(folder.filePath(QStringLiteral("inicializace.ini")));
+        if (c.ini) {
+            write_ini(c.ini);
+        }
+        const database_location where = read_database_location(ini_folder);
+        const char* ini = c.ini ? c.ini : "(no file)";
+        EXPECT_EQ(where.driver, QString::fromLatin1(c.driver)) << ini;
+        EXPECT_EQ(where.name, c.name) << ini;
+        EXPECT_EQ(where.create_if_missing, c.create_if_missing) << ini;
+    }
+    // The default named by its full path.
+    write_ini("[DATABAZE]\nNAZEV=" + folder.filePath(QStringLiteral("quilm.db")).toUtf8() + "\n");
+    EXPECT_TRUE(read_database_location(ini_folder).create_if_missing);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "db/database_error.h"
 
+#include <QFileInfo>
+
 namespace quilm::test {
 namespace {
 
@@ -78,6 +80,29 @@ TEST(database_open, failures_carry_the_reason) {
             EXPECT_FALSE(e.message().isEmpty());
         }
     }
+}
+
+// A file named in the configuration that is not there is a mistake to report, not a new
+// database to start.
+TEST(database_open, a_missing_file_that_may_not_be_created_is_reported_by_its_path) {
+    QTemporaryDir folder;
+    database_location where;
+    where.name = folder.filePath(QStringLiteral("linka1.db"));
+    where.create_if_missing = false;
+    try {
+        TData_modul data(where, 1);
+        ADD_FAILURE() << "opened";
+    } catch (const database_error& e) {
+        EXPECT_TRUE(e.message().contains(where.name)) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(where.name));
+
+    // Once it is there, it opens.
+    database_location creating = where;
+    creating.create_if_missing = true;
+    { TData_modul created(creating, 1); }
+    TData_modul opened(where, 1);
+    EXPECT_EQ(opened.database_file(), where.name);
 }
 
 } // namespace

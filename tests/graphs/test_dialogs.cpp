@@ -45,13 +45,12 @@ void close_open_box() {
 class test_dialogs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(error_caption); }
-
     void boxes_are_answered_and_recorded_data();
     void boxes_are_answered_and_recorded();
     void recorder_restores_the_previous_answerer();
     void error_raised_while_error_box_open_opens_no_second_box();
     void open_error_box_collects_further_errors();
+    void error_box_is_critical_under_the_program_name();
     void error_from_another_thread_is_shown_on_ui_thread();
     void guarded_turns_exception_into_one_error_box_data();
     void guarded_turns_exception_into_one_error_box();
@@ -139,6 +138,22 @@ void test_dialogs::open_error_box_collects_further_errors() {
         listed << QStringLiteral("C%1").arg(i);
     QCOMPARE(seen[2], listed.join("\n\n") + QStringLiteral("\n\n(další chyby: 4)"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The process is named "quilm"; the box carries the product's name, whatever the executable.
+void test_dialogs::error_box_is_critical_under_the_program_name() {
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            icon = box->icon();
+        }
+        close_open_box();
+    });
+    show_application_error(QStringLiteral("Databázový soubor je zamčený"));
+    QCOMPARE(caption, error_caption);
+    QCOMPARE(icon, QMessageBox::Critical);
 }
 
 void test_dialogs::error_from_another_thread_is_shown_on_ui_thread() {

@@ -32,7 +32,7 @@ TEST_F(Configuration, LoadsTheProgramRowAndItsEnabledScalesInDatabaseOrder) {
     add_scale(3, 5, 5, false);
     add_scale(3, 6, 9);
 
-    aktivuj_pole_vah(*data, view, program);
+    EXPECT_TRUE(aktivuj_pole_vah(*data, view, program));
 
     EXPECT_EQ(com_port_name, "/dev/ttyUSB3");
     EXPECT_EQ(beep_al1, (beep_pattern{11, 12, 13}));
@@ -65,22 +65,24 @@ TEST_F(Configuration, LoadsTheProgramRowAndItsEnabledScalesInDatabaseOrder) {
     EXPECT_EQ(stations[1], expected);
     EXPECT_FALSE(stations[0].wait_confirmation);
     EXPECT_TRUE(view.messages.isEmpty());
-    EXPECT_FALSE(view.termination_requested);
 }
 
 class BadProgramRow : public Configuration, public testing::WithParamInterface<const char*> {};
 
-TEST_P(BadProgramRow, EndsTheProgramButLoadsTheScales) {
+// Without its settings the program cannot run: start-up ends after the one message, and nothing
+// further is loaded or asked.
+TEST_P(BadProgramRow, EndsTheStartUpAfterOneMessage) {
     add_scale(3, 1, 7);
+    add_scale(3, 1, 8); // would be reported as sharing a node if loading went on
     sql(QString::fromLatin1(GetParam()));
-    aktivuj_pole_vah(*data, view, program);
+    EXPECT_FALSE(aktivuj_pole_vah(*data, view, program));
     const QList<recorded_message> expected{
         {QStringLiteral("Chyba čtení záznamu DB program_nastavení!!!"),
          QStringLiteral("Chyba čtení nastavení programu!!!")}};
     EXPECT_EQ(view.messages, expected);
-    EXPECT_TRUE(view.termination_requested);
     EXPECT_TRUE(com_port_name.isEmpty());
-    EXPECT_EQ(station_count, 1);
+    EXPECT_EQ(station_count, 0);
+    EXPECT_TRUE(view.buttons.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadProgramRow,
@@ -130,7 +132,48 @@ TEST_F(Configuration, EmptyColumnsLoadAsZeroAndAreReportedOnce) {
                              "Hodnota_nuly, Max_hod_produkce, Cislo_klavesy_navazky, "
                              "Cislo_klavesy_pridat, Cislo_klavesy_ubrat, "
                              "navazky_cekat_potvrzeni"));
-    EXPECT_FALSE(view.termination_requested);
+}
+
+// A terminal's messages reach the first station of its node only: a second scale on the node
+// would never weigh, so the operator learns of it once at start.
+TEST_F(Configuration, ScalesSharingACanNodeAreReportedOnce) {
+    struct scale_row {
+        int can_id;
+        int scale_number;
+        bool enabled;
+    };
+    struct node_case {
+        const char* name;
+        std::vector<scale_row> scales;
+        QString report; // empty: no message
+    };
+    const node_case cases[] = {
+        {"distinct nodes", {{1, 7, true}, {2, 8, true}, {3, 9, true}}, {}},
+        {"a disabled scale on the node of an enabled one", {{1, 7, true}, {1, 8, false}}, {}},
+        {"two scales on one node",
+         {{1, 7, true}, {4, 2, true}, {4, 9, true}},
+         QStringLiteral("Uzel CAN 4: váhy 2, 9")},
+        {"two nodes shared, one by three scales",
+         {{5, 1, true}, {6, 2, true}, {5, 3, true}, {6, 4, true}, {5, 6, true}},
+         QStringLiteral("Uzel CAN 5: váhy 1, 3, 6\nUzel CAN 6: váhy 2, 4")},
+    };
+    for (const node_case& c : cases) {
+        sql(QStringLiteral("delete from Vahy_nastaveni"));
+        view.messages.clear();
+        for (const scale_row& scale : c.scales) {
+            add_scale(3, scale.can_id, scale.scale_number, scale.enabled);
+        }
+        EXPECT_TRUE(aktivuj_pole_vah(*data, view, program)) << c.name;
+        QList<recorded_message> expected;
+        if (!c.report.isEmpty()) {
+            expected.append(
+                {QStringLiteral("Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy "
+                                "terminálu dostane jen první z nich, ostatní nebudou vážit:\n") +
+                     c.report,
+                 QStringLiteral("Chybné nastavení váh")});
+        }
+        EXPECT_EQ(view.messages, expected) << c.name;
+    }
 }
 
 } // namespace

@@ -48,7 +48,6 @@ public:
     void process_pending_events() override;
     void show_message(const QString& text, const QString& caption) override;
     void show_error(const QString& text) override { errors.append(text); }
-    void request_termination() override { termination_requested = true; }
 
     QStringList calls;
     QMap<int, QString> buttons; // button index -> caption
@@ -56,7 +55,6 @@ public:
     QMap<int, QStringList> status_history;
     QList<recorded_message> messages;
     QStringList errors;
-    bool termination_requested = false;
     std::function<void()> on_process_events;
 };
 

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/program.h"
+
+#include "console/main_window.h"
+#include "console/startup.h"
+#include "db/data_modul.h"
+#include "graphs/dialogs.h"
+#include "link/link.h"
+#include "masterdata/products_window.h"
+#include "masterdata/settings_window.h"
+#include "masterdata/workers_window.h"
+#include "protocols/protocol_export_print.h"
+#include "protocols/protocol_export_template.h"
+#include "protocols/protocol_window.h"
+#include "stations/station_state.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace quilm {
+namespace {
+
+// One of the windows the menu shows. A window that cannot be built is reported in the error box
+// and its menu command then does nothing; the line keeps weighing.
+template <typename Window>
+std::unique_ptr<Window> create_hidden(TData_modul& data) {
+    std::unique_ptr<Window> window;
+    guarded([&] { window = std::make_unique<Window>(data); });
+    return window;
+}
+
+// The windows on the data module, their start-up and the event loop. Every way out before the
+// event loop is a start-up that cannot go on; the operator has been told why.
+int run_windows(TData_modul& data) {
+    TForm1 form(data);
+    // Shown first, so that start-up's messages stand over the window they concern.
+    form.show();
+    // A database error while loading was shown in the error box; the window still comes up.
+    bool settings_read = true;
+    guarded([&] { settings_read = form.FormCreate(); });
+    if (!settings_read)
+        return start_up_failed;
+    // The other windows, created hidden in this order; the menu shows them.
+    const auto vyrobky = create_hidden<Tvyrobky>(data);
+    const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(data);
+    const auto Protokol = create_hidden<TProtokol>(data);
+    const auto pracovnici = create_hidden<Tpracovnici>(data);
+    if (Protokol) {
+        install_protocol_export(*Protokol, ini_folder);
+        // A plant's own template is kept; without one the program's default is written.
+        if (QDir(ini_folder).exists())
+            guarded([] { install_protocol_template(ini_folder); });
+    }
+    form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
+    const int result = QApplication::exec();
+    form.set_other_windows({});
+    close_link();
+    link_open = false;
+    return result;
+}
+
+// Start-up ends at the first message that leaves the program nothing to run on, before the
+// event loop: a quit requested then would be swallowed by the next box's own event loop.
+int run_on_initialisation_file() {
+    ini_folder = working_ini_folder();
+    // Read before the database is opened: it names the database, and a file that cannot be
+    // used must end start-up before a database file is made.
+    const auto program = read_program_number(ini_folder);
+    if (!program)
+        return start_up_failed;
+    program_number = *program;
+    const auto data = open_data_module(ini_folder, program_number);
+    if (!data)
+        return start_up_failed;
+    return run_windows(*data);
+}
+
+} // namespace
+
+int run_program() {
+    const int result = run_on_initialisation_file();
+    reset_station_state();
+    ini_folder.clear();
+    program_number = 0;
+    return result;
+}
+
+} // namespace quilm

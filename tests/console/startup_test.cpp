@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole program started in a working folder: the initialisation file, the database it
+// names and the program's settings row decide whether the window comes up or start-up ends.
+
+#include "startup_test.h"
+
+#include "console/program.h"
+#include "db/data_modul.h"
+#include "graphs/dialogs.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+namespace quilm::testing {
+namespace {
+
+// Answers every box as a real modal box would: the event loop runs while it is open, so that
+// whatever was posted before it (a queued quit, for instance) is handled inside it.
+class modal_boxes {
+public:
+    modal_boxes()
+        : previous_(set_box_answerer([this](const message_box& box) {
+            shown_.push_back(box);
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec();
+            return box_answer::ok;
+        })) {}
+    ~modal_boxes() { set_box_answerer(std::move(previous_)); }
+    modal_boxes(const modal_boxes&) = delete;
+    modal_boxes& operator=(const modal_boxes&) = delete;
+
+    const std::vector<message_box>& shown() const { return shown_; }
+
+private:
+    std::vector<message_box> shown_;
+    box_answerer previous_;
+};
+
+// A database file with `program_rows` settings rows of program 1; a name ending in "/" is made
+// a folder, which no engine opens as a database.
+void make_database(const QString& path, int program_rows) {
+    if (path.endsWith(u'/')) {
+        QDir().mkpath(path);
+        return;
+    }
+    database_location where;
+    where.name = path;
+    TData_modul data(where, program_rows > 0 ? 1 : 2);
+    if (program_rows > 1) {
+        QSqlQuery copy(data.database());
+        QVERIFY(copy.exec(QStringLiteral("insert into Program_nastaveni select * from "
+                                         "Program_nastaveni")));
+    }
+}
+
+const QString ini_caption = QStringLiteral("Chyba čtení INI souboru");
+const QString error_caption = QStringLiteral("Quilm");
+const QString cannot_open = QStringLiteral("Databázi nelze otevřít, program nelze spustit.\n\n");
+const QByteArray program_1 = "[PROGRAM]\r\nCISLO=1\r\n";
+
+} // namespace
+
+void startup_test::start_up_data() {
+    QTest::addColumn<QByteArray>("ini");        // null: no file
+    QTest::addColumn<QString>("database");      // made before the start; empty: none
+    QTest::addColumn<int>("program_rows");      // its settings rows of program 1
+    QTest::addColumn<bool>("window_runs");      // else start-up ends before the event loop
+    QTest::addColumn<QStringList>("captions");  // of the boxes shown, the adapter's left out
+    QTest::addColumn<QStringList>("texts");     // how each box's text begins; {ini}: the folder
+    QTest::addColumn<QStringList>("databases"); // database files in the folder afterwards
+
+    QTest::newRow("no initialisation file")
+        << QByteArray() << QString() << 0 << false << QStringList{ini_caption}
+        << QStringList{QStringLiteral("Nelze číst ze souboru inicializace.ini !!!")}
+        << QStringList{};
+    const QString garbled = QStringLiteral(
+        "V souboru {ini}inicializace.ini nelze přečíst číslo programu (sekce PROGRAM, klíč "
+        "CISLO) !!!");
+    QTest::newRow("program number of letters")
+        << QByteArray("[PROGRAM]\nCISLO=jedna\n") << QString() << 0 << false
+        << QStringList{ini_caption} << QStringList{garbled} << QStringList{};
+    QTest::newRow("no program section")
+        << QByteArray("[DATABAZE]\nNAZEV=quilm.db\n") << QString() << 0 << false
+        << QStringList{ini_caption} << QStringList{garbled} << QStringList{};
+    QTest::newRow("not an INI file")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QString() << 0 << false
+        << QStringList{ini_caption} << QStringList{garbled} << QStringList{};
+
+    QTest::newRow("named database file missing")
+        << program_1 + "[DATABAZE]\r\nNAZEV=linka1.db\r\n"
+        << QStringLiteral("linka.db") << 1 << false << QStringList{error_caption}
+        << QStringList{cannot_open + QStringLiteral("Databáze {ini}linka1.db: Soubor neexistuje.")}
+        << QStringList{QStringLiteral("linka.db")};
+    QTest::newRow("database file unusable")
+        << program_1 << QStringLiteral("quilm.db/") << 0 << false << QStringList{error_caption}
+        << QStringList{cannot_open + QStringLiteral("Databáze {ini}quilm.db: ")}
+        << QStringList{QStringLiteral("quilm.db")};
+
+    // The settings row is read after the window is up; its message must still end the program,
+    // although the adapter's box would follow it.
+    const QString no_program_row = QStringLiteral("Chyba čtení záznamu DB program_nastavení!!!");
+    const QString program_row_caption = QStringLiteral("Chyba čtení nastavení programu!!!");
+    QTest::newRow("no settings row of the program")
+        << program_1 << QStringLiteral("quilm.db") << 0 << false << QStringList{program_row_caption}
+        << QStringList{no_program_row} << QStringList{QStringLiteral("quilm.db")};
+    QTest::newRow("two settings rows of the program")
+        << program_1 << QStringLiteral("quilm.db") << 2 << false << QStringList{program_row_caption}
+        << QStringList{no_program_row} << QStringList{QStringLiteral("quilm.db")};
+
+    QTest::newRow("default database made on the first start")
+        << program_1 << QString() << 0 << true << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("quilm.db")};
+    QTest::newRow("default database named")
+        << program_1 + "[DATABAZE]\r\nNAZEV=quilm.db\r\n"
+        << QString() << 0 << true << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("quilm.db")};
+    QTest::newRow("database named in Windows-1250")
+        << program_1 + "[DATABAZE]\r\nNAZEV=v\xE1hy.db\r\n"
+        << QStringLiteral("váhy.db") << 1 << true << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("váhy.db")};
+    QTest::newRow("database named in UTF-8")
+        << program_1 + QStringLiteral("[DATABAZE]\nNAZEV=váhy.db\n").toUtf8()
+        << QStringLiteral("váhy.db") << 1 << true << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("váhy.db")};
+}
+
+void startup_test::start_up() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, database);
+    QFETCH(int, program_rows);
+    QFETCH(bool, window_runs);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, databases);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = folder.filePath(QStringLiteral("XLS_INI/"));
+    QVERIFY(QDir().mkpath(ini_folder));
+    if (!ini.isNull()) {
+        QFile file(ini_folder + QStringLiteral("inicializace.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    if (!database.isEmpty())
+        make_database(ini_folder + database, program_rows);
+
+    const QString previous_directory = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    int result = -1;
+    {
+        modal_boxes boxes;
+        // Ends the event loop once it runs; before it runs, a quit does nothing.
+        QTimer quit_when_running;
+        QObject::connect(&quit_when_running, &QTimer::timeout, &QCoreApplication::quit);
+        quit_when_running.start(20);
+        result = run_program();
+        QStringList shown_captions;
+        QStringList shown_texts;
+        for (const message_box& box : boxes.shown()) {
+            if (box.caption == QStringLiteral("Chyba přípojení adaptéru"))
+                continue; // no adapter is plugged in here
+            shown_captions << box.caption;
+            shown_texts << box.text;
+        }
+        QDir::setCurrent(previous_directory);
+        QCOMPARE(shown_captions, captions);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString expected = QString(texts[i]).replace(QStringLiteral("{ini}"), ini_folder);
+            QVERIFY2(shown_texts[i].startsWith(expected), qPrintable(shown_texts[i]));
+        }
+    }
+    QCOMPARE(result, window_runs ? 0 : start_up_failed);
+    QCOMPARE(QDir(ini_folder).entryList({QStringLiteral("*.db")}, QDir::AllEntries), databases);
+}
+
+} // namespace quilm::testing

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+class startup_test : public QObject {
+    Q_OBJECT
+private slots:
+    void start_up_data();
+    void start_up();
+};
+
+} // namespace quilm::testing
