@@ -3,6 +3,8 @@
 // receive tick, rows read back from the database and commands taken from the transmit ring.
 #include "station_fixture.h"
 
+#include "lower_limit_cases.h"
+
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/station_state.h"
@@ -142,28 +144,19 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_EQ(station().cont_under, 0);
 }
 
-// Products and readings whose net weight lies exactly on the lower limit, or a hundredth of a
-// gram away, although the subtractions that give net and limit round in binary to either side.
-struct limit_case {
-    double qn;
-    double tare;
-    double pzo;
-    double reading;
-    bool answered_under; // "pod toleranci": net at or below the limit
-    int counted_under;   // strictly below
-};
+class LowerLimit : public Evaluation, public testing::WithParamInterface<test::lower_limit_case> {};
 
-class LowerLimit : public Evaluation, public testing::WithParamInterface<limit_case> {};
-
-TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeight) {
-    const limit_case& c = GetParam();
+TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
+    const test::lower_limit_case& c = GetParam();
     set_product(c.qn, c.tare, c.pzo);
-    const std::vector<sent_command> sent = weigh({c.reading});
+    const std::vector<sent_command> sent = weigh({c.net + c.tare});
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front() == beep_command(terminal, al1), c.answered_under);
+    EXPECT_EQ(sent.back() == line_command(terminal, 2, pad("pod toleranci")), c.answered_under);
     EXPECT_EQ(station().cont_under, c.counted_under);
     ASSERT_EQ(stored_rows().size(), 1u);
-    EXPECT_EQ(stored_rows()[0].netto, station().net);
+    EXPECT_EQ(stored_rows()[0].netto, c.net);
+    EXPECT_EQ(station().net, c.net);
 
     // The rebuild from the stored row counts the same.
     station().cont_under = 0;
@@ -171,13 +164,7 @@ TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeight) {
     EXPECT_EQ(station().cont_under, c.counted_under);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LowerLimit,
-                         testing::Values(limit_case{500, 27.04, 15, 512.04, true, 0},
-                                         limit_case{500, 27.07, 15, 512.07, true, 0},
-                                         limit_case{100.07, 0, 0.15, 99.92, true, 0},
-                                         limit_case{500, 27.04, 15, 512.03, true, 1},
-                                         limit_case{500, 27.07, 15, 512.08, false, 0},
-                                         limit_case{100.07, 0, 0.15, 99.91, true, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, LowerLimit, testing::ValuesIn(test::lower_limit_cases));
 
 TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     for (double reading : {455.0, 620.0}) {
