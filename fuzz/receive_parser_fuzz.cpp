@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parser.receive_step(data[i])) {
             continue;
         }
-        if (parser.length() > parser.payload().size()) {
+        if (parser.length() > quilm::payload_buffer_size) {
             std::abort();
         }
         if (parser.type() == quilm::frame_type_can &&

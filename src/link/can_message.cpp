@@ -29,7 +29,9 @@ std::ostream& operator<<(std::ostream& out, const can_message& m) {
     return out;
 }
 
-can_message decode_can_payload(const can_payload& p) {
+can_message decode_can_payload(std::span<const std::uint8_t> carried) {
+    can_payload p{};
+    std::copy_n(carried.begin(), std::min(carried.size(), p.size()), p.begin());
     can_message m = empty_message;
     const std::uint32_t id = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
                              std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};

@@ -55,10 +55,11 @@ using can_payload = std::array<std::uint8_t, payload_buffer_size>;
 //   bytes 5..   the data bytes
 inline constexpr std::size_t can_image_header_size = 5;
 
-// Decodes the CAN payload image at the start of `payload`. All eight data bytes are taken from
-// payload bytes 5..12 whatever the flag byte's dlc says; `remote` and `extended` keep their bit
-// values (0x80 and 0x40).
-can_message decode_can_payload(const can_payload& payload);
+// Decodes the CAN payload image that a type-1 frame carries (`payload` holds exactly the frame's
+// payload bytes). The data bytes are taken from payload bytes 5..12 whatever the flag byte's dlc
+// says; those the frame does not carry are zero, so that a short frame never brings back the
+// bytes of a longer one before it. `remote` and `extended` keep their bit values (0x80, 0x40).
+can_message decode_can_payload(std::span<const std::uint8_t> payload);
 
 // The bytes of one adapter frame, sized for the largest payload the link ever handles.
 struct adapter_frame {

@@ -3,7 +3,9 @@
 
 #include "link/can_message.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace quilm {
 
@@ -25,8 +27,11 @@ public:
 
     std::uint8_t type() const { return rx_type; }
     std::uint8_t length() const { return rx_length; }
-    // The payload buffer. Positions at and beyond length() still hold earlier frames' bytes.
-    const can_payload& payload() const { return rx_payload; }
+    // The payload bytes of the last complete frame, length() of them. (The buffer behind them
+    // still holds bytes of longer frames before; they are not part of this frame.)
+    std::span<const std::uint8_t> payload() const {
+        return {rx_payload.data(), std::min<std::size_t>(rx_length, rx_payload.size())};
+    }
 
     bool in_frame() const { return rx_in_frame; }
 

@@ -42,7 +42,6 @@ void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing
         return;
     }
 
-    const double limit = lower_limit(session);
     double sum = 0;
     std::int32_t count = 0;
     std::int32_t under = 0;
@@ -56,7 +55,7 @@ void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing
     results.last_time = rows.front().time;
 
     for (const stored_weighing& row : rows) {
-        const bool below = row.net < limit;
+        const bool below = is_under_t1(row.net, session.qn, session.pzo);
         switch (row.type) {
         case type_continuous:
             sum += row.net;

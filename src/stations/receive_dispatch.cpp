@@ -8,6 +8,8 @@
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <exception>
 #include <string>
@@ -82,7 +84,12 @@ QString error_text(const std::exception& error) {
 } // namespace
 
 double parse_weight(const can_message& m, std::int32_t station_index, station_view& view) {
-    const std::string_view text(reinterpret_cast<const char*>(m.data.data()), m.data.size());
+    // Only the first dlc data bytes belong to the message; the others count as blanks, so that
+    // a shorter reading is never completed by what an earlier one left behind.
+    std::array<char, 8> characters;
+    characters.fill(' ');
+    std::copy_n(m.data.begin(), std::min<std::size_t>(m.dlc, m.data.size()), characters.begin());
+    const std::string_view text(characters.data(), characters.size());
     if (text.starts_with("error")) {
         view.set_status_text(status_panel_weight_error,
                              QStringLiteral("Veight ERR ") +

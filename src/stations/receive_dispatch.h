@@ -32,9 +32,10 @@ constexpr std::uint32_t terminal_ext_id(std::int32_t terminal, std::uint32_t cod
 // tick runs every 10 ms.
 inline constexpr std::chrono::milliseconds receive_tick_budget{8};
 
-// The reading of a weight message in grams; the text is read the same way whatever the
-// process locale. A text beginning with "error" gives 0 and writes "Veight ERR " with the
-// station's scale number into the status bar; a text that is no number gives 0.
+// The reading of a weight message in grams: its first dlc data bytes, padded with blanks to
+// eight characters, read the same way whatever the process locale. A text beginning with "error"
+// gives 0 and writes "Veight ERR " with the station's scale number into the status bar; a text that
+// is no number gives 0.
 double parse_weight(const can_message& m, std::int32_t station_index, station_view& view);
 
 // Handles rx_message: finds the first station whose terminal number matches, marks it alive

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <iosfwd>
 
@@ -135,10 +136,16 @@ struct vaha {
 acceptance_sample& sample_of_type(vaha& v, std::int32_t weigh_type);
 const acceptance_sample& sample_of_type(const vaha& v, std::int32_t weigh_type);
 
-// The lower limit of a conforming package, Qn - PZO ("T1"), to the hundredth of a gram that
-// net weights are stored with, so that a net weight equal to it is judged equal whatever the
-// binary rounding of the subtraction.
-double lower_limit(const vaha& v);
+// How a net weight stands to T1 = Qn - PZO, the lower limit of a conforming package. The net
+// weight is taken to the hundredth of a gram it is stored with, Qn and PZO to four decimals (the
+// products window gives PZO up to four), and the three are compared as exact decimal numbers:
+// neither the binary rounding of the subtraction nor a T1 between two hundredths (Qn 175,
+// PZO 7.875) moves a package to the other side. Values too large for that (a thousand tonnes
+// and more) are compared as they are.
+std::partial_ordering net_against_t1(double net, double qn, double pzo);
+
+// Nonconforming: the net weight lies strictly below T1.
+bool is_under_t1(double net, double qn, double pzo);
 
 // The first sample holds all its weighings but its defects lie strictly between the acceptance
 // and the rejection number: the second sample has to decide.

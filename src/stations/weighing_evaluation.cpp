@@ -107,7 +107,8 @@ void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station
 
 void show_result(std::int32_t station_index) {
     vaha& s = stations[station_index];
-    if (s.net <= lower_limit(s)) {
+    // A package exactly at T1 is already answered as under, although it is not counted so.
+    if (net_against_t1(s.net, s.qn, s.pzo) <= 0) {
         send_beep(beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <charconv>
 
 namespace quilm {
@@ -18,20 +17,11 @@ const QString insert_weighing = QStringLiteral(
     "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:cislo, :reference, :typ, "
     ":netto, :brutto, :datum_cas, :prumer, :odchylka, :regulace)");
 
-// The rebuild sums up the rows of a reference per weighing type in the database, which reads
-// them once without handing each row over, and takes the time of the first stored row.
-const QString select_session_totals = QStringLiteral(
-    "select Typ_vazeni, count(*) as pocet, sum(Netto) as soucet, "
-    "sum(case when Netto < :lower_limit then 1 else 0 end) as pod, min(Netto) as nejmensi, "
-    "max(Netto) as nejvetsi from vazeni where reference=:reference group by Typ_vazeni");
+// The rebuild reads the rows of a reference in the order they were stored and counts them one
+// by one as they were counted when weighed: the sum of the net weights then equals the running
+// sum bit for bit, which a sum of the database (added in its own order or precision) need not.
 const QString select_session_rows =
-    QStringLiteral("select Datum_cas from vazeni where reference=:reference");
-
-struct type_totals {
-    std::int32_t count = 0;
-    std::int32_t under = 0;
-    double sum = 0;
-};
+    QStringLiteral("select Typ_vazeni, Netto, Datum_cas from vazeni where reference=:reference");
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -50,11 +40,26 @@ QDateTime this_minute() {
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
 }
 
-void count_into_sample(acceptance_sample& sample, double net, double limit) {
-    if (net < limit) {
-        ++sample.defects;
+// Counts one weighing of `type` into the session's counters; every type moves the extremes.
+void count_weighing(vaha& s, std::int32_t type, double net) {
+    if (s.min_net > net) {
+        s.min_net = net;
     }
-    ++sample.taken;
+    if (s.max_net < net) {
+        s.max_net = net;
+    }
+    const int under = is_under_t1(net, s.qn, s.pzo) ? 1 : 0;
+    if (type == type_continuous) {
+        ++s.cont_count;
+        s.sum_net += net;
+        s.cont_under += under;
+        s.mean_net = s.sum_net / s.cont_count;
+        s.mean_dev = s.mean_net - s.qn;
+    } else if (type == type_first_sample || type == type_second_sample) {
+        acceptance_sample& sample = sample_of_type(s, type);
+        ++sample.taken;
+        sample.defects += under;
+    }
 }
 
 } // namespace
@@ -90,76 +95,35 @@ void store_weighing(TData_modul& data, std::int32_t station_index) {
 
 void update_statistics(std::int32_t station_index) {
     vaha& s = stations[station_index];
-    const double limit = lower_limit(s);
-    if (s.min_net > s.net) {
-        s.min_net = s.net;
-    }
-    if (s.max_net < s.net) {
-        s.max_net = s.net;
-    }
-    if (s.weigh_type == type_continuous) {
-        ++s.cont_count;
-        s.sum_net += s.net;
-        if (s.net < limit) {
-            ++s.cont_under;
-        }
-        s.mean_net = s.sum_net / s.cont_count;
-        s.mean_dev = s.mean_net - s.qn;
-    } else if (s.weigh_type == type_first_sample) {
-        count_into_sample(s.samples[0], s.net, limit);
-    } else if (s.weigh_type == type_second_sample) {
-        count_into_sample(s.samples[1], s.net, limit);
-    }
+    count_weighing(s, s.weigh_type, s.net);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 
 void reload_statistics(TData_modul& data, std::int32_t station_index) {
     vaha& s = stations[station_index];
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
-    rows.set_sql(select_session_totals);
-    rows.bind(QStringLiteral("lower_limit"), lower_limit(s));
+    rows.set_sql(select_session_rows + data.insertion_order());
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
     if (rows.record_count() == 0) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    type_totals totals[3];
-    rows.first();
-    double min_net = rows.value(QStringLiteral("nejmensi")).toDouble();
-    double max_net = rows.value(QStringLiteral("nejvetsi")).toDouble();
-    for (; !rows.eof(); rows.next()) {
-        min_net = std::min(min_net, rows.value(QStringLiteral("nejmensi")).toDouble());
-        max_net = std::max(max_net, rows.value(QStringLiteral("nejvetsi")).toDouble());
-        const int type = rows.value(QStringLiteral("Typ_vazeni")).toInt();
-        if (type >= type_continuous && type <= type_second_sample) {
-            totals[type] = {.count = rows.value(QStringLiteral("pocet")).toInt(),
-                            .under = rows.value(QStringLiteral("pod")).toInt(),
-                            .sum = rows.value(QStringLiteral("soucet")).toDouble()};
-        }
-    }
-
-    rows.set_sql(select_session_rows + data.insertion_order() + QStringLiteral(" limit 1"));
-    rows.bind(QStringLiteral("reference"), s.reference);
-    rows.open();
+    const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
+    const int net_column = rows.column(QStringLiteral("Netto"));
     rows.first();
     s.first_weighing_time =
         days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
-
-    s.min_net = min_net;
-    s.max_net = max_net;
-    const type_totals& continuous = totals[type_continuous];
-    s.cont_count = continuous.count;
-    s.samples[0].taken = totals[type_first_sample].count;
-    s.samples[1].taken = totals[type_second_sample].count;
-    s.sum_net = continuous.sum;
-    if (continuous.count > 0) {
-        s.mean_net = continuous.sum / continuous.count;
-        s.mean_dev = s.mean_net - s.qn;
+    s.min_net = s.max_net = rows.value(net_column).toDouble();
+    s.cont_count = s.cont_under = 0;
+    s.sum_net = 0;
+    for (acceptance_sample& sample : s.samples) {
+        sample.taken = sample.defects = 0;
     }
-    s.cont_under = continuous.under;
-    s.samples[0].defects = totals[type_first_sample].under;
-    s.samples[1].defects = totals[type_second_sample].under;
+    // With no continuous row the mean and its deviation keep their values.
+    for (; !rows.eof(); rows.next()) {
+        count_weighing(s, rows.value(type_column).toInt(), rows.value(net_column).toDouble());
+    }
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-can_payload payload_of(const bytes& b) {
-    can_payload p{};
-    std::copy(b.begin(), b.end(), p.begin());
-    return p;
-}
-
 bytes frame_bytes(const adapter_frame& f) {
     return {f.view().begin(), f.view().end()};
 }
@@ -35,8 +29,8 @@ struct decode_case {
 
 class DecodeCanPayload : public ::testing::TestWithParam<decode_case> {};
 
-TEST_P(DecodeCanPayload, SplitsIdentifierFlagsAndAllEightDataBytes) {
-    EXPECT_EQ(decode_can_payload(payload_of(GetParam().payload)), GetParam().expected);
+TEST_P(DecodeCanPayload, SplitsIdentifierFlagsAndTheEightDataBytesTheFrameCarries) {
+    EXPECT_EQ(decode_can_payload(GetParam().payload), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,13 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
         decode_case{"short_dlc_still_takes_eight_bytes",
                     {0x00, 0x14, 0x00, 0x03, 0x02, 'a', 'b', 'X', 'X', 'X', 'X', 'X', 'X'},
                     message(5, 3, 2, false, false, {'a', 'b', 'X', 'X', 'X', 'X', 'X', 'X'})},
+        decode_case{"bytes_the_frame_does_not_carry_are_zero",
+                    {0x00, 0x14, 0x00, 0x03, 0x48, ' ', ' ', '5', '2'},
+                    message(5, 3, 8, false, true, {' ', ' ', '5', '2', 0, 0, 0, 0})},
+        decode_case{"frame_without_data_bytes",
+                    {0x00, 0x14, 0x00, 0x03, 0x48},
+                    message(5, 3, 8, false, true, {})},
         decode_case{"top_identifier_bits_and_reserved_flag_bits_ignored",
                     {0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0},
                     message(0x7FF, 0x3FFFF, 15, false, false, {})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DecodeCanPayload, KeepsFlagBitValues) {
-    const auto m = decode_can_payload(payload_of({0x01, 0xFC, 0x08, 0x0B, 0xC8}));
+    const auto m = decode_can_payload(bytes{0x01, 0xFC, 0x08, 0x0B, 0xC8});
     EXPECT_EQ(m.remote, 0x80);
     EXPECT_EQ(m.extended, 0x40);
 }

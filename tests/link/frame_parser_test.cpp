@@ -91,16 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0x42, {7, 7}}, {1, reading}}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FrameParser, ShortFrameLeavesEarlierBytesInThePayloadBuffer) {
+// The payload buffer still holds the longer frame before; none of its bytes may reappear in a
+// message that a shorter frame carries.
+TEST(FrameParser, ShortFrameDecodesOnlyTheBytesItCarries) {
     frame_parser parser;
     parse(parser, sync + bytes{1, 13} + reading);
-    const bytes short_frame{0x00, 0x14, 0x00, 0x03, 0x02, 'a', 'b'};
+    const bytes short_frame{0x00, 0x14, 0x00, 0x03, 0x08, 'a', 'b'};
     ASSERT_EQ(parse(parser, sync + bytes{1, 7} + short_frame).size(), 1U);
 
     const auto m = decode_can_payload(parser.payload());
     EXPECT_EQ(m.std_id, 5);
-    EXPECT_EQ(m.dlc, 2);
-    EXPECT_EQ(m.data, (std::array<std::uint8_t, 8>{'a', 'b', '1', '2', '3', '.', '4', '5'}));
+    EXPECT_EQ(m.dlc, 8);
+    EXPECT_EQ(m.data, (std::array<std::uint8_t, 8>{'a', 'b', 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(FrameParser, ReadsBackEveryEncodedFrame) {

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
 TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
     ASSERT_TRUE(open_link(adapter.device()));
     const can_message reading{127, 0x080B, 8, 0x80, 0x40, {'0', '0', '1', '2', '3', '.', '4', '5'}};
-    const can_message key{127, 0x0805, 1, 0, 0x40, {'3', '0', '1', '2', '3', '.', '4', '5'}};
+    const can_message key{127, 0x0805, 1, 0, 0x40, {'3', 0, 0, 0, 0, 0, 0, 0}};
 
     std::vector<std::uint8_t> stream{0x55, 0x02, 0x03}; // noise and a false start
     const auto add = [&](const adapter_frame& f) {
@@ -146,7 +146,7 @@ TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
     ASSERT_TRUE(take_received());
     EXPECT_EQ(rx_message, reading);
     ASSERT_TRUE(take_received());
-    EXPECT_EQ(rx_message, key); // the short frame keeps the earlier frame's trailing bytes
+    EXPECT_EQ(rx_message, key); // nothing of the longer frame before it
 }
 
 // Reopening stops the old threads and starts new ones on the new port: nothing is read from or

@@ -2,6 +2,7 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
+#include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 using namespace quilm;
@@ -85,6 +87,8 @@ private slots:
     void graph_shows_the_evaluated_session();
     void print_button_runs_the_installed_export();
     void station_stored_session_agrees_with_the_running_figures();
+    void packages_under_the_lower_limit_data();
+    void packages_under_the_lower_limit();
     void query_page_data();
     void query_page();
     void query_page_reports_a_rejected_statement();
@@ -569,6 +573,29 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{6});
     reset_station_state();
+}
+
+void test_protocol_window::packages_under_the_lower_limit_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < test::lower_limit_cases.size(); ++i) {
+        std::ostringstream name;
+        name << test::lower_limit_cases[i];
+        QTest::newRow(name.str().c_str()) << static_cast<int>(i);
+    }
+}
+
+// One package of each kind, judged against the session's stored Qn and PZO.
+void test_protocol_window::packages_under_the_lower_limit() {
+    QFETCH(int, index);
+    const test::lower_limit_case& c = test::lower_limit_cases[static_cast<std::size_t>(index)];
+    insert_header(*data, {.reference = "T1", .qn = c.qn, .tare = c.tare, .pzo = c.pzo});
+    insert_weighing(*data, QStringLiteral("T1"), type_continuous, c.net);
+    insert_weighing(*data, QStringLiteral("T1"), type_first_sample, c.net);
+    compute("T1");
+    QCOMPARE(window->evaluation().evaluated_session.cont_under, c.counted_under);
+    QCOMPARE(window->evaluation().evaluated_session.samples[0].defects, c.counted_under);
+    QCOMPARE(label("Label17"), QString::number(c.counted_under));
+    QCOMPARE(label("Label30"), QString::number(c.counted_under));
 }
 
 void test_protocol_window::query_page_data() {

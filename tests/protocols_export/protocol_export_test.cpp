@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Protocols of evaluated sessions, written from the shipped template and read back by openpyxl.
 
+#include "../stations/lower_limit_cases.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export.h"
@@ -361,6 +362,24 @@ TEST_F(protocol_export_test, the_reference_names_a_file_inside_path_xls) {
     QStringList top = QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     top.sort();
     EXPECT_EQ(top, (QStringList{QStringLiteral("XLS_INI"), QStringLiteral("protokoly")}));
+}
+
+TEST_F(protocol_export_test, packages_under_the_lower_limit) {
+    for (const test::lower_limit_case& c : test::lower_limit_cases) {
+        SCOPED_TRACE(testing::PrintToString(c));
+        protocol_evaluation evaluation;
+        vaha& s = evaluation.evaluated_session;
+        s.reference = QStringLiteral("T1");
+        s.qn = c.qn;
+        s.tare = c.tare;
+        s.pzo = c.pzo;
+        const weighing_rows rows = {{.type = type_continuous, .net = c.net, .time = at(8, 5)}};
+        compute_weighing_statistics(evaluation, rows);
+        export_protokol_xls(
+            make_export_request(evaluation, false, false, ini_folder(), path_xls(), QByteArray()));
+        const QJsonObject facts = test::read_workbook(path_xls() + QStringLiteral("T1.xlsx"));
+        EXPECT_EQ(cell(facts, QStringLiteral("H9"))[QStringLiteral("value")], c.counted_under);
+    }
 }
 
 TEST(protocol_file_path, path_xls_is_a_plain_prefix) {

@@ -165,6 +165,22 @@ TEST(SimulatedAdapter, AStatusReplyOvertakesReadingsWaitingForTheWire) {
     EXPECT_EQ(next->bytes[5], frame_type_status);
 }
 
+// A frame shorter than its message says brings only the bytes it carries; the terminal shows
+// nothing of the longer frame before it.
+TEST(SimulatedAdapter, AShortFrameShowsOnlyTheCharactersItCarries) {
+    line_fixture f;
+    can_message text = beep_for(5);
+    text.ext_id = command_line1_left;
+    std::copy_n("Vazeni j", 8, text.data.begin());
+    f.send(text);
+    // Identifier of terminal 5's command 3, extended, dlc 8; four characters.
+    const std::vector<std::uint8_t> short_text{0x00, 0x14, 0x00, 0x03, 0x48, 'N', 'a', 'v', 's'};
+    const adapter_frame frame = encode_frame(frame_type_can, short_text);
+    f.line.receive(frame.view(), f.now);
+    f.drain(f.now + 2ms);
+    EXPECT_EQ(f.line.terminal(5)->state().lines[0], "Navs            ");
+}
+
 TEST(SimulatedAdapter, ALogLineIsWrittenForEveryFrameAndDisplayChange) {
     line_fixture f;
     can_message text = beep_for(5);

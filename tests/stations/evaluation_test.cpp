@@ -3,12 +3,18 @@
 // receive tick, rows read back from the database and commands taken from the transmit ring.
 #include "station_fixture.h"
 
+#include "lower_limit_cases.h"
+
+#include "link/frame_parser.h"
+#include "link/message_queue.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
+#include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
+#include <string>
 
 namespace quilm {
 namespace {
@@ -142,28 +148,19 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_EQ(station().cont_under, 0);
 }
 
-// Products and readings whose net weight lies exactly on the lower limit, or a hundredth of a
-// gram away, although the subtractions that give net and limit round in binary to either side.
-struct limit_case {
-    double qn;
-    double tare;
-    double pzo;
-    double reading;
-    bool answered_under; // "pod toleranci": net at or below the limit
-    int counted_under;   // strictly below
-};
+class LowerLimit : public Evaluation, public testing::WithParamInterface<test::lower_limit_case> {};
 
-class LowerLimit : public Evaluation, public testing::WithParamInterface<limit_case> {};
-
-TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeight) {
-    const limit_case& c = GetParam();
+TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
+    const test::lower_limit_case& c = GetParam();
     set_product(c.qn, c.tare, c.pzo);
-    const std::vector<sent_command> sent = weigh({c.reading});
+    const std::vector<sent_command> sent = weigh({c.net + c.tare});
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front() == beep_command(terminal, al1), c.answered_under);
+    EXPECT_EQ(sent.back() == line_command(terminal, 2, pad("pod toleranci")), c.answered_under);
     EXPECT_EQ(station().cont_under, c.counted_under);
     ASSERT_EQ(stored_rows().size(), 1u);
-    EXPECT_EQ(stored_rows()[0].netto, station().net);
+    EXPECT_EQ(stored_rows()[0].netto, c.net);
+    EXPECT_EQ(station().net, c.net);
 
     // The rebuild from the stored row counts the same.
     station().cont_under = 0;
@@ -171,13 +168,66 @@ TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeight) {
     EXPECT_EQ(station().cont_under, c.counted_under);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LowerLimit,
-                         testing::Values(limit_case{500, 27.04, 15, 512.04, true, 0},
-                                         limit_case{500, 27.07, 15, 512.07, true, 0},
-                                         limit_case{100.07, 0, 0.15, 99.92, true, 0},
-                                         limit_case{500, 27.04, 15, 512.03, true, 1},
-                                         limit_case{500, 27.07, 15, 512.08, false, 0},
-                                         limit_case{100.07, 0, 0.15, 99.91, true, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, LowerLimit, testing::ValuesIn(test::lower_limit_cases));
+
+// A reading whose frame is shorter than eight data bytes, after the zero reading "    0.00" in
+// a full frame. The frames are parsed and decoded as the link's receive thread does, with one
+// parser whose payload buffer still holds the longer frame.
+struct short_reading_case {
+    const char* name;
+    std::uint8_t dlc;
+    std::string characters; // the data bytes the frame carries
+    double gross;
+};
+
+std::ostream& operator<<(std::ostream& out, const short_reading_case& c) {
+    return out << "dlc " << int{c.dlc} << " \"" << c.characters << '"';
+}
+
+class ShortReading : public Evaluation, public testing::WithParamInterface<short_reading_case> {
+protected:
+    // Terminal 6, code 11, extended, behind the flag byte with `dlc`.
+    static std::vector<std::uint8_t> reading_image(std::uint8_t dlc, const std::string& text) {
+        const std::uint32_t id =
+            std::uint32_t{terminal_std_id} << 18 | terminal_ext_id(terminal, code_weight);
+        std::vector<std::uint8_t> image{
+            static_cast<std::uint8_t>(id >> 24), static_cast<std::uint8_t>(id >> 16),
+            static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id),
+            static_cast<std::uint8_t>(0x40 | dlc)};
+        image.insert(image.end(), text.begin(), text.end());
+        return image;
+    }
+
+    void receive_frames(const std::vector<std::vector<std::uint8_t>>& images) {
+        frame_parser parser;
+        for (const std::vector<std::uint8_t>& image : images) {
+            const adapter_frame frame = encode_frame(frame_type_can, image);
+            for (std::uint8_t b : frame.view()) {
+                if (parser.receive_step(b)) {
+                    ASSERT_TRUE(rx_queue_push(decode_can_payload(parser.payload())));
+                }
+            }
+        }
+    }
+};
+
+TEST_P(ShortReading, IsReadFromTheBytesItsFrameCarries) {
+    const short_reading_case& c = GetParam();
+    set_product(50, 2, 4.5); // accepted range -2.5 .. 152
+    receive_frames({reading_image(8, "    0.00"), reading_image(c.dlc, c.characters)});
+    run_ticks();
+    const std::vector<stored_row> rows = stored_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].brutto, c.gross);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShortReading,
+    testing::Values(short_reading_case{"four_characters", 4, "  52", 52},
+                    short_reading_case{"four_characters_of_eight_announced", 8, "  52", 52},
+                    short_reading_case{"three_characters", 3, " 51", 51},
+                    short_reading_case{"four_of_eight_characters_sent", 4, "  520.00", 52}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     for (double reading : {455.0, 620.0}) {

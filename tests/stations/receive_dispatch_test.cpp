@@ -17,7 +17,16 @@ struct reading_case {
     std::array<std::uint8_t, 8> data;
     double grams;
     bool weight_error;
+    std::uint8_t dlc = 8; // the data bytes the message carries; the rest are blanks
 };
+
+std::ostream& operator<<(std::ostream& out, const reading_case& c) {
+    out << "dlc " << int{c.dlc} << " \"";
+    for (std::uint8_t b : c.data) {
+        out << (b >= ' ' ? static_cast<char>(b) : '?');
+    }
+    return out << '"';
+}
 
 class ReadingTexts : public station_test, public testing::WithParamInterface<reading_case> {};
 
@@ -26,6 +35,7 @@ TEST_P(ReadingTexts, BecomeGrams) {
     stations[0].scale_number = 4;
     station_count = 1;
     can_message m;
+    m.dlc = GetParam().dlc;
     m.data = GetParam().data;
     EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), GetParam().grams);
     if (GetParam().weight_error) {
@@ -46,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     reading_case{{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 0, false},
                     reading_case{{' ', ' ', ' ', ' ', ' ', 'i', 'n', 'f'}, 0, false},
                     reading_case{{' ', '1', ' ', '2', '.', '0', ' ', ' '}, 0, false},
-                    reading_case{{' ', ' ', '4', '8', '5', ',', '2', ' '}, 485.2, false}));
+                    reading_case{{' ', ' ', '4', '8', '5', ',', '2', ' '}, 485.2, false},
+                    reading_case{{' ', ' ', '5', '2', '0', '.', '0', '0'}, 52, false, 4},
+                    reading_case{{' ', '5', '1', ' ', '0', '.', '0', '0'}, 51, false, 3},
+                    reading_case{{' ', ' ', '5', '2', 0, 0, 0, 0}, 52, false},
+                    reading_case{{' ', ' ', '4', '8', '5', '.', '2', '0'}, 0, false, 0},
+                    reading_case{{'e', 'r', 'r', 'o', 'r', ' ', ' ', ' '}, 0, true, 5}));
 
 TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
     // A locale with a decimal comma must not change how the terminal's full stop is read.
@@ -58,6 +73,7 @@ TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
     stations.resize(1);
     station_count = 1;
     can_message m;
+    m.dlc = 8;
     m.data = {' ', ' ', '4', '8', '5', '.', '2', '5'};
     EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), 485.25);
     std::setlocale(LC_NUMERIC, before.c_str());

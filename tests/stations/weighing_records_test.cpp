@@ -160,6 +160,32 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
     EXPECT_GE(rebuilt.elapsed, 0);
 }
 
+// Added one after the other these nets give 2963.9900000000002; summed in another order, or
+// with a compensated sum, 2963.99. The rebuild must give the running figures bit for bit, or
+// the next package after a restart could be answered with the other beep.
+TEST_F(WeighingRecords, RebuildSumsInTheOrderTheRowsWereStored) {
+    reload_statistics(*data, 0);
+    const double nets[] = {492.95, 486.03, 506.04, 482.9, 501.44, 494.63};
+    for (double net : nets) {
+        weighing(type_continuous, net);
+        weighing(type_first_sample, 500);
+        // Another scale's session in between.
+        sql(QStringLiteral("insert into vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, "
+                           "Brutto, Datum_cas, Prumer_vazeni, Odchylka_prumeru, "
+                           "Regulacni_zaznam) values (0, 'R0', 0, 480, 500, ?, 500, 0, 0)"),
+            {QDateTime::currentDateTime()});
+    }
+    const vaha counted = station();
+    ASSERT_EQ(counted.sum_net, 2963.9900000000002);
+
+    clear_counters();
+    reload_statistics(*data, 0);
+    EXPECT_EQ(station().cont_count, 6);
+    EXPECT_EQ(station().sum_net, counted.sum_net);
+    EXPECT_EQ(station().mean_net, counted.mean_net);
+    EXPECT_EQ(station().mean_dev, counted.mean_dev);
+}
+
 TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
     for (int i = 0; i < 10; ++i) {
         weighing(type_continuous, 500 + i);

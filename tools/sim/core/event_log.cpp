@@ -44,9 +44,7 @@ void event_log::frame(sim_clock::time_point t, direction dir, std::uint8_t type,
     *out_ << ",\"dir\":\"" << (dir == direction::from_pc ? "in" : "out")
           << "\",\"type\":" << int{type};
     if (type == frame_type_can && payload.size() >= can_image_header_size) {
-        can_payload buffer{};
-        std::copy(payload.begin(), payload.end(), buffer.begin());
-        const can_message m = decode_can_payload(buffer);
+        const can_message m = decode_can_payload(payload);
         *out_ << ",\"std_id\":" << m.std_id << ",\"ext_id\":" << m.ext_id
               << ",\"dlc\":" << int{m.dlc} << ",\"remote\":" << (m.remote ? "true" : "false")
               << ",\"data\":\"";

@@ -50,8 +50,7 @@ void sim_line::receive(std::span<const std::uint8_t> bytes, sim_clock::time_poin
 }
 
 void sim_line::handle_frame(sim_clock::time_point now) {
-    const std::span<const std::uint8_t> payload(parser_.payload().data(), parser_.length());
-    log_.frame(now, event_log::direction::from_pc, parser_.type(), payload);
+    log_.frame(now, event_log::direction::from_pc, parser_.type(), parser_.payload());
     if (parser_.type() != frame_type_can) {
         return;
     }
