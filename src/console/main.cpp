@@ -2,6 +2,7 @@
 // The program: the data module first, then the main window and its start-up, then the other
 // windows hidden; the event loop runs until the main window is closed.
 
+#include "console/command_line.h"
 #include "console/main_window.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -35,6 +37,10 @@ std::unique_ptr<Window> create_hidden(quilm::TData_modul& data) {
 
 int main(int argc, char* argv[]) {
     using namespace quilm;
+    if (const auto answer = command_line_answer(argc, argv)) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     install_czech_translation(application);
