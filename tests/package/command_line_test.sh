@@ -33,7 +33,8 @@ for option in --version -v; do
   if ! output=$(run_bare "$option" 2>&1); then
     fail "quilm $option exited with an error: $output"
   elif [ "$in_git" -eq 1 ] && [ "$output" != "quilm $version (revize $expected_revision)" ]; then
-    fail "quilm $option printed '$output', expected 'quilm $version (revize $expected_revision)'"
+    fail "quilm $option printed '$output', expected 'quilm $version (revize $expected_revision)'" \
+      "(built before the last commit?)"
   elif ! [[ "$output" =~ ^quilm\ $version\ \(revize\ [^\)]+\)$ ]]; then
     fail "quilm $option printed '$output'"
   fi
