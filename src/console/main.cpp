@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program: the application object with Qt's Czech button texts, then the console.
+// The program: answers --version and --help without a display, else the application object with
+// Qt's Czech button texts, then the console.
 
+#include "console/command_line.h"
 #include "console/program.h"
 #include "console/startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    if (const auto answer = quilm::command_line_answer(argc, argv)) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     // The program ends when the main window is closed, not with the last of its windows.
     application.setQuitOnLastWindowClosed(false);

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/command_line.h"
+
+#include "version/version.h"
+
+#include <QCoreApplication>
+
+#include <string_view>
+
+namespace quilm {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("command_line", text);
+}
+
+} // namespace
+
+QString version_text() {
+    const QString revision = *source_revision ? QString::fromUtf8(source_revision) : tr("neznámá");
+    return tr("quilm %1 (revize %2)\n").arg(QString::fromUtf8(program_version), revision);
+}
+
+QString help_text() {
+    return tr("Použití: quilm [--help | --version]\n"
+              "Pracovní složka je aktuální adresář; nastavení čte z XLS_INI/inicializace.ini "
+              "v ní (PROGRAM/CISLO: číslo linky).\n"
+              "Bez sekce DATABAZE je databází XLS_INI/quilm.db; port adaptéru a váhy se "
+              "nastaví v okně Databáze → Nastavení váh.\n");
+}
+
+std::optional<QString> command_line_answer(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version" || argument == "-v")
+            return version_text();
+        if (argument == "--help" || argument == "-h")
+            return help_text();
+    }
+    return std::nullopt;
+}
+
+} // namespace quilm
