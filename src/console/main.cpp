@@ -6,7 +6,7 @@
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "link/link.h"
+#include "link/message_queue.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
@@ -45,7 +45,10 @@ int main(int argc, char* argv[]) {
 
     int result = 0;
     {
-        TForm1 form(*data);
+        // The rings between the link and the station logic outlive every opening of the link
+        // and every window that queues commands.
+        message_rings rings;
+        TForm1 form(*data, rings);
         // Shown first, so that start-up's messages stand over the window they concern.
         form.show();
         guarded([&] { form.FormCreate(); });
@@ -55,7 +58,7 @@ int main(int argc, char* argv[]) {
         const auto Protokol = create_hidden<TProtokol>(*data);
         const auto pracovnici = create_hidden<Tpracovnici>(*data);
         if (Protokol) {
-            install_protocol_export(*Protokol, ini_folder);
+            install_protocol_export(*Protokol, rings.tx_queue, ini_folder);
             // A plant's own template is kept; without one the program's default is written.
             if (QDir(ini_folder).exists())
                 guarded([] { install_protocol_template(ini_folder); });
@@ -64,8 +67,6 @@ int main(int argc, char* argv[]) {
             {vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
         result = application.exec();
         form.set_other_windows({});
-        close_link();
-        link_open = false;
     }
     reset_station_state();
     ini_folder.clear();
