@@ -141,8 +141,9 @@ void BM_line_load(benchmark::State& state) {
             console.click_scale_button(node);
             console.start_session(QStringLiteral("ZATEZ-%1").arg(node));
         }
-        const auto rx_lost_before = rx_queue_refused();
-        const auto tx_lost_before = tx_queue_refused();
+        const message_rings& rings = console.rings();
+        const auto rx_lost_before = rings.rx_queue.refused();
+        const auto tx_lost_before = rings.tx_queue.refused();
 
         sim_answer(sim, "auto all on\nprint 1");
         const double cpu_start = cpu_seconds();
@@ -183,8 +184,8 @@ void BM_line_load(benchmark::State& state) {
         const auto latencies = beep_latencies(log_path);
 
         state.counters["frames_per_s"] = frames_per_second;
-        state.counters["lost_rx"] = static_cast<double>(rx_queue_refused() - rx_lost_before);
-        state.counters["lost_tx"] = static_cast<double>(tx_queue_refused() - tx_lost_before);
+        state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
+        state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
         state.counters["lost_adapter"] = dropped_by_adapter;
         state.counters["wire_use"] = last_t > 0 ? wire_bytes / last_t / 25'600 : 0;
         state.counters["packages"] = packages;

@@ -87,18 +87,17 @@ constexpr int batch = 200;
 // status read back by the receive thread, next command. The adapter answers at once.
 void BM_SendLoop(benchmark::State& state) {
     testing::fake_adapter adapter;
-    tx_queue.reset();
-    open_link(adapter.device());
+    auto rings = std::make_unique<message_rings>();
+    auto link = std::make_unique<usb_can_link>(adapter.device(), *rings);
     std::size_t sent = 0;
     for (auto _ : state) {
         for (int n = 0; n < batch; ++n) {
-            tx_staging = reading(n);
-            queue_for_sending();
+            rings->tx_queue.push(reading(n));
         }
         sent += batch;
         wait_for_frames(adapter, sent);
     }
-    close_link();
+    link.reset();
     state.SetItemsProcessed(static_cast<std::int64_t>(sent));
     state.counters["time_per_frame"] = benchmark::Counter(
         static_cast<double>(sent), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

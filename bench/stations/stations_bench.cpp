@@ -58,9 +58,6 @@ std::unique_ptr<TData_modul> open_database(const QTemporaryDir& dir, storage kin
 // 455..620.
 void set_up_stations() {
     reset_station_state();
-    rx_queue.reset();
-    tx_queue.reset();
-    link_open = true;
     for (int i = 0; i < 14; ++i) {
         vaha s;
         s.can_id = i + 1;
@@ -83,7 +80,7 @@ void set_up_stations() {
     station_count = 14;
 }
 
-void receive(std::int32_t terminal, std::uint32_t code, const char* eight) {
+void receive(message_ring& rx_queue, std::int32_t terminal, std::uint32_t code, const char* eight) {
     can_message m;
     m.std_id = terminal_std_id;
     m.ext_id = terminal_ext_id(terminal, code);
@@ -92,12 +89,12 @@ void receive(std::int32_t terminal, std::uint32_t code, const char* eight) {
     for (int i = 0; i < 8; ++i) {
         m.data[i] = static_cast<std::uint8_t>(eight[i]);
     }
-    rx_queue_push(m);
+    rx_queue.push(m);
 }
 
-void drain_transmit_queue() {
+void drain_transmit_queue(message_ring& tx_queue) {
     can_message m;
-    while (tx_queue_pop(m)) {
+    while (tx_queue.pop(m)) {
     }
 }
 
@@ -105,16 +102,17 @@ void weighing(benchmark::State& state, storage kind) {
     QTemporaryDir dir;
     const auto data = open_database(dir, kind);
     silent_view view;
+    message_rings rings;
     set_up_stations();
     for (auto _ : state) {
         state.PauseTiming();
-        receive(1, code_weight, "    0.00"); // the scale is emptied: ready again
-        receive_tick(*data, view);
-        drain_transmit_queue();
+        receive(rings.rx_queue, 1, code_weight, "    0.00"); // the scale is emptied: ready again
+        receive_tick(*data, view, rings);
+        drain_transmit_queue(rings.tx_queue);
         state.ResumeTiming();
 
-        receive(1, code_weight, "  510.00");
-        receive_tick(*data, view);
+        receive(rings.rx_queue, 1, code_weight, "  510.00");
+        receive_tick(*data, view, rings);
     }
     if (stations[0].cont_count != static_cast<int>(state.iterations())) {
         state.SkipWithError("a weighing was not stored");
@@ -140,6 +138,7 @@ void tick_throughput(benchmark::State& state) {
     QTemporaryDir dir;
     const auto data = open_database(dir, storage::file_full_sync);
     silent_view view;
+    message_rings rings;
     set_up_stations();
     const int weighing_every = static_cast<int>(state.range(0));
     std::int64_t sent = 0;
@@ -151,24 +150,25 @@ void tick_throughput(benchmark::State& state) {
             const int phase = static_cast<int>(sent % weighing_every);
             for (int terminal = 1; terminal <= 14; ++terminal) {
                 if (phase == 0) {
-                    receive(terminal, code_weight, "  510.00"); // a new package
+                    receive(rings.rx_queue, terminal, code_weight, "  510.00"); // a new package
                 } else if (phase < 4) {
-                    receive(terminal, code_weight, "  510.00"); // still on the scale
+                    receive(rings.rx_queue, terminal, code_weight,
+                            "  510.00"); // still on the scale
                 } else if (phase == 4) {
-                    receive(terminal, 8, "        "); // poll reply
+                    receive(rings.rx_queue, terminal, 8, "        "); // poll reply
                 } else {
-                    receive(terminal, code_weight, "    0.00");
+                    receive(rings.rx_queue, terminal, code_weight, "    0.00");
                 }
             }
         }
-        const int waiting = rx_queue_count();
+        const int waiting = rings.rx_queue.count();
         state.ResumeTiming();
-        while (rx_queue_count() > 0) {
-            receive_tick(*data, view);
+        while (rings.rx_queue.count() > 0) {
+            receive_tick(*data, view, rings);
         }
         state.PauseTiming();
         handled += waiting;
-        drain_transmit_queue();
+        drain_transmit_queue(rings.tx_queue);
         state.ResumeTiming();
     }
     state.counters["msg_per_s"] =

@@ -30,19 +30,13 @@
 
 namespace quilm {
 
-TForm1::TForm1(TData_modul& data, QWidget* parent)
+TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
     : QMainWindow(parent)
-    , data_(data) {
+    , data_(data)
+    , rings_(rings)
+    , supervisor_(data, *this, rings, this) {
     build_window();
     connect_handlers();
-    Timer1.setParent(this);
-    Timer2.setParent(this);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(receive_interval);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setInterval(communication_interval);
-    Timer1.start();
-    Timer2.start();
 }
 
 TForm1::~TForm1() = default;
@@ -75,17 +69,16 @@ void TForm1::connect_handlers() {
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
     connect(Vrobnlinky1, &QAction::triggered, this, handle(&TForm1::Vrobnlinky1Click));
     connect(Zlohadatabze1, &QAction::triggered, this, handle(&TForm1::Zlohadatabze1Click));
-    connect(Restart1, &QAction::triggered, this, handle(&TForm1::Restart1Click));
+    connect(Restart1, &QAction::triggered, &supervisor_,
+            [this] { guarded([this] { supervisor_.Restart1Click(); }); });
     connect(vorbaprotokolu1, &QAction::triggered, this, handle(&TForm1::vorbaprotokolu1Click));
-    connect(&Timer1, &QTimer::timeout, this, handle(&TForm1::Timer1Timer));
-    connect(&Timer2, &QTimer::timeout, this, handle(&TForm1::Timer2Timer));
 }
 
 bool TForm1::FormCreate() {
     prepare_trend_chart(*Graf_1);
     if (!aktivuj_pole_vah(data_, *this, program_number))
         return false;
-    Restart1Click();
+    supervisor_.Restart1Click();
     return true;
 }
 
@@ -183,7 +176,7 @@ void TForm1::RadioButton1MouseUp() {
         station.weigh_type = type_first_sample;
     reload_statistics(data_, selected_station);
     update_hodnot_okna_vahy();
-    send_station_display(selected_station);
+    send_station_display(rings_.tx_queue, selected_station);
 }
 
 // --- menu ---

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "console/link_supervisor.h"
+#include "link/message_queue.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 #include <array>
-#include <chrono>
 
 class QAbstractButton;
 class QAction;
@@ -38,16 +38,12 @@ struct other_windows {
 
 // The main window: the scale buttons, the panel of the selected station with its session
 // inputs, figures and trend graph, the menu and the status bar. It is the view of the station
-// logic, and its two timers drive that logic: the receive tick and the communication tick.
+// logic; its link supervisor opens the adapter link and runs the receive tick and the
+// communication tick. The rings belong to the caller and outlive the window.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
-    static constexpr auto receive_interval = std::chrono::milliseconds(10);
-    static constexpr auto communication_interval = std::chrono::milliseconds(2000);
-    // Every "signal off" command follows the previous one (or the tick) after this delay.
-    static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
-
-    explicit TForm1(TData_modul& data, QWidget* parent = nullptr);
+    TForm1(TData_modul& data, message_rings& rings, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The start-up sequence once ini_folder and program_number are read: prepares the graph,
@@ -72,6 +68,9 @@ public:
 
     QString status_text(int panel) const;
 
+    // The adapter link with the "Restart" command and both timers.
+    link_supervisor& supervisor() { return supervisor_; }
+
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
     void ComboBox2DropDown();
@@ -80,9 +79,6 @@ public:
     void RadioButton1MouseUp();
     void BitBtn1Click();
     void Button2Click();
-    void Restart1Click();
-    void Timer1Timer();
-    void Timer2Timer();
     void Zlohadatabze1Click();
     void Vrobky1Click();
     void Pracovnci1Click();
@@ -113,11 +109,7 @@ private:
     void clear_session_inputs();
     // Writes the area into the range edits and shows it on the trend graph.
     void show_graph_range(const chart_area& area);
-    void show_link_state();
-    void notice_lost_adapter();
-    void show_message_losses();
     void final_refresh();
-    void schedule_signal_off(std::int32_t station, int position);
     void show_window(QWidget* window);
 
     // Scale tool bar
@@ -170,10 +162,9 @@ private:
     QAction* Restart1 = nullptr;
     QAction* vorbaprotokolu1 = nullptr;
 
-    QTimer Timer1;
-    QTimer Timer2;
-
     TData_modul& data_;
+    message_rings& rings_;
+    link_supervisor supervisor_;
     other_windows windows_;
 };
 

@@ -5,7 +5,7 @@
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "link/link.h"
+#include "link/message_queue.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
@@ -34,7 +34,10 @@ std::unique_ptr<Window> create_hidden(TData_modul& data) {
 // The windows on the data module, their start-up and the event loop. Every way out before the
 // event loop is a start-up that cannot go on; the operator has been told why.
 int run_windows(TData_modul& data) {
-    TForm1 form(data);
+    // The rings between the link and the station logic outlive every opening of the link and
+    // every window that queues commands.
+    message_rings rings;
+    TForm1 form(data, rings);
     // Shown first, so that start-up's messages stand over the window they concern.
     form.show();
     // A database error while loading was shown in the error box; the window still comes up.
@@ -48,7 +51,7 @@ int run_windows(TData_modul& data) {
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
     if (Protokol) {
-        install_protocol_export(*Protokol, ini_folder);
+        install_protocol_export(*Protokol, rings.tx_queue, ini_folder);
         // A plant's own template is kept; without one the program's default is written.
         if (QDir(ini_folder).exists())
             guarded([] { install_protocol_template(ini_folder); });
@@ -56,8 +59,6 @@ int run_windows(TData_modul& data) {
     form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
     const int result = QApplication::exec();
     form.set_other_windows({});
-    close_link();
-    link_open = false;
     return result;
 }
 

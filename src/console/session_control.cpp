@@ -34,7 +34,7 @@ void TForm1::final_refresh() {
     update_okna_vahy();
     update_hodnot_okna_vahy();
     update_graf_z_DB();
-    refresh_terminals(*this);
+    refresh_terminals(*this, rings_.tx_queue);
 }
 
 void TForm1::BitBtn1Click() {

@@ -36,44 +36,4 @@ void message_ring::reset() {
     read_.store(0, std::memory_order_release);
 }
 
-message_ring rx_queue;
-message_ring tx_queue;
-
-can_message tx_staging;
-can_message rx_message;
-can_message tx_message;
-
-bool rx_queue_push(const can_message& m) {
-    return rx_queue.push(m);
-}
-bool rx_queue_pop(can_message& out) {
-    return rx_queue.pop(out);
-}
-int rx_queue_count() {
-    return rx_queue.count();
-}
-bool take_received() {
-    return rx_queue.pop(rx_message);
-}
-
-bool tx_queue_push(const can_message& m) {
-    return tx_queue.push(m);
-}
-bool tx_queue_pop(can_message& out) {
-    return tx_queue.pop(out);
-}
-int tx_queue_count() {
-    return tx_queue.count();
-}
-bool queue_for_sending() {
-    return tx_queue.push(tx_staging);
-}
-
-std::uint64_t rx_queue_refused() {
-    return rx_queue.refused();
-}
-std::uint64_t tx_queue_refused() {
-    return tx_queue.refused();
-}
-
 } // namespace quilm

@@ -31,7 +31,7 @@ public:
     // one message stale.
     int count() const;
 
-    // Messages a full ring has refused since the program started.
+    // Messages this ring has refused for being full since it was made.
     std::uint64_t refused() const { return refused_.load(std::memory_order_relaxed); }
 
     // Sets both indices to 0, leaving the slots as they are. Only while no push or pop runs.
@@ -54,33 +54,15 @@ private:
     alignas(64) std::atomic<std::uint64_t> refused_{0};
 };
 
-// The receive ring: filled by the link's receive thread, drained by the user-interface thread.
-extern message_ring rx_queue;
-// The transmit ring: filled by the user-interface thread, drained by the link's transmit thread.
-// It is not emptied when the link is reopened: commands queued meanwhile are sent afterwards.
-extern message_ring tx_queue;
-
-// The user-interface thread builds an outgoing command here before queuing it.
-extern can_message tx_staging;
-// The message most recently taken from the receive ring; the user-interface thread's own.
-extern can_message rx_message;
-// The message the transmit thread is sending; only that thread touches it.
-extern can_message tx_message;
-
-bool rx_queue_push(const can_message& m);
-bool rx_queue_pop(can_message& out);
-int rx_queue_count();
-// Moves the oldest received message into rx_message; false when there was none.
-bool take_received();
-
-bool tx_queue_push(const can_message& m);
-bool tx_queue_pop(can_message& out);
-int tx_queue_count();
-// Queues tx_staging for sending; false when the transmit ring was full and the command is lost.
-bool queue_for_sending();
-
-// Messages lost because the receive or the transmit ring was full.
-std::uint64_t rx_queue_refused();
-std::uint64_t tx_queue_refused();
+// The two rings between the link threads and the user-interface thread. Their owner keeps them
+// for the whole run and lends them to every opening of the link in turn: commands queued while the
+// adapter was away are sent after the next opening.
+struct message_rings {
+    // Filled by the link's receive thread, drained by the receive tick.
+    message_ring rx_queue;
+    // Filled by the command builders on the user-interface thread, drained by the link's
+    // transmit thread. It is not emptied when the link is reopened.
+    message_ring tx_queue;
+};
 
 } // namespace quilm

@@ -11,10 +11,11 @@
 
 namespace quilm {
 
-protocol_export_runner& install_protocol_export(TProtokol& window, const QString& ini_folder) {
+protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
+                                                const QString& ini_folder) {
     auto* runner = new protocol_export_runner(&window);
-    window.set_print_handler([runner, ini_folder](TProtokol& w) {
-        send_beep(beep_ok, print_beep_terminal);
+    window.set_print_handler([runner, &tx_queue, ini_folder](TProtokol& w) {
+        send_beep(tx_queue, beep_ok, print_beep_terminal);
         trend_chart& graph = w.protocol_graph();
         graph.save_picture(ini_folder + graph_picture_name);
         const bool with_graph = w.graph_included();

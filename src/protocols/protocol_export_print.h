@@ -10,6 +10,7 @@
 namespace quilm {
 
 class TProtokol;
+class message_ring;
 class protocol_export_runner;
 struct protocol_export_outcome;
 
@@ -20,10 +21,12 @@ inline constexpr std::int32_t print_beep_terminal = 2;
 inline const QString export_saved_caption = QStringLiteral("Protokol uložen");
 inline const QString export_failed_caption = QStringLiteral("Chyba tisku protokolu");
 
-// Makes "TISK" of the window beep on the print terminal, write the graph picture to
-// ini_folder + "graf.bmp" and start an export of the evaluation state as it is at that moment.
-// The returned runner belongs to the window and keeps its exports until they end.
-protocol_export_runner& install_protocol_export(TProtokol& window, const QString& ini_folder);
+// Makes "TISK" of the window beep on the print terminal (through the link's transmit ring
+// `tx_queue`, which outlives the window), write the graph picture to ini_folder + "graf.bmp" and
+// start an export of the evaluation state as it is at that moment. The returned runner belongs to
+// the window and keeps its exports until they end.
+protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
+                                                const QString& ini_folder);
 
 // Tells the operator where the protocol was saved, or why it was not. A saved protocol disables
 // "TISK" until the next evaluation; after a failure it stays enabled for another try.

@@ -54,7 +54,8 @@ double decimal_or_zero(std::string_view text) {
     return value;
 }
 
-void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_view& view) {
+void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_view& view,
+                message_ring& tx_queue) {
     // The three keys are tested one after the other: one key may be configured for several.
     if (key == station.key_samples && station.running) {
         station.weigh_type =
@@ -62,15 +63,15 @@ void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_vie
         if (index == selected_station) {
             view.update_hodnot_okna_vahy();
         }
-        send_station_display(index);
+        send_station_display(tx_queue, index);
     }
     if (key == station.key_add && station.running) {
         station.regulation_mark = 1;
-        send_beep(beep_ok, station.can_id);
+        send_beep(tx_queue, beep_ok, station.can_id);
     }
     if (key == station.key_remove && station.running) {
         station.regulation_mark = -1;
-        send_beep(beep_ok, station.can_id);
+        send_beep(tx_queue, beep_ok, station.can_id);
     }
 }
 
@@ -99,7 +100,8 @@ double parse_weight(const can_message& m, std::int32_t station_index, station_vi
     return decimal_or_zero(text);
 }
 
-void dispatch_received(TData_modul& data, station_view& view) {
+void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
+                       const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
         const std::uint32_t code = rx_message.ext_id & 0x7FF;
@@ -108,39 +110,39 @@ void dispatch_received(TData_modul& data, station_view& view) {
             vaha& station = stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {
-                evaluate_weight(data, view, index, parse_weight(rx_message, index, view));
+                evaluate_weight(data, view, tx_queue, index, parse_weight(rx_message, index, view));
             } else if (code == code_key) {
-                handle_key(station, index, rx_message.data[0], view);
+                handle_key(station, index, rx_message.data[0], view, tx_queue);
             } else if (code == code_confirmation) {
                 station.confirmed = true;
             }
         }
     }
-    rx_message.std_id = 0;
-    rx_message.ext_id = 0;
 }
 
-void receive_tick(TData_modul& data, station_view& view, std::chrono::nanoseconds budget) {
-    if (poll_busy || !link_open) {
+void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
+                  std::chrono::nanoseconds budget) {
+    if (poll_busy) {
         return;
     }
     poll_busy = true;
     bool failed = false;
     QString failure;
     try {
-        if (rx_queue_count() > 0) {
+        if (rings.rx_queue.count() > 0) {
             const auto deadline = std::chrono::steady_clock::now() + budget;
+            can_message rx_message;
             do {
-                if (take_received()) {
-                    dispatch_received(data, view);
+                if (rings.rx_queue.pop(rx_message)) {
+                    dispatch_received(data, view, rings.tx_queue, rx_message);
                 }
-            } while (rx_queue_count() > 0 && std::chrono::steady_clock::now() < deadline);
+            } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,
-                                 QStringLiteral("RX - ") + QString::number(rx_queue_count()));
+                                 QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
             view.process_pending_events();
         }
         view.set_status_text(status_panel_tx,
-                             QStringLiteral("TX - ") + QString::number(tx_queue_count()));
+                             QStringLiteral("TX - ") + QString::number(rings.tx_queue.count()));
     } catch (const std::exception& error) {
         failed = true;
         failure = error_text(error);

@@ -7,7 +7,6 @@ std::vector<vaha> stations;
 std::int32_t station_count = 0;
 std::int32_t selected_station = 0;
 std::int32_t selected_scale_number = 0;
-bool link_open = false;
 bool poll_busy = false;
 QString com_port_name;
 beep_pattern beep_al1;
@@ -37,7 +36,6 @@ void reset_station_state() {
     station_count = 0;
     selected_station = 0;
     selected_scale_number = 0;
-    link_open = false;
     poll_busy = false;
     com_port_name.clear();
     beep_al1 = {};

@@ -21,8 +21,6 @@ extern std::int32_t station_count;
 extern std::int32_t selected_station;
 extern std::int32_t selected_scale_number;
 
-// The adapter link is open; the receive tick and the 2 s tick work only while it is set.
-extern bool link_open;
 // The receive tick is running; guards it against re-entry when a handler lets events run.
 extern bool poll_busy;
 

@@ -20,17 +20,16 @@ std::uint16_t standard_id(std::int32_t terminal) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(terminal) & 0x7FF);
 }
 
-void queue_message(std::int32_t terminal, std::uint32_t code, std::uint8_t length, bool remote,
-                   const command_data& data) {
-    // Every field is written before the message is queued.
-    tx_staging = empty_message;
+void queue_message(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
+                   std::uint8_t length, bool remote, const command_data& data) {
+    can_message tx_staging = empty_message;
     tx_staging.std_id = standard_id(terminal);
     tx_staging.ext_id = code;
     tx_staging.dlc = length;
     tx_staging.extended = 1;
     tx_staging.remote = remote ? 1 : 0;
     tx_staging.data = data;
-    queue_for_sending();
+    tx_queue.push(tx_staging);
 }
 
 } // namespace
@@ -47,7 +46,8 @@ QByteArray display_bytes(const QString& text) {
     return bytes;
 }
 
-void send_display_line(int line, const QString& text, std::int32_t terminal) {
+void send_display_line(message_ring& tx_queue, int line, const QString& text,
+                       std::int32_t terminal) {
     const QByteArray bytes = display_bytes(text);
     const std::uint32_t left = line == 1 ? command_line1_left : command_line2_left;
     const std::uint32_t right = line == 1 ? command_line1_right : command_line2_right;
@@ -56,11 +56,11 @@ void send_display_line(int line, const QString& text, std::int32_t terminal) {
         for (int i = 0; i < 8; ++i) {
             half[i] = static_cast<std::uint8_t>(bytes[part * 8 + i]);
         }
-        queue_message(terminal, part == 0 ? left : right, 8, false, half);
+        queue_message(tx_queue, terminal, part == 0 ? left : right, 8, false, half);
     }
 }
 
-void send_beep(const beep_pattern& pattern, std::int32_t terminal) {
+void send_beep(message_ring& tx_queue, const beep_pattern& pattern, std::int32_t terminal) {
     const auto pause = static_cast<std::uint32_t>(pattern.pause);
     const auto pulse = static_cast<std::uint32_t>(pattern.pulse);
     const command_data data{
@@ -72,33 +72,34 @@ void send_beep(const beep_pattern& pattern, std::int32_t terminal) {
         0,
         0,
         0};
-    queue_message(terminal, command_beep, 8, false, data);
+    queue_message(tx_queue, terminal, command_beep, 8, false, data);
 }
 
-void send_command(std::int32_t terminal, std::uint32_t code, std::uint8_t length,
-                  const command_data& data) {
-    queue_message(terminal, code, length, false, data);
+void send_command(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
+                  std::uint8_t length, const command_data& data) {
+    queue_message(tx_queue, terminal, code, length, false, data);
 }
 
-void send_signal(std::int32_t terminal, bool on) {
-    send_command(terminal, command_signal, 8, command_data{on ? std::uint8_t{1} : std::uint8_t{0}});
+void send_signal(message_ring& tx_queue, std::int32_t terminal, bool on) {
+    send_command(tx_queue, terminal, command_signal, 8,
+                 command_data{on ? std::uint8_t{1} : std::uint8_t{0}});
 }
 
-void send_poll(std::int32_t terminal) {
-    queue_message(terminal, command_poll, 8, true, command_data{});
+void send_poll(message_ring& tx_queue, std::int32_t terminal) {
+    queue_message(tx_queue, terminal, command_poll, 8, true, command_data{});
 }
 
-void send_display_texts(const vaha& station) {
-    send_display_line(1, station.line1_text, station.can_id);
+void send_display_texts(message_ring& tx_queue, const vaha& station) {
+    send_display_line(tx_queue, 1, station.line1_text, station.can_id);
     std::this_thread::yield();
-    send_display_line(2, station.line2_text, station.can_id);
+    send_display_line(tx_queue, 2, station.line2_text, station.can_id);
 }
 
-void refresh_terminals(station_view& view) {
+void refresh_terminals(station_view& view, message_ring& tx_queue) {
     for (std::int32_t i = 0; is_station_index(i); ++i) {
         vaha& station = stations[i];
-        send_display_texts(station);
-        send_poll(station.can_id);
+        send_display_texts(tx_queue, station);
+        send_poll(tx_queue, station.can_id);
         ++station.missed_polls;
         station.terminal_ok = station.missed_polls <= max_answered_misses;
         view.process_pending_events();

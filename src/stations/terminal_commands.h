@@ -11,6 +11,7 @@
 
 namespace quilm {
 
+class message_ring;
 class station_view;
 
 // Commands to a weighing terminal. Each is an extended data message with eight data bytes,
@@ -21,8 +22,8 @@ class station_view;
 //   9        signal output: byte 0 is 1 for on, 0 for off
 //   0x3F808  presence poll, the only remote request (127 in the seven bits above the low
 //            eleven, which carry 8)
-// Every command is built in tx_staging and queued for the link; a command the full transmit
-// queue refuses is lost.
+// Every command is queued on the transmit ring `tx_queue` for the link; a command the full ring
+// refuses is lost (the ring counts it).
 inline constexpr std::uint32_t command_beep = 2;
 inline constexpr std::uint32_t command_line1_left = 3;
 inline constexpr std::uint32_t command_line1_right = 4;
@@ -39,27 +40,28 @@ using command_data = std::array<std::uint8_t, 8>;
 QByteArray display_bytes(const QString& text);
 
 // Queues the two messages of a display line (1 or 2): characters 1-8, then 9-16.
-void send_display_line(int line, const QString& text, std::int32_t terminal);
+void send_display_line(message_ring& tx_queue, int line, const QString& text,
+                       std::int32_t terminal);
 
 // Queues one beeper message; pause and pulse go as their low 16 bits, count as its low 8 bits.
-void send_beep(const beep_pattern& pattern, std::int32_t terminal);
+void send_beep(message_ring& tx_queue, const beep_pattern& pattern, std::int32_t terminal);
 
 // Queues one extended data message with these values.
-void send_command(std::int32_t terminal, std::uint32_t code, std::uint8_t length,
-                  const command_data& data);
+void send_command(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
+                  std::uint8_t length, const command_data& data);
 
 // Queues the signal output command: on or off.
-void send_signal(std::int32_t terminal, bool on);
+void send_signal(message_ring& tx_queue, std::int32_t terminal, bool on);
 
 // Queues one presence poll.
-void send_poll(std::int32_t terminal);
+void send_poll(message_ring& tx_queue, std::int32_t terminal);
 
 // Sends both display lines of a station, letting the processor go between them.
-void send_display_texts(const vaha& station);
+void send_display_texts(message_ring& tx_queue, const vaha& station);
 
 // For every station in array order: both display lines, a presence poll, and one more missed
 // poll counted (a terminal answering nothing for more than five polls is no longer ok); pending
 // window events run before the next station.
-void refresh_terminals(station_view& view);
+void refresh_terminals(station_view& view, message_ring& tx_queue);
 
 } // namespace quilm

@@ -6,6 +6,7 @@
 namespace quilm {
 
 class TData_modul;
+class message_ring;
 class station_view;
 
 // A package counts once: a reading is taken when the scale leaves its zero band, and the next
@@ -16,14 +17,15 @@ class station_view;
 //
 // One step of the state machine for a reading of `grams` on a station. Readings of a station
 // without a running session are ignored. Database errors of the stored weighing raise out of it.
-void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station_index,
-                     double grams);
+// The terminal's answers go to `tx_queue`.
+void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_queue,
+                     std::int32_t station_index, double grams);
 
 // The answer to a taken weighing: beeps, then both display lines.
-void show_result(std::int32_t station_index);
+void show_result(message_ring& tx_queue, std::int32_t station_index);
 
 // Rebuilds both display texts from the weighing type and the counters (turning a first sample
 // that calls for the second one into type 2) and sends them.
-void send_station_display(std::int32_t station_index);
+void send_station_display(message_ring& tx_queue, std::int32_t station_index);
 
 } // namespace quilm

@@ -6,8 +6,6 @@
 #include "console_fixture.h"
 #include "fake_adapter.h"
 
-#include "link/link.h"
-#include "link/message_queue.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
@@ -53,8 +51,10 @@ std::vector<bool> signal_commands(const fake_adapter& adapter) {
 }
 
 // Runs receive ticks until the receive ring is empty and the link has sent everything queued.
-void run_receive_ticks(TForm1& form) {
-    QTRY_VERIFY_WITH_TIMEOUT((form.Timer1Timer(), rx_queue_count() == 0 && tx_queue_count() == 0),
+void run_receive_ticks(console_fixture& line) {
+    const message_rings& rings = line.rings();
+    QTRY_VERIFY_WITH_TIMEOUT((line.supervisor().Timer1Timer(),
+                              rings.rx_queue.count() == 0 && rings.tx_queue.count() == 0),
                              5000);
 }
 
@@ -75,19 +75,24 @@ void communication_test::missing_port_is_reported() {
     QVERIFY2(text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
     QCOMPARE(line.boxes().boxes().front().caption, QStringLiteral("Chyba přípojení adaptéru"));
     QCOMPARE(form.status_text(0), port_missing);
-    QVERIFY(!link_open);
+    link_supervisor& supervisor = line.supervisor();
+    QVERIFY(!supervisor.link_running());
 
-    // Neither tick sends anything while the link is closed.
-    take_sent_messages();
-    form.Timer2Timer();
-    form.Timer1Timer();
-    QVERIFY(take_sent_messages().empty());
+    // Neither tick sends anything while the link is closed, and nothing received is handled.
+    line.take_sent_messages();
+    line.rings().rx_queue.push(reading_from_terminal(4, "    0.00"));
+    supervisor.Timer2Timer();
+    supervisor.Timer1Timer();
+    QVERIFY(line.take_sent_messages().empty());
+    QCOMPARE(line.rings().rx_queue.count(), 1);
+    QCOMPARE(form.status_text(status_panel_rx), QString());
+    QCOMPARE(form.status_text(status_panel_tx), QString());
 
     fake_adapter adapter;
     line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
     com_port_name = QString::fromStdString(adapter.device());
-    form.Restart1Click();
-    QVERIFY(link_open);
+    supervisor.Restart1Click();
+    QVERIFY(supervisor.link_running());
     QCOMPARE(form.status_text(0), port_connected);
 }
 
@@ -100,16 +105,16 @@ void communication_test::silent_terminal_after_six_ticks() {
     line.click_scale_button(1);
 
     for (int tick = 1; tick <= 5; ++tick) {
-        form.Timer2Timer();
+        line.supervisor().Timer2Timer();
         QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
     }
-    form.Timer2Timer();
+    line.supervisor().Timer2Timer();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal nekomunikuje!!!"));
 
     // One message from the terminal, and the next tick counts it as answering again.
     adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
-    QTRY_VERIFY((form.Timer1Timer(), stations[0].missed_polls == 0));
-    form.Timer2Timer();
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].missed_polls == 0));
+    line.supervisor().Timer2Timer();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
 }
 
@@ -124,8 +129,8 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
 
     for (const char* reading : {"    0.00", "  520.00", "  519.00", "    0.00"})
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
-    QTRY_VERIFY((line.form().Timer1Timer(), line.text_of("Label15") == QStringLiteral("1")));
-    run_receive_ticks(line.form());
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.text_of("Label15") == QStringLiteral("1")));
+    run_receive_ticks(line);
     QCOMPARE(line.text_of("Label16"), QStringLiteral("500,00g"));
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
     const auto beeped = [&adapter] {
@@ -145,17 +150,17 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     line.start_session(QStringLiteral("L-1"));
 
     adapter.send(encode_can_frame(reading_from_terminal(4, "  700.00")));
-    QTRY_VERIFY((form.Timer1Timer(), stations[0].signal_on));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].signal_on));
     QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
 
     // The tick returns at once; the signal goes off a moment later, not inside the tick.
-    form.Timer2Timer();
+    line.supervisor().Timer2Timer();
     QVERIFY(stations[0].signal_on);
     QTRY_VERIFY(!stations[0].signal_on);
     QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 
     // Nothing is left to switch off at the next tick.
-    form.Timer2Timer();
+    line.supervisor().Timer2Timer();
     QTest::qWait(300);
     QCOMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 }
@@ -165,7 +170,9 @@ void communication_test::vanished_adapter_stops_the_ticks() {
     console_fixture line;
     prepare_line(line, *adapter);
     TForm1& form = line.start_window();
-    QVERIFY(link_open);
+    link_supervisor& supervisor = line.supervisor();
+    const message_ring& received = line.rings().rx_queue;
+    QVERIFY(supervisor.link_running());
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
 
@@ -173,18 +180,19 @@ void communication_test::vanished_adapter_stops_the_ticks() {
     const std::vector<const char*> readings{"    0.00", "  520.00", "  519.00", "    0.00"};
     for (const char* reading : readings)
         adapter->send(encode_can_frame(reading_from_terminal(4, reading)));
-    QTRY_COMPARE(rx_queue_count(), static_cast<int>(readings.size()));
+    QTRY_COMPARE(received.count(), static_cast<int>(readings.size()));
     adapter->hang_up();
-    QTRY_VERIFY(!link_connected());
     // A tick works within its time budget; on a loaded machine the four readings may take more
     // than one tick.
-    QTRY_VERIFY((form.Timer1Timer(), rx_queue_count() == 0));
+    QTRY_VERIFY((supervisor.Timer1Timer(), received.count() == 0));
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
-    QVERIFY(!link_open);
+    // The link threads see the hang-up within a few milliseconds; the next tick then finds the
+    // link lost.
+    QTRY_VERIFY((supervisor.Timer1Timer(), !supervisor.link_running()));
     QCOMPARE(form.status_text(0), port_missing);
-    take_sent_messages();
-    form.Timer2Timer();
-    QVERIFY(take_sent_messages().empty());
+    line.take_sent_messages();
+    supervisor.Timer2Timer();
+    QVERIFY(line.take_sent_messages().empty());
 }
 
 void communication_test::weight_error_text_is_emptied_by_every_tick() {
@@ -192,7 +200,7 @@ void communication_test::weight_error_text_is_emptied_by_every_tick() {
     line.add_scale(4, 7);
     TForm1& form = line.start_window();
     form.set_status_text(status_panel_weight_error, QStringLiteral("Veight ERR 7"));
-    form.Timer2Timer();
+    line.supervisor().Timer2Timer();
     QCOMPARE(form.status_text(status_panel_weight_error), QString());
     QCOMPARE(form.status_text(4), QString()); // nothing lost
 }
@@ -203,8 +211,8 @@ void communication_test::lost_messages_stand_in_panel_4() {
     TForm1& form = line.start_window();
     const can_message reading = reading_from_terminal(4, "    0.00");
     for (int i = 0; i < message_ring::queue_capacity + 3; ++i)
-        rx_queue_push(reading);
-    form.Timer2Timer();
+        line.rings().rx_queue.push(reading);
+    line.supervisor().Timer2Timer();
     QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0"));
 }
 

@@ -5,8 +5,6 @@
 #include "console/startup.h"
 #include "db/database_location.h"
 #include "graphs/number_edit.h"
-#include "link/link.h"
-#include "link/message_queue.h"
 #include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 
@@ -22,25 +20,12 @@
 #include <stdexcept>
 
 namespace quilm::testing {
-namespace {
-
-void empty_rings() {
-    can_message dropped;
-    while (rx_queue_pop(dropped)) {
-    }
-    while (tx_queue_pop(dropped)) {
-    }
-}
-
-} // namespace
 
 console_fixture::console_fixture()
     : previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
-    close_link();
     reset_station_state();
-    empty_rings();
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
     QFile ini(path(QStringLiteral("XLS_INI/inicializace.ini")));
     ini.open(QIODevice::WriteOnly);
@@ -56,9 +41,7 @@ console_fixture::console_fixture()
 
 console_fixture::~console_fixture() {
     form_.reset();
-    close_link();
     reset_station_state();
-    empty_rings();
     data_.reset();
     QDir::setCurrent(previous_directory_);
 }
@@ -141,7 +124,7 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
 TForm1& console_fixture::start_window() {
     ini_folder = working_ini_folder();
     program_number = read_program_number(ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_);
+    form_ = std::make_unique<TForm1>(*data_, rings_);
     form_->show();
     form_->FormCreate();
     control<QTimer>("Timer1")->stop();
@@ -193,13 +176,13 @@ void console_fixture::press_start_stop() {
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, selected_station, grams);
+    evaluate_weight(*data_, *form_, rings_.tx_queue, selected_station, grams);
 }
 
-std::vector<can_message> take_sent_messages() {
+std::vector<can_message> console_fixture::take_sent_messages() {
     std::vector<can_message> sent;
     can_message m;
-    while (tx_queue_pop(m))
+    while (rings_.tx_queue.pop(m))
         sent.push_back(m);
     return sent;
 }

@@ -8,6 +8,7 @@
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "link/can_message.h"
+#include "link/message_queue.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -55,8 +56,14 @@ public:
     // start_window, then forgets the boxes of start-up (the missing adapter, for instance).
     TForm1& start_quietly();
     TForm1& form() { return *form_; }
+    // The window's link supervisor: the adapter link, "Restart" and both ticks.
+    link_supervisor& supervisor() { return form_->supervisor(); }
     TData_modul& data() { return *data_; }
     box_recorder& boxes() { return boxes_; }
+    message_rings& rings() { return rings_; }
+
+    // The messages waiting in the transmit ring, taken out of it.
+    std::vector<can_message> take_sent_messages();
 
     template <typename Widget>
     Widget* control(const char* name) {
@@ -84,10 +91,8 @@ private:
     QTemporaryDir folder_;
     QString previous_directory_;
     std::unique_ptr<TData_modul> data_;
-    std::unique_ptr<TForm1> form_;
+    message_rings rings_;
+    std::unique_ptr<TForm1> form_; // after the rings: the window and its link end first
 };
-
-// The messages waiting in the transmit ring, taken out of it.
-std::vector<can_message> take_sent_messages();
 
 } // namespace quilm::testing

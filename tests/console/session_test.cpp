@@ -237,14 +237,14 @@ void session_test::stop_asks_first() {
     line.click_scale_button(1);
     line.start_session(reference);
     QVERIFY(stations[0].running);
-    take_sent_messages();
+    line.take_sent_messages();
 
     line.boxes().set_answer(box_answer::no);
     line.press_start_stop();
     QCOMPARE(line.boxes().boxes().back().caption, QStringLiteral("Zastavení měření."));
     QVERIFY(stations[0].running);
     QCOMPARE(stations[0].reference, reference);
-    QVERIFY(take_sent_messages().empty());
+    QVERIFY(line.take_sent_messages().empty());
 
     line.boxes().set_answer(box_answer::yes);
     line.press_start_stop();
@@ -256,7 +256,7 @@ void session_test::stop_asks_first() {
     QCOMPARE(line.control<QToolButton>("Vaha1")->palette().color(QPalette::ButtonText),
              QColor(Qt::black));
     // Every terminal is told its lines again: "vypnuto" for the stopped one.
-    QVERIFY(!take_sent_messages().empty());
+    QVERIFY(!line.take_sent_messages().empty());
 }
 
 void session_test::panel_figures() {
@@ -305,7 +305,7 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     line.click_scale_button(1);
     line.start_session(reference);
     QCOMPARE(stations[0].weigh_type, 0);
-    take_sent_messages();
+    line.take_sent_messages();
 
     auto* acceptance = line.control<QRadioButton>("RadioButton2");
     acceptance->click();
@@ -317,7 +317,7 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     QCOMPARE(line.text_of("Label33"), QStringLiteral("0"));
     QCOMPARE(stations[0].line1_text, QStringLiteral("Navazky c.2"));
     QCOMPARE(stations[0].line2_text, QStringLiteral("Pocet 0 z 30"));
-    QVERIFY(!take_sent_messages().empty());
+    QVERIFY(!line.take_sent_messages().empty());
 
     line.control<QRadioButton>("RadioButton1")->click();
     QCOMPARE(stations[0].weigh_type, 0);

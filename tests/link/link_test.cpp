@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace quilm {
@@ -42,13 +43,6 @@ can_message command(int n, std::uint8_t dlc = 8) {
     return m;
 }
 
-void queue(int from, int to) {
-    for (int n = from; n < to; ++n) {
-        tx_staging = command(n);
-        ASSERT_TRUE(queue_for_sending());
-    }
-}
-
 std::vector<can_message> commands(std::initializer_list<int> numbers) {
     std::vector<can_message> out;
     for (int n : numbers) {
@@ -57,27 +51,36 @@ std::vector<can_message> commands(std::initializer_list<int> numbers) {
     return out;
 }
 
+using status = usb_can_link::status;
+
 class Link : public ::testing::Test {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
-
-    static void clear() {
-        close_link();
-        rx_queue.reset();
-        tx_queue.reset();
+    // A restart: the old link ends before the new one opens. A failed opening leaves none.
+    void open(const std::string& device) {
+        link.reset();
+        link.emplace(device, rings);
     }
 
+    void queue(int from, int to) {
+        for (int n = from; n < to; ++n) {
+            ASSERT_TRUE(rings.tx_queue.push(command(n)));
+        }
+    }
+
+    bool lost() const { return link->state() == status::lost; }
+
+    message_rings rings;
     fake_adapter adapter;
+    std::optional<usb_can_link> link; // last: it ends before the adapter and the rings
 };
 
 TEST_F(Link, SendsQueuedCommandsInOrderOnceEachWhenAccepted) {
-    ASSERT_TRUE(open_link(adapter.device()));
-    EXPECT_TRUE(link_connected());
-    tx_staging = command(0, 0);
-    queue_for_sending();
+    open(adapter.device());
+    EXPECT_EQ(link->state(), status::running);
+    rings.tx_queue.push(command(0, 0));
     queue(1, 4);
-    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 4 && tx_queue_count() == 0; }));
+    ASSERT_TRUE(
+        eventually([&] { return adapter.frame_count() >= 4 && rings.tx_queue.count() == 0; }));
     std::this_thread::sleep_for(50ms); // a repeated frame would show up now
     EXPECT_EQ(adapter.frames(), (std::vector{command(0, 0), command(1), command(2), command(3)}));
 }
@@ -94,7 +97,7 @@ class LinkRefusal : public Link, public ::testing::WithParamInterface<refusal_ca
 // still go out: the queue never sticks.
 TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     adapter.answer_with(GetParam().status);
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     queue(0, 3);
     const auto expected_writes = static_cast<std::size_t>(3 * GetParam().writes_per_message);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes; }))
@@ -111,7 +114,7 @@ TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     }
     expected.push_back(command(3));
     EXPECT_EQ(adapter.frames(), expected);
-    EXPECT_EQ(tx_queue_count(), 0);
+    EXPECT_EQ(rings.tx_queue.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     const can_message reading{127, 0x080B, 8, 0x80, 0x40, {'0', '0', '1', '2', '3', '.', '4', '5'}};
     const can_message key{127, 0x0805, 1, 0, 0x40, {'3', 0, 0, 0, 0, 0, 0, 0}};
 
@@ -140,12 +143,13 @@ TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
     add(encode_frame(frame_type_can, std::vector<std::uint8_t>{1, 0xFC, 0x08, 0x05, 0x41, '3'}));
     adapter.send(stream);
 
-    ASSERT_TRUE(eventually([] { return rx_queue_count() >= 2; }));
+    ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() >= 2; }));
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(rx_queue_count(), 2);
-    ASSERT_TRUE(take_received());
+    EXPECT_EQ(rings.rx_queue.count(), 2);
+    can_message rx_message;
+    ASSERT_TRUE(rings.rx_queue.pop(rx_message));
     EXPECT_EQ(rx_message, reading);
-    ASSERT_TRUE(take_received());
+    ASSERT_TRUE(rings.rx_queue.pop(rx_message));
     EXPECT_EQ(rx_message, key); // nothing of the longer frame before it
 }
 
@@ -153,58 +157,90 @@ TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
 // written to the old one any more, and commands queued while closed are sent afterwards.
 TEST_F(Link, ReopeningMovesBothThreadsToTheNewPort) {
     fake_adapter second;
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     queue(0, 1);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 1; }));
 
-    close_link();
-    EXPECT_FALSE(link_connected());
+    link.reset();
     queue(1, 2);
-    ASSERT_TRUE(open_link(second.device()));
+    open(second.device());
     // Opening empties the port's buffers, and on a pseudo-terminal that takes back what the
     // previous opening wrote and the far side has not read yet: the frame has to be read first.
     ASSERT_TRUE(eventually([&] { return second.frame_count() == 1; }));
-    ASSERT_TRUE(open_link(second.device()));
+    open(second.device());
     queue(2, 3);
     ASSERT_TRUE(eventually([&] { return second.frame_count() == 2; }))
         << ::testing::PrintToString(second.frames());
 
     adapter.send(encode_can_frame(command(7)));
     second.send(encode_can_frame(command(8)));
-    ASSERT_TRUE(eventually([] { return rx_queue_count() >= 1; }));
+    ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() >= 1; }));
     std::this_thread::sleep_for(50ms);
 
     EXPECT_EQ(adapter.frames(), commands({0}));
     EXPECT_EQ(second.frames(), commands({1, 2}));
-    ASSERT_EQ(rx_queue_count(), 1);
-    ASSERT_TRUE(take_received());
+    ASSERT_EQ(rings.rx_queue.count(), 1);
+    can_message rx_message;
+    ASSERT_TRUE(rings.rx_queue.pop(rx_message));
     EXPECT_EQ(rx_message.ext_id, 8U);
 }
 
 TEST_F(Link, AdapterGoingAwayStopsTheLinkAndRestartWorks) {
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     adapter.hang_up();
-    ASSERT_TRUE(eventually([] { return !link_connected(); }));
+    ASSERT_TRUE(eventually([&] { return lost(); }));
 
     queue(0, 2); // waits in the queue; no thread is left to take it
     std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(tx_queue_count(), 2);
+    EXPECT_EQ(rings.tx_queue.count(), 2);
 
     fake_adapter replacement;
-    ASSERT_TRUE(open_link(replacement.device()));
-    EXPECT_TRUE(link_connected());
+    open(replacement.device());
+    EXPECT_EQ(link->state(), status::running);
     ASSERT_TRUE(eventually([&] { return replacement.frame_count() == 2; }));
     EXPECT_EQ(replacement.frames(), commands({0, 1}));
 }
 
 TEST_F(Link, AdapterGoingAwayDuringASendStopsTheLink) {
     adapter.answer_with(std::nullopt);
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     queue(0, 50);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 1; }));
     adapter.hang_up();
-    ASSERT_TRUE(eventually([] { return !link_connected(); }));
-    close_link();
+    ASSERT_TRUE(eventually([&] { return lost(); }));
+    link.reset();
+}
+
+// The adapter's last messages are weighings: the link counts as lost only once they are taken.
+TEST_F(Link, IsLostOnlyOnceTheMessagesReceivedBeforeAreTaken) {
+    open(adapter.device());
+    adapter.send(encode_can_frame(command(1)));
+    adapter.send(encode_can_frame(command(2)));
+    ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() == 2; }));
+    adapter.hang_up();
+    std::this_thread::sleep_for(50ms); // the threads have seen the hang-up by now
+    can_message rx_message;
+    for (int n : {1, 2}) {
+        EXPECT_EQ(link->state(), status::running);
+        ASSERT_TRUE(rings.rx_queue.pop(rx_message));
+        EXPECT_EQ(rx_message.ext_id, static_cast<std::uint32_t>(n));
+    }
+    ASSERT_TRUE(eventually([&] { return lost(); }));
+}
+
+// Ending the link while a send waits for its reply cuts the wait short; the commands behind it
+// stay queued for the next opening.
+TEST_F(Link, EndingItWhileASendWaitsKeepsTheRestQueued) {
+    adapter.answer_with(std::nullopt);
+    open(adapter.device());
+    queue(0, 5);
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 1; }));
+    link.reset();
+    std::this_thread::sleep_for(50ms);
+    const std::size_t written = adapter.frame_count();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(adapter.frame_count(), written);
+    EXPECT_EQ(static_cast<std::size_t>(rings.tx_queue.count()) + written, 5U);
 }
 
 struct open_failure_case {
@@ -217,20 +253,20 @@ class LinkOpenFailure : public Link, public ::testing::WithParamInterface<open_f
 
 // A restart onto a bad port leaves no link at all, not the old one running.
 TEST_P(LinkOpenFailure, RaisesTheSystemsReasonAndStaysClosed) {
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     const std::string device = GetParam().device;
     try {
-        open_link(device);
+        open(device);
         FAIL() << "opened " << device;
     } catch (const serial_port_error& e) {
         EXPECT_EQ(e.error_number(), GetParam().error_number) << e.what();
         EXPECT_NE(std::string(e.what()).find(device), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(link_connected());
+    EXPECT_FALSE(link.has_value());
     queue(0, 1);
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(adapter.frame_count(), 0U);
-    EXPECT_EQ(tx_queue_count(), 1);
+    EXPECT_EQ(rings.tx_queue.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, LinkOpenFailure,
@@ -240,23 +276,16 @@ INSTANTIATE_TEST_SUITE_P(Devices, LinkOpenFailure,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Link, PortInUseIsBusy) {
-    ASSERT_TRUE(open_link(adapter.device()));
+    open(adapter.device());
     try {
         serial_port second(adapter.device());
         FAIL() << "opened twice";
     } catch (const serial_port_error& e) {
         EXPECT_EQ(e.error_number(), EBUSY) << e.what();
     }
-    EXPECT_TRUE(link_connected());
-    close_link();
+    EXPECT_EQ(link->state(), status::running);
+    link.reset();
     EXPECT_NO_THROW(serial_port again(adapter.device()));
-}
-
-TEST(LinkClosed, CloseAndSendAreHarmlessWithoutAPort) {
-    close_link();
-    close_link();
-    EXPECT_FALSE(link_connected());
-    EXPECT_FALSE(send_with_ack(empty_message));
 }
 
 } // namespace

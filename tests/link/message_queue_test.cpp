@@ -18,7 +18,7 @@ can_message numbered(int n) {
     return m;
 }
 
-// Rings are large; tests keep theirs on the heap like the program keeps its own in static storage.
+// Rings are large; tests keep theirs on the heap.
 std::unique_ptr<message_ring> ring_at(int index) {
     auto ring = std::make_unique<message_ring>();
     can_message out;
@@ -114,39 +114,24 @@ TEST(MessageRing, ProducerAndConsumerThreadsLoseNothing) {
     }
 }
 
-TEST(SharedQueues, StagedCommandAndReceivedMessageTravelThroughTheirRings) {
-    tx_queue.reset();
-    rx_queue.reset();
+// The link's two rings are independent: what goes into one, and what one refuses for being full,
+// never shows in the other.
+TEST(MessageRings, KeepTheirMessagesAndLossesApart) {
+    auto rings = std::make_unique<message_rings>();
+    ASSERT_TRUE(rings->tx_queue.push(numbered(3)));
+    EXPECT_EQ(rings->rx_queue.count(), 0);
+    can_message out;
+    ASSERT_TRUE(rings->tx_queue.pop(out));
+    EXPECT_EQ(out, numbered(3));
 
-    tx_staging = numbered(3);
-    ASSERT_TRUE(queue_for_sending());
-    EXPECT_EQ(tx_queue_count(), 1);
-    ASSERT_TRUE(tx_queue_pop(tx_message));
-    EXPECT_EQ(tx_message, numbered(3));
-
-    ASSERT_TRUE(rx_queue_push(numbered(4)));
-    EXPECT_EQ(rx_queue_count(), 1);
-    ASSERT_TRUE(take_received());
-    EXPECT_EQ(rx_message, numbered(4));
-    EXPECT_FALSE(take_received());
-    EXPECT_EQ(rx_message, numbered(4));
-}
-
-TEST(SharedQueues, FullRingsCountTheirLossesSeparately) {
-    rx_queue.reset();
-    tx_queue.reset();
-    const auto rx_before = rx_queue_refused();
-    const auto tx_before = tx_queue_refused();
     for (int i = 0; i < 501; ++i) {
-        rx_queue_push(numbered(i));
+        rings->rx_queue.push(numbered(i));
     }
     for (int i = 0; i < 503; ++i) {
-        tx_queue_push(numbered(i));
+        rings->tx_queue.push(numbered(i));
     }
-    EXPECT_EQ(rx_queue_refused() - rx_before, 1U);
-    EXPECT_EQ(tx_queue_refused() - tx_before, 3U);
-    rx_queue.reset();
-    tx_queue.reset();
+    EXPECT_EQ(rings->rx_queue.refused(), 1U);
+    EXPECT_EQ(rings->tx_queue.refused(), 3U);
 }
 
 } // namespace

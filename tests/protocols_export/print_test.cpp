@@ -66,6 +66,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TData_modul> data;
+    std::unique_ptr<message_ring> tx_queue; // the print beep's way to the terminal
     std::unique_ptr<TProtokol> window;
     std::unique_ptr<box_recorder> boxes;
     protocol_export_runner* runner = nullptr;
@@ -80,9 +81,7 @@ void test_protocol_print::init() {
     reset_station_state();
     path_xls = protocols();
     beep_ok = {.pause = 300, .pulse = 100, .count = 2};
-    can_message drained;
-    while (tx_queue_pop(drained)) {
-    }
+    tx_queue = std::make_unique<message_ring>();
 
     database_location location;
     location.name = folder->filePath(QStringLiteral("quilm.db"));
@@ -95,7 +94,7 @@ void test_protocol_print::init() {
         test::insert_sample(*data, session, 1, 30, 1);
     }
     window = std::make_unique<TProtokol>(*data);
-    runner = &install_protocol_export(*window, ini_folder());
+    runner = &install_protocol_export(*window, *tx_queue, ini_folder());
     boxes = std::make_unique<box_recorder>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -105,6 +104,7 @@ void test_protocol_print::init() {
 
 void test_protocol_print::cleanup() {
     window.reset();
+    tx_queue.reset();
     boxes.reset();
     data.reset();
     folder.reset();
@@ -149,7 +149,7 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
 
     // The beep goes to terminal 2, whichever scale weighed the session.
     can_message beep;
-    QVERIFY(tx_queue_pop(beep));
+    QVERIFY(tx_queue->pop(beep));
     QCOMPARE(beep.std_id, std::uint16_t{print_beep_terminal});
     QCOMPARE(beep.ext_id, command_beep);
     QCOMPARE(beep.data[0], std::uint8_t{300 & 0xFF});

@@ -204,7 +204,7 @@ protected:
             const adapter_frame frame = encode_frame(frame_type_can, image);
             for (std::uint8_t b : frame.view()) {
                 if (parser.receive_step(b)) {
-                    ASSERT_TRUE(rx_queue_push(decode_can_payload(parser.payload())));
+                    ASSERT_TRUE(rings.rx_queue.push(decode_can_payload(parser.payload())));
                 }
             }
         }

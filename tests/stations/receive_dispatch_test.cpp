@@ -189,7 +189,7 @@ TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
         m.extended = 0x40;
         m.dlc = 8;
         m.data[0] = c.byte0;
-        ASSERT_TRUE(rx_queue_push(m));
+        ASSERT_TRUE(rings.rx_queue.push(m));
         run_ticks();
         const bool second = (c.ext_id >> 11) == 127;
         for (int i = 0; i < 2; ++i) {
@@ -206,12 +206,12 @@ TEST_F(Dispatch, MessagesOfNoStationAreDropped) {
     other.std_id = 5;
     other.ext_id = terminal_ext_id(1, code_key);
     other.data[0] = 21;
-    ASSERT_TRUE(rx_queue_push(other));
+    ASSERT_TRUE(rings.rx_queue.push(other));
     receive_key(7, 21); // no station has terminal 7
     run_ticks();
     EXPECT_EQ(stations, before);
-    EXPECT_EQ(rx_message.std_id, 0);
-    EXPECT_EQ(rx_message.ext_id, 0u);
+    EXPECT_EQ(rings.rx_queue.count(), 0);
+    EXPECT_TRUE(take_sent_messages().empty());
 }
 
 TEST_F(Dispatch, ATerminalNumberUsedTwiceReachesTheFirstStation) {
@@ -227,8 +227,8 @@ TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
     for (std::uint8_t key : {21, 22, 21}) {
         receive_key(1, key);
     }
-    receive_tick(*data, view, 1h);
-    EXPECT_EQ(rx_queue_count(), 0);
+    receive_tick(*data, view, rings, 1h);
+    EXPECT_EQ(rings.rx_queue.count(), 0);
     EXPECT_EQ(stations[0].regulation_mark, 1);
     EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
     EXPECT_EQ(view.status.value(status_panel_tx), "TX - 3");
@@ -240,21 +240,18 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
         receive_key(1, key);
     }
     for (int tick = 0; tick < 4; ++tick) {
-        receive_tick(*data, view, 0ns);
+        receive_tick(*data, view, rings, 0ns);
     }
     EXPECT_EQ(view.status_history.value(status_panel_rx),
               QStringList({"RX - 2", "RX - 1", "RX - 0"}));
     EXPECT_EQ(view.status_history.value(status_panel_tx).size(), 4);
 }
 
-TEST_F(Dispatch, TickDoesNothingWhileTheLinkIsClosedOrATickRuns) {
+TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 21);
-    link_open = false;
-    receive_tick(*data, view);
-    link_open = true;
     poll_busy = true;
-    receive_tick(*data, view);
-    EXPECT_EQ(rx_queue_count(), 1);
+    receive_tick(*data, view, rings);
+    EXPECT_EQ(rings.rx_queue.count(), 1);
     EXPECT_TRUE(view.status.isEmpty());
 
     // A tick started while the first one lets events run does nothing either.
@@ -262,10 +259,10 @@ TEST_F(Dispatch, TickDoesNothingWhileTheLinkIsClosedOrATickRuns) {
     receive_key(1, 22);
     view.on_process_events = [&] {
         receive_key(1, 21);
-        receive_tick(*data, view);
-        EXPECT_EQ(rx_queue_count(), 1);
+        receive_tick(*data, view, rings);
+        EXPECT_EQ(rings.rx_queue.count(), 1);
     };
-    receive_tick(*data, view, 1h);
+    receive_tick(*data, view, rings, 1h);
     EXPECT_FALSE(poll_busy);
     EXPECT_EQ(stations[0].regulation_mark, -1);
 }
@@ -279,13 +276,13 @@ TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
     stations[0].reference = QStringLiteral("R1");
     receive_reading(1, 510);
     receive_key(1, 21);
-    receive_tick(*data, view, 1h);
+    receive_tick(*data, view, rings, 1h);
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_FALSE(view.errors[0].isEmpty());
     EXPECT_FALSE(poll_busy);
     EXPECT_EQ(stations[0].cont_count, 0);
-    EXPECT_EQ(rx_queue_count(), 1);
-    receive_tick(*data, view, 1h);
+    EXPECT_EQ(rings.rx_queue.count(), 1);
+    receive_tick(*data, view, rings, 1h);
     EXPECT_EQ(stations[0].regulation_mark, 1);
 }
 

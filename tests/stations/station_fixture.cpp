@@ -3,7 +3,6 @@
 
 #include "db/database_location.h"
 #include "link/frame_parser.h"
-#include "link/message_queue.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
 
@@ -130,16 +129,16 @@ sent_command signal_command(std::int32_t terminal, bool on) {
     return c;
 }
 
-std::vector<can_message> take_sent_messages() {
+std::vector<can_message> station_test::take_sent_messages() {
     std::vector<can_message> sent;
     can_message m;
-    while (tx_queue_pop(m)) {
+    while (rings.tx_queue.pop(m)) {
         sent.push_back(through_adapter_frame(m));
     }
     return sent;
 }
 
-std::vector<sent_command> take_sent_commands() {
+std::vector<sent_command> station_test::take_sent_commands() {
     const std::vector<can_message> sent = take_sent_messages();
     std::vector<sent_command> commands;
     for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -169,46 +168,42 @@ std::vector<sent_command> take_sent_commands() {
     return commands;
 }
 
-void receive_from_terminal(std::int32_t terminal, std::uint32_t code, const QByteArray& data) {
+void station_test::receive_from_terminal(std::int32_t terminal, std::uint32_t code,
+                                         const QByteArray& payload) {
     can_message m;
     m.std_id = terminal_std_id;
     m.ext_id = terminal_ext_id(terminal, code);
     m.dlc = 8;
     m.extended = 0x40;
-    std::copy_n(data.constData(), std::min<qsizetype>(data.size(), 8), m.data.begin());
-    ASSERT_TRUE(rx_queue_push(m));
+    std::copy_n(payload.constData(), std::min<qsizetype>(payload.size(), 8), m.data.begin());
+    ASSERT_TRUE(rings.rx_queue.push(m));
 }
 
-void receive_reading(std::int32_t terminal, double grams) {
+void station_test::receive_reading(std::int32_t terminal, double grams) {
     receive_from_terminal(terminal, code_weight,
                           QByteArray::number(grams, 'f', 2).rightJustified(8, ' '));
 }
 
-void receive_key(std::int32_t terminal, std::uint8_t key) {
+void station_test::receive_key(std::int32_t terminal, std::uint8_t key) {
     receive_from_terminal(terminal, code_key, QByteArray(1, static_cast<char>(key)));
 }
 
-void receive_confirmation(std::int32_t terminal) {
+void station_test::receive_confirmation(std::int32_t terminal) {
     receive_from_terminal(terminal, code_confirmation, {});
 }
 
 void station_test::SetUp() {
     ASSERT_TRUE(dir.isValid());
     reset_station_state();
-    rx_queue.reset();
-    tx_queue.reset();
     database_location where;
     where.driver = QStringLiteral("QSQLITE");
     where.name = dir.filePath(QStringLiteral("quilm.db"));
     data = std::make_unique<TData_modul>(where, program);
-    link_open = true;
 }
 
 void station_test::TearDown() {
     data.reset();
     reset_station_state();
-    rx_queue.reset();
-    tx_queue.reset();
 }
 
 void station_test::sql(const QString& statement, const QVariantList& values) {
@@ -236,8 +231,8 @@ std::vector<stored_row> station_test::stored_rows() {
 }
 
 void station_test::run_ticks() {
-    for (int guard = 0; rx_queue_count() > 0 && guard < 1000; ++guard) {
-        receive_tick(*data, view);
+    for (int guard = 0; rings.rx_queue.count() > 0 && guard < 1000; ++guard) {
+        receive_tick(*data, view, rings);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/data_modul.h"
 #include "link/can_message.h"
+#include "link/message_queue.h"
 #include "stations/station_view.h"
 #include "stations/vaha.h"
 
@@ -76,17 +77,6 @@ sent_command line_command(std::int32_t terminal, int line, const QString& sixtee
 sent_command beep_command(std::int32_t terminal, const beep_pattern& pattern);
 sent_command signal_command(std::int32_t terminal, bool on);
 
-// Empties the transmit ring: each message goes through the adapter framing and the frame
-// parser as the link would send it, and the two halves of a display line become one command.
-std::vector<can_message> take_sent_messages();
-std::vector<sent_command> take_sent_commands();
-
-// Pushes a terminal's message into the receive ring.
-void receive_from_terminal(std::int32_t terminal, std::uint32_t code, const QByteArray& data);
-void receive_reading(std::int32_t terminal, double grams); // "  485.20" style, eight chars
-void receive_key(std::int32_t terminal, std::uint8_t key);
-void receive_confirmation(std::int32_t terminal);
-
 // One stored vazeni row.
 struct stored_row {
     int cislo = 0;
@@ -100,13 +90,26 @@ struct stored_row {
     int regulace = 0;
 };
 
-// Each test starts clean: empty rings, no stations, a new database file of program 3.
+// Each test starts clean: rings of its own, no stations, a new database file of program 3.
 class station_test : public testing::Test {
 protected:
     static constexpr std::int32_t program = 3;
 
     void SetUp() override;
     void TearDown() override;
+
+    // Empties the transmit ring: each message goes through the adapter framing and the frame
+    // parser as the link would send it, and the two halves of a display line become one
+    // command.
+    std::vector<can_message> take_sent_messages();
+    std::vector<sent_command> take_sent_commands();
+
+    // Pushes a terminal's message into the receive ring.
+    void receive_from_terminal(std::int32_t terminal, std::uint32_t code,
+                               const QByteArray& payload);
+    void receive_reading(std::int32_t terminal, double grams); // "  485.20" style, eight chars
+    void receive_key(std::int32_t terminal, std::uint8_t key);
+    void receive_confirmation(std::int32_t terminal);
 
     // Runs a statement on the test database (for fixtures that the program itself never
     // writes); the values bind to "?" in order.
@@ -119,6 +122,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TData_modul> data;
     recording_view view;
+    message_rings rings;
 };
 
 } // namespace quilm

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_fixture.h"
 
-#include "link/message_queue.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
@@ -12,17 +11,14 @@ using bytes = std::array<std::uint8_t, 8>;
 
 struct frame_case {
     const char* name;
-    std::function<void()> send;
+    std::function<void(message_ring& tx_queue)> send;
     std::vector<std::pair<std::uint32_t, bytes>> expected; // ext_id and data of each message
 };
 
-class CommandBytes : public testing::TestWithParam<frame_case> {
-protected:
-    void SetUp() override { tx_queue.reset(); }
-};
+class CommandBytes : public station_test, public testing::WithParamInterface<frame_case> {};
 
 TEST_P(CommandBytes, LeaveAsExtendedEightByteMessages) {
-    GetParam().send();
+    GetParam().send(rings.tx_queue);
     const std::vector<can_message> sent = take_sent_messages();
     ASSERT_EQ(sent.size(), GetParam().expected.size());
     for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -40,34 +36,43 @@ constexpr bytes blanks{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandBytes,
     testing::Values(
-        frame_case{"line1",
-                   [] { send_display_line(1, QStringLiteral("Hmotnost je:"), 5); },
-                   {{3, {'H', 'm', 'o', 't', 'n', 'o', 's', 't'}},
-                    {4, {' ', 'j', 'e', ':', ' ', ' ', ' ', ' '}}}},
         frame_case{
-            "empty_line2", [] { send_display_line(2, QString(), 5); }, {{5, blanks}, {6, blanks}}},
+            "line1",
+            [](message_ring& tx) { send_display_line(tx, 1, QStringLiteral("Hmotnost je:"), 5); },
+            {{3, {'H', 'm', 'o', 't', 'n', 'o', 's', 't'}},
+             {4, {' ', 'j', 'e', ':', ' ', ' ', ' ', ' '}}}},
+        frame_case{"empty_line2",
+                   [](message_ring& tx) { send_display_line(tx, 2, QString(), 5); },
+                   {{5, blanks}, {6, blanks}}},
         frame_case{"cut_after_sixteen",
-                   [] { send_display_line(2, QStringLiteral("abcdefghijklmnopqrst"), 5); },
+                   [](message_ring& tx) {
+                       send_display_line(tx, 2, QStringLiteral("abcdefghijklmnopqrst"), 5);
+                   },
                    {{5, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}},
                     {6, {'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}}}},
         frame_case{"windows_1250",
-                   [] { send_display_line(1, QStringLiteral("Váha ž"), 5); },
+                   [](message_ring& tx) { send_display_line(tx, 1, QStringLiteral("Váha ž"), 5); },
                    {{3, {'V', 0xE1, 'h', 'a', ' ', 0x9E, ' ', ' '}}, {4, blanks}}},
-        frame_case{"beep",
-                   [] { send_beep({.pause = 300, .pulse = 100, .count = 2}, 5); },
-                   {{2, {0x2C, 0x01, 0x64, 0x00, 0x02, 0, 0, 0}}}},
+        frame_case{
+            "beep",
+            [](message_ring& tx) { send_beep(tx, {.pause = 300, .pulse = 100, .count = 2}, 5); },
+            {{2, {0x2C, 0x01, 0x64, 0x00, 0x02, 0, 0, 0}}}},
         frame_case{"beep_low_bits_only",
-                   [] { send_beep({.pause = 0x12345, .pulse = -1, .count = 0x102}, 5); },
+                   [](message_ring& tx) {
+                       send_beep(tx, {.pause = 0x12345, .pulse = -1, .count = 0x102}, 5);
+                   },
                    {{2, {0x45, 0x23, 0xFF, 0xFF, 0x02, 0, 0, 0}}}},
-        frame_case{"signal_on", [] { send_signal(5, true); }, {{9, {1, 0, 0, 0, 0, 0, 0, 0}}}},
-        frame_case{"signal_off", [] { send_signal(5, false); }, {{9, {}}}}),
+        frame_case{"signal_on",
+                   [](message_ring& tx) { send_signal(tx, 5, true); },
+                   {{9, {1, 0, 0, 0, 0, 0, 0, 0}}}},
+        frame_case{"signal_off", [](message_ring& tx) { send_signal(tx, 5, false); }, {{9, {}}}}),
     [](const testing::TestParamInfo<frame_case>& info) { return std::string(info.param.name); });
 
 TEST(Poll, LeavesTheAdapterAsARemoteFrame) {
-    tx_queue.reset();
-    send_poll(5);
+    message_ring tx_queue;
+    send_poll(tx_queue, 5);
     can_message m;
-    ASSERT_TRUE(tx_queue_pop(m));
+    ASSERT_TRUE(tx_queue.pop(m));
     const adapter_frame frame = encode_can_frame(m);
     const std::vector<std::uint8_t> expected{0x02, 0x03, 0x04, 0x08, 0x09, 0x01, 0x0D,
                                              0x00, 0x17, 0xF8, 0x08, 0xC8, 0,    0,
@@ -89,7 +94,7 @@ TEST_F(RefreshTerminals, SendsLinesAndPollPerStationInArrayOrder) {
     int events_seen = 0;
     view.on_process_events = [&] { ++events_seen; };
 
-    refresh_terminals(view);
+    refresh_terminals(view, rings.tx_queue);
 
     std::vector<sent_command> expected{line_command(4, 1, QStringLiteral("Vazeni je:      ")),
                                        line_command(4, 2, QStringLiteral("vypnuto         ")),
@@ -116,10 +121,10 @@ TEST_F(RefreshTerminals, SixSilentTicksMarkTheTerminalAsNotAnswering) {
     stations[0].can_id = 1;
     station_count = 1;
     for (int tick = 1; tick <= 5; ++tick) {
-        refresh_terminals(view);
+        refresh_terminals(view, rings.tx_queue);
         EXPECT_TRUE(stations[0].terminal_ok) << tick;
     }
-    refresh_terminals(view);
+    refresh_terminals(view, rings.tx_queue);
     EXPECT_FALSE(stations[0].terminal_ok);
     EXPECT_EQ(stations[0].missed_polls, 6);
 
@@ -127,7 +132,7 @@ TEST_F(RefreshTerminals, SixSilentTicksMarkTheTerminalAsNotAnswering) {
     receive_from_terminal(1, 8, {});
     run_ticks();
     EXPECT_EQ(stations[0].missed_polls, 0);
-    refresh_terminals(view);
+    refresh_terminals(view, rings.tx_queue);
     EXPECT_TRUE(stations[0].terminal_ok);
 }
 

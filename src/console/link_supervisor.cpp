@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/link_supervisor.h"
+
+#include "console/console_texts.h"
+#include "graphs/dialogs.h"
+#include "link/serial_port.h"
+#include "stations/receive_dispatch.h"
+#include "stations/station_state.h"
+#include "stations/station_view.h"
+#include "stations/terminal_commands.h"
+
+namespace quilm {
+namespace {
+
+constexpr int status_panel_link = 0;
+constexpr int status_panel_losses = 4;
+
+} // namespace
+
+link_supervisor::link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
+                                 QObject* parent)
+    : QObject(parent)
+    , data_(data)
+    , view_(view)
+    , rings_(rings) {
+    Timer1.setParent(this);
+    Timer2.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(receive_interval);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setInterval(communication_interval);
+    connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
+    Timer1.start();
+    Timer2.start();
+}
+
+link_supervisor::~link_supervisor() = default;
+
+bool link_supervisor::link_running() const {
+    return link_ && link_->state() == usb_can_link::status::running;
+}
+
+void link_supervisor::show_link_state() {
+    view_.set_status_text(status_panel_link, link_running() ? console_text::port_connected()
+                                                            : console_text::port_not_connected());
+}
+
+void link_supervisor::Restart1Click() {
+    // The old opening's threads stop and its port closes before the port is opened again.
+    link_.reset();
+    try {
+        link_ = std::make_unique<usb_can_link>(com_port_name.toStdString(), rings_);
+    } catch (const serial_port_error& error) {
+        // The operator needs the system's reason (no such device, in use, no permission) to
+        // know whether to plug the adapter in or to close the program holding it.
+        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") +
+                               QString::fromLocal8Bit(error.what()),
+                           console_text::port_open_failed_caption());
+    }
+    show_link_state();
+}
+
+// An adapter that was unplugged or hung up stops the link by itself; the ticks then rest as
+// after a failed restart until the operator restarts the link. What it delivered before it went
+// away is handled first: those messages are weighings, and a restart throws the ring away.
+void link_supervisor::notice_lost_adapter() {
+    if (link_ && link_->state() == usb_can_link::status::lost) {
+        link_.reset();
+        show_link_state();
+    }
+}
+
+void link_supervisor::show_message_losses() {
+    const auto received = rings_.rx_queue.refused();
+    const auto sent = rings_.tx_queue.refused();
+    view_.set_status_text(status_panel_losses, received == 0 && sent == 0
+                                                   ? QString()
+                                                   : console_text::messages_lost(received, sent));
+}
+
+void link_supervisor::Timer1Timer() {
+    if (link_running())
+        receive_tick(data_, view_, rings_);
+    notice_lost_adapter();
+}
+
+void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
+    // Each signal goes off one delay after the previous one, as a blocking wait between them
+    // would space them, but the window keeps working meanwhile.
+    QTimer::singleShot(signal_off_delay * position, this, [this, station] {
+        guarded([this, station] {
+            if (!is_station_index(station))
+                return;
+            stations[station].signal_on = false;
+            send_signal(rings_.tx_queue, stations[station].can_id, false);
+        });
+    });
+}
+
+void link_supervisor::Timer2Timer() {
+    notice_lost_adapter();
+    if (link_running()) {
+        refresh_terminals(view_, rings_.tx_queue);
+        view_.update_hodnot_okna_vahy();
+        int position = 0;
+        for (std::int32_t i = 0; is_station_index(i); ++i) {
+            if (stations[i].signal_on)
+                schedule_signal_off(i, ++position);
+        }
+    }
+    view_.set_status_text(status_panel_weight_error, QString());
+    show_message_losses();
+}
+
+} // namespace quilm

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/link.h"
+#include "link/message_queue.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace quilm {
+
+class TData_modul;
+class station_view;
+
+// The adapter link as the console runs it. It opens the link at start-up and on "Restart"
+// (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
+// while the link runs: Timer1 (10 ms) hands the received messages to the stations, Timer2 (2 s)
+// refreshes every terminal, counts its missed polls and switches pending signals off. The status
+// bar shows the link's state and the messages the rings lost. Everything runs on the UI thread.
+class link_supervisor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto receive_interval = std::chrono::milliseconds(10);
+    static constexpr auto communication_interval = std::chrono::milliseconds(2000);
+    // Every "signal off" command follows the previous one (or the tick) after this delay.
+    static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
+
+    // Starts both timers; the link opens at the first Restart1Click. The rings belong to the
+    // caller and outlive this object.
+    link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
+                    QObject* parent = nullptr);
+    ~link_supervisor() override;
+
+    // True from a successful opening until the adapter has gone away and the messages it
+    // delivered before are handled.
+    bool link_running() const;
+
+    // Event handlers, named after their control and event.
+    void Restart1Click();
+    void Timer1Timer();
+    void Timer2Timer();
+
+private:
+    void show_link_state();
+    void notice_lost_adapter();
+    void show_message_losses();
+    void schedule_signal_off(std::int32_t station, int position);
+
+    TData_modul& data_;
+    station_view& view_;
+    message_rings& rings_;
+    std::unique_ptr<usb_can_link> link_;
+    QTimer Timer1;
+    QTimer Timer2;
+};
+
+} // namespace quilm

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/link_threads.h"
+
+#include <array>
+
+namespace quilm {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long the transmit thread waits for the adapter's status after each frame.
+constexpr auto status_wait = 31ms;
+// A refused frame is written this many times at most.
+constexpr int max_attempts = 3;
+// The transmit thread looks at an empty queue this often.
+constexpr auto empty_queue_poll = 2ms;
+// The receive thread's wait for input; it also bounds how long a stop takes to be seen.
+constexpr auto input_wait = 1ms;
+// At 256000 baud a frame leaves in under a millisecond; a port that takes no byte for this long
+// is stuck, and the frame is given up like an unanswered one.
+constexpr auto write_wait = 100ms;
+
+} // namespace
+
+void link_shared_state::set_status(int status) {
+    {
+        std::lock_guard lock(mutex_);
+        adapter_status_ = status;
+    }
+    status_arrived_.notify_all();
+}
+
+void link_shared_state::clear_status() {
+    std::lock_guard lock(mutex_);
+    adapter_status_ = 0;
+}
+
+int link_shared_state::wait_for_status(std::chrono::milliseconds wait, std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    status_arrived_.wait_for(lock, stop, wait, [this] { return adapter_status_ > 0 || gone(); });
+    return adapter_status_;
+}
+
+void link_shared_state::port_gone() {
+    gone_.store(true, std::memory_order_release);
+    std::lock_guard lock(mutex_); // a waiting send must not miss the wake-up
+    status_arrived_.notify_all();
+}
+
+TUSB_CAN::TUSB_CAN(serial_port& port, message_ring& rx_queue, link_shared_state& shared)
+    : port_(port)
+    , rx_queue_(rx_queue)
+    , shared_(shared) {
+    reset_receive_side();
+    thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
+    // A new thread may wait a while for its first turn on a busy machine; the adapter's replies
+    // to the first frames would come in unread and those frames be given up as unanswered. The
+    // transmit thread is therefore started only once this one runs.
+    started_.wait(false, std::memory_order_acquire);
+}
+
+void TUSB_CAN::reset_receive_side() {
+    port_.clear_buffers();
+    rx_queue_.reset();
+}
+
+void TUSB_CAN::Execute(std::stop_token stop) {
+    started_.store(true, std::memory_order_release);
+    started_.notify_all();
+    std::array<std::uint8_t, 256> buffer;
+    do {
+        const auto received = port_.read_waiting(buffer, input_wait);
+        if (!received) {
+            shared_.port_gone();
+            break;
+        }
+        for (std::size_t i = 0; i < *received; ++i) {
+            if (parser_.receive_step(buffer[i])) {
+                handle_frame();
+            }
+        }
+    } while (!stop.stop_requested() && !shared_.gone());
+    finished_.store(true, std::memory_order_release);
+}
+
+void TUSB_CAN::handle_frame() {
+    // A type-1 frame too short to hold an identifier and flag byte would decode the bytes of an
+    // earlier message as a new one, and a weighing would count twice; such frames are dropped,
+    // and so is a status reply without its status byte.
+    switch (parser_.type()) {
+    case frame_type_can:
+        if (parser_.length() >= can_image_header_size) {
+            rx_queue_.push(decode_can_payload(parser_.payload()));
+        }
+        break;
+    case frame_type_status:
+        if (parser_.length() >= 1) {
+            shared_.set_status(parser_.payload()[0]);
+        }
+        break;
+    default:
+        break; // other frame types carry nothing for this station
+    }
+}
+
+TUSB_CAN_odeslat::TUSB_CAN_odeslat(serial_port& port, message_ring& tx_queue,
+                                   link_shared_state& shared)
+    : port_(port)
+    , tx_queue_(tx_queue)
+    , shared_(shared)
+    , thread_([this](std::stop_token stop) { Execute(stop); }) {}
+
+bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
+    return !stop.stop_requested() && !shared_.gone();
+}
+
+void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
+    do {
+        if (tx_queue_.count() <= 0) {
+            std::this_thread::sleep_for(empty_queue_poll);
+        } else if (running(stop) && tx_queue_.pop(tx_message_)) {
+            // A stopped link leaves what was queued meanwhile for the next opening: popped
+            // here, it would go to a port that is gone or about to close.
+            send_with_ack(tx_message_, stop);
+        }
+    } while (running(stop));
+}
+
+bool TUSB_CAN_odeslat::send_with_ack(const can_message& m, const std::stop_token& stop) {
+    const auto frame = encode_can_frame(m);
+    for (int attempt = 1; attempt <= max_attempts; ++attempt) {
+        shared_.clear_status();
+        switch (port_.write_all(frame.view(), write_wait)) {
+        case serial_port::write_result::written:
+            break;
+        case serial_port::write_result::timed_out:
+            return false;
+        case serial_port::write_result::port_gone:
+            shared_.port_gone();
+            return false;
+        }
+        const int status = shared_.wait_for_status(status_wait, stop);
+        if (status == status_accepted) {
+            return true;
+        }
+        if (status <= 0) {
+            return false; // no reply in time: the message is given up, not repeated
+        }
+        // 2 and 3 ask for the frame again; an unknown status is no acceptance either.
+    }
+    return false;
+}
+
+} // namespace quilm
