@@ -2,6 +2,7 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
+#include "../process_locale.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -63,7 +64,10 @@ char* toString(const message_box& box) {
 class test_protocol_window : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    void initTestCase() {
+        QVERIFY(test::requested_locale_is_installed());
+        QLocale::setDefault(QLocale(QLocale::Czech));
+    }
     void init();
     void cleanup();
 
