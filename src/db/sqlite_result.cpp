@@ -26,13 +26,62 @@ sqlite3* handle_of(const QSqlDatabase& db) {
     throw database_error(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
+// What the authorizer saw while a statement was compiled: whether it inserts, changes or
+// deletes rows, and whether it changes the schema (which also writes rows, of the schema table
+// or of a table it drops, that are no rows of the user's).
+struct statement_actions {
+    bool changes_rows = false;
+    bool changes_schema = false;
+};
+
+int note_action(void* into, int action, const char*, const char*, const char*, const char*) {
+    auto& actions = *static_cast<statement_actions*>(into);
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        actions.changes_rows = true;
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        actions.changes_schema = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
 class statement {
 public:
-    statement(sqlite3* connection, const QString& sql) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(connection, text.constData(), static_cast<int>(text.size()),
-                               &handle_, nullptr) != SQLITE_OK) {
-            throw_sqlite_error(connection);
+    // Compiles the one statement of `sql`. Text after it other than blanks, semicolons and
+    // comments is refused before anything runs: SQLite would compile only the first statement
+    // and silently drop the rest.
+    statement(sqlite3* connection, const QString& sql)
+        : text_(sql.toUtf8()) {
+        const char* tail = nullptr;
+        prepare(connection, text_.constData(), &handle_, &tail);
+        if (handle_ != nullptr) {
+            refuse_further_statements(connection, tail);
         }
     }
     ~statement() { sqlite3_finalize(handle_); }
@@ -42,7 +91,55 @@ public:
     // Null for a text without a statement (blanks or a comment only).
     sqlite3_stmt* get() const { return handle_; }
 
+    // True for an insert, update or delete (also one inside a WITH); false for a statement that
+    // only reads or that changes the schema, the settings (PRAGMA) or the file (VACUUM), which
+    // leave SQLite's count of changed rows as the statement before set it.
+    bool changes_rows(sqlite3* connection) const {
+        if (sqlite3_stmt_readonly(handle_)) {
+            return false;
+        }
+        // Compiled once more with an authorizer that notes what the statement does. Setting
+        // an authorizer marks the connection's other statements to be compiled again before
+        // their next run, so only statements that write pay for it.
+        statement_actions actions;
+        sqlite3_set_authorizer(connection, note_action, &actions);
+        sqlite3_stmt* probe = nullptr;
+        const int rc = sqlite3_prepare_v2(connection, sqlite3_sql(handle_), -1, &probe, nullptr);
+        sqlite3_set_authorizer(connection, nullptr, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            throw_sqlite_error(connection);
+        }
+        return actions.changes_rows && !actions.changes_schema;
+    }
+
 private:
+    static void prepare(sqlite3* connection, const char* text, sqlite3_stmt** into,
+                        const char** tail) {
+        if (sqlite3_prepare_v2(connection, text, -1, into, tail) != SQLITE_OK) {
+            throw_sqlite_error(connection);
+        }
+    }
+
+    static void refuse_further_statements(sqlite3* connection, const char* tail) {
+        while (tail != nullptr && *tail != '\0') {
+            sqlite3_stmt* next = nullptr;
+            const char* after = nullptr;
+            const int rc = sqlite3_prepare_v2(connection, tail, -1, &next, &after);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next != nullptr) {
+                throw database_error(QStringLiteral(
+                    "Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý "
+                    "příkaz zvlášť."));
+            }
+            if (after == tail) {
+                break;
+            }
+            tail = after;
+        }
+    }
+
+    QByteArray text_;
     sqlite3_stmt* handle_ = nullptr;
 };
 
@@ -126,6 +223,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     QStringList names;
     std::vector<QVariant> cells;
     if (st.get() != nullptr) {
+        const bool row_change = st.changes_rows(connection);
         for (const auto& [name, value] : bound) {
             bind(connection, st.get(), name, value);
         }
@@ -146,7 +244,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
                 cells.push_back(read_cell(st.get(), c, last[static_cast<std::size_t>(c)]));
             }
         }
-        if (!sqlite3_stmt_readonly(st.get())) {
+        if (row_change) {
             affected = sqlite3_changes(connection);
         }
     }

@@ -586,6 +586,11 @@ void test_protocol_window::query_page_data() {
                             << "Pčet záznamů:  0" << 0 << 2;
     QTest::newRow("update") << "UPDATE vyrobky SET Tara = 20 WHERE Qn = 500"
                             << "Provedeno, změněno záznamů:  2" << 0 << 0;
+    // The count of the insert before is no count of these.
+    QTest::newRow("create table") << "CREATE TABLE pokus (a)"
+                                  << "Provedeno." << 0 << 0;
+    QTest::newRow("vacuum") << "VACUUM"
+                            << "Provedeno." << 0 << 0;
 }
 
 void test_protocol_window::query_page() {
@@ -625,8 +630,9 @@ void test_protocol_window::query_page_reports_a_rejected_statement() {
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
 
-    for (const QString& statement : {QStringLiteral("SELEC * FROM osoby"),
-                                     QStringLiteral("SELECT * FROM neni_tabulka"), QString()}) {
+    for (const QString& statement :
+         {QStringLiteral("SELEC * FROM osoby"), QStringLiteral("SELECT * FROM neni_tabulka"),
+          QString(), QStringLiteral("SELECT 1; DELETE FROM osoby")}) {
         boxes->clear();
         child<QLineEdit>("Edit2")->setText(statement);
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
@@ -635,6 +641,9 @@ void test_protocol_window::query_page_reports_a_rejected_statement() {
         QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
         QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
     }
+    QVERIFY(boxes->boxes().front().text.contains(QStringLiteral("více příkazů")));
+    data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM osoby"));
+    QCOMPARE(data->Obecne_dotazy.record_count(), 1); // nothing after the SELECT ran
 }
 
 QTEST_MAIN(test_protocol_window)
