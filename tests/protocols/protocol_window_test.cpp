@@ -86,6 +86,7 @@ private slots:
     void header_without_weighings_drops_the_previous_figures();
     void header_with_an_empty_column_stops_loading();
     void reopening_resets_the_evaluation();
+    void a_session_of_a_day_or_more_shows_its_total_time_in_full_hours();
     void graph_shows_the_evaluated_session();
     void print_button_runs_the_installed_export();
     void station_stored_session_agrees_with_the_running_figures();
@@ -467,10 +468,9 @@ void test_protocol_window::reopening_resets_the_evaluation() {
                   {"Label56", "0"},     {"Label58", "0,00g"},   {"Label57", "0,00g"},
                   {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
-    // The total time shows the time of day of the moment the window was shown.
-    const double elapsed = window->evaluation().evaluated_session.elapsed;
-    QVERIFY(std::abs(elapsed - now_as_days()) < 1.0 / 24);
-    QCOMPARE(label("Label18"), format_time_of_day(elapsed));
+    // No session, no total time (not the time of day of the moment the window was shown).
+    QCOMPARE(window->evaluation().evaluated_session.elapsed, 0.0);
+    QCOMPARE(label("Label18"), QStringLiteral("0:00:00"));
     QVERIFY(!window->list_shown());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
     QVERIFY(child<QRadioButton>("RadioButton3")->isChecked());
@@ -480,6 +480,14 @@ void test_protocol_window::reopening_resets_the_evaluation() {
     for (int series = 0; series < 3; ++series) {
         QVERIFY(window->protocol_graph().points(series).empty());
     }
+}
+
+void test_protocol_window::a_session_of_a_day_or_more_shows_its_total_time_in_full_hours() {
+    insert_header(*data, {.reference = QStringLiteral("R-DEN")});
+    insert_weighing(*data, QStringLiteral("R-DEN"), 0, 500, at(11, 8, 0));
+    insert_weighing(*data, QStringLiteral("R-DEN"), 0, 501, at(12, 9, 3));
+    compute(QStringLiteral("R-DEN"));
+    QCOMPARE(label("Label18"), QStringLiteral("25:03:00"));
 }
 
 void test_protocol_window::graph_shows_the_evaluated_session() {
