@@ -5,6 +5,7 @@
 #include "db/query_result.h"
 
 #include <QSqlDriver>
+#include <memory>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -71,31 +72,36 @@ int note_action(void* into, int action, const char*, const char*, const char*, c
     return SQLITE_OK;
 }
 
+struct statement_finalizer {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using statement_handle = std::unique_ptr<sqlite3_stmt, statement_finalizer>;
+
 class statement {
 public:
     // Compiles the one statement of `sql`. Text after it other than blanks, semicolons and
     // comments is refused before anything runs: SQLite would compile only the first statement
     // and silently drop the rest.
-    statement(sqlite3* connection, const QString& sql)
-        : text_(sql.toUtf8()) {
+    statement(sqlite3* connection, const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        const char* const end = text.constData() + text.size();
         const char* tail = nullptr;
-        prepare(connection, text_.constData(), &handle_, &tail);
-        if (handle_ != nullptr) {
-            refuse_further_statements(connection, tail);
+        handle_ = compile(connection, text.constData(), end, &tail);
+        if (handle_ != nullptr && !only_blanks_follow(connection, tail, end)) {
+            throw database_error(
+                QStringLiteral("Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete "
+                               "každý příkaz zvlášť."));
         }
     }
-    ~statement() { sqlite3_finalize(handle_); }
-    statement(const statement&) = delete;
-    statement& operator=(const statement&) = delete;
 
     // Null for a text without a statement (blanks or a comment only).
-    sqlite3_stmt* get() const { return handle_; }
+    sqlite3_stmt* get() const { return handle_.get(); }
 
     // True for an insert, update or delete (also one inside a WITH); false for a statement that
     // only reads or that changes the schema, the settings (PRAGMA) or the file (VACUUM), which
     // leave SQLite's count of changed rows as the statement before set it.
     bool changes_rows(sqlite3* connection) const {
-        if (sqlite3_stmt_readonly(handle_)) {
+        if (sqlite3_stmt_readonly(get())) {
             return false;
         }
         // Compiled once more with an authorizer that notes what the statement does. Setting
@@ -104,7 +110,7 @@ public:
         statement_actions actions;
         sqlite3_set_authorizer(connection, note_action, &actions);
         sqlite3_stmt* probe = nullptr;
-        const int rc = sqlite3_prepare_v2(connection, sqlite3_sql(handle_), -1, &probe, nullptr);
+        const int rc = sqlite3_prepare_v2(connection, sqlite3_sql(get()), -1, &probe, nullptr);
         sqlite3_set_authorizer(connection, nullptr, nullptr);
         sqlite3_finalize(probe);
         if (rc != SQLITE_OK) {
@@ -114,33 +120,38 @@ public:
     }
 
 private:
-    static void prepare(sqlite3* connection, const char* text, sqlite3_stmt** into,
-                        const char** tail) {
-        if (sqlite3_prepare_v2(connection, text, -1, into, tail) != SQLITE_OK) {
+    // The first statement of the text from `from` to `end`, null when there is none; `tail`
+    // gets where the text after it begins. A syntax error throws.
+    static statement_handle compile(sqlite3* connection, const char* from, const char* end,
+                                    const char** tail) {
+        sqlite3_stmt* compiled = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(connection, from, static_cast<int>(end - from), &compiled, tail);
+        statement_handle handle(compiled);
+        if (rc != SQLITE_OK) {
             throw_sqlite_error(connection);
         }
+        return handle;
     }
 
-    static void refuse_further_statements(sqlite3* connection, const char* tail) {
-        while (tail != nullptr && *tail != '\0') {
+    // True when the text from `tail` to `end` holds no further statement: only blanks,
+    // semicolons and comments.
+    static bool only_blanks_follow(sqlite3* connection, const char* tail, const char* end) {
+        while (tail < end) {
             sqlite3_stmt* next = nullptr;
             const char* after = nullptr;
-            const int rc = sqlite3_prepare_v2(connection, tail, -1, &next, &after);
+            const int rc =
+                sqlite3_prepare_v2(connection, tail, static_cast<int>(end - tail), &next, &after);
             sqlite3_finalize(next);
-            if (rc != SQLITE_OK || next != nullptr) {
-                throw database_error(QStringLiteral(
-                    "Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý "
-                    "příkaz zvlášť."));
-            }
-            if (after == tail) {
-                break;
+            if (rc != SQLITE_OK || next != nullptr || after == tail) {
+                return false;
             }
             tail = after;
         }
+        return true;
     }
 
-    QByteArray text_;
-    sqlite3_stmt* handle_ = nullptr;
+    statement_handle handle_;
 };
 
 void bind(sqlite3* connection, sqlite3_stmt* st, const QString& name, const QVariant& value) {
