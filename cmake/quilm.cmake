@@ -34,18 +34,30 @@ function(quilm_library name)
   endforeach()
 endfunction()
 
-# quilm_test(NAME SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# quilm_test(NAME SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [CZECH])
+# CZECH runs the program a second time, as NAME_cs_CZ, with the C library in the Czech locale
+# (decimal comma), so that whatever the program reads from files is shown to be read without
+# the process locale.
 function(quilm_test name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "CZECH" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   quilm_warnings(${name})
   target_link_libraries(${name} PRIVATE ${arg_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 600)
-  if(arg_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+  set(runs "${name}|C.UTF-8")
+  if(arg_CZECH)
+    list(APPEND runs "${name}_cs_CZ|cs_CZ.UTF-8")
   endif()
+  foreach(run IN LISTS runs)
+    string(REPLACE "|" ";" run "${run}")
+    list(GET run 0 test_name)
+    list(GET run 1 test_locale)
+    add_test(NAME ${test_name} COMMAND ${name})
+    set_tests_properties(${test_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${test_locale}"
+      TIMEOUT 600)
+    if(arg_LABELS)
+      set_tests_properties(${test_name} PROPERTIES LABELS "${arg_LABELS}")
+    endif()
+  endforeach()
 endfunction()

@@ -76,7 +76,7 @@ void TForm1::update_hodnot_okna_vahy() {
         Label16->setText(format_grams(station.mean_net));
         Label22->setText(format_grams(station.mean_dev));
         Label17->setText(QString::number(station.cont_under));
-        Label18->setText(format_time_of_day(station.elapsed));
+        Label18->setText(format_duration(station.elapsed));
         Label45->setText(format_grams(station.min_net));
         Label46->setText(format_grams(station.max_net));
 

@@ -5,6 +5,7 @@
 #include "db/query_result.h"
 
 #include <QSqlDriver>
+#include <memory>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -26,24 +27,131 @@ sqlite3* handle_of(const QSqlDatabase& db) {
     throw database_error(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
+// What the authorizer saw while a statement was compiled: whether it inserts, changes or
+// deletes rows, and whether it changes the schema (which also writes rows, of the schema table
+// or of a table it drops, that are no rows of the user's).
+struct statement_actions {
+    bool changes_rows = false;
+    bool changes_schema = false;
+};
+
+int note_action(void* into, int action, const char*, const char*, const char*, const char*) {
+    auto& actions = *static_cast<statement_actions*>(into);
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        actions.changes_rows = true;
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        actions.changes_schema = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+struct statement_finalizer {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using statement_handle = std::unique_ptr<sqlite3_stmt, statement_finalizer>;
+
 class statement {
 public:
+    // Compiles the one statement of `sql`. Text after it other than blanks, semicolons and
+    // comments is refused before anything runs: SQLite would compile only the first statement
+    // and silently drop the rest.
     statement(sqlite3* connection, const QString& sql) {
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(connection, text.constData(), static_cast<int>(text.size()),
-                               &handle_, nullptr) != SQLITE_OK) {
-            throw_sqlite_error(connection);
+        const char* const end = text.constData() + text.size();
+        const char* tail = nullptr;
+        handle_ = compile(connection, text.constData(), end, &tail);
+        if (handle_ != nullptr && !only_blanks_follow(connection, tail, end)) {
+            throw database_error(
+                QStringLiteral("Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete "
+                               "každý příkaz zvlášť."));
         }
     }
-    ~statement() { sqlite3_finalize(handle_); }
-    statement(const statement&) = delete;
-    statement& operator=(const statement&) = delete;
 
     // Null for a text without a statement (blanks or a comment only).
-    sqlite3_stmt* get() const { return handle_; }
+    sqlite3_stmt* get() const { return handle_.get(); }
+
+    // True for an insert, update or delete (also one inside a WITH); false for a statement that
+    // only reads or that changes the schema, the settings (PRAGMA) or the file (VACUUM), which
+    // leave SQLite's count of changed rows as the statement before set it.
+    bool changes_rows(sqlite3* connection) const {
+        if (sqlite3_stmt_readonly(get())) {
+            return false;
+        }
+        // Compiled once more with an authorizer that notes what the statement does. Setting
+        // an authorizer marks the connection's other statements to be compiled again before
+        // their next run, so only statements that write pay for it.
+        statement_actions actions;
+        sqlite3_set_authorizer(connection, note_action, &actions);
+        sqlite3_stmt* probe = nullptr;
+        const int rc = sqlite3_prepare_v2(connection, sqlite3_sql(get()), -1, &probe, nullptr);
+        sqlite3_set_authorizer(connection, nullptr, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            throw_sqlite_error(connection);
+        }
+        return actions.changes_rows && !actions.changes_schema;
+    }
 
 private:
-    sqlite3_stmt* handle_ = nullptr;
+    // The first statement of the text from `from` to `end`, null when there is none; `tail`
+    // gets where the text after it begins. A syntax error throws.
+    static statement_handle compile(sqlite3* connection, const char* from, const char* end,
+                                    const char** tail) {
+        sqlite3_stmt* compiled = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(connection, from, static_cast<int>(end - from), &compiled, tail);
+        statement_handle handle(compiled);
+        if (rc != SQLITE_OK) {
+            throw_sqlite_error(connection);
+        }
+        return handle;
+    }
+
+    // True when the text from `tail` to `end` holds no further statement: only blanks,
+    // semicolons and comments.
+    static bool only_blanks_follow(sqlite3* connection, const char* tail, const char* end) {
+        while (tail < end) {
+            sqlite3_stmt* next = nullptr;
+            const char* after = nullptr;
+            const int rc =
+                sqlite3_prepare_v2(connection, tail, static_cast<int>(end - tail), &next, &after);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next != nullptr || after == tail) {
+                return false;
+            }
+            tail = after;
+        }
+        return true;
+    }
+
+    statement_handle handle_;
 };
 
 void bind(sqlite3* connection, sqlite3_stmt* st, const QString& name, const QVariant& value) {
@@ -126,6 +234,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     QStringList names;
     std::vector<QVariant> cells;
     if (st.get() != nullptr) {
+        const bool row_change = st.changes_rows(connection);
         for (const auto& [name, value] : bound) {
             bind(connection, st.get(), name, value);
         }
@@ -146,7 +255,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
                 cells.push_back(read_cell(st.get(), c, last[static_cast<std::size_t>(c)]));
             }
         }
-        if (!sqlite3_stmt_readonly(st.get())) {
+        if (row_change) {
             affected = sqlite3_changes(connection);
         }
     }

@@ -34,7 +34,7 @@ record_window_setup products_setup() {
     };
     setup.grid_columns = {
         {QStringLiteral("Kod_EAN"), ean_column()},
-        {QStringLiteral("nazev"), name_column()},
+        {QStringLiteral("nazev"), name_column(), true},
         {qn, qn_column()},
         {pzo, pzo_column()},
         {QStringLiteral("Tara"), tare_column()},

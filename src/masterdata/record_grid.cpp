@@ -78,6 +78,9 @@ record_grid::record_grid(dataset_actions& actions, std::vector<column> columns, 
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
 
+    // The table may have been read before the grid exists (the data module opens it at start);
+    // every later reading resets the model.
+    arrange_columns();
     connect(shown_, &QAbstractItemModel::modelReset, this, &record_grid::arrange_columns);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &record_grid::choose_row);
@@ -103,11 +106,14 @@ void record_grid::arrange_columns() {
     for (int c = 0; c < shown_->columnCount(); ++c) {
         header->setSectionHidden(c, true);
     }
+    // Every heading is shown whole; the filling column gets what is left of the grid's width.
     int place = 0;
     for (const auto& shown : columns) {
         const int c = shown_->table_column(shown);
         if (c >= 0) {
             header->setSectionHidden(c, false);
+            header->setSectionResizeMode(c, shown.fills ? QHeaderView::Stretch
+                                                        : QHeaderView::ResizeToContents);
             header->moveSection(header->visualIndex(c), place++);
         }
     }

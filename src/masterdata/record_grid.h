@@ -18,8 +18,9 @@ class record_grid : public QTableView {
     Q_OBJECT
 public:
     struct column {
-        QString name;  // the table's column, matched without regard to case
-        QString title; // the grid's heading
+        QString name;       // the table's column, matched without regard to case
+        QString title;      // the grid's heading
+        bool fills = false; // takes the width the others leave; they are as wide as they need
     };
     enum class cells { read_only, editable };
 

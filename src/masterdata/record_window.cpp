@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +38,6 @@ record_window::record_window(table_dataset& dataset, record_window_setup setup, 
 
     DBGrid1 = new record_grid(*actions_, setup_.grid_columns, record_grid::cells::read_only, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

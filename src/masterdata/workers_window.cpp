@@ -26,7 +26,7 @@ record_window_setup workers_setup() {
     setup.grid_columns = {
         {QStringLiteral("ID"), number_column()},
         {QStringLiteral("Jmeno"), first_name_label()},
-        {QStringLiteral("Prijmeni"), surname_label()},
+        {QStringLiteral("Prijmeni"), surname_label(), true},
         {QStringLiteral("Funkce"), QStringLiteral("Funkce")},
     };
     setup.delete_question = worker_delete_question();

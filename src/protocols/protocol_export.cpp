@@ -38,7 +38,7 @@ void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation)
     sheet.set_text({12, 8}, format_corrections(r.plus_corrections, r.minus_corrections));
     sheet.set_text({13, 8}, format_date_time(r.first_time));
     sheet.set_text({14, 8}, format_date_time(r.last_time));
-    sheet.set_text({15, 8}, format_time_of_day(r.last_time - r.first_time));
+    sheet.set_text({15, 8}, format_duration(r.last_time - r.first_time));
     sheet.set_text({34, 2}, format_date_time(now_as_days()));
 }
 

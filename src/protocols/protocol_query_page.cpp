@@ -19,11 +19,14 @@ void TProtokol::Button1Click() {
     }
     query_dataset& query = data_.Obecne_dotazy;
     query.open(statement);
-    // An insert, update or delete returns no rows; it is done, and what it changed is told.
-    if (query.column_count() == 0 && query.rows_affected() >= 0) {
+    // An insert, update or delete returns no rows; it is done, and what it changed is told. A
+    // statement that neither returns nor changes rows (CREATE, DROP, VACUUM) is only done.
+    if (query.column_count() > 0) {
+        Label45->setText(protocol_text::row_count(query.record_count()));
+    } else if (query.rows_affected() >= 0) {
         Label45->setText(protocol_text::rows_changed(query.rows_affected()));
     } else {
-        Label45->setText(protocol_text::row_count(query.record_count()));
+        Label45->setText(protocol_text::statement_done());
     }
 }
 

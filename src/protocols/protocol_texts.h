@@ -207,6 +207,9 @@ inline QString empty_statement() {
 inline QString row_count(int rows) {
     return tr("Pčet záznamů:  ") + QString::number(rows);
 }
+inline QString statement_done() {
+    return tr("Provedeno.");
+}
 inline QString rows_changed(int rows) {
     return tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
 }

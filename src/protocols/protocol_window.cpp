@@ -7,7 +7,6 @@
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "protocols/session_list.h"
-#include "stations/formats.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -89,11 +88,11 @@ void TProtokol::FormShow() {
 
 void TProtokol::reset_evaluation() {
     vaha& session = evaluation_.evaluated_session;
-    // The mean test's size and factor belong to the plan, not to a session: they stay.
+    // The mean test's size and factor belong to the plan, not to a session: they stay. No
+    // session has no total time (elapsed is 0).
     vaha fresh;
     fresh.mean_sample_size = session.mean_sample_size;
     fresh.mean_factor = session.mean_factor;
-    fresh.elapsed = now_as_days();
     session = fresh;
 
     protocol_results& results = evaluation_.results;

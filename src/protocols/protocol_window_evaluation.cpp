@@ -175,7 +175,7 @@ void TProtokol::update_formulare() {
     Label16->setText(shown_mean_net(s));
     Label22->setText(shown_mean_dev(s));
     Label17->setText(number(s.cont_under));
-    Label18->setText(format_time_of_day(s.elapsed));
+    Label18->setText(format_duration(s.elapsed));
     Label61->setText(format_grams(r.min_netto));
     Label62->setText(format_grams(r.max_netto));
     Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));

@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <utility>
+
 namespace quilm {
 namespace {
 
@@ -35,11 +37,14 @@ std::string find_sheet_part(const workbook_package& package, const QString& shee
 } // namespace
 
 workbook::workbook(const QString& file_name, const QString& sheet_name)
-    : package_(workbook_package::load(file_name))
+    : workbook(workbook_package::load(file_name), sheet_name) {}
+
+workbook::workbook(workbook_package package, const QString& sheet_name)
+    : package_(std::move(package))
     , sheet_part_(find_sheet_part(package_, sheet_name)) {
     ooxml::parse_part(package_, sheet_part_, sheet_);
     if (ooxml::local_name(sheet_.document_element()) != "worksheet")
-        throw workbook_error(workbook_fault::not_a_workbook, file_name,
+        throw workbook_error(workbook_fault::not_a_workbook, package_.source(),
                              QStringLiteral("list %1 není list s buňkami").arg(sheet_name));
     cells_ = std::make_unique<worksheet_cells>(sheet_);
 }
@@ -56,11 +61,15 @@ void workbook::add_picture(const QByteArray& png, const picture_placement& place
     add_sheet_picture(package_, sheet_part_, sheet_, *cells_, png, placement);
 }
 
-void workbook::save_as(const QString& file_name) {
+QByteArray workbook::zip_bytes() {
     ooxml::store_part(package_, sheet_part_, sheet_);
+    return package_.zip_bytes();
+}
+
+void workbook::save_as(const QString& file_name) {
     QByteArray bytes;
     try {
-        bytes = package_.zip_bytes();
+        bytes = zip_bytes();
     } catch (const workbook_error& error) {
         throw workbook_error(workbook_fault::cannot_save, file_name, error.detail());
     }

@@ -24,6 +24,8 @@ class workbook {
 public:
     // Reads the workbook and finds its sheet of this name. Throws workbook_error.
     workbook(const QString& file_name, const QString& sheet_name);
+    // The same for a package already read.
+    workbook(workbook_package package, const QString& sheet_name);
 
     // A text cell ("inline string"); the cell keeps its style.
     void set_text(cell_ref cell, const QString& text);
@@ -32,6 +34,8 @@ public:
     // A PNG picture on the sheet.
     void add_picture(const QByteArray& png, const picture_placement& placement);
 
+    // The workbook as the zip bytes save_as writes. Throws workbook_error (cannot_save).
+    QByteArray zip_bytes();
     // Writes the workbook to file_name: into a temporary file in the target folder that
     // replaces the target only once it is complete, so a failure leaves no partial file and an
     // existing file unchanged. Throws workbook_error (cannot_save).

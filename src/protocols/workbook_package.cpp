@@ -56,22 +56,41 @@ archive_ptr open_archive(const QByteArray& bytes, const QString& file_name) {
     return archive_ptr(archive);
 }
 
-std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_name) {
+[[noreturn]] void throw_too_large(const QString& file_name, const QString& what, qint64 bound) {
+    throw workbook_error(workbook_fault::not_a_workbook, file_name,
+                         QStringLiteral("%1 je větší než %2 MB").arg(what).arg(bound >> 20));
+}
+
+// The bytes of one entry. The size the zip index declares is checked against the bounds before
+// any memory is taken for it, and no more than that size is unpacked. `unpacked` counts the
+// bytes of the parts read so far.
+std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_name,
+                       qint64& unpacked) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw workbook_error(workbook_fault::not_a_workbook, file_name,
                              archive_error_text(archive));
+    const QString part = QStringLiteral("část %1").arg(QString::fromUtf8(stat.name));
+    if (stat.size > static_cast<zip_uint64_t>(max_part_bytes))
+        throw_too_large(file_name, part, max_part_bytes);
+    unpacked += static_cast<qint64>(stat.size);
+    if (unpacked > max_package_bytes)
+        throw_too_large(file_name, QStringLiteral("sešit rozbalený"), max_package_bytes);
+
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry)
         throw workbook_error(workbook_fault::not_a_workbook, file_name,
                              archive_error_text(archive));
     std::string bytes(stat.size, '\0');
     const zip_int64_t read = zip_fread(entry, bytes.data(), bytes.size());
+    // An entry that holds more than its index declares is damaged as well.
+    char beyond = 0;
+    const zip_int64_t more = read < 0 ? 0 : zip_fread(entry, &beyond, 1);
     zip_fclose(entry);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size || more != 0)
         throw workbook_error(workbook_fault::not_a_workbook, file_name,
-                             QStringLiteral("poškozená část %1").arg(QString::fromUtf8(stat.name)));
+                             QStringLiteral("poškozená %1").arg(part));
     return bytes;
 }
 
@@ -83,23 +102,39 @@ workbook_package workbook_package::load(const QString& file_name) {
         throw workbook_error(workbook_fault::file_missing, file_name);
     if (!file.open(QIODevice::ReadOnly))
         throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
+    // Read in pieces up to the bound: a file whose size the system does not tell (a device, a
+    // pipe) or that grows while it is read is cut off there as well.
+    QByteArray bytes;
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 read = file.read(piece, sizeof piece);
+        if (read < 0)
+            throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
+        if (read == 0)
+            break;
+        if (bytes.size() + read > max_package_bytes)
+            throw_too_large(file_name, QStringLiteral("soubor"), max_package_bytes);
+        bytes.append(piece, static_cast<qsizetype>(read));
+    }
+    return from_zip(bytes, file_name);
+}
 
+workbook_package workbook_package::from_zip(const QByteArray& bytes, const QString& source) {
     workbook_package package;
-    package.source_ = file_name;
-    const archive_ptr archive = open_archive(bytes, file_name);
+    package.source_ = source;
+    const archive_ptr archive = open_archive(bytes, source);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    qint64 unpacked = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), i, 0);
         if (!name)
-            throw workbook_error(workbook_fault::not_a_workbook, file_name,
+            throw workbook_error(workbook_fault::not_a_workbook, source,
                                  archive_error_text(archive.get()));
         std::string part_name(name);
         if (part_name.ends_with('/'))
             continue; // folders are no parts
-        package.parts_.emplace_back(std::move(part_name), read_entry(archive.get(), i, file_name));
+        package.parts_.emplace_back(std::move(part_name),
+                                    read_entry(archive.get(), i, source, unpacked));
     }
     return package;
 }

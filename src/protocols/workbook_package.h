@@ -13,11 +13,19 @@
 
 namespace quilm {
 
+// A template is a few hundred kilobytes; a file or a part far beyond these bounds is a damaged
+// or hostile one, refused before it is unpacked into memory.
+inline constexpr qint64 max_part_bytes = qint64{32} << 20;
+inline constexpr qint64 max_package_bytes = qint64{64} << 20; // the file, and all parts unpacked
+
 class workbook_package {
 public:
     // Reads every part of the zip file. Throws workbook_error (file_missing, file_unreadable,
-    // not_a_workbook).
+    // not_a_workbook; the last also for a file, a part or all parts together larger than the
+    // bounds above, whatever the zip index claims).
     static workbook_package load(const QString& file_name);
+    // The same for zip bytes already read; `source` names them in errors.
+    static workbook_package from_zip(const QByteArray& bytes, const QString& source);
 
     // Part names are compared without regard to case, as package readers do.
     bool contains(std::string_view name) const;

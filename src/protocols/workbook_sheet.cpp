@@ -222,8 +222,8 @@ void worksheet_cells::include_in_dimension(cell_ref cell) {
 }
 
 row_position worksheet_cells::position_of(double top_points) const {
-    double default_height =
-        ooxml::child(worksheet_, "sheetFormatPr").attribute("defaultRowHeight").as_double();
+    double default_height = ooxml::number_value(
+        ooxml::child(worksheet_, "sheetFormatPr").attribute("defaultRowHeight"), 0);
     if (default_height <= 0)
         default_height = standard_row_height;
     std::map<int, double> heights;
@@ -233,8 +233,8 @@ row_position worksheet_cells::position_of(double top_points) const {
         const int r = row.attribute("r").as_int();
         if (is_true(row.attribute("hidden")))
             heights[r] = 0;
-        else if (pugi::xml_attribute ht = row.attribute("ht"))
-            heights[r] = ht.as_double();
+        else if (const double ht = ooxml::number_value(row.attribute("ht"), -1); ht >= 0)
+            heights[r] = ht;
     }
     double remaining = top_points;
     int row = 1;

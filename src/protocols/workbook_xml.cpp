@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -88,6 +90,24 @@ std::string sibling_name(const pugi::xml_node& parent, std::string_view local) {
     std::string result =
         colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
     return result + std::string(local);
+}
+
+double number_value(const pugi::xml_attribute& attribute, double otherwise) {
+    // pugixml reads numbers with strtod, which takes the decimal separator of the process
+    // locale: under a Czech locale "13.2" would read as 13.
+    std::string_view text = attribute.value();
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        return otherwise;
+    return value;
 }
 
 std::string relationship_attribute(const pugi::xml_node& node, std::string_view local) {

@@ -33,6 +33,9 @@ std::string_view local_name(const pugi::xml_node& node);
 pugi::xml_node child(const pugi::xml_node& parent, std::string_view local);
 // The name of a new child element of parent with this local name, in parent's namespace prefix.
 std::string sibling_name(const pugi::xml_node& parent, std::string_view local);
+// An attribute's number (row heights, sizes: "13.2", "-1.5E2") read with a decimal point
+// whatever the process locale; `otherwise` when it is missing, no number or not finite.
+double number_value(const pugi::xml_attribute& attribute, double otherwise);
 // The value of an attribute in the relationships namespace (r:id, r:embed) of a node.
 std::string relationship_attribute(const pugi::xml_node& node, std::string_view local);
 

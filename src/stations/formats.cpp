@@ -2,6 +2,7 @@
 #include "stations/formats.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,19 @@ QString long_time_format() {
         }
     }
     return result.simplified();
+}
+
+// The character the locale's long time format puts after the hours (":" in Czech).
+QChar time_separator() {
+    const QString format = long_time_format();
+    qsizetype i = format.indexOf(QRegularExpression(QStringLiteral("[Hh]")));
+    while (i >= 0 && i < format.size() && (format[i] == u'H' || format[i] == u'h')) {
+        ++i;
+    }
+    if (i < 0 || i >= format.size() || format[i].isLetter() || format[i] == u'\'') {
+        return u':';
+    }
+    return format[i];
 }
 
 // Rounds to `digits` significant digits, as the printed decimal form does.
@@ -80,8 +94,16 @@ QString format_short_grams(double value) {
     return format_short(value) + u'g';
 }
 
-QString format_time_of_day(double days) {
-    return QLocale().toString(date_time_from_days(days).time(), long_time_format());
+QString format_duration(double days) {
+    // Held in milliseconds first, as a time of day is, so that a span that is a hair short of
+    // a whole second after subtracting two day counts shows that second.
+    const qint64 msecs = std::llround(std::fabs(days) * milliseconds_per_day);
+    const qint64 seconds = msecs / 1000;
+    const QChar separator = time_separator();
+    return (days < 0 && seconds > 0 ? QStringLiteral("-") : QString()) +
+           QString::number(seconds / 3600) + separator +
+           QString::number(seconds / 60 % 60).rightJustified(2, u'0') + separator +
+           QString::number(seconds % 60).rightJustified(2, u'0');
 }
 
 QString format_date_time(double days) {

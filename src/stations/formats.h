@@ -26,9 +26,10 @@ QString format_grams(double value);
 // format_short followed by "g": "500g", "12,5g".
 QString format_short_grams(double value);
 
-// The time of day of a day count in the long time format without a time zone ("9:05:07" in
-// Czech); whole days are dropped, so 25 hours show as one hour.
-QString format_time_of_day(double days);
+// A time span given in days as hours, minutes and seconds, the hours in full however many
+// ("0:05:15", "25:03:00"), with the time separator of the locale's long time format; parts of
+// a second are dropped, a negative span has a minus sign.
+QString format_duration(double days);
 
 // Short date, a blank and the long time; the time is left out when it is exactly midnight.
 QString format_date_time(double days);

@@ -105,12 +105,56 @@ TEST_F(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) 
         {"delete from vazeni where reference='nic'", 0, 0},
         {"insert into osoby (ID, Prijmeni) values (5, 'Malý')", 1, 0},
         {"delete from vazeni", 3, 0},
+        // Statements that change no rows tell no count, whatever the statement before did.
+        {"create table pokus (a)", -1, 0},
+        {"insert into pokus select 1 union select 2", 2, 0},
+        {"create index pokus_a on pokus (a)", -1, 0},
+        {"alter table pokus add column b", -1, 0},
+        {"create table kopie as select * from pokus", -1, 0},
+        {"update pokus set b = 1", 2, 0},
+        {"vacuum", -1, 0},
+        {"pragma user_version = 3", -1, 0},
+        {"drop table kopie", -1, 0},
+        {"with nove (a) as (select 3) insert into pokus (a) select a from nove", 1, 0},
+        {"delete from pokus;", 3, 0},
+        {"analyze", -1, 0},
+        {"drop table pokus", -1, 0},
     };
     query_dataset& q = data->Obecne_dotazy;
     for (const auto& [sql, touched, rows] : cases) {
         q.open(QString::fromUtf8(sql));
         EXPECT_EQ(q.rows_affected(), touched) << sql;
         EXPECT_EQ(q.record_count(), rows) << sql;
+    }
+}
+
+TEST_F(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of_it_runs) {
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("insert into osoby (ID, Prijmeni) values (1, 'Malý')"));
+    const auto workers = [this] {
+        data->Dotazy_vypoctu.open(QStringLiteral("select * from osoby"));
+        return data->Dotazy_vypoctu.record_count();
+    };
+    for (const char* sql : {"select 1; delete from osoby", "delete from osoby; select 1",
+                            "select 1;delete from osoby;", "select 1; -- x\n delete from osoby",
+                            "select 1; nesmysl"}) {
+        SCOPED_TRACE(sql);
+        try {
+            q.open(QString::fromUtf8(sql));
+            ADD_FAILURE() << "ran";
+        } catch (const database_error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("více příkazů"))) << e.what();
+        }
+        EXPECT_FALSE(q.is_open());
+        EXPECT_EQ(workers(), 1);
+    }
+    // What follows the one statement may be blanks, semicolons and comments.
+    for (const char* sql :
+         {"select * from osoby;", "select * from osoby ;; \n\t", "select * from osoby; -- konec",
+          "select * from osoby /* a */ ;/* b */"}) {
+        SCOPED_TRACE(sql);
+        q.open(QString::fromUtf8(sql));
+        EXPECT_EQ(q.record_count(), 1);
     }
 }
 

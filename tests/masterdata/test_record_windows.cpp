@@ -6,6 +6,7 @@
 #include "masterdata/tolerable_error.h"
 #include "masterdata/workers_window.h"
 
+#include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +68,8 @@ private slots:
     void computed_error_goes_into_the_edited_row_data();
     void computed_error_goes_into_the_edited_row();
     void grid_click_saves_an_edit();
+    void grid_shows_its_columns_whole_from_the_first_opening_data();
+    void grid_shows_its_columns_whole_from_the_first_opening();
     void coming_back_to_the_window_keeps_what_is_typed();
 
 private:
@@ -470,6 +473,50 @@ void test_record_windows::grid_click_saves_an_edit() {
     QCOMPARE(dataset().state(), dataset_state::browse);
     QCOMPARE(db_->stored("vyrobky", "nazev", "Kod_EAN = '859001'").first.toString(),
              QStringLiteral("Změněno"));
+}
+
+void test_record_windows::grid_shows_its_columns_whole_from_the_first_opening_data() {
+    add_window_column();
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("products") << window_kind::products
+                              << QStringList{QStringLiteral("Kód EAN"),
+                                             QStringLiteral("Výrobek název"),
+                                             QStringLiteral("Surovina Qn"),
+                                             QStringLiteral("Záporná odchylka PZO"),
+                                             QStringLiteral("Tára (obal)")};
+    QTest::newRow("workers") << window_kind::workers
+                             << QStringList{QStringLiteral("Os. číslo"), QStringLiteral("Jméno"),
+                                            QStringLiteral("Příjmení"), QStringLiteral("Funkce")};
+}
+
+// The grid shows its columns (not the table's row number) under their headings, whole, as soon
+// as the window opens for the first time, not only after the table was read again. The data
+// module opens the tables at start-up, before the windows exist.
+void test_record_windows::grid_shows_its_columns_whole_from_the_first_opening() {
+    QFETCH(window_kind, kind);
+    QFETCH(QStringList, headings);
+    db_->data->tabulka_vyrobky.open();
+    db_->data->tabulka_pracovnici.open();
+    open(kind);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const auto* grid = window_->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    const QHeaderView* header = grid->horizontalHeader();
+    QStringList shown;
+    QStringList clipped;
+    for (int place = 0; place < header->count(); ++place) {
+        const int section = header->logicalIndex(place);
+        if (header->isSectionHidden(section)) {
+            continue;
+        }
+        const QString title = grid->model()->headerData(section, Qt::Horizontal).toString();
+        shown << title;
+        if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+            clipped << title;
+        }
+    }
+    QCOMPARE(shown, headings);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u',')));
+    QCOMPARE(header->length(), grid->viewport()->width()); // the columns fill the grid
 }
 
 // Switching to the main window and back is no command: an unfinished number is neither

@@ -3,6 +3,7 @@
 
 #include "../graphs/chart_area_text.h"
 #include "../stations/lower_limit_cases.h"
+#include "../process_locale.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -65,7 +66,10 @@ char* toString(const message_box& box) {
 class test_protocol_window : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    void initTestCase() {
+        QVERIFY(test::requested_locale_is_installed());
+        QLocale::setDefault(QLocale(QLocale::Czech));
+    }
     void init();
     void cleanup();
 
@@ -84,6 +88,7 @@ private slots:
     void header_without_weighings_drops_the_previous_figures();
     void header_with_an_empty_column_stops_loading();
     void reopening_resets_the_evaluation();
+    void a_session_of_a_day_or_more_shows_its_total_time_in_full_hours();
     void graph_shows_the_evaluated_session();
     void print_button_runs_the_installed_export();
     void station_stored_session_agrees_with_the_running_figures();
@@ -467,10 +472,9 @@ void test_protocol_window::reopening_resets_the_evaluation() {
                   {"Label56", "0"},     {"Label58", "0,00g"},   {"Label57", "0,00g"},
                   {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
-    // The total time shows the time of day of the moment the window was shown.
-    const double elapsed = window->evaluation().evaluated_session.elapsed;
-    QVERIFY(std::abs(elapsed - now_as_days()) < 1.0 / 24);
-    QCOMPARE(label("Label18"), format_time_of_day(elapsed));
+    // No session, no total time (not the time of day of the moment the window was shown).
+    QCOMPARE(window->evaluation().evaluated_session.elapsed, 0.0);
+    QCOMPARE(label("Label18"), QStringLiteral("0:00:00"));
     QVERIFY(!window->list_shown());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
     QVERIFY(child<QRadioButton>("RadioButton3")->isChecked());
@@ -480,6 +484,14 @@ void test_protocol_window::reopening_resets_the_evaluation() {
     for (int series = 0; series < 3; ++series) {
         QVERIFY(window->protocol_graph().points(series).empty());
     }
+}
+
+void test_protocol_window::a_session_of_a_day_or_more_shows_its_total_time_in_full_hours() {
+    insert_header(*data, {.reference = QStringLiteral("R-DEN")});
+    insert_weighing(*data, QStringLiteral("R-DEN"), 0, 500, at(11, 8, 0));
+    insert_weighing(*data, QStringLiteral("R-DEN"), 0, 501, at(12, 9, 3));
+    compute(QStringLiteral("R-DEN"));
+    QCOMPARE(label("Label18"), QStringLiteral("25:03:00"));
 }
 
 void test_protocol_window::graph_shows_the_evaluated_session() {
@@ -609,6 +621,11 @@ void test_protocol_window::query_page_data() {
                             << "Pčet záznamů:  0" << 0 << 2;
     QTest::newRow("update") << "UPDATE vyrobky SET Tara = 20 WHERE Qn = 500"
                             << "Provedeno, změněno záznamů:  2" << 0 << 0;
+    // The count of the insert before is no count of these.
+    QTest::newRow("create table") << "CREATE TABLE pokus (a)"
+                                  << "Provedeno." << 0 << 0;
+    QTest::newRow("vacuum") << "VACUUM"
+                            << "Provedeno." << 0 << 0;
 }
 
 void test_protocol_window::query_page() {
@@ -648,8 +665,9 @@ void test_protocol_window::query_page_reports_a_rejected_statement() {
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
 
-    for (const QString& statement : {QStringLiteral("SELEC * FROM osoby"),
-                                     QStringLiteral("SELECT * FROM neni_tabulka"), QString()}) {
+    for (const QString& statement :
+         {QStringLiteral("SELEC * FROM osoby"), QStringLiteral("SELECT * FROM neni_tabulka"),
+          QString(), QStringLiteral("SELECT 1; DELETE FROM osoby")}) {
         boxes->clear();
         child<QLineEdit>("Edit2")->setText(statement);
         QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
@@ -658,6 +676,9 @@ void test_protocol_window::query_page_reports_a_rejected_statement() {
         QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
         QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
     }
+    QVERIFY(boxes->boxes().front().text.contains(QStringLiteral("více příkazů")));
+    data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM osoby"));
+    QCOMPARE(data->Obecne_dotazy.record_count(), 1); // nothing after the SELECT ran
 }
 
 QTEST_MAIN(test_protocol_window)

@@ -2,6 +2,7 @@
 // "TISK" in the protocols window: the beep, the graph picture, the export thread and what the
 // operator is told, on a stored session in a real SQLite file.
 
+#include "../process_locale.h"
 #include "../protocols/protocol_seed.h"
 #include "graphs/dialogs.h"
 #include "link/message_queue.h"
@@ -40,7 +41,10 @@ QByteArray file_start(const QString& file, int size) {
 class test_protocol_print : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    void initTestCase() {
+        QVERIFY(test::requested_locale_is_installed());
+        QLocale::setDefault(QLocale(QLocale::Czech));
+    }
     void init();
     void cleanup();
 

@@ -328,17 +328,46 @@ TEST_F(protocol_export_test, a_session_without_continuous_weighings_has_no_mean)
     EXPECT_EQ(cell(facts, QStringLiteral("H8"))[QStringLiteral("value")], no_value_text);
 }
 
-TEST_F(protocol_export_test, the_reference_names_a_file_inside_path_xls) {
+TEST_F(protocol_export_test, a_session_of_a_day_or_more_shows_its_total_time_in_full_hours) {
+    const auto at_day = [](int day, int hour, int minute) {
+        return days_from_date_time(QDateTime(QDate(2024, 3, day), QTime(hour, minute)));
+    };
+    protocol_evaluation evaluation;
+    evaluation.evaluated_session.reference = QStringLiteral("D1");
+    compute_weighing_statistics(evaluation,
+                                {{.type = type_continuous, .net = 500, .time = at_day(11, 8, 0)},
+                                 {.type = type_continuous, .net = 501, .time = at_day(12, 9, 3)}});
+    export_protokol_xls(
+        make_export_request(evaluation, false, true, ini_folder(), path_xls(), QByteArray()));
+    const QJsonObject facts = test::read_workbook(path_xls() + QStringLiteral("D1.xlsx"));
+    EXPECT_EQ(cell(facts, QStringLiteral("H13"))[QStringLiteral("value")],
+              QStringLiteral("11.03.24 8:00:00"));
+    EXPECT_EQ(cell(facts, QStringLiteral("H14"))[QStringLiteral("value")],
+              QStringLiteral("12.03.24 9:03:00"));
+    EXPECT_EQ(cell(facts, QStringLiteral("H15"))[QStringLiteral("value")],
+              QStringLiteral("25:03:00"));
+}
+
+TEST_F(protocol_export_test, distinct_references_name_distinct_visible_files_inside_path_xls) {
+    // Path separators, control characters, "%" and a leading dot are written as "%" and two
+    // hex digits; everything else stays as typed.
     const struct {
         QString reference;
         QString file;
     } cases[] = {
         {QStringLiteral("A17"), QStringLiteral("A17.xlsx")},
-        {QStringLiteral("../ven"), QStringLiteral(".._ven.xlsx")},
-        {QStringLiteral(".."), QStringLiteral("__.xlsx")},
-        {QStringLiteral("a/b\\c"), QStringLiteral("a_b_c.xlsx")},
-        {QStringLiteral("/etc/passwd"), QStringLiteral("_etc_passwd.xlsx")},
-        {QStringLiteral("A\n17\t"), QStringLiteral("A_17_.xlsx")},
+        {QStringLiteral("a/b"), QStringLiteral("a%2Fb.xlsx")},
+        {QStringLiteral("a_b"), QStringLiteral("a_b.xlsx")},
+        {QStringLiteral("a\\b"), QStringLiteral("a%5Cb.xlsx")},
+        {QStringLiteral("a%2Fb"), QStringLiteral("a%252Fb.xlsx")},
+        {QStringLiteral("../x"), QStringLiteral("%2E.%2Fx.xlsx")},
+        {QStringLiteral(".."), QStringLiteral("%2E..xlsx")},
+        {QStringLiteral("."), QStringLiteral("%2E.xlsx")},
+        {QStringLiteral(".skryty"), QStringLiteral("%2Eskryty.xlsx")},
+        {QStringLiteral(""), QStringLiteral("%.xlsx")},
+        {QStringLiteral("/etc/passwd"), QStringLiteral("%2Fetc%2Fpasswd.xlsx")},
+        {QStringLiteral("A\n17\t\x7f"), QStringLiteral("A%0A17%09%7F.xlsx")},
+        {QStringLiteral("100 %"), QStringLiteral("100 %25.xlsx")},
         {QStringLiteral("Šarže 5. 3."), QStringLiteral("Šarže 5. 3..xlsx")},
     };
     QStringList files;

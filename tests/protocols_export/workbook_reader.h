@@ -18,7 +18,8 @@ namespace quilm::test {
 // Throws std::runtime_error with the reader's own words when it fails.
 QJsonObject read_workbook(const QString& file, const QString& sheet = QStringLiteral("Protokol"));
 
-// Writes a small workbook of a kind the reader knows: "sparse", "no_protokol", "broken".
+// Writes a small workbook of a kind the reader knows: "sparse", "no_protokol", "broken",
+// "with_chart", "oversized_part", "absurd_declared_size".
 void make_fixture(const QString& kind, const QString& file);
 
 // The default template as shipped in resources/.

@@ -153,6 +153,22 @@ def read(path, sheet_name):
     }
 
 
+def declare_size(path, part, size):
+    """Makes the zip index of `path` claim `size` uncompressed bytes for `part`, in its local
+    header and in the central directory, leaving the data as it is."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    name = part.encode()
+    for signature, size_at, name_at in ((b"PK\x03\x04", 22, 30), (b"PK\x01\x02", 24, 46)):
+        at = data.find(signature)
+        while at >= 0:
+            if data[at + name_at:at + name_at + len(name)] == name:
+                struct.pack_into("<I", data, at + size_at, size)
+            at = data.find(signature, at + 4)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def fixture(kind, path):
     wb = Workbook()
     if kind == "broken":
@@ -163,6 +179,20 @@ def fixture(kind, path):
         wb.active.title = "List1"
         wb.active["A1"] = "Protokol"
         wb.save(path)
+        return
+    if kind in ("oversized_part", "absurd_declared_size"):
+        wb.active.title = "Protokol"
+        wb.save(path)
+        with zipfile.ZipFile(path) as z:
+            parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in parts:
+                z.writestr(name, data)
+            if kind == "oversized_part":
+                # 40 MB of blanks that deflate to a few kilobytes.
+                z.writestr("xl/media/image1.png", b" " * (40 << 20))
+        if kind == "absurd_declared_size":
+            declare_size(path, "xl/worksheets/sheet1.xml", 0xF0000000)
         return
     if kind == "with_chart":
         # A plant's template with a drawing of its own: a chart beside the values.

@@ -190,15 +190,28 @@ TEST_F(workbook_test, a_picture_joins_the_drawing_a_template_has_already) {
 }
 
 TEST_F(workbook_test, unreadable_workbooks_name_their_fault) {
-    test::make_fixture(QStringLiteral("broken"), path(QStringLiteral("broken.xlsx")));
-    test::make_fixture(QStringLiteral("no_protokol"), path(QStringLiteral("jiny.xlsx")));
+    for (const char* kind : {"broken", "no_protokol", "oversized_part", "absurd_declared_size"})
+        test::make_fixture(QString::fromLatin1(kind), path(QString::fromLatin1(kind)));
+    // A file far larger than any template is not read at all.
+    QFile huge(path(QStringLiteral("huge.xlsx")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64{200} << 20));
+    huge.close();
     const struct {
         QString file;
         workbook_fault fault;
+        QString detail; // a part of what the reader says
     } cases[] = {
-        {path(QStringLiteral("chybi.xlsx")), workbook_fault::file_missing},
-        {path(QStringLiteral("broken.xlsx")), workbook_fault::not_a_workbook},
-        {path(QStringLiteral("jiny.xlsx")), workbook_fault::sheet_missing},
+        {path(QStringLiteral("chybi.xlsx")), workbook_fault::file_missing, {}},
+        {path(QStringLiteral("broken")), workbook_fault::not_a_workbook, {}},
+        {path(QStringLiteral("no_protokol")), workbook_fault::sheet_missing, {}},
+        // 40 MB that deflate to a few kilobytes, and a part whose zip index claims 4 GB: such
+        // a template is refused before its parts are unpacked into memory.
+        {path(QStringLiteral("oversized_part")), workbook_fault::not_a_workbook,
+         QStringLiteral("xl/media/image1.png")},
+        {path(QStringLiteral("absurd_declared_size")), workbook_fault::not_a_workbook,
+         QStringLiteral("xl/worksheets/sheet1.xml je větší")},
+        {path(QStringLiteral("huge.xlsx")), workbook_fault::not_a_workbook,
+         QStringLiteral("je větší")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -208,6 +221,7 @@ TEST_F(workbook_test, unreadable_workbooks_name_their_fault) {
         } catch (const workbook_error& error) {
             EXPECT_EQ(error.fault(), c.fault);
             EXPECT_EQ(error.file(), c.file);
+            EXPECT_TRUE(error.detail().contains(c.detail)) << error.detail().toStdString();
         }
     }
 }

@@ -64,9 +64,39 @@ TEST(Formats, DayCountsConvertBothWays) {
     EXPECT_EQ(date_time_from_days(46088.9999999999), QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
 }
 
-TEST(Formats, TimeOfDayDropsWholeDays) {
-    EXPECT_EQ(format_time_of_day((25 * 3600 + 2 * 60 + 3) / 86400.0), "1:02:03");
-    EXPECT_EQ(format_time_of_day(0), "0:00:00");
+TEST(Formats, DurationsShowTheirHoursInFull) {
+    const auto span = [](double hours, double minutes, double seconds) {
+        return (hours * 3600 + minutes * 60 + seconds) / 86400.0;
+    };
+    const auto day = [](int day, int hour, int minute) {
+        return days_from_date_time(QDateTime(QDate(2026, 3, day), QTime(hour, minute)));
+    };
+    const struct {
+        double days;
+        const char* shown;
+    } cases[] = {
+        {0, "0:00:00"},
+        {span(0, 5, 15), "0:05:15"},
+        {span(23, 59, 59), "23:59:59"},
+        {1, "24:00:00"},
+        {span(25, 3, 0), "25:03:00"},
+        {span(73, 2, 3), "73:02:03"},
+        {span(1000, 0, 0), "1000:00:00"},
+        // The difference of two stored times, as the protocol takes it.
+        {day(8, 10, 3) - day(7, 9, 0), "25:03:00"},
+        {day(9, 0, 0) - day(7, 23, 59), "24:01:00"},
+        // Parts of a second are dropped, as the clocks do; a span a hair short of a second is
+        // one second.
+        {span(0, 0, 59.4), "0:00:59"},
+        {span(1, 0, 0) - 1e-12, "1:00:00"},
+        {-span(0, 1, 30), "-0:01:30"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_duration(c.days), c.shown) << c.days;
+    }
+    QLocale::setDefault(QLocale(QLocale::Finnish));
+    EXPECT_EQ(format_duration(span(25, 3, 0)), "25.03.00");
+    QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
 TEST(Formats, DateTimeLeavesOutMidnight) {
