@@ -63,31 +63,40 @@ void set_limits(vaha& station) {
 }
 
 void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
-    // The header lookup is read by now; the shared query carries the insert.
+    const bound_values header{
+        {QStringLiteral("reference"), station.reference},
+        {QStringLiteral("cislo_produktu"), station.product_id},
+        {QStringLiteral("cislo_vahy"), station.scale_number},
+        {QStringLiteral("Popis_vahy"), station.description},
+        {QStringLiteral("Kod_EAN"), station.ean_code},
+        {QStringLiteral("vyrobek"), station.product_name},
+        {QStringLiteral("Tara"), station.tare},
+        {QStringLiteral("Qn"), station.qn},
+        {QStringLiteral("PZO"), station.pzo},
+        {QStringLiteral("Osoba_jmeno"), station.worker_first_name},
+        {QStringLiteral("Osoba_prijmeni"), station.worker_surname},
+        {QStringLiteral("smena"), station.shift},
+        {QStringLiteral("Sarze_vyroby"), station.batch},
+        {QStringLiteral("Velikost_sarze"), station.batch_size},
+        {QStringLiteral("Max_hod_produkce"), station.max_hourly_output},
+        {QStringLiteral("datum"), now},
+    };
+    // The header and its seal are stored together or not at all. The header lookup is read by
+    // now; the shared query carries the insert.
+    sealed_write write(data.seals());
     auto& insert = data.Obecne_dotazy;
     insert.set_sql(QStringLiteral(
         "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
         "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :product, :scale, "
-        ":description, :ean, :product_name, :tare, :qn, :pzo, :first_name, :surname, :shift, "
-        ":batch, :batch_size, :max_hourly, :started)"));
-    insert.bind(QStringLiteral("reference"), station.reference);
-    insert.bind(QStringLiteral("product"), station.product_id);
-    insert.bind(QStringLiteral("scale"), station.scale_number);
-    insert.bind(QStringLiteral("description"), station.description);
-    insert.bind(QStringLiteral("ean"), station.ean_code);
-    insert.bind(QStringLiteral("product_name"), station.product_name);
-    insert.bind(QStringLiteral("tare"), station.tare);
-    insert.bind(QStringLiteral("qn"), station.qn);
-    insert.bind(QStringLiteral("pzo"), station.pzo);
-    insert.bind(QStringLiteral("first_name"), station.worker_first_name);
-    insert.bind(QStringLiteral("surname"), station.worker_surname);
-    insert.bind(QStringLiteral("shift"), station.shift);
-    insert.bind(QStringLiteral("batch"), station.batch);
-    insert.bind(QStringLiteral("batch_size"), station.batch_size);
-    insert.bind(QStringLiteral("max_hourly"), station.max_hourly_output);
-    insert.bind(QStringLiteral("started"), now);
+        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :cislo_produktu, "
+        ":cislo_vahy, :Popis_vahy, :Kod_EAN, :vyrobek, :Tara, :Qn, :PZO, :Osoba_jmeno, "
+        ":Osoba_prijmeni, :smena, :Sarze_vyroby, :Velikost_sarze, :Max_hod_produkce, :datum)"));
+    for (const auto& [column, value] : header) {
+        insert.bind(column, value);
+    }
     insert.open();
+    write.seal(record_kind::header, header);
+    write.commit();
 }
 
 } // namespace

@@ -28,6 +28,7 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
             throw_sql_error(db.lastError());
         }
         engine->prepare(db, program_number);
+        create_missing_seal_tables(db);
     } catch (const database_error& error) {
         close_and_remove();
         // The driver's text rarely says which file or data source it could not open.
@@ -51,6 +52,7 @@ void TData_modul::connection::close_and_remove() {
 TData_modul::TData_modul(const database_location& where, std::int32_t program_number,
                          QObject* parent)
     : QObject(parent)
+    , location_(where)
     , connection_(where, program_number)
     , tabulka_vyrobky(connection_.db, {QStringLiteral("vyrobky")})
     , tabulka_pracovnici(connection_.db, {QStringLiteral("osoby")})
@@ -61,12 +63,25 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , ulozeni_hmotnosti(connection_.db, *connection_.engine)
     , Dotaz_Graf_1(connection_.db, *connection_.engine)
     , Dotazy_vypoctu(connection_.db, *connection_.engine)
-    , Dotaz_Graf_2(connection_.db, *connection_.engine) {
+    , Dotaz_Graf_2(connection_.db, *connection_.engine)
+    , seals_(connection_.db, *connection_.engine)
+    , events_(connection_.db, *connection_.engine, program_number, seals_) {
+    for (table_dataset* table : {&tabulka_vyrobky, &tabulka_pracovnici, &tabulky_nastaveni}) {
+        table->set_change_recorder([this](const row_change& change) {
+            events_.record(event_kind::data_change, row_change_text(change));
+        });
+    }
     tabulka_vyrobky.open();
     tabulka_pracovnici.open();
 }
 
 TData_modul::~TData_modul() = default;
+
+void TData_modul::start_sealing(seal_key key) {
+    if (seals_.start(std::move(key))) {
+        events_.record(event_kind::sealing, QStringLiteral("Pečetění záznamů zahájeno."));
+    }
+}
 
 void TData_modul::backup(const QString& path_db, const QString& target) {
     connection_.engine->backup(connection_.db, path_db, target);

@@ -4,7 +4,9 @@
 #include "db/command_dataset.h"
 #include "db/database_location.h"
 #include "db/engine.h"
+#include "db/event_log.h"
 #include "db/query_dataset.h"
+#include "db/seals.h"
 #include "db/table_dataset.h"
 
 #include <QObject>
@@ -24,6 +26,7 @@ class TData_modul : public QObject {
     Q_OBJECT
 
     // Declared first: the connection outlives the datasets that use it.
+    database_location location_;
     class connection {
     public:
         connection(const database_location& where, std::int32_t program_number);
@@ -59,6 +62,15 @@ public:
     query_dataset Dotazy_vypoctu;
     query_dataset Dotaz_Graf_2;
 
+    // The seals of weighings and session headers; store them through sealed_write.
+    record_seals& seals() { return seals_; }
+    // The event log of program_number. Every row the products, workers and settings tables
+    // write is recorded in it.
+    event_log& events() { return events_; }
+    // Seals from now on with the key, marking the start of sealing (and recording it) in a
+    // database that has no mark under this key yet. database_error when it cannot.
+    void start_sealing(seal_key key);
+
     // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
     QString insertion_order() const { return connection_.engine->insertion_order(); }
     // The Qt driver of the connection (QSQLITE, QODBC).
@@ -66,11 +78,17 @@ public:
     // The database file when the program opened a file itself (SQLite), else empty.
     QString database_file() const { return connection_.engine->database_file(); }
     QSqlDatabase database() const { return connection_.db; }
+    // Where the database is: a worker opens its own reader_connection with it.
+    const database_location& location() const { return location_; }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.
     // database_error with the reason when the copy fails.
     void backup(const QString& path_db, const QString& target);
+
+private:
+    record_seals seals_;
+    event_log events_;
 };
 
 } // namespace quilm

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +28,9 @@ void create_schema(QSqlDatabase& db, const QString& auto_key, std::int32_t progr
     try {
         for (const char* statement : schema::tables) {
             execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), auto_key));
+        }
+        for (const char* statement : schema::seal_tables) {
+            execute(db, QString::fromUtf8(statement));
         }
         const QString folder = QFileInfo(database_file).absolutePath() + u'/';
         QSqlQuery row(db);
@@ -84,6 +88,12 @@ public:
         db.setDatabaseName(file_);
     }
 
+    void configure_reader(QSqlDatabase& db) const override {
+        configure(db);
+        // A worker's reader waits for a write in progress instead of failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+
     void prepare(QSqlDatabase& db, std::int32_t program_number) override {
         // WAL with a full sync: a weighing is on disk before its terminal is answered, and a
         // backup can read the database while it is written.
@@ -100,6 +110,15 @@ public:
     int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                    query_result& into) const override {
         return read_sqlite_query(db, sql, bound, into);
+    }
+
+    void visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                    const row_visitor& visit) const override {
+        bound_values converted;
+        for (const auto& [name, value] : bound) {
+            converted.emplace_back(name, bound_value(value));
+        }
+        visit_sqlite_rows(db, sql, converted, visit);
     }
 
     void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
@@ -140,7 +159,9 @@ public:
 
     void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
 
-    void prepare(QSqlDatabase& db, std::int32_t) override {
+    void prepare(QSqlDatabase& db, std::int32_t) override { prepare_reader(db); }
+
+    void prepare_reader(QSqlDatabase& db) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
@@ -209,6 +230,65 @@ int database_engine::read_query(QSqlDatabase& db, const QString& sql, const boun
     const int affected = query.isSelect() ? -1 : query.numRowsAffected();
     into.load(query);
     return affected;
+}
+
+namespace {
+
+// A value as a cell of visit_rows; the text it needs is kept in `text` until the next row.
+cell_view cell_of(const QSqlQuery& query, int column, QByteArray& text) {
+    if (query.isNull(column)) {
+        return {};
+    }
+    const QVariant value = query.value(column);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return cell_view::of_integer(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return cell_view::of_real(value.toDouble());
+    case QMetaType::QDateTime:
+        text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        text = value.toByteArray();
+        break;
+    default:
+        text = value.toString().toUtf8();
+        break;
+    }
+    return cell_view::of_text(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+} // namespace
+
+void database_engine::visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                 const row_visitor& visit) const {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    quilm::prepare(query, sql);
+    for (const auto& [name, value] : bound) {
+        query.bindValue(name, bound_value(value));
+    }
+    quilm::execute(query);
+    const int width = query.record().count();
+    std::vector<cell_view> row(static_cast<std::size_t>(width));
+    std::vector<QByteArray> texts(static_cast<std::size_t>(width));
+    while (query.next()) {
+        for (int c = 0; c < width; ++c) {
+            row[static_cast<std::size_t>(c)] = cell_of(query, c, texts[static_cast<std::size_t>(c)]);
+        }
+        visit(row);
+    }
+    if (query.lastError().isValid()) {
+        throw_sql_error(query.lastError());
+    }
 }
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,21 @@ class query_result;
 
 // Values for the placeholders of a statement: ":name" and the value.
 using bound_values = std::vector<std::pair<QString, QVariant>>;
+
+// One value of a result row as visit_rows hands it over; its text lives only during the visit.
+// Dates arrive as text in the form yyyy-MM-dd HH:mm:ss(.zzz), whatever the engine keeps.
+struct cell_view {
+    enum class type { null, integer, real, text };
+    type kind = type::null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view text; // UTF-8
+
+    static cell_view of_integer(std::int64_t value) { return {type::integer, value, 0, {}}; }
+    static cell_view of_real(double value) { return {type::real, 0, value, {}}; }
+    static cell_view of_text(std::string_view value) { return {type::text, 0, 0, value}; }
+};
+using row_visitor = std::function<void(std::span<const cell_view> row)>;
 
 // Everything that differs between database engines lives behind this class: how a connection
 // is set up, what a new database gets, how rows come back in the order they were stored, and
@@ -33,6 +51,11 @@ public:
 
     // Sets the connection's parameters before it is opened.
     virtual void configure(QSqlDatabase& db) const = 0;
+
+    // The same for a connection of a worker that only reads, and what it needs once it is open
+    // (nothing is created through it).
+    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
+    virtual void prepare_reader(QSqlDatabase&) {}
 
     // Runs once right after the connection opened: engine settings, and for a database without
     // tables the six tables plus the settings row of program_number.
@@ -53,6 +76,11 @@ public:
     // a changing statement inserted, changed or deleted; -1 for a statement that only read.
     virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                            query_result& into) const;
+
+    // Runs a reading statement and hands every row to `visit` as it is read, without keeping
+    // the result: for the long reads that need each row once. database_error on failure.
+    virtual void visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                            const row_visitor& visit) const;
 
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }

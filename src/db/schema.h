@@ -94,6 +94,39 @@ inline constexpr std::array tables{
 ))sql",
 };
 
+// The tables of the records' seals and of the event log. A new database gets them with the six
+// tables; an older one gets them when it is first opened (see seal_tables_missing).
+//
+// pecete: one seal per stored weighing (druh 1) and session header (druh 0), chained per
+// reference in the order of poradi, which is also the order in which the rows were stored; the
+// row is named by Typ_vazeni and Cislo_vazeni (null for a header). druh 2 marks the moment the
+// database's records began to be sealed (cas), so that sessions stored before it are told apart
+// from sessions whose seals are gone. pecet is the HMAC-SHA-256 in hexadecimal.
+//
+// udalosti: the event log of each program (line), every event sealed in its own row and chained
+// per program in the order of Poradi.
+inline constexpr std::array seal_tables{
+    R"sql(CREATE TABLE pecete (
+    druh INTEGER,
+    reference TEXT,
+    Typ_vazeni INTEGER,
+    Cislo_vazeni INTEGER,
+    poradi INTEGER,
+    cas TIMESTAMP,
+    pecet TEXT
+))sql",
+    R"sql(CREATE INDEX pecete_reference ON pecete (reference, poradi))sql",
+    R"sql(CREATE TABLE udalosti (
+    Poradi INTEGER,
+    Cas TIMESTAMP,
+    Cislo_programu INTEGER,
+    Druh TEXT,
+    Text TEXT,
+    Pecet TEXT
+))sql",
+    R"sql(CREATE INDEX udalosti_program ON udalosti (Cislo_programu, Poradi))sql",
+};
+
 // The program row of a new database, so that the first start finds its settings: the adapter
 // port, audible beeper patterns, and every folder pointing next to the database file.
 inline constexpr const char* insert_program_row = R"sql(INSERT INTO Program_nastaveni (

@@ -224,7 +224,51 @@ QVariant read_cell(sqlite3_stmt* st, int column, text_column& last) {
     }
 }
 
+cell_view cell_of(sqlite3_stmt* st, int column) {
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+        return cell_view::of_integer(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT:
+        return cell_view::of_real(sqlite3_column_double(st, column));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        return cell_view::of_text(
+            std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(st, column))));
+    }
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+void visit_sqlite_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                       const row_visitor& visit) {
+    sqlite3* connection = handle_of(db);
+    const statement st(connection, sql);
+    if (st.get() == nullptr) {
+        return;
+    }
+    for (const auto& [name, value] : bound) {
+        bind(connection, st.get(), name, value);
+    }
+    const int width = sqlite3_column_count(st.get());
+    std::vector<cell_view> row(static_cast<std::size_t>(width));
+    for (;;) {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE) {
+            return;
+        }
+        if (rc != SQLITE_ROW) {
+            throw_sqlite_error(connection);
+        }
+        for (int c = 0; c < width; ++c) {
+            row[static_cast<std::size_t>(c)] = cell_of(st.get(), c);
+        }
+        visit(row);
+    }
+}
 
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into) {

@@ -20,4 +20,9 @@ class query_result;
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into);
 
+// Reads the rows of a statement on a SQLite connection one by one into `visit`, straight from
+// SQLite's own buffers. The bound values are given in the form SQLite keeps (dates as text).
+void visit_sqlite_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                       const row_visitor& visit);
+
 } // namespace quilm

@@ -12,10 +12,12 @@
 namespace quilm {
 namespace {
 
+// Placeholders named after their columns: the same values are sealed by column name.
 const QString insert_weighing = QStringLiteral(
     "insert into vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
-    "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:cislo, :reference, :typ, "
-    ":netto, :brutto, :datum_cas, :prumer, :odchylka, :regulace)");
+    "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:Cislo_vazeni, :reference, "
+    ":Typ_vazeni, :Netto, :Brutto, :Datum_cas, :Prumer_vazeni, :Odchylka_prumeru, "
+    ":Regulacni_zaznam)");
 
 // The rebuild reads the rows of a reference in the order they were stored and counts them one
 // by one as they were counted when weighed: the sum of the net weights then equals the running
@@ -76,21 +78,30 @@ double round_to_cents(double value) {
 
 void store_weighing(TData_modul& data, std::int32_t station_index) {
     const vaha& s = stations[station_index];
+    const bound_values row{
+        {QStringLiteral("Cislo_vazeni"), weighings_before(s)},
+        {QStringLiteral("reference"), s.reference},
+        {QStringLiteral("Typ_vazeni"), s.weigh_type},
+        {QStringLiteral("Netto"), round_to_cents(s.net)},
+        {QStringLiteral("Brutto"), round_to_cents(s.brutto)},
+        {QStringLiteral("Datum_cas"), this_minute()},
+        {QStringLiteral("Prumer_vazeni"), round_to_cents(s.mean_net)},
+        {QStringLiteral("Odchylka_prumeru"), round_to_cents(s.mean_dev)},
+        {QStringLiteral("Regulacni_zaznam"),
+         s.weigh_type == type_continuous ? s.regulation_mark : 0},
+    };
+    // The row and its seal are stored together or not at all.
+    sealed_write write(data.seals());
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    insert.bind(QStringLiteral("cislo"), weighings_before(s));
-    insert.bind(QStringLiteral("reference"), s.reference);
-    insert.bind(QStringLiteral("typ"), s.weigh_type);
-    insert.bind(QStringLiteral("netto"), round_to_cents(s.net));
-    insert.bind(QStringLiteral("brutto"), round_to_cents(s.brutto));
-    insert.bind(QStringLiteral("datum_cas"), this_minute());
-    insert.bind(QStringLiteral("prumer"), round_to_cents(s.mean_net));
-    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.mean_dev));
-    insert.bind(QStringLiteral("regulace"),
-                s.weigh_type == type_continuous ? s.regulation_mark : 0);
+    for (const auto& [column, value] : row) {
+        insert.bind(column, value);
+    }
     insert.execute();
+    write.seal(record_kind::weighing, row);
+    write.commit();
 }
 
 void update_statistics(std::int32_t station_index) {

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/event_log.h"
+
+#include "db/engine.h"
+#include "db/seal_text.h"
+#include "db/sql_support.h"
+
+#include <array>
+
+namespace quilm {
+namespace {
+
+const QString select_last_link = QStringLiteral(
+    "SELECT Poradi, Pecet FROM udalosti WHERE Cislo_programu = :program AND Poradi = "
+    "(SELECT MAX(Poradi) FROM udalosti WHERE Cislo_programu = :same_program)");
+const QString insert_event = QStringLiteral(
+    "INSERT INTO udalosti (Poradi, Cas, Cislo_programu, Druh, Text, Pecet) "
+    "VALUES (:poradi, :cas, :program, :druh, :text, :pecet)");
+
+const std::array kind_names{
+    QStringLiteral("Start programu"),   QStringLiteral("Konec programu"),
+    QStringLiteral("Spojení ztraceno"), QStringLiteral("Spojení navázáno"),
+    QStringLiteral("START vážení"),     QStringLiteral("STOP vážení"),
+    QStringLiteral("Změna dat"),        QStringLiteral("Záloha databáze"),
+    QStringLiteral("Tisk protokolu"),   QStringLiteral("Dotaz do DB"),
+    QStringLiteral("Pečetění"),
+};
+
+} // namespace
+
+QString event_kind_name(event_kind kind) {
+    return kind_names.at(static_cast<std::size_t>(kind));
+}
+
+QStringList event_kind_names() {
+    return {kind_names.begin(), kind_names.end()};
+}
+
+std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,
+                       const QString& kind, const QString& text) {
+    sealed_text sealed("udalosti");
+    sealed.add(value_kind::integer, QVariant(qlonglong(place)));
+    sealed.add(value_kind::time, QVariant(time));
+    sealed.add(value_kind::integer, QVariant(program));
+    sealed.add(value_kind::text, QVariant(kind));
+    sealed.add(value_kind::text, QVariant(text));
+    return sealed.bytes();
+}
+
+event_log::event_log(const QSqlDatabase& db, const database_engine& engine,
+                     std::int32_t program_number, record_seals& seals)
+    : db_(db)
+    , engine_(engine)
+    , program_number_(program_number)
+    , seals_(seals)
+    , last_link_(db_)
+    , insert_(db_) {}
+
+chain_link event_log::stored_last_link() {
+    if (last_link_.lastQuery() != select_last_link) {
+        last_link_.setForwardOnly(true);
+        prepare(last_link_, select_last_link);
+    }
+    last_link_.bindValue(QStringLiteral(":program"), program_number_);
+    last_link_.bindValue(QStringLiteral(":same_program"), program_number_);
+    execute(last_link_);
+    chain_link link;
+    if (last_link_.next()) {
+        link.place = last_link_.value(0).toLongLong();
+        link.seal = seal_from_hex(last_link_.value(1).toString().toStdString());
+    }
+    last_link_.finish();
+    return link;
+}
+
+void event_log::record(event_kind kind, const QString& text) {
+    const QString chain = QStringLiteral("udalosti:%1").arg(program_number_);
+    if (!db_.transaction()) {
+        throw_sql_error(db_.lastError());
+    }
+    try {
+        const chain_link previous = seals_.memory().after(chain, stored_last_link());
+        const QDateTime time = QDateTime::currentDateTime();
+        const QString name = event_kind_name(kind);
+        chain_link link{.place = previous.place + 1, .seal = {}};
+        if (const seal_key* key = seals_.key()) {
+            link.seal =
+                seal_of(*key, event_text(link.place, time, program_number_, name, text), previous.seal);
+        }
+        if (insert_.lastQuery() != insert_event) {
+            prepare(insert_, insert_event);
+        }
+        insert_.bindValue(QStringLiteral(":poradi"), qlonglong(link.place));
+        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(time));
+        insert_.bindValue(QStringLiteral(":program"), program_number_);
+        insert_.bindValue(QStringLiteral(":druh"), name);
+        insert_.bindValue(QStringLiteral(":text"), text);
+        insert_.bindValue(QStringLiteral(":pecet"), link.seal.isEmpty()
+                                                        ? QVariant()
+                                                        : QVariant(QString::fromLatin1(link.seal.toHex())));
+        execute(insert_);
+        insert_.finish();
+        if (!db_.commit()) {
+            throw_sql_error(db_.lastError());
+        }
+        seals_.memory().remember(chain, link);
+    } catch (...) {
+        db_.rollback();
+        throw;
+    }
+}
+
+} // namespace quilm

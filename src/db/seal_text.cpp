@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/seal_text.h"
+
+#include <QDateTime>
+
+#include <charconv>
+
+namespace quilm {
+namespace {
+
+constexpr char separator = '|';
+constexpr std::string_view null_mark = "~";
+constexpr std::size_t time_length = 19; // yyyy-MM-dd HH:mm:ss
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// yyyy-MM-dd, then a blank or a T, then HH:mm with or without :ss.
+bool looks_like_date_time(std::string_view text) {
+    static constexpr std::string_view pattern = "dddd-dd-dd?dd:dd:dd";
+    if (text.size() < 16) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::min(text.size(), pattern.size()); ++i) {
+        const char p = pattern[i];
+        const char c = text[i];
+        if (p == 'd' ? !is_digit(c) : p == '?' ? (c != ' ' && c != 'T') : c != p) {
+            return false;
+        }
+    }
+    return text.size() == 16 || text.size() >= time_length;
+}
+
+} // namespace
+
+std::string sealed_time(std::string_view text) {
+    if (looks_like_date_time(text)) {
+        std::string time(text.substr(0, std::min(text.size(), time_length)));
+        time[10] = ' ';
+        if (time.size() == 16) {
+            time += ":00";
+        }
+        return time;
+    }
+    const QDateTime parsed = QDateTime::fromString(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), Qt::ISODate);
+    if (!parsed.isValid()) {
+        return {};
+    }
+    return parsed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+void sealed_text::restart(std::string_view record_kind) {
+    text_.clear();
+    text_.append(record_kind);
+    text_ += separator;
+}
+
+void sealed_text::add_integer(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
+    text_ += separator;
+}
+
+void sealed_text::add_number(double value) {
+    // An engine may keep an integral real as an integer and give back 0 for -0.
+    if (value == 0) {
+        value = 0;
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
+    text_ += separator;
+}
+
+void sealed_text::add_text(std::string_view utf8) {
+    add_integer(static_cast<std::int64_t>(utf8.size()));
+    text_.append(utf8);
+    text_ += separator;
+}
+
+void sealed_text::add_time(std::string_view text) {
+    const std::string time = sealed_time(text);
+    if (time.empty()) {
+        // Not a date: its text as it stands, so that it still counts.
+        text_ += '?';
+        add_text(text);
+        return;
+    }
+    text_.append(time);
+    text_ += separator;
+}
+
+void sealed_text::add_null() {
+    text_.append(null_mark);
+    text_ += separator;
+}
+
+void sealed_text::add(value_kind kind, const QVariant& value) {
+    if (kind == value_kind::text) {
+        const QByteArray utf8 = value.isNull() ? QByteArray() : value.toString().toUtf8();
+        add_text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        return;
+    }
+    const bool is_text = value.typeId() == QMetaType::QString;
+    if (value.isNull() || (is_text && value.toString().isNull())) {
+        add_null();
+        return;
+    }
+    switch (kind) {
+    case value_kind::integer:
+        add_integer(value.toLongLong());
+        break;
+    case value_kind::number:
+        add_number(value.toDouble());
+        break;
+    case value_kind::time:
+        if (value.typeId() == QMetaType::QDateTime) {
+            text_.append(value.toDateTime()
+                             .toLocalTime()
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                             .toStdString());
+            text_ += separator;
+        } else {
+            add_time(value.toString().toStdString());
+        }
+        break;
+    case value_kind::text:
+        break;
+    }
+}
+
+void sealed_text::add(value_kind kind, const cell_view& cell) {
+    if (kind == value_kind::text) {
+        add_text(cell.kind == cell_view::type::text ? cell.text : std::string_view());
+        return;
+    }
+    switch (cell.kind) {
+    case cell_view::type::null:
+        add_null();
+        return;
+    case cell_view::type::integer:
+        if (kind == value_kind::number) {
+            add_number(static_cast<double>(cell.integer));
+        } else {
+            add_integer(cell.integer);
+        }
+        return;
+    case cell_view::type::real:
+        if (kind == value_kind::integer && cell.real == static_cast<double>(
+                                                           static_cast<std::int64_t>(cell.real))) {
+            add_integer(static_cast<std::int64_t>(cell.real));
+        } else {
+            add_number(cell.real);
+        }
+        return;
+    case cell_view::type::text:
+        if (kind == value_kind::time) {
+            add_time(cell.text);
+        } else {
+            double number = 0;
+            const auto [end, error] =
+                std::from_chars(cell.text.data(), cell.text.data() + cell.text.size(), number);
+            if (error == std::errc() && end == cell.text.data() + cell.text.size()) {
+                kind == value_kind::integer ? add_integer(static_cast<std::int64_t>(number))
+                                            : add_number(number);
+            } else {
+                text_ += '?';
+                add_text(cell.text);
+            }
+        }
+        return;
+    }
+}
+
+} // namespace quilm

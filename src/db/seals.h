@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/chain_check.h"
+#include "db/engine.h"
+#include "db/seal_key.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace quilm {
+
+// The last link of a chain: its place (poradi, from 0) and its seal (32 bytes).
+struct chain_link {
+    std::int64_t place = -1;
+    QByteArray seal;
+};
+
+// The last link of each chain this program wrote in this run. A new record follows the chain's
+// stored last link, unless the program wrote a later one itself: then the stored records after
+// it have been removed meanwhile, and the new record follows the removed one, so that the gap
+// shows in every later check instead of being closed over.
+class chain_memory {
+public:
+    chain_link after(const QString& chain, const chain_link& stored) const;
+    void remember(const QString& chain, const chain_link& link);
+
+private:
+    std::map<QString, chain_link> last_;
+};
+
+// The tables pecete and udalosti in a database made before they existed; database_error when
+// they cannot be made.
+void create_missing_seal_tables(QSqlDatabase& db);
+
+// The seals of the stored weighings and session headers on the data module's connection.
+// Until start() gives it a key nothing is sealed.
+class record_seals {
+public:
+    record_seals(const QSqlDatabase& db, const database_engine& engine);
+
+    // Seals from now on with the key. A database without a mark of the start of sealing under
+    // this key gets one (now): what was stored before it is told apart as unsealed. True when
+    // the mark was written. database_error when it cannot be.
+    bool start(seal_key key);
+    const seal_key* key() const { return key_ ? &*key_ : nullptr; }
+
+    // Whether the database holds any seal or mark, under whatever key.
+    bool any_stored();
+
+    chain_memory& memory() { return memory_; }
+
+private:
+    friend class sealed_write;
+    // The stored last link of a session's chain.
+    chain_link stored_last_link(const QString& reference);
+    void insert_seal(record_kind kind, const QString& reference, const record_id& id,
+                     std::int64_t place, const QByteArray& seal);
+
+    QSqlDatabase db_;
+    const database_engine& engine_;
+    std::optional<seal_key> key_;
+    chain_memory memory_;
+    QSqlQuery last_link_;
+    QSqlQuery insert_;
+};
+
+// One write of session records and their seals, all in one transaction: construct it, insert
+// the rows, seal() each row inserted, commit(). Whatever fails rolls the whole write back, so a
+// row is never stored without its seal. Without a key the rows are written unsealed.
+class sealed_write {
+public:
+    explicit sealed_write(record_seals& seals);
+    ~sealed_write();
+    sealed_write(const sealed_write&) = delete;
+    sealed_write& operator=(const sealed_write&) = delete;
+
+    // Seals a weighing or header row just inserted, given by its values as they were bound, by
+    // column name (":Netto" or "Netto", any case).
+    void seal(record_kind kind, const bound_values& row);
+    void commit();
+
+private:
+    record_seals& seals_;
+    std::vector<std::pair<QString, chain_link>> written_;
+    bool done_ = false;
+};
+
+// The sealed text of a weighing or header row from its values by column name.
+std::string sealed_row_text(record_kind kind, const bound_values& row);
+
+// The sealed text of the mark of the start of sealing.
+std::string sealing_start_text(const QDateTime& when);
+
+// Seals in hexadecimal as stored; empty when the text is no seal.
+QByteArray seal_from_hex(std::string_view hex);
+
+} // namespace quilm
