@@ -148,6 +148,7 @@ chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine,
         verdict.state = chain_state::no_key;
         return verdict;
     }
+    const std::string start = sealing_start(db, engine, *key);
     std::vector<sealed_record> records;
     std::vector<stored_seal> seals;
     sealed_text text("udalosti");
@@ -158,12 +159,15 @@ chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine,
             for (std::size_t c = 0; c < event_columns.size(); ++c) {
                 text.add(event_columns[c].kind, row[c]);
             }
-            const record_id id{.kind = record_kind::event, .number = integer_of(row[0])};
-            records.push_back({.id = id, .text = text.bytes()});
-            seals.push_back({.id = id,
-                             .seal = seal_from_hex(row[5].kind == cell_view::type::text
-                                                       ? row[5].text
-                                                       : std::string_view())});
+            const record_id id{.kind = record_kind::event, .type = 0, .number = integer_of(row[0])};
+            const bool before = !start.empty() && row[1].kind == cell_view::type::text &&
+                                sealed_time(row[1].text) < start;
+            records.push_back({.id = id, .text = text.bytes(), .before_sealing = before});
+            // An event without a seal is a record without one, as a weighing without its row
+            // in pecete.
+            if (row[5].kind == cell_view::type::text) {
+                seals.push_back({.id = id, .seal = seal_from_hex(row[5].text)});
+            }
         });
     return check_chain(*key, records, seals);
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "sealed_session.h"
+
 #include "db/data_modul.h"
 #include "db/database_error.h"
 
@@ -176,6 +178,34 @@ TEST_F(odbc_test, backup_holds_the_weighings_just_stored_through_the_data_source
         QStringLiteral("select count(*) from vazeni where reference='zaloha'"));
     reader.Obecne_dotazy.first();
     EXPECT_EQ(reader.Obecne_dotazy.value(0).toInt(), 20);
+}
+
+// A seal covers the values as any driver gives them back: a session stored through the data
+// source checks clean through it and through SQLite's own driver, and the other way round.
+TEST_F(odbc_test, sealed_sessions_check_clean_whichever_driver_stored_or_reads_them) {
+    database_location sqlite;
+    sqlite.name = database_file;
+    // A program of its own, whose event log the other tests leave empty.
+    constexpr std::int32_t program = 4;
+    const seal_key key = seal_key::generate();
+    TData_modul odbc(location, program);
+    odbc.start_sealing(key);
+    TData_modul direct(sqlite, program);
+    direct.start_sealing(key);
+    store_sealed_session(odbc, QStringLiteral("ODBC Šárka"));
+    store_sealed_session(direct, QStringLiteral("SQLite Šárka"));
+    for (const database_location& where : {location, sqlite}) {
+        reader_connection reader(where);
+        for (const char* reference : {"ODBC Šárka", "SQLite Šárka"}) {
+            const chain_verdict verdict = check_session(reader.db(), reader.engine(), &key,
+                                                        QString::fromUtf8(reference));
+            EXPECT_EQ(verdict.state, chain_state::clean)
+                << reference << " through " << where.driver.toStdString() << ": "
+                << verdict.changed;
+        }
+        EXPECT_EQ(check_event_log(reader.db(), reader.engine(), &key, program).state,
+                  chain_state::clean);
+    }
 }
 
 TEST_F(odbc_test, a_missing_data_source_fails_with_the_drivers_text) {
