@@ -24,7 +24,7 @@ from openpyxl.worksheet.page import PageMargins
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FONT = "Arial"
 ROW_HEIGHT = 13.2  # points; with the taller title rows the text ends above 500 points
-LAST_PRINT_ROW = 55  # the graph picture reaches about 720 points, row 54
+LAST_PRINT_ROW = 58  # the graph picture reaches about 720 points, row 54; then the records rows
 
 thin = Side(style="thin", color="808080")
 medium = Side(style="medium", color="000000")
@@ -70,11 +70,18 @@ MEAN_LABELS = {
     "C30": "Průměr balení >= podmínka 'e':",
 }
 
+# Below the graph: whether the records were intact, the session's last seal and the program.
+RECORDS_LABELS = {
+    "B56": "Kontrola záznamů:",
+    "B57": "Poslední pečeť relace:",
+    "B58": "Program:",
+}
+
 # Every cell the program writes; they are styled here and left empty.
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
-    + list(MEAN_LABELS) + ["C32"]
+    + list(MEAN_LABELS) + ["C32"] + list(RECORDS_LABELS)
 )
 INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24"}
 VERDICT_CELLS = {"C25", "H25", "C30"}
@@ -170,8 +177,16 @@ def build():
     label(ws, "G36", "Schválil:")
     ws["H36"].border = Border(bottom=thin)
 
+    for ref, text in RECORDS_LABELS.items():
+        row = ref[1:]
+        label(ws, "A" + row, text)
+        ws.merge_cells(f"B{row}:H{row}")
+
     for ref in VALUE_CELLS:
         value_cell(ws, ref)
+    for ref in RECORDS_LABELS:
+        ws[ref].alignment = left
+    ws["B58"].font = Font(name=FONT, size=7)
     ws["A3"].alignment = centre
     ws["B34"].alignment = left
     ws["C32"].font = Font(name=FONT, size=11, bold=True)

@@ -120,4 +120,76 @@ inline QString backup_done(const QString& target) {
     return tr("Záloha databáze byla uložena do souboru\n%1").arg(target);
 }
 
+// Seals of the records
+inline QString seal_key_caption() {
+    return tr("Klíč pečetí záznamů");
+}
+inline QString seal_key_unreadable(const QString& reason) {
+    return tr("Klíč pečetí záznamů nelze přečíst, program nelze spustit. Obnovte soubor klíče ze "
+              "zálohy.\n\n%1")
+        .arg(reason);
+}
+inline QString seal_key_missing_question(const QString& path) {
+    return tr("Soubor klíče pečetí záznamů %1 chybí, ale databáze už obsahuje zapečetěné "
+              "záznamy. Bez původního klíče je nelze ověřit.\n\nNe: program skončí, aby bylo "
+              "možné soubor klíče obnovit ze zálohy.\nAno: vytvoří se nový klíč; dosud "
+              "zapečetěné záznamy se budou při kontrole jevit jako změněné.")
+        .arg(path);
+}
+inline QString seal_key_readable_by_others(const QString& path) {
+    return tr("Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč "
+              "zná, může změněné záznamy zapečetit znovu. Nastavte souboru práva jen pro "
+              "uživatele programu (chmod 600).")
+        .arg(path);
+}
+inline QString seal_key_replaced_event() {
+    return tr("Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.");
+}
+
+// Event log
+inline QString program_start_event(const QString& identity) {
+    return tr("Program spuštěn: %1").arg(identity);
+}
+inline QString program_end_event(const QString& identity) {
+    return tr("Program ukončen: %1").arg(identity);
+}
+inline QString link_restored_event(const QString& port) {
+    return tr("Adaptér %1 připojen.").arg(port);
+}
+inline QString link_open_failed_event(const QString& port, const QString& reason) {
+    return tr("Adaptér %1 nelze připojit: %2").arg(port, reason);
+}
+inline QString link_lost_event(const QString& port) {
+    return tr("Spojení s adaptérem %1 ztraceno.").arg(port);
+}
+inline QString session_start_event(int scale, const QString& reference, const QString& product,
+                                   const QString& worker) {
+    return tr("Váha %1, reference „%2“, výrobek „%3“, pracovník %4")
+        .arg(scale)
+        .arg(reference, product, worker);
+}
+inline QString session_stop_event(int scale, const QString& reference) {
+    return tr("Váha %1, reference „%2“").arg(scale).arg(reference);
+}
+inline QString backup_event(const QString& target) {
+    return tr("Záloha uložena do souboru %1").arg(target);
+}
+inline QString backup_failed_event(const QString& reason) {
+    return tr("Zálohu se nepodařilo vytvořit: %1").arg(reason);
+}
+
+// About
+inline QString about_action() {
+    return tr("O programu");
+}
+inline QString about_caption() {
+    return tr("O programu");
+}
+inline QString about_text(const QString& version, const QString& revision,
+                          const QString& digest) {
+    return tr("Quilm – kontrola hmotnosti balení\n\nVerze: %1\nRevize zdrojů: %2\nSHA-256 "
+              "spuštěného programu:\n%3")
+        .arg(version, revision, digest);
+}
+
 } // namespace quilm::console_text

@@ -2,6 +2,7 @@
 #include "console/link_supervisor.h"
 
 #include "console/console_texts.h"
+#include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "link/serial_port.h"
 #include "stations/receive_dispatch.h"
@@ -54,11 +55,18 @@ void link_supervisor::Restart1Click() {
     } catch (const serial_port_error& error) {
         // The operator needs the system's reason (no such device, in use, no permission) to
         // know whether to plug the adapter in or to close the program holding it.
+        const QString reason = QString::fromLocal8Bit(error.what());
+        show_link_state();
+        data_.events().record(event_kind::link_lost,
+                              console_text::link_open_failed_event(com_port_name, reason));
         view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") +
-                               QString::fromLocal8Bit(error.what()),
+                               reason,
                            console_text::port_open_failed_caption());
+        return;
     }
     show_link_state();
+    data_.events().record(event_kind::link_restored,
+                          console_text::link_restored_event(com_port_name));
 }
 
 // An adapter that was unplugged or hung up stops the link by itself; the ticks then rest as
@@ -68,6 +76,7 @@ void link_supervisor::notice_lost_adapter() {
     if (link_ && link_->state() == usb_can_link::status::lost) {
         link_.reset();
         show_link_state();
+        data_.events().record(event_kind::link_lost, console_text::link_lost_event(com_port_name));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
+#include "version/software_identity.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,7 @@ void TForm1::connect_handlers() {
     connect(graph_range_->apply_button(), &QPushButton::clicked, this,
             handle(&TForm1::Button2Click));
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
+    connect(Oprogramu1, &QAction::triggered, this, handle(&TForm1::Oprogramu1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
     connect(Vrobnlinky1, &QAction::triggered, this, handle(&TForm1::Vrobnlinky1Click));
@@ -190,6 +192,13 @@ void TForm1::show_window(QWidget* window) {
 }
 
 void TForm1::Soubor1Click() {}
+
+void TForm1::Oprogramu1Click() {
+    const software_identity identity = running_identity();
+    show_information(this, console_text::about_caption(),
+                     console_text::about_text(identity.version, identity.revision,
+                                              identity.executable_sha256));
+}
 
 void TForm1::Vrobky1Click() {
     show_window(windows_.vyrobky);

@@ -85,6 +85,7 @@ public:
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
     void Soubor1Click();
+    void Oprogramu1Click();
 
 protected:
     // Closing the main window ends the program, whatever other window is open.
@@ -155,6 +156,7 @@ private:
 
     // Menu
     QAction* Soubor1 = nullptr;
+    QAction* Oprogramu1 = nullptr; // "O programu"
     QAction* Vrobky1 = nullptr;
     QAction* Pracovnci1 = nullptr;
     QAction* Vrobnlinky1 = nullptr;

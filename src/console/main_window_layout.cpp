@@ -106,6 +106,8 @@ void TForm1::build_menu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     auto* file = bar->addMenu(tr("&Soubor"));
+    Oprogramu1 = file->addAction(console_text::about_action());
+    Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
     Soubor1 = file->addSeparator();
     Soubor1->setObjectName(QStringLiteral("Soubor1"));
 

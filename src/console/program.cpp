@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/program.h"
 
+#include "console/console_texts.h"
 #include "console/main_window.h"
+#include "console/record_sealing.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
@@ -13,6 +15,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/station_state.h"
+#include "version/software_identity.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,8 +60,19 @@ int run_windows(TData_modul& data) {
             guarded([] { install_protocol_template(ini_folder); });
     }
     form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
+    // The start is recorded with the program's identity once its digest is known.
+    when_identified(&form, [&data](const software_identity& identity) {
+        guarded([&] {
+            data.events().record(event_kind::program_start,
+                                 console_text::program_start_event(identity_text(identity)));
+        });
+    });
     const int result = QApplication::exec();
     form.set_other_windows({});
+    guarded([&] {
+        data.events().record(event_kind::program_end,
+                             console_text::program_end_event(identity_text(running_identity())));
+    });
     return result;
 }
 
@@ -73,7 +87,7 @@ int run_on_initialisation_file() {
         return start_up_failed;
     program_number = *program;
     const auto data = open_data_module(ini_folder, program_number);
-    if (!data)
+    if (!data || !start_record_sealing(*data, ini_folder))
         return start_up_failed;
     return run_windows(*data);
 }
@@ -81,6 +95,7 @@ int run_on_initialisation_file() {
 } // namespace
 
 int run_program() {
+    start_identifying_program();
     const int result = run_on_initialisation_file();
     reset_station_state();
     ini_folder.clear();

@@ -5,6 +5,7 @@
 #include "console/drop_down_combo.h"
 #include "console/main_window.h"
 #include "console/session.h"
+#include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -41,9 +42,13 @@ void TForm1::BitBtn1Click() {
     if (!is_station_index(selected_station))
         return;
     const std::int32_t index = selected_station;
+    // What the event log records of a stopped session, read before the session is cleared.
+    QString stopped;
     if (stations[index].running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
+        stopped = console_text::session_stop_event(stations[index].scale_number,
+                                                   stations[index].reference);
     } else {
         const session_inputs inputs{
             .shift_text = ComboBox1->currentText(),
@@ -56,9 +61,16 @@ void TForm1::BitBtn1Click() {
             .acceptance_lot = PBNumEdit1->whole_value(),
         };
         switch (start_session(data_, index, inputs, QDateTime::currentDateTime())) {
-        case start_outcome::started:
+        case start_outcome::started: {
             final_refresh();
+            const vaha& started = stations[index];
+            data_.events().record(event_kind::session_start,
+                                  console_text::session_start_event(
+                                      started.scale_number, started.reference,
+                                      started.product_name,
+                                      started.worker_first_name + u' ' + started.worker_surname));
             return;
+        }
         case start_outcome::inputs_missing:
             show_information(this, console_text::inputs_missing_caption(),
                              console_text::inputs_missing_text());
@@ -76,6 +88,8 @@ void TForm1::BitBtn1Click() {
     reset_session(stations[index]);
     clear_session_inputs();
     final_refresh();
+    if (!stopped.isEmpty())
+        data_.events().record(event_kind::session_stop, stopped);
 }
 
 } // namespace quilm

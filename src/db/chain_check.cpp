@@ -167,9 +167,17 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
     const std::vector<int> matched = match_records(records, seals);
     const std::vector<char> good = verify_seals(key, records, seals, matched);
 
+    // Rows of one table must stand in the order of their seals; a header, in a table of its
+    // own, has no place among them.
     std::vector<int> good_chain;
+    int first_sealed = static_cast<int>(records.size());
     for (std::size_t j = 0; j < seals.size(); ++j) {
-        if (good[j]) {
+        if (!good[j]) {
+            continue;
+        }
+        if (records[static_cast<std::size_t>(matched[j])].id.kind == record_kind::header) {
+            first_sealed = std::min(first_sealed, matched[j]);
+        } else {
             good_chain.push_back(static_cast<int>(j));
         }
     }
@@ -177,7 +185,6 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
 
     changes found;
     std::vector<char> claimed(records.size(), 0);
-    int first_sealed = static_cast<int>(records.size());
     for (std::size_t k = 0; k < good_chain.size(); ++k) {
         const int record = matched[static_cast<std::size_t>(good_chain[k])];
         if (kept[k]) {

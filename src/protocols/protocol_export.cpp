@@ -5,6 +5,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/workbook.h"
 #include "stations/formats.h"
+#include "version/software_identity.h"
 
 namespace quilm {
 namespace {
@@ -76,6 +77,15 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
         sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
 }
 
+// What holds a printed protocol against the database later: whether the records it comes from
+// were intact, the session's last seal, and which program printed it.
+void write_records_cells(workbook& sheet, const protocol_export_request& request) {
+    const records_check& records = request.evaluation.records;
+    sheet.set_text(records_check_cell, records_check_text(records));
+    sheet.set_text(last_seal_cell, short_seal(records.verdict.last_seal));
+    sheet.set_text(software_cell, request.software);
+}
+
 } // namespace
 
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
@@ -88,12 +98,14 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
         .template_path = ini_folder + protocol_template_name,
         .protocol_path = protocol_file_path(path_xls, evaluation.evaluated_session.reference),
         .graph_png = std::move(graph_png),
+        .software = identity_text(running_identity()),
     };
 }
 
 void export_protokol_xls(const protocol_export_request& request) {
     workbook sheet(request.template_path, protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
+    write_records_cells(sheet, request);
     if (request.with_graph)
         sheet.add_picture(request.graph_png, graph_placement);
     if (request.nondestructive)

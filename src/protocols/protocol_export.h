@@ -8,6 +8,7 @@
 #include "protocols/protocol_results.h"
 #include "protocols/workbook_drawing.h"
 #include "protocols/workbook_error.h"
+#include "protocols/workbook_sheet.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -30,7 +31,14 @@ struct protocol_export_request {
     QString template_path;      // ini_folder + "protokol.xlsx"
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
+    QString software;           // the running program's identity, in one line
 };
+
+// Where every protocol carries the check of the session's seals, the session's last seal (short
+// form) and the program's identity: below the graph, labelled in the default template.
+inline constexpr cell_ref records_check_cell{56, 2};
+inline constexpr cell_ref last_seal_cell{57, 2};
+inline constexpr cell_ref software_cell{58, 2};
 
 // The request for the evaluation and options, with the template in ini_folder and the protocol
 // under path_xls.
@@ -40,6 +48,7 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 
 // Fills a copy of the template and saves it as the protocol; the template itself is never
 // changed, and an existing protocol of the same name is replaced. B34 gets the time of writing.
+// A template without the labels of the records cells still gets their values.
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 

@@ -2,9 +2,11 @@
 #include "protocols/protocol_export_print.h"
 
 #include "graphs/dialogs.h"
+#include "db/event_log.h"
 #include "graphs/trend_chart.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
+#include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
@@ -34,6 +36,12 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
         show_information(
             &window, export_saved_caption,
             QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
+        const protocol_evaluation& printed = outcome.evaluation;
+        window.events().record(
+            event_kind::protocol_print,
+            protocol_text::print_event(printed.evaluated_session.reference, outcome.protocol_path,
+                                       records_check_text(printed.records),
+                                       short_seal(printed.records.verdict.last_seal)));
     } else {
         show_information(&window, export_failed_caption, outcome.failure);
     }

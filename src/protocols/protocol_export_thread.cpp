@@ -18,6 +18,7 @@ protokol_XLS::protokol_XLS(protocol_export_request request, QObject* context,
 void protokol_XLS::Execute() {
     protocol_export_outcome outcome;
     outcome.protocol_path = request_.protocol_path;
+    outcome.evaluation = request_.evaluation;
     try {
         export_protokol_xls(request_);
         outcome.saved = true;

@@ -19,6 +19,7 @@ struct protocol_export_outcome {
     bool saved = false;
     QString protocol_path;
     QString failure; // the Czech reason when not saved
+    protocol_evaluation evaluation; // what was printed
 };
 
 using export_completion = std::function<void(const protocol_export_outcome&)>;

@@ -5,6 +5,7 @@
 // record, and the figures and decisions computed from its stored weighings. Both are plain
 // values, so the protocol export works on a copy taken when it starts.
 
+#include "protocols/records_check.h"
 #include "stations/vaha.h"
 
 #include <QString>
@@ -44,10 +45,13 @@ struct protocol_results {
 // The evaluation state of the protocols window. In `evaluated_session` the header of the
 // session fills the product, worker and scale fields, set_acceptance_plan its plan, and the
 // evaluation the continuous-weighing figures (cont_count, cont_under, mean_net, mean_dev,
-// elapsed) and the samples' taken and defects.
+// elapsed) and the samples' taken and defects; `records` tells whether the stored records they
+// come from are unchanged.
 struct protocol_evaluation {
     vaha evaluated_session;
     protocol_results results;
+    // The check of the session's seals; it runs after the figures are computed.
+    records_check records;
 
     bool operator==(const protocol_evaluation&) const = default;
 };

@@ -214,4 +214,13 @@ inline QString rows_changed(int rows) {
     return tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
 }
 
+// Event log
+inline QString query_event(const QString& statement, const QString& outcome) {
+    return tr("%1 → %2").arg(statement, outcome);
+}
+inline QString print_event(const QString& reference, const QString& file, const QString& records,
+                           const QString& seal) {
+    return tr("Reference „%1“, soubor %2, %3, pečeť %4").arg(reference, file, records, seal);
+}
+
 } // namespace quilm::protocol_text

@@ -6,6 +6,7 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
+#include "protocols/records_check.h"
 #include "protocols/session_list.h"
 
 #include <QCheckBox>
@@ -32,7 +33,8 @@ auto handler(Body body) {
 
 TProtokol::TProtokol(TData_modul& data, QWidget* parent)
     : QWidget(parent)
-    , data_(data) {
+    , data_(data)
+    , records_runner_(new records_check_runner(this)) {
     build_window();
     DBGrid1->setModel(data_.Obecne_dotazy.model());
     connect_handlers();
@@ -81,6 +83,7 @@ void TProtokol::FormShow() {
     reset_evaluation();
     Button3->setEnabled(false);
     update_formulare();
+    show_records_check();
     for (int series : {net_series, qn_series, trend_series}) {
         Graf_2->clear_series(series);
     }
@@ -106,6 +109,7 @@ void TProtokol::reset_evaluation() {
     results.acceptance_ok = false;
     results.result_text.clear();
 
+    evaluation_.records = {};
     evaluated_rows_.clear();
     session_loaded_ = false;
 }

@@ -26,7 +26,9 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
+class event_log;
 class graph_range_edits;
+class records_check_runner;
 class query_dataset;
 class trend_chart;
 
@@ -83,6 +85,11 @@ public:
     // True while the list grid shows the shared query (its data source is enabled).
     bool list_shown() const { return list_shown_; }
 
+    // The event log, for what the window's commands record (statements, prints).
+    event_log& events();
+    // Blocks until the checks of the seals still running have ended (their outcome is queued).
+    void wait_for_records_check();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +112,11 @@ private:
     // Loads the first row of the header lookup into the evaluated session, column by column.
     void load_session_header();
     weighing_rows read_session_rows();
+    // Starts the check of the evaluated session's seals; "TISK" waits for its outcome.
+    void check_records();
+    void show_records_check();
+    // The verdict's text and colour: green only for an accepted lot whose records are intact.
+    void paint_verdict();
 
     TData_modul& data_;
     protocol_evaluation evaluation_;
@@ -112,6 +124,8 @@ private:
     bool session_loaded_ = false;  // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
+    records_check_runner* records_runner_ = nullptr;
+    int records_checks_started_ = 0; // only the outcome of the latest check is shown
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -162,6 +176,7 @@ private:
     QLabel* Label57 = nullptr; // s
     QLabel* Label71 = nullptr; // sample mean
     QLabel* Label60 = nullptr; // verdict
+    QLabel* records_label_ = nullptr; // the check of the session's seals
 
     QRadioButton* RadioButton1 = nullptr; // operative
     QRadioButton* RadioButton2 = nullptr; // non-destructive

@@ -92,6 +92,7 @@ void TProtokol::Button4Click() {
     }
     vypocet_vazeni();
     update_formulare();
+    check_records();
     show_verdict();
 }
 
@@ -193,15 +194,22 @@ void TProtokol::update_formulare() {
 }
 
 void TProtokol::show_verdict() {
+    paint_verdict();
     const protocol_results& r = evaluation_.results;
-    if (r.acceptance_ok) {
-        Label60->setText(text::verdict_ok());
-        set_colour(Label60, verdict_ok_colour);
-        return;
+    if (!r.acceptance_ok) {
+        show_information(this, text::acceptance_error_caption(), r.result_text);
     }
-    Label60->setText(text::verdict_nok());
-    set_colour(Label60, verdict_nok_colour);
-    show_information(this, text::acceptance_error_caption(), r.result_text);
+}
+
+void TProtokol::paint_verdict() {
+    const bool accepted = evaluation_.results.acceptance_ok;
+    const records_check& records = evaluation_.records;
+    Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
+    // Figures of changed records pass for nothing; while the check runs they are not green yet.
+    const bool checking = records.state == records_check::status::running;
+    set_colour(Label60, accepted && records.trusted() ? verdict_ok_colour
+                        : accepted && checking        ? palette().color(QPalette::WindowText)
+                                                      : verdict_nok_colour);
 }
 
 } // namespace quilm

@@ -257,6 +257,9 @@ QWidget* TProtokol::build_acceptance_group() {
     mean->addRow(text::std_dev(), Label57);
     mean->addRow(text::sample_mean(), Label71);
     mean->addRow(text::verdict(), Label60);
+    records_label_ = named(new QLabel(group), "records_check");
+    records_label_->setWordWrap(true);
+    mean->addRow(records_label_);
     layout->addLayout(mean);
     return group;
 }

@@ -90,6 +90,7 @@ void test_protocol_print::init() {
     database_location location;
     location.name = folder->filePath(QStringLiteral("quilm.db"));
     data = std::make_unique<TData_modul>(location, 1);
+    data->start_sealing(seal_key::generate());
     // Plan 1: 30 first-sample weighings with one below the limit accept the lot.
     for (const QString& session : {reference, QStringLiteral("B2")}) {
         test::insert_header(*data, {.reference = session});
@@ -117,6 +118,8 @@ void test_protocol_print::cleanup() {
 void test_protocol_print::evaluate(const QString& session) {
     child<QLineEdit>("Edit1")->setText(session);
     QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    window->wait_for_records_check();
+    QCoreApplication::processEvents();
     boxes->clear();
 }
 

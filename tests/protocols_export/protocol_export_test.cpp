@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,9 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         protocol_evaluation evaluation = evaluated_session(s.first, s.second);
         if (s.adjust)
             s.adjust(evaluation);
+        evaluation.records.state = records_check::status::done;
+        evaluation.records.verdict.last_seal = "00112233445566778899aabbccddeeff" +
+                                               QByteArray(32, 'f');
         const protocol_export_request request = make_export_request(
             evaluation, s.with_graph, s.nondestructive, ini_folder(), path_xls(), graph);
         ASSERT_EQ(request.protocol_path, path_xls() + QStringLiteral("A17.xlsx"));
@@ -252,6 +256,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         std::map<QString, QJsonValue> expected = session_cells;
         for (const auto& [name, value] : s.acceptance)
             expected[name] = value;
+        expected[QStringLiteral("B56")] = QStringLiteral("Záznamy neporušené");
+        expected[QStringLiteral("B57")] = QStringLiteral("00112233 44556677");
 
         for (const auto& [name, value] : expected) {
             const QJsonObject c = cell(facts, name);
@@ -264,6 +270,11 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             cell(facts, QStringLiteral("B34"))[QStringLiteral("value")].toString();
         EXPECT_TRUE(written_at == written_before || written_at == written_after)
             << written_at.toStdString();
+        const QString program =
+            cell(facts, QStringLiteral("B58"))[QStringLiteral("value")].toString();
+        EXPECT_TRUE(program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
+                    program.contains(QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
+            << program.toStdString();
 
         // Acceptance cells the scenario does not reach stay as the template has them.
         for (const QString& name : acceptance_cells) {
@@ -280,7 +291,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             const QJsonObject before = template_cells[name].toObject();
             EXPECT_EQ(now[QStringLiteral("style")], before[QStringLiteral("style")])
                 << name.toStdString();
-            if (!expected.contains(name) && name != QStringLiteral("B34"))
+            if (!expected.contains(name) && name != QStringLiteral("B34") &&
+                name != QStringLiteral("B58"))
                 EXPECT_EQ(now[QStringLiteral("value")], before[QStringLiteral("value")])
                     << name.toStdString();
         }
@@ -305,6 +317,32 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             EXPECT_TRUE(images.isEmpty());
         }
     }
+}
+
+// A plant's own template without the records rows still gets the check, the seal and the
+// program's identity, in the same cells.
+TEST_F(protocol_export_test, a_template_without_the_records_rows_still_exports_them) {
+    const QString plant_template = ini_folder() + QStringLiteral("vlastni.xlsx");
+    test::make_fixture(QStringLiteral("sparse"), plant_template);
+    protocol_evaluation evaluation = evaluated_session({}, {.taken = 0});
+    evaluation.records.state = records_check::status::done;
+    evaluation.records.verdict = {.state = chain_state::broken,
+                                  .changed = 2,
+                                  .first_changed = record_id{.kind = record_kind::weighing,
+                                                             .type = 0,
+                                                             .number = 17},
+                                  .unsealed = 0,
+                                  .last_seal = QByteArray(64, 'e')};
+    protocol_export_request request =
+        make_export_request(evaluation, false, true, ini_folder(), path_xls(), {});
+    request.template_path = plant_template;
+    export_protokol_xls(request);
+    const QJsonObject facts = test::read_workbook(request.protocol_path);
+    EXPECT_EQ(cell(facts, QStringLiteral("B56"))[QStringLiteral("value")],
+              QStringLiteral("Záznamy byly změněny: 2 (první: vážení č. 17)"));
+    EXPECT_EQ(cell(facts, QStringLiteral("B57"))[QStringLiteral("value")],
+              QStringLiteral("eeeeeeee eeeeeeee"));
+    EXPECT_EQ(cell(facts, QStringLiteral("B58"))[QStringLiteral("value")], request.software);
 }
 
 TEST_F(protocol_export_test, the_template_is_never_changed) {
