@@ -178,6 +178,10 @@ inline QString backup_failed_event(const QString& reason) {
     return tr("Zálohu se nepodařilo vytvořit: %1").arg(reason);
 }
 
+inline QString events_action() {
+    return tr("&Události");
+}
+
 // About
 inline QString about_action() {
     return tr("O programu");

@@ -74,6 +74,7 @@ void TForm1::connect_handlers() {
     connect(Restart1, &QAction::triggered, &supervisor_,
             [this] { guarded([this] { supervisor_.Restart1Click(); }); });
     connect(vorbaprotokolu1, &QAction::triggered, this, handle(&TForm1::vorbaprotokolu1Click));
+    connect(Udalosti1, &QAction::triggered, this, handle(&TForm1::Udalosti1Click));
 }
 
 bool TForm1::FormCreate() {
@@ -214,6 +215,10 @@ void TForm1::Vrobnlinky1Click() {
 
 void TForm1::vorbaprotokolu1Click() {
     show_window(windows_.Protokol);
+}
+
+void TForm1::Udalosti1Click() {
+    show_window(windows_.Udalosti);
 }
 
 } // namespace quilm

@@ -34,6 +34,7 @@ struct other_windows {
     QWidget* Vahy_nastaveni = nullptr;
     QWidget* Protokol = nullptr;
     QWidget* pracovnici = nullptr;
+    QWidget* Udalosti = nullptr; // the event log
 };
 
 // The main window: the scale buttons, the panel of the selected station with its session
@@ -84,6 +85,7 @@ public:
     void Pracovnci1Click();
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
+    void Udalosti1Click();
     void Soubor1Click();
     void Oprogramu1Click();
 
@@ -163,6 +165,7 @@ private:
     QAction* Zlohadatabze1 = nullptr;
     QAction* Restart1 = nullptr;
     QAction* vorbaprotokolu1 = nullptr;
+    QAction* Udalosti1 = nullptr; // "Události"
 
     TData_modul& data_;
     message_rings& rings_;

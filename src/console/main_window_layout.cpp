@@ -130,6 +130,8 @@ void TForm1::build_menu() {
     auto* protocols = bar->addMenu(tr("&Protokoly"));
     vorbaprotokolu1 = protocols->addAction(tr("&Tvorba protokolu"));
     vorbaprotokolu1->setObjectName(QStringLiteral("vorbaprotokolu1"));
+    Udalosti1 = protocols->addAction(console_text::events_action());
+    Udalosti1->setObjectName(QStringLiteral("Udalosti1"));
 }
 
 void TForm1::build_tool_bars() {

@@ -12,6 +12,7 @@
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
 #include "protocols/protocol_export_print.h"
+#include "protocols/event_window.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/station_state.h"
@@ -53,13 +54,15 @@ int run_windows(TData_modul& data) {
     const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(data);
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
+    const auto Udalosti = create_hidden<TUdalosti>(data);
     if (Protokol) {
         install_protocol_export(*Protokol, rings.tx_queue, ini_folder);
         // A plant's own template is kept; without one the program's default is written.
         if (QDir(ini_folder).exists())
             guarded([] { install_protocol_template(ini_folder); });
     }
-    form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
+    form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get(),
+                            Udalosti.get()});
     // The start is recorded with the program's identity once its digest is known.
     when_identified(&form, [&data](const software_identity& identity) {
         guarded([&] {

@@ -64,6 +64,7 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , Dotaz_Graf_1(connection_.db, *connection_.engine)
     , Dotazy_vypoctu(connection_.db, *connection_.engine)
     , Dotaz_Graf_2(connection_.db, *connection_.engine)
+    , Dotaz_udalosti(connection_.db, *connection_.engine)
     , seals_(connection_.db, *connection_.engine)
     , events_(connection_.db, *connection_.engine, program_number, seals_) {
     for (table_dataset* table : {&tabulka_vyrobky, &tabulka_pracovnici, &tabulky_nastaveni}) {

@@ -61,6 +61,7 @@ public:
     query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
     query_dataset Dotaz_Graf_2;
+    query_dataset Dotaz_udalosti; // the events window's list
 
     // The seals of weighings and session headers; store them through sealed_write.
     record_seals& seals() { return seals_; }

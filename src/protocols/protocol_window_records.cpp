@@ -7,19 +7,11 @@
 #include "protocols/protocol_window.h"
 #include "protocols/records_check.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include <optional>
 
 namespace quilm {
-namespace {
-
-const QColor records_intact_colour{0, 128, 0};
-const QColor records_changed_colour{255, 0, 0};
-
-} // namespace
-
 event_log& TProtokol::events() {
     return data_.events();
 }
@@ -55,21 +47,7 @@ void TProtokol::check_records() {
 }
 
 void TProtokol::show_records_check() {
-    const records_check& records = evaluation_.records;
-    records_label_->setText(records_check_text(records));
-    records_label_->setToolTip(
-        records.verdict.unsealed > 0
-            ? tr("Záznamů uložených před zahájením pečetění: %1").arg(records.verdict.unsealed)
-            : QString());
-    QPalette palette = records_label_->palette();
-    const bool intact = records.state == records_check::status::done &&
-                        records.verdict.state == chain_state::clean;
-    const bool told = records.state == records_check::status::failed ||
-                      (records.state == records_check::status::done && !records.trusted());
-    palette.setColor(QPalette::WindowText, intact ? records_intact_colour
-                                           : told ? records_changed_colour
-                                                  : this->palette().color(QPalette::WindowText));
-    records_label_->setPalette(palette);
+    quilm::show_records_check(records_label_, evaluation_.records);
 }
 
 } // namespace quilm

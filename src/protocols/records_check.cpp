@@ -5,6 +5,7 @@
 #include "graphs/dialogs.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QThread>
 
 #include <exception>
@@ -56,6 +57,25 @@ QString records_check_text(const records_check& check) {
     }
     const QString text = tr("Záznamy byly změněny: %1").arg(v.changed);
     return v.first_changed ? text + tr(" (první: %1)").arg(first_record(*v.first_changed)) : text;
+}
+
+void show_records_check(QLabel* label, const records_check& check) {
+    static const QColor intact_colour{0, 128, 0};
+    static const QColor changed_colour{255, 0, 0};
+    label->setText(records_check_text(check));
+    label->setToolTip(check.verdict.unsealed > 0
+                          ? tr("Záznamů uložených před zahájením pečetění: %1")
+                                .arg(check.verdict.unsealed)
+                          : QString());
+    const bool done = check.state == records_check::status::done;
+    const bool intact = done && check.verdict.state == chain_state::clean;
+    const bool told = check.state == records_check::status::failed || (done && !check.trusted());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText,
+                     intact ? intact_colour
+                     : told ? changed_colour
+                            : label->parentWidget()->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
 }
 
 QString short_seal(const QByteArray& hex) {

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace quilm {
 
 struct records_check {
@@ -34,6 +36,9 @@ struct records_check {
 
 // "Záznamy neporušené", "nezapečetěno", "Záznamy byly změněny: N (první: vážení č. X)", ...
 QString records_check_text(const records_check& check);
+// Shows the check on a label: its text, green for intact records, red for changed ones or a
+// check that could not run, the label's own colour otherwise (running, unsealed).
+void show_records_check(QLabel* label, const records_check& check);
 // The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
 // protocol against the database; empty without a seal.
 QString short_seal(const QByteArray& hex);

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/event_window.h"
+
+#include "db/data_modul.h"
+#include "db/session_check.h"
+#include "graphs/dialogs.h"
+#include "stations/formats.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace quilm {
+namespace {
+
+QString text(const char* source) {
+    return QCoreApplication::translate("TUdalosti", source);
+}
+
+constexpr int time_column = 0;
+
+} // namespace
+
+// The list as read, its time in the regional format and its columns named for the operator.
+class event_list_model : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QVariant value = QIdentityProxyModel::data(index, role);
+        if (role == Qt::DisplayRole && index.column() == time_column && !value.isNull())
+            return format_date_time(days_from_date_time(value.toDateTime()));
+        return value;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            switch (section) {
+            case 0:
+                return text("Čas");
+            case 1:
+                return text("Druh");
+            case 2:
+                return text("Událost");
+            default:
+                break;
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
+    : QWidget(parent)
+    , data_(data)
+    , list_(new event_list_model(this))
+    , checks_(new records_check_runner(this)) {
+    setObjectName(QStringLiteral("Udalosti"));
+    setWindowTitle(text("Události"));
+    resize(900, 560);
+
+    const QDate today = QDate::currentDate();
+    DateTimePicker1 = new QDateEdit(today.addDays(-7), this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = new QDateEdit(today, this);
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2})
+        picker->setCalendarPopup(true);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItem(text("Všechny druhy"));
+    ComboBox1->addItems(event_kind_names());
+    Button1 = new QPushButton(text("Zobrazit"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    list_->setSourceModel(data_.Dotaz_udalosti.model());
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(list_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(text("OD"), this));
+    filters->addWidget(DateTimePicker1);
+    filters->addWidget(new QLabel(text("DO"), this));
+    filters->addWidget(DateTimePicker2);
+    filters->addWidget(new QLabel(text("Druh"), this));
+    filters->addWidget(ComboBox1);
+    filters->addWidget(Button1);
+    filters->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(Label1);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+}
+
+TUdalosti::~TUdalosti() = default;
+
+void TUdalosti::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { Button1Click(); });
+}
+
+void TUdalosti::Button1Click() {
+    query_dataset& events = data_.Dotaz_udalosti;
+    QString sql = QStringLiteral(
+        "SELECT Cas, Druh, Text FROM udalosti WHERE Cislo_programu = :program AND Cas >= :od AND "
+        "Cas < :do");
+    if (ComboBox1->currentIndex() > 0)
+        sql += QStringLiteral(" AND Druh = :druh");
+    events.set_sql(sql + QStringLiteral(" ORDER BY Poradi DESC"));
+    events.bind(QStringLiteral("program"), data_.events().program_number());
+    events.bind(QStringLiteral("od"), DateTimePicker1->date().startOfDay());
+    events.bind(QStringLiteral("do"), DateTimePicker2->date().addDays(1).startOfDay());
+    if (ComboBox1->currentIndex() > 0)
+        events.bind(QStringLiteral("druh"), ComboBox1->currentText());
+    events.open();
+    DBGrid1->resizeColumnsToContents();
+    check_log();
+}
+
+void TUdalosti::wait_for_check() {
+    checks_->wait_for_all();
+}
+
+void TUdalosti::check_log() {
+    records_check running;
+    running.state = records_check::status::running;
+    show_check(running);
+    const int check = ++checks_started_;
+    std::optional<seal_key> key;
+    if (const seal_key* sealing = data_.seals().key())
+        key = *sealing;
+    const std::int32_t program = data_.events().program_number();
+    checks_->start(
+        data_.location(),
+        [key, program](QSqlDatabase& db, const database_engine& engine) {
+            return check_event_log(db, engine, key ? &*key : nullptr, program);
+        },
+        [this, check](const records_check& outcome) {
+            if (check == checks_started_)
+                show_check(outcome);
+        });
+}
+
+void TUdalosti::show_check(const records_check& check) {
+    show_records_check(Label1, check);
+}
+
+} // namespace quilm
