@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "communication_test.h"
 #include "graph_backup_test.h"
+#include "sealing_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::startup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::sealing_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;
