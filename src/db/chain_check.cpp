@@ -4,6 +4,7 @@
 #include <QMessageAuthenticationCode>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <unordered_map>
@@ -70,16 +71,20 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
     const auto verify = [&](std::size_t begin, std::size_t end) {
         QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key.bytes());
         for (std::size_t j = begin; j < end; ++j) {
-            if (matched[j] == no_record || seals[j].seal.isEmpty()) {
+            if (matched[j] == no_record || !seals[j].readable) {
                 continue;
             }
             const std::string& text = records[static_cast<std::size_t>(matched[j])].text;
             mac.reset();
             mac.addData(text.data(), static_cast<qsizetype>(text.size()));
-            if (j > 0) {
-                mac.addData(seals[j - 1].seal);
+            if (j > 0 && seals[j - 1].readable) {
+                mac.addData(reinterpret_cast<const char*>(seals[j - 1].seal.data()),
+                            static_cast<qsizetype>(seals[j - 1].seal.size()));
             }
-            good[j] = mac.result() == seals[j].seal ? 1 : 0;
+            const QByteArray expected = mac.result();
+            good[j] = std::memcmp(expected.constData(), seals[j].seal.data(), seals[j].seal.size()) == 0
+                          ? 1
+                          : 0;
         }
     };
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
@@ -155,6 +160,28 @@ private:
 
 } // namespace
 
+std::optional<seal_bytes> seal_from_hex(std::string_view hex) {
+    seal_bytes seal;
+    if (hex.size() != 2 * seal.size()) {
+        return std::nullopt;
+    }
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    for (std::size_t i = 0; i < seal.size(); ++i) {
+        const int high = digit(hex[2 * i]);
+        const int low = digit(hex[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        seal[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return seal;
+}
+
 QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray& previous) {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key.bytes());
     mac.addData(text.data(), static_cast<qsizetype>(text.size()));
@@ -225,8 +252,11 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
     verdict.state = found.count() > 0 ? chain_state::broken
                     : unsealed > 0    ? chain_state::unsealed
                                       : chain_state::clean;
-    if (!seals.empty()) {
-        verdict.last_seal = seals.back().seal.toHex();
+    if (!seals.empty() && seals.back().readable) {
+        const seal_bytes& last = seals.back().seal;
+        verdict.last_seal =
+            QByteArray(reinterpret_cast<const char*>(last.data()), static_cast<qsizetype>(last.size()))
+                .toHex();
     }
     return verdict;
 }

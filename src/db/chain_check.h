@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,11 +33,18 @@ struct sealed_record {
     bool before_sealing = false; // stored before the database's records began to be sealed
 };
 
+// The 32 bytes of a seal.
+using seal_bytes = std::array<std::uint8_t, 32>;
+
 // A stored seal of a chain, in the chain's order.
 struct stored_seal {
     record_id id;
-    QByteArray seal; // the 32 bytes; empty when what is stored is no seal
+    seal_bytes seal{};
+    bool readable = false; // false when what is stored is no seal
 };
+
+// A seal stored in hexadecimal; none when the text is no seal.
+std::optional<seal_bytes> seal_from_hex(std::string_view hex);
 
 enum class chain_state {
     clean,    // every record is there, unchanged and in its place

@@ -28,7 +28,7 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
             throw_sql_error(db.lastError());
         }
         engine->prepare(db, program_number);
-        create_missing_seal_tables(db);
+        create_missing_seal_tables(db, *engine);
     } catch (const database_error& error) {
         close_and_remove();
         // The driver's text rarely says which file or data source it could not open.

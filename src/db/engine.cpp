@@ -4,6 +4,7 @@
 #include "db/database_error.h"
 #include "db/query_result.h"
 #include "db/schema.h"
+#include "db/seals.h"
 #include "db/sql_support.h"
 #include "db/sqlite_result.h"
 
@@ -20,8 +21,8 @@ namespace quilm {
 
 namespace {
 
-void create_schema(QSqlDatabase& db, const QString& auto_key, std::int32_t program_number,
-                   const QString& database_file) {
+void create_schema(QSqlDatabase& db, const database_engine& engine, const QString& auto_key,
+                   std::int32_t program_number, const QString& database_file) {
     if (!db.transaction()) {
         throw_sql_error(db.lastError());
     }
@@ -29,9 +30,7 @@ void create_schema(QSqlDatabase& db, const QString& auto_key, std::int32_t progr
         for (const char* statement : schema::tables) {
             execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), auto_key));
         }
-        for (const char* statement : schema::seal_tables) {
-            execute(db, QString::fromUtf8(statement));
-        }
+        create_missing_seal_tables(db, engine);
         const QString folder = QFileInfo(database_file).absolutePath() + u'/';
         QSqlQuery row(db);
         prepare(row, QString::fromUtf8(schema::insert_program_row));
@@ -100,12 +99,26 @@ public:
         quilm::execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         quilm::execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
         if (db.tables().isEmpty()) {
-            create_schema(db, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), program_number,
-                          file_);
+            create_schema(db, *this, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+                          program_number, file_);
         }
     }
 
     QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
+
+    QString clustered_table() const override { return QStringLiteral(" WITHOUT ROWID"); }
+
+    // Straight on SQLite's connection: a weighing's write is begun and committed with every
+    // weighing, and Qt's driver makes and compiles a statement for each.
+    void begin(QSqlDatabase& db) const override { execute_sqlite(db, "BEGIN"); }
+    void commit(QSqlDatabase& db) const override { execute_sqlite(db, "COMMIT"); }
+    void rollback(QSqlDatabase& db) const noexcept override {
+        try {
+            execute_sqlite(db, "ROLLBACK");
+        } catch (const database_error&) {
+            // Nothing was begun, or SQLite rolled back by itself.
+        }
+    }
 
     int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                    query_result& into) const override {
@@ -267,6 +280,18 @@ cell_view cell_of(const QSqlQuery& query, int column, QByteArray& text) {
 }
 
 } // namespace
+
+void database_engine::begin(QSqlDatabase& db) const {
+    if (!db.transaction()) {
+        throw_sql_error(db.lastError());
+    }
+}
+
+void database_engine::commit(QSqlDatabase& db) const {
+    if (!db.commit()) {
+        throw_sql_error(db.lastError());
+    }
+}
 
 void database_engine::visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                                  const row_visitor& visit) const {

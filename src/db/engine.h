@@ -61,6 +61,16 @@ public:
     // tables the six tables plus the settings row of program_number.
     virtual void prepare(QSqlDatabase& db, std::int32_t program_number) = 0;
 
+    // A transaction on the connection: begun, committed, rolled back. database_error when the
+    // engine refuses (rollback does not throw).
+    virtual void begin(QSqlDatabase& db) const;
+    virtual void commit(QSqlDatabase& db) const;
+    virtual void rollback(QSqlDatabase& db) const noexcept { db.rollback(); }
+
+    // The clause after a table's definition that stores its rows in the order of its primary
+    // key (" WITHOUT ROWID"), or an empty text where the engine has none.
+    virtual QString clustered_table() const { return {}; }
+
     // The clause that returns rows in the order in which they were stored (" ORDER BY rowid"),
     // or an empty text where the engine returns them so by itself. Appended to a statement whose
     // rows must keep that order.

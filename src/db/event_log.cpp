@@ -67,7 +67,7 @@ chain_link event_log::stored_last_link() {
     chain_link link;
     if (last_link_.next()) {
         link.place = last_link_.value(0).toLongLong();
-        link.seal = seal_from_hex(last_link_.value(1).toString().toStdString());
+        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
     }
     last_link_.finish();
     return link;
@@ -75,11 +75,10 @@ chain_link event_log::stored_last_link() {
 
 void event_log::record(event_kind kind, const QString& text) {
     const QString chain = QStringLiteral("udalosti:%1").arg(program_number_);
-    if (!db_.transaction()) {
-        throw_sql_error(db_.lastError());
-    }
+    engine_.begin(db_);
     try {
-        const chain_link previous = seals_.memory().after(chain, stored_last_link());
+        const chain_link* written = seals_.memory().last_written(chain);
+        const chain_link previous = written != nullptr ? *written : stored_last_link();
         const QDateTime time = QDateTime::currentDateTime();
         const QString name = event_kind_name(kind);
         chain_link link{.place = previous.place + 1, .seal = {}};
@@ -100,12 +99,10 @@ void event_log::record(event_kind kind, const QString& text) {
                                                         : QVariant(QString::fromLatin1(link.seal.toHex())));
         execute(insert_);
         insert_.finish();
-        if (!db_.commit()) {
-            throw_sql_error(db_.lastError());
-        }
+        engine_.commit(db_);
         seals_.memory().remember(chain, link);
     } catch (...) {
-        db_.rollback();
+        engine_.rollback(db_);
         throw;
     }
 }

@@ -32,15 +32,26 @@ bool looks_like_date_time(std::string_view text) {
     return text.size() == 16 || text.size() >= time_length;
 }
 
+// A date as engines write it, put into its sealed form at the end of `into`; false when the
+// text is not one.
+bool append_sealed_time(std::string_view text, std::string& into) {
+    if (!looks_like_date_time(text)) {
+        return false;
+    }
+    const std::size_t at = into.size();
+    into.append(text.substr(0, std::min(text.size(), time_length)));
+    into[at + 10] = ' ';
+    if (text.size() == 16) {
+        into.append(":00");
+    }
+    return true;
+}
+
 } // namespace
 
 std::string sealed_time(std::string_view text) {
-    if (looks_like_date_time(text)) {
-        std::string time(text.substr(0, std::min(text.size(), time_length)));
-        time[10] = ' ';
-        if (time.size() == 16) {
-            time += ":00";
-        }
+    std::string time;
+    if (append_sealed_time(text, time)) {
         return time;
     }
     const QDateTime parsed = QDateTime::fromString(
@@ -82,6 +93,10 @@ void sealed_text::add_text(std::string_view utf8) {
 }
 
 void sealed_text::add_time(std::string_view text) {
+    if (append_sealed_time(text, text_)) {
+        text_ += separator;
+        return;
+    }
     const std::string time = sealed_time(text);
     if (time.empty()) {
         // Not a date: its text as it stands, so that it still counts.

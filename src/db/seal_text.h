@@ -72,6 +72,7 @@ public:
     void add(value_kind kind, const cell_view& cell);
 
     const std::string& bytes() const { return text_; }
+    std::size_t size() const { return text_.size(); }
 
 private:
     void add_integer(std::int64_t value);

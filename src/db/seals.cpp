@@ -18,9 +18,7 @@ const QString select_last_link = QStringLiteral(
     "(SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh < 2)");
 const QString insert_seal_row = QStringLiteral(
     "INSERT INTO pecete (druh, reference, Typ_vazeni, Cislo_vazeni, poradi, cas, pecet) "
-    "VALUES (:druh, :reference, :typ, :cislo, :poradi, :cas, :pecet)");
-const QString select_marks =
-    QStringLiteral("SELECT cas, pecet FROM pecete WHERE druh = 2");
+    "VALUES (?, ?, ?, ?, ?, ?, ?)");
 
 QString session_chain(const QString& reference) {
     return QStringLiteral("vazeni:") + reference;
@@ -33,14 +31,16 @@ bool has_table(const QSqlDatabase& db, const QString& name) {
     });
 }
 
-QVariant column_value(const bound_values& row, const char* column) {
-    const QString name = placeholder(QString::fromLatin1(column));
+const QVariant& column_value(const bound_values& row, const char* column) {
+    const QLatin1StringView name(column);
     for (const auto& [bound, value] : row) {
-        if (placeholder(bound).compare(name, Qt::CaseInsensitive) == 0) {
+        const QStringView bound_name =
+            bound.startsWith(u':') ? QStringView(bound).mid(1) : QStringView(bound);
+        if (bound_name.compare(name, Qt::CaseInsensitive) == 0) {
             return value;
         }
     }
-    throw database_error(QStringLiteral("Pečeť: chybí hodnota sloupce %1.").arg(name.mid(1)));
+    throw database_error(QStringLiteral("Pečeť: chybí hodnota sloupce %1.").arg(name));
 }
 
 template <typename Columns>
@@ -54,26 +54,20 @@ std::string text_of(std::string_view kind, const Columns& columns, const bound_v
 
 } // namespace
 
-chain_link chain_memory::after(const QString& chain, const chain_link& stored) const {
+const chain_link* chain_memory::last_written(const QString& chain) const {
     const auto written = last_.find(chain);
-    if (written == last_.end() || written->second.place < stored.place) {
-        return stored;
-    }
-    return written->second;
+    return written == last_.end() ? nullptr : &written->second;
 }
 
 void chain_memory::remember(const QString& chain, const chain_link& link) {
     last_[chain] = link;
 }
 
-void create_missing_seal_tables(QSqlDatabase& db) {
-    // The statements come in pairs: a table and its index.
-    for (std::size_t i = 0; i + 1 < schema::seal_tables.size(); i += 2) {
-        const QString table = QString::fromUtf8(schema::seal_tables[i]);
-        const QString name = table.section(u' ', 2, 2);
-        if (!has_table(db, name)) {
-            execute(db, table);
-            execute(db, QString::fromUtf8(schema::seal_tables[i + 1]));
+void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine) {
+    for (const char* statement : schema::seal_tables) {
+        const QString table = QString::fromUtf8(statement);
+        if (!has_table(db, table.section(u' ', 2, 2))) {
+            execute(db, QString(table).replace(QStringLiteral("%1"), engine.clustered_table()));
         }
     }
 }
@@ -91,13 +85,11 @@ std::string sealing_start_text(const QDateTime& when) {
     return text.bytes();
 }
 
-QByteArray seal_from_hex(std::string_view hex) {
-    if (hex.size() != 2 * 32) {
-        return {};
-    }
-    const QByteArray bytes =
-        QByteArray::fromHex(QByteArray(hex.data(), static_cast<qsizetype>(hex.size())));
-    return bytes.size() == 32 ? bytes : QByteArray();
+QByteArray seal_bytes_from_hex(std::string_view hex) {
+    const std::optional<seal_bytes> seal = seal_from_hex(hex);
+    return seal ? QByteArray(reinterpret_cast<const char*>(seal->data()),
+                             static_cast<qsizetype>(seal->size()))
+                : QByteArray();
 }
 
 record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine)
@@ -110,32 +102,25 @@ bool record_seals::start(seal_key key) {
     key_ = std::move(key);
     QSqlQuery marks(db_);
     marks.setForwardOnly(true);
-    if (!marks.exec(select_marks)) {
+    if (!marks.exec(select_sealing_marks)) {
         throw_sql_error(marks.lastError());
     }
+    int earlier_marks = 0;
     while (marks.next()) {
         const QDateTime when = marks.value(0).toDateTime();
-        const QByteArray stored = seal_from_hex(marks.value(1).toString().toStdString());
+        const QByteArray stored = seal_bytes_from_hex(marks.value(1).toString().toStdString());
         if (!stored.isEmpty() && seal_of(*key_, sealing_start_text(when), {}) == stored) {
             return false;
         }
+        ++earlier_marks;
     }
     marks.finish();
     // Whole seconds: the mark is compared with stored dates in their sealed form.
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime when(now.date(), QTime(now.time().hour(), now.time().minute(),
                                            now.time().second()));
-    QSqlQuery mark(db_);
-    prepare(mark, insert_seal_row);
-    mark.bindValue(QStringLiteral(":druh"), static_cast<int>(record_kind::sealing_start));
-    mark.bindValue(QStringLiteral(":reference"), QString());
-    mark.bindValue(QStringLiteral(":typ"), QVariant());
-    mark.bindValue(QStringLiteral(":cislo"), QVariant());
-    mark.bindValue(QStringLiteral(":poradi"), 0);
-    mark.bindValue(QStringLiteral(":cas"), engine_.bound_value(when));
-    mark.bindValue(QStringLiteral(":pecet"),
-                   QString::fromLatin1(seal_of(*key_, sealing_start_text(when), {}).toHex()));
-    execute(mark);
+    insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {}, earlier_marks,
+                       engine_.bound_value(when), seal_of(*key_, sealing_start_text(when), {}));
     return true;
 }
 
@@ -158,40 +143,38 @@ chain_link record_seals::stored_last_link(const QString& reference) {
     chain_link link;
     if (last_link_.next()) {
         link.place = last_link_.value(0).toLongLong();
-        link.seal = seal_from_hex(last_link_.value(1).toString().toStdString());
+        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
     }
     last_link_.finish();
     return link;
 }
 
-void record_seals::insert_seal(record_kind kind, const QString& reference, const record_id& id,
-                               std::int64_t place, const QByteArray& seal) {
+void record_seals::insert_seal_row_of(record_kind kind, const QString& reference,
+                                      const record_id& id, std::int64_t place,
+                                      const QVariant& time, const QByteArray& seal) {
     if (insert_.lastQuery() != insert_seal_row) {
         prepare(insert_, insert_seal_row);
     }
     const bool weighing = kind == record_kind::weighing;
-    insert_.bindValue(QStringLiteral(":druh"), static_cast<int>(kind));
-    insert_.bindValue(QStringLiteral(":reference"), reference);
-    insert_.bindValue(QStringLiteral(":typ"), weighing ? QVariant(qlonglong(id.type)) : QVariant());
-    insert_.bindValue(QStringLiteral(":cislo"),
-                      weighing ? QVariant(qlonglong(id.number)) : QVariant());
-    insert_.bindValue(QStringLiteral(":poradi"), qlonglong(place));
-    insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(QDateTime::currentDateTime()));
-    insert_.bindValue(QStringLiteral(":pecet"), QString::fromLatin1(seal.toHex()));
+    insert_.bindValue(0, static_cast<int>(kind));
+    insert_.bindValue(1, reference);
+    insert_.bindValue(2, weighing ? QVariant(qlonglong(id.type)) : QVariant());
+    insert_.bindValue(3, weighing ? QVariant(qlonglong(id.number)) : QVariant());
+    insert_.bindValue(4, qlonglong(place));
+    insert_.bindValue(5, time);
+    insert_.bindValue(6, QString::fromLatin1(seal.toHex()));
     execute(insert_);
     insert_.finish();
 }
 
 sealed_write::sealed_write(record_seals& seals)
     : seals_(seals) {
-    if (!seals_.db_.transaction()) {
-        throw_sql_error(seals_.db_.lastError());
-    }
+    seals_.engine_.begin(seals_.db_);
 }
 
 sealed_write::~sealed_write() {
     if (!done_) {
-        seals_.db_.rollback();
+        seals_.engine_.rollback(seals_.db_);
     }
 }
 
@@ -205,10 +188,10 @@ void sealed_write::seal(record_kind kind, const bound_values& row) {
     // A second row of the same chain in this write follows the first one.
     const auto earlier = std::find_if(written_.rbegin(), written_.rend(),
                                       [&](const auto& entry) { return entry.first == chain; });
-    const chain_link previous =
-        earlier != written_.rend()
-            ? earlier->second
-            : seals_.memory().after(chain, seals_.stored_last_link(reference));
+    const chain_link* written = seals_.memory().last_written(chain);
+    const chain_link previous = earlier != written_.rend() ? earlier->second
+                                : written != nullptr       ? *written
+                                                           : seals_.stored_last_link(reference);
     record_id id{.kind = kind};
     if (kind == record_kind::weighing) {
         id.type = column_value(row, "Typ_vazeni").toLongLong();
@@ -216,14 +199,13 @@ void sealed_write::seal(record_kind kind, const bound_values& row) {
     }
     const chain_link link{.place = previous.place + 1,
                           .seal = seal_of(*key, sealed_row_text(kind, row), previous.seal)};
-    seals_.insert_seal(kind, reference, id, link.place, link.seal);
+    // The row carries its own time; only a mark of the start of sealing needs one in pecete.
+    seals_.insert_seal_row_of(kind, reference, id, link.place, QVariant(), link.seal);
     written_.emplace_back(chain, link);
 }
 
 void sealed_write::commit() {
-    if (!seals_.db_.commit()) {
-        throw_sql_error(seals_.db_.lastError());
-    }
+    seals_.engine_.commit(seals_.db_);
     done_ = true;
     for (const auto& [chain, link] : written_) {
         seals_.memory().remember(chain, link);

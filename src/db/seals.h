@@ -23,22 +23,23 @@ struct chain_link {
     QByteArray seal;
 };
 
-// The last link of each chain this program wrote in this run. A new record follows the chain's
-// stored last link, unless the program wrote a later one itself: then the stored records after
-// it have been removed meanwhile, and the new record follows the removed one, so that the gap
-// shows in every later check instead of being closed over.
+// The last link of each chain this program wrote in this run. A new record of such a chain
+// follows what the program wrote, not what is stored: records removed meanwhile leave a gap that
+// every later check shows instead of being closed over, and a link another writer added
+// meanwhile makes the chain's primary key refuse the write. Only a chain not written yet in this
+// run is taken up from the database.
 class chain_memory {
 public:
-    chain_link after(const QString& chain, const chain_link& stored) const;
+    const chain_link* last_written(const QString& chain) const;
     void remember(const QString& chain, const chain_link& link);
 
 private:
     std::map<QString, chain_link> last_;
 };
 
-// The tables pecete and udalosti in a database made before they existed; database_error when
-// they cannot be made.
-void create_missing_seal_tables(QSqlDatabase& db);
+// The tables pecete and udalosti, where a database has them not (a new one, or one made before
+// they existed); database_error when they cannot be made.
+void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine);
 
 // The seals of the stored weighings and session headers on the data module's connection.
 // Until start() gives it a key nothing is sealed.
@@ -61,8 +62,8 @@ private:
     friend class sealed_write;
     // The stored last link of a session's chain.
     chain_link stored_last_link(const QString& reference);
-    void insert_seal(record_kind kind, const QString& reference, const record_id& id,
-                     std::int64_t place, const QByteArray& seal);
+    void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
+                            std::int64_t place, const QVariant& time, const QByteArray& seal);
 
     QSqlDatabase db_;
     const database_engine& engine_;
@@ -96,10 +97,15 @@ private:
 // The sealed text of a weighing or header row from its values by column name.
 std::string sealed_row_text(record_kind kind, const bound_values& row);
 
+// The marks of the start of sealing: their time and seal. They stand under the empty
+// reference, which no session has.
+inline const QString select_sealing_marks =
+    QStringLiteral("SELECT cas, pecet FROM pecete WHERE reference = '' AND druh = 2");
+
 // The sealed text of the mark of the start of sealing.
 std::string sealing_start_text(const QDateTime& when);
 
-// Seals in hexadecimal as stored; empty when the text is no seal.
-QByteArray seal_from_hex(std::string_view hex);
+// A seal in hexadecimal as stored, as its 32 bytes; empty when the text is no seal.
+QByteArray seal_bytes_from_hex(std::string_view hex);
 
 } // namespace quilm

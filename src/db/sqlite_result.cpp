@@ -243,6 +243,13 @@ cell_view cell_of(sqlite3_stmt* st, int column) {
 
 } // namespace
 
+void execute_sqlite(QSqlDatabase& db, const char* sql) {
+    sqlite3* connection = handle_of(db);
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw_sqlite_error(connection);
+    }
+}
+
 void visit_sqlite_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                        const row_visitor& visit) {
     sqlite3* connection = handle_of(db);

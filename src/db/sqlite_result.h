@@ -20,6 +20,10 @@ class query_result;
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into);
 
+// Runs a statement without parameters and result (BEGIN, COMMIT) on a SQLite connection.
+// database_error with SQLite's text on failure.
+void execute_sqlite(QSqlDatabase& db, const char* sql);
+
 // Reads the rows of a statement on a SQLite connection one by one into `visit`, straight from
 // SQLite's own buffers. The bound values are given in the form SQLite keeps (dates as text).
 void visit_sqlite_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,

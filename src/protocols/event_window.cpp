@@ -2,6 +2,7 @@
 #include "protocols/event_window.h"
 
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "db/session_check.h"
 #include "graphs/dialogs.h"
 #include "stations/formats.h"
@@ -150,9 +151,9 @@ void TUdalosti::check_log() {
         key = *sealing;
     const std::int32_t program = data_.events().program_number();
     checks_->start(
-        data_.location(),
-        [key, program](QSqlDatabase& db, const database_engine& engine) {
-            return check_event_log(db, engine, key ? &*key : nullptr, program);
+        [where = data_.location(), key, program] {
+            reader_connection reader(where);
+            return check_event_log(reader.db(), reader.engine(), key ? &*key : nullptr, program);
         },
         [this, check](const records_check& outcome) {
             if (check == checks_started_)

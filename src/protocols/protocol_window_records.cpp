@@ -31,9 +31,8 @@ void TProtokol::check_records() {
         key = *sealing;
     const QString reference = evaluation_.evaluated_session.reference;
     records_runner_->start(
-        data_.location(),
-        [key, reference](QSqlDatabase& db, const database_engine& engine) {
-            return check_session(db, engine, key ? &*key : nullptr, reference);
+        [where = data_.location(), key, reference] {
+            return check_session(where, key ? &*key : nullptr, reference);
         },
         [this, check](const records_check& outcome) {
             // A later "Výpočet" has started its own check meanwhile.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/records_check.h"
 
-#include "db/reader_connection.h"
 #include "graphs/dialogs.h"
 
 #include <QCoreApplication>
@@ -91,14 +90,11 @@ records_check_runner::~records_check_runner() {
     wait_for_all();
 }
 
-void records_check_runner::start(const database_location& where, check_body body,
-                                 completion done) {
-    QThread* thread = QThread::create([this, where, body = std::move(body),
-                                       done = std::move(done)] {
+void records_check_runner::start(check_body body, completion done) {
+    QThread* thread = QThread::create([this, body = std::move(body), done = std::move(done)] {
         records_check outcome;
         try {
-            reader_connection reader(where);
-            outcome.verdict = body(reader.db(), reader.engine());
+            outcome.verdict = body();
             outcome.state = records_check::status::done;
         } catch (const std::exception& error) {
             outcome.state = records_check::status::failed;

@@ -6,11 +6,8 @@
 // off the window's thread.
 
 #include "db/chain_check.h"
-#include "db/database_location.h"
-#include "db/engine.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -43,21 +40,22 @@ void show_records_check(QLabel* label, const records_check& check);
 // protocol against the database; empty without a seal.
 QString short_seal(const QByteArray& hex);
 
-// Runs checks on worker threads, each on a read-only connection of its own, so that a long
-// session does not hold the window (and the stations) up. Its destruction waits for the checks
+// Runs checks on worker threads, each reading on read-only connections of its own, so that a
+// long session does not hold the window (and the stations) up. Its destruction waits for the checks
 // still running.
 class records_check_runner : public QObject {
     Q_OBJECT
 public:
-    using check_body = std::function<chain_verdict(QSqlDatabase&, const database_engine&)>;
+    // Reads what it checks through connections of its own.
+    using check_body = std::function<chain_verdict()>;
     using completion = std::function<void(const records_check&)>;
 
     explicit records_check_runner(QObject* parent = nullptr);
     ~records_check_runner() override;
 
-    // Opens a connection to `where` on a new thread, runs `body` on it and calls `done` on this
-    // object's thread with the outcome (done or failed, never an exception).
-    void start(const database_location& where, check_body body, completion done);
+    // Runs `body` on a new thread and calls `done` on this object's thread with the outcome
+    // (done or failed, never an exception).
+    void start(check_body body, completion done);
     // Blocks until every started check has ended (their completions are still queued).
     void wait_for_all();
 };

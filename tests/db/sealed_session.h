@@ -30,8 +30,7 @@ public:
     void store_session(const QString& reference) { store_sealed_session(*data, reference); }
 
     chain_verdict check(const QString& reference, const seal_key* with) {
-        reader_connection reader(data->location());
-        return check_session(reader.db(), reader.engine(), with, reference);
+        return check_session(data->location(), with, reference);
     }
     chain_verdict check(const QString& reference) { return check(reference, &key); }
 
