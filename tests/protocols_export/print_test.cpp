@@ -118,9 +118,10 @@ void test_protocol_print::cleanup() {
 void test_protocol_print::evaluate(const QString& session) {
     child<QLineEdit>("Edit1")->setText(session);
     QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    boxes->clear();
+    // The check of the seals, which "TISK" waits for; an export's outcome may come meanwhile.
     window->wait_for_records_check();
     QCoreApplication::processEvents();
-    boxes->clear();
 }
 
 message_box test_protocol_print::print() {
