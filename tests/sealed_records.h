@@ -55,17 +55,13 @@ inline void store_sealed_header(TData_modul& data, const QString& reference, con
 }
 
 // A weighing stored the way the program stores it.
-inline void store_sealed_weighing(TData_modul& data, const QString& reference, int type,
-                                  int number, double netto, const QDateTime& when = this_minute()) {
+inline void store_sealed_weighing(TData_modul& data, const QString& reference, int type, int number,
+                                  double netto, const QDateTime& when = this_minute()) {
     const bound_values row{
-        {QStringLiteral("Cislo_vazeni"), number},
-        {QStringLiteral("reference"), reference},
-        {QStringLiteral("Typ_vazeni"), type},
-        {QStringLiteral("Netto"), netto},
-        {QStringLiteral("Brutto"), netto + 12.5},
-        {QStringLiteral("Datum_cas"), when},
-        {QStringLiteral("Prumer_vazeni"), 500.0},
-        {QStringLiteral("Odchylka_prumeru"), -0.0},
+        {QStringLiteral("Cislo_vazeni"), number}, {QStringLiteral("reference"), reference},
+        {QStringLiteral("Typ_vazeni"), type},     {QStringLiteral("Netto"), netto},
+        {QStringLiteral("Brutto"), netto + 12.5}, {QStringLiteral("Datum_cas"), when},
+        {QStringLiteral("Prumer_vazeni"), 500.0}, {QStringLiteral("Odchylka_prumeru"), -0.0},
         {QStringLiteral("Regulacni_zaznam"), 0},
     };
     sealed_write write(data.seals());

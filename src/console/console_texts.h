@@ -189,8 +189,7 @@ inline QString about_action() {
 inline QString about_caption() {
     return tr("O programu");
 }
-inline QString about_text(const QString& version, const QString& revision,
-                          const QString& digest) {
+inline QString about_text(const QString& version, const QString& revision, const QString& digest) {
     return tr("Quilm – kontrola hmotnosti balení\n\nVerze: %1\nRevize zdrojů: %2\nSHA-256 "
               "spuštěného programu:\n%3")
         .arg(version, revision, digest);

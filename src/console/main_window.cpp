@@ -196,9 +196,9 @@ void TForm1::Soubor1Click() {}
 
 void TForm1::Oprogramu1Click() {
     const software_identity identity = running_identity();
-    show_information(this, console_text::about_caption(),
-                     console_text::about_text(identity.version, identity.revision,
-                                              identity.executable_sha256));
+    show_information(
+        this, console_text::about_caption(),
+        console_text::about_text(identity.version, identity.revision, identity.executable_sha256));
 }
 
 void TForm1::Vrobky1Click() {

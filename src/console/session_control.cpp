@@ -66,8 +66,7 @@ void TForm1::BitBtn1Click() {
             const vaha& started = stations[index];
             data_.events().record(event_kind::session_start,
                                   console_text::session_start_event(
-                                      started.scale_number, started.reference,
-                                      started.product_name,
+                                      started.scale_number, started.reference, started.product_name,
                                       started.worker_first_name + u' ' + started.worker_surname));
             return;
         }

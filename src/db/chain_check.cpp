@@ -82,9 +82,10 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
                             static_cast<qsizetype>(seals[j - 1].seal.size()));
             }
             const QByteArray expected = mac.result();
-            good[j] = std::memcmp(expected.constData(), seals[j].seal.data(), seals[j].seal.size()) == 0
-                          ? 1
-                          : 0;
+            good[j] =
+                std::memcmp(expected.constData(), seals[j].seal.data(), seals[j].seal.size()) == 0
+                    ? 1
+                    : 0;
         }
     };
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
@@ -106,7 +107,9 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
 // stand in their order: the longest run of increasing record indexes. The others were moved.
 std::vector<char> in_order(const std::vector<int>& chain, const std::vector<int>& matched) {
     std::vector<char> kept(chain.size(), 1);
-    const auto record_at = [&](std::size_t k) { return matched[static_cast<std::size_t>(chain[k])]; };
+    const auto record_at = [&](std::size_t k) {
+        return matched[static_cast<std::size_t>(chain[k])];
+    };
     bool increasing = true;
     for (std::size_t k = 1; k < chain.size() && increasing; ++k) {
         increasing = record_at(k - 1) < record_at(k);
@@ -118,9 +121,9 @@ std::vector<char> in_order(const std::vector<int>& chain, const std::vector<int>
     std::vector<std::size_t> tails;
     std::vector<int> before(chain.size(), -1);
     for (std::size_t k = 0; k < chain.size(); ++k) {
-        const auto place = std::lower_bound(
-            tails.begin(), tails.end(), record_at(k),
-            [&](std::size_t t, int record) { return record_at(t) < record; });
+        const auto place =
+            std::lower_bound(tails.begin(), tails.end(), record_at(k),
+                             [&](std::size_t t, int record) { return record_at(t) < record; });
         if (place != tails.begin()) {
             before[k] = static_cast<int>(*(place - 1));
         }
@@ -166,7 +169,7 @@ std::optional<seal_bytes> seal_from_hex(std::string_view hex) {
         return std::nullopt;
     }
     const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0'
+        return c >= '0' && c <= '9'   ? c - '0'
                : c >= 'a' && c <= 'f' ? c - 'a' + 10
                : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                       : -1;
@@ -254,9 +257,9 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
                                       : chain_state::clean;
     if (!seals.empty() && seals.back().readable) {
         const seal_bytes& last = seals.back().seal;
-        verdict.last_seal =
-            QByteArray(reinterpret_cast<const char*>(last.data()), static_cast<qsizetype>(last.size()))
-                .toHex();
+        verdict.last_seal = QByteArray(reinterpret_cast<const char*>(last.data()),
+                                       static_cast<qsizetype>(last.size()))
+                                .toHex();
     }
     return verdict;
 }

@@ -307,7 +307,8 @@ void database_engine::visit_rows(QSqlDatabase& db, const QString& sql, const bou
     std::vector<QByteArray> texts(static_cast<std::size_t>(width));
     while (query.next()) {
         for (int c = 0; c < width; ++c) {
-            row[static_cast<std::size_t>(c)] = cell_of(query, c, texts[static_cast<std::size_t>(c)]);
+            row[static_cast<std::size_t>(c)] =
+                cell_of(query, c, texts[static_cast<std::size_t>(c)]);
         }
         visit(row);
     }

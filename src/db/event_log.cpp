@@ -13,9 +13,9 @@ namespace {
 const QString select_last_link = QStringLiteral(
     "SELECT Poradi, Pecet FROM udalosti WHERE Cislo_programu = :program AND Poradi = "
     "(SELECT MAX(Poradi) FROM udalosti WHERE Cislo_programu = :same_program)");
-const QString insert_event = QStringLiteral(
-    "INSERT INTO udalosti (Poradi, Cas, Cislo_programu, Druh, Text, Pecet) "
-    "VALUES (:poradi, :cas, :program, :druh, :text, :pecet)");
+const QString insert_event =
+    QStringLiteral("INSERT INTO udalosti (Poradi, Cas, Cislo_programu, Druh, Text, Pecet) "
+                   "VALUES (:poradi, :cas, :program, :druh, :text, :pecet)");
 
 const std::array kind_names{
     QStringLiteral("Start programu"),   QStringLiteral("Konec programu"),
@@ -83,8 +83,8 @@ void event_log::record(event_kind kind, const QString& text) {
         const QString name = event_kind_name(kind);
         chain_link link{.place = previous.place + 1, .seal = {}};
         if (const seal_key* key = seals_.key()) {
-            link.seal =
-                seal_of(*key, event_text(link.place, time, program_number_, name, text), previous.seal);
+            link.seal = seal_of(*key, event_text(link.place, time, program_number_, name, text),
+                                previous.seal);
         }
         if (insert_.lastQuery() != insert_event) {
             prepare(insert_, insert_event);
@@ -94,9 +94,9 @@ void event_log::record(event_kind kind, const QString& text) {
         insert_.bindValue(QStringLiteral(":program"), program_number_);
         insert_.bindValue(QStringLiteral(":druh"), name);
         insert_.bindValue(QStringLiteral(":text"), text);
-        insert_.bindValue(QStringLiteral(":pecet"), link.seal.isEmpty()
-                                                        ? QVariant()
-                                                        : QVariant(QString::fromLatin1(link.seal.toHex())));
+        insert_.bindValue(QStringLiteral(":pecet"),
+                          link.seal.isEmpty() ? QVariant()
+                                              : QVariant(QString::fromLatin1(link.seal.toHex())));
         execute(insert_);
         insert_.finish();
         engine_.commit(db_);

@@ -109,8 +109,8 @@ key_file read_seal_key(const QString& path) {
     if (::fstat(fd.get(), &status) != 0)
         throw_key_error(path, system_reason());
     if (!S_ISREG(status.st_mode) || status.st_size != seal_key::size)
-        throw_key_error(path, QStringLiteral("soubor neobsahuje klíč (má mít %1 bajtů).")
-                                  .arg(seal_key::size));
+        throw_key_error(
+            path, QStringLiteral("soubor neobsahuje klíč (má mít %1 bajtů).").arg(seal_key::size));
     QByteArray bytes(seal_key::size, Qt::Uninitialized);
     if (::read(fd.get(), bytes.data(), seal_key::size) != seal_key::size)
         throw_key_error(path, system_reason());
@@ -124,8 +124,8 @@ seal_key create_seal_key(const QString& path) {
     const seal_key key = seal_key::generate();
     ::unlink(partial.constData());
     {
-        descriptor fd(
-            ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        descriptor fd(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             S_IRUSR | S_IWUSR));
         if (fd.get() < 0)
             throw_key_error(path, system_reason());
         if (!write_all(fd.get(), key.bytes()) || ::fsync(fd.get()) != 0 || !fd.close()) {

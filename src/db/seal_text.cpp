@@ -164,8 +164,8 @@ void sealed_text::add(value_kind kind, const cell_view& cell) {
         }
         return;
     case cell_view::type::real:
-        if (kind == value_kind::integer && cell.real == static_cast<double>(
-                                                           static_cast<std::int64_t>(cell.real))) {
+        if (kind == value_kind::integer &&
+            cell.real == static_cast<double>(static_cast<std::int64_t>(cell.real))) {
             add_integer(static_cast<std::int64_t>(cell.real));
         } else {
             add_number(cell.real);

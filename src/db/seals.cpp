@@ -117,8 +117,8 @@ bool record_seals::start(seal_key key) {
     marks.finish();
     // Whole seconds: the mark is compared with stored dates in their sealed form.
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime when(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                           now.time().second()));
+    const QDateTime when(now.date(),
+                         QTime(now.time().hour(), now.time().minute(), now.time().second()));
     insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {}, earlier_marks,
                        engine_.bound_value(when), seal_of(*key_, sealing_start_text(when), {}));
     return true;
@@ -150,8 +150,8 @@ chain_link record_seals::stored_last_link(const QString& reference) {
 }
 
 void record_seals::insert_seal_row_of(record_kind kind, const QString& reference,
-                                      const record_id& id, std::int64_t place,
-                                      const QVariant& time, const QByteArray& seal) {
+                                      const record_id& id, std::int64_t place, const QVariant& time,
+                                      const QByteArray& seal) {
     if (insert_.lastQuery() != insert_seal_row) {
         prepare(insert_, insert_seal_row);
     }

@@ -71,8 +71,8 @@ void read_seal(const cell_view& cell, stored_seal& into) {
 std::string sealing_start(QSqlDatabase& db, const database_engine& engine, const seal_key& key) {
     std::string earliest;
     engine.visit_rows(db, select_sealing_marks, {}, [&](std::span<const cell_view> row) {
-        const std::string when = row[0].kind == cell_view::type::text ? sealed_time(row[0].text)
-                                                                      : std::string();
+        const std::string when =
+            row[0].kind == cell_view::type::text ? sealed_time(row[0].text) : std::string();
         const QByteArray stored =
             seal_bytes_from_hex(row[1].kind == cell_view::type::text ? row[1].text : "");
         if (when.empty() || stored.isEmpty()) {
@@ -198,8 +198,8 @@ chain_verdict check_session(const database_location& where, const seal_key* key,
     return check_chain(*key, records, seals);
 }
 
-chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine,
-                              const seal_key* key, std::int32_t program_number) {
+chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine, const seal_key* key,
+                              std::int32_t program_number) {
     if (key == nullptr) {
         return without_key();
     }

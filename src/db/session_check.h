@@ -26,7 +26,7 @@ chain_verdict check_session(const database_location& where, const seal_key* key,
                             const QString& reference);
 
 // The chain of the event log of a program.
-chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine,
-                              const seal_key* key, std::int32_t program_number);
+chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine, const seal_key* key,
+                              std::int32_t program_number);
 
 } // namespace quilm

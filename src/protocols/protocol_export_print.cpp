@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_print.h"
 
-#include "graphs/dialogs.h"
 #include "db/event_log.h"
+#include "graphs/dialogs.h"
 #include "graphs/trend_chart.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"

@@ -18,7 +18,7 @@ namespace quilm {
 struct protocol_export_outcome {
     bool saved = false;
     QString protocol_path;
-    QString failure; // the Czech reason when not saved
+    QString failure;                // the Czech reason when not saved
     protocol_evaluation evaluation; // what was printed
 };
 

@@ -62,10 +62,10 @@ void show_records_check(QLabel* label, const records_check& check) {
     static const QColor intact_colour{0, 128, 0};
     static const QColor changed_colour{255, 0, 0};
     label->setText(records_check_text(check));
-    label->setToolTip(check.verdict.unsealed > 0
-                          ? tr("Záznamů uložených před zahájením pečetění: %1")
-                                .arg(check.verdict.unsealed)
-                          : QString());
+    label->setToolTip(
+        check.verdict.unsealed > 0
+            ? tr("Záznamů uložených před zahájením pečetění: %1").arg(check.verdict.unsealed)
+            : QString());
     const bool done = check.state == records_check::status::done;
     const bool intact = done && check.verdict.state == chain_state::clean;
     const bool told = check.state == records_check::status::failed || (done && !check.trusted());

@@ -5,23 +5,23 @@
 #include "modal_boxes.h"
 
 #include "console/program.h"
-#include "console/startup.h"
 #include "console/record_sealing.h"
+#include "console/startup.h"
 #include "db/reader_connection.h"
 #include "db/seal_key.h"
 #include "db/session_check.h"
 #include "protocols/protocol_export_print.h"
-#include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_export_template.h"
+#include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
 #include "stations/station_state.h"
 #include "version/software_identity.h"
 #include "version/version.h"
 
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +67,7 @@ void sealing_test::start_up_with_the_key_data() {
     QTest::addColumn<bool>("database_sealed"); // holds seals under a key before the start
     QTest::addColumn<box_answer>("answer");    // to a question about the key
     QTest::addColumn<bool>("window_runs");
-    QTest::addColumn<QStringList>("told");     // how the key's boxes begin
+    QTest::addColumn<QStringList>("told"); // how the key's boxes begin
     QTest::addColumn<QString>("last_sealing_event");
 
     QTest::newRow("first start makes the key")
@@ -112,8 +112,8 @@ void sealing_test::start_up_with_the_key() {
     QByteArray key_bytes;
     {
         TData_modul data(where, 1);
-        data.Obecne_dotazy.open(QStringLiteral(
-            "UPDATE Program_nastaveni SET COM_Port = '/nonexistent/adapter'"));
+        data.Obecne_dotazy.open(
+            QStringLiteral("UPDATE Program_nastaveni SET COM_Port = '/nonexistent/adapter'"));
         if (key != key_before::none) {
             key_bytes = create_seal_key(key_path).bytes();
         }
@@ -210,7 +210,8 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     QDir().mkpath(path_xls);
     QVERIFY(install_protocol_template(ini));
     TProtokol protocols(line.data());
-    protocol_export_runner& printer = install_protocol_export(protocols, line.rings().tx_queue, ini);
+    protocol_export_runner& printer =
+        install_protocol_export(protocols, line.rings().tx_queue, ini);
     protocols.show();
     protocols.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("K-1"));
     protocols.Button4Click();
@@ -224,8 +225,8 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
 
     reader_connection reader(line.data().location());
     const seal_key* sealing = line.data().seals().key();
-    const chain_verdict session = check_session(reader.db(), reader.engine(), sealing,
-                                                QStringLiteral("K-1"));
+    const chain_verdict session =
+        check_session(reader.db(), reader.engine(), sealing, QStringLiteral("K-1"));
     QCOMPARE(session.state, chain_state::clean);
     QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3); // mark, header, weighings
     const QStringList kinds = event_kinds(line.data());

@@ -197,8 +197,8 @@ TEST_F(odbc_test, sealed_sessions_check_clean_whichever_driver_stored_or_reads_t
     for (const database_location& where : {location, sqlite}) {
         reader_connection reader(where);
         for (const char* reference : {"ODBC Šárka", "SQLite Šárka"}) {
-            const chain_verdict verdict = check_session(reader.db(), reader.engine(), &key,
-                                                        QString::fromUtf8(reference));
+            const chain_verdict verdict =
+                check_session(reader.db(), reader.engine(), &key, QString::fromUtf8(reference));
             EXPECT_EQ(verdict.state, chain_state::clean)
                 << reference << " through " << where.driver.toStdString() << ": "
                 << verdict.changed;

@@ -33,7 +33,8 @@ TEST_F(seal_key_test, a_new_key_is_readable_by_its_user_alone) {
     EXPECT_EQ(read.key->bytes(), key.bytes());
     EXPECT_FALSE(read.readable_by_others);
     // Nothing of the writing is left beside it.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("pecete.klic")});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("pecete.klic")});
 }
 
 TEST_F(seal_key_test, an_existing_key_is_never_replaced) {

@@ -92,24 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Typ_vazeni = 0 AND Cislo_vazeni = 2"));
                   },
                   1, weighing(0, 2)},
-        tampering{"two_rows_swapped",
-                  [](seal_test& t) {
-                      const qlonglong fifth = t.rowid_of(0, 5);
-                      const qlonglong sixth = t.rowid_of(0, 6);
-                      t.run(QStringLiteral("UPDATE vazeni SET rowid = -1 WHERE rowid = %1")
-                                .arg(fifth));
-                      t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = %2")
-                                .arg(fifth)
-                                .arg(sixth));
-                      t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = -1")
-                                .arg(sixth));
-                  },
-                  1, weighing(0, 5)},
-        tampering{"header_qn_changed",
-                  [](seal_test& t) {
-                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480"));
-                  },
-                  1, header},
+        tampering{
+            "two_rows_swapped",
+            [](seal_test& t) {
+                const qlonglong fifth = t.rowid_of(0, 5);
+                const qlonglong sixth = t.rowid_of(0, 6);
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = -1 WHERE rowid = %1").arg(fifth));
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = %2")
+                          .arg(fifth)
+                          .arg(sixth));
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = -1").arg(sixth));
+            },
+            1, weighing(0, 5)},
+        tampering{
+            "header_qn_changed",
+            [](seal_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); }, 1,
+            header},
         tampering{"sample_row_and_its_seal_deleted",
                   [](seal_test& t) {
                       const QString where =
@@ -119,15 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   1, weighing(0, 4)},
         tampering{"every_seal_deleted",
-                  [](seal_test& t) {
-                      t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2"));
-                  },
+                  [](seal_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
                   11, header},
-        tampering{"key_replaced",
-                  [](seal_test& t) {
-                      t.key = seal_key::generate();
-                  },
-                  11, header}),
+        tampering{"key_replaced", [](seal_test& t) { t.key = seal_key::generate(); }, 11, header}),
     [](const ::testing::TestParamInfo<tampering>& info) { return std::string(info.param.name); });
 
 TEST_F(seal_test, a_check_without_a_key_says_so) {

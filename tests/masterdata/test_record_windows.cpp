@@ -544,7 +544,8 @@ void test_record_windows::a_saved_change_is_in_the_event_log_data() {
                               << QString::fromUtf8("vyrobky [Cislo_zaznamu=1]: nazev: „Sýr“ → "
                                                    "„Sýr eidam“");
     QTest::newRow("workers") << window_kind::workers
-                             << QString::fromUtf8("osoby [ID=1]: Prijmeni: „Novák“ → „Novák eidam“");
+                             << QString::fromUtf8(
+                                    "osoby [ID=1]: Prijmeni: „Novák“ → „Novák eidam“");
 }
 
 // What the window saved is in the event log: the table, the row's key, the old and new value.

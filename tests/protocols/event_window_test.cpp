@@ -44,7 +44,8 @@ private slots:
     }
 
     void lists_the_log_newest_first_and_checks_it() {
-        QCOMPARE(column(1), QStringList({"STOP vážení", "Dotaz do DB", "START vážení", "Pečetění"}));
+        QCOMPARE(column(1),
+                 QStringList({"STOP vážení", "Dotaz do DB", "START vážení", "Pečetění"}));
         QCOMPARE(label(), QStringLiteral("Záznamy neporušené"));
         QVERIFY(boxes->boxes().empty());
     }

@@ -2,8 +2,8 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
-#include "../stations/lower_limit_cases.h"
 #include "../process_locale.h"
+#include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -346,11 +346,11 @@ void test_protocol_window::records_are_checked_beside_the_verdict_data() {
     QTest::newRow("netto changed") << "UPDATE vazeni SET Netto = 500.5 WHERE rowid = 1"
                                    << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red << red;
     QTest::newRow("header changed")
-        << "UPDATE vazeni_hlavicka SET PZO = 20" << "Záznamy byly změněny: 1 (první: záhlaví relace)"
-        << red << red;
+        << "UPDATE vazeni_hlavicka SET PZO = 20"
+        << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << red;
     // The seeded session dates from 2024: without its seals it reads as stored before sealing.
-    QTest::newRow("stored before sealing")
-        << "DELETE FROM pecete WHERE druh < 2" << "nezapečetěno" << QColor() << green;
+    QTest::newRow("stored before sealing") << "DELETE FROM pecete WHERE druh < 2"
+                                           << "nezapečetěno" << QColor() << green;
 }
 
 // The check of the seals runs after "Výpočet"; changed records are told in red, and the verdict

@@ -243,8 +243,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         if (s.adjust)
             s.adjust(evaluation);
         evaluation.records.state = records_check::status::done;
-        evaluation.records.verdict.last_seal = "00112233445566778899aabbccddeeff" +
-                                               QByteArray(32, 'f');
+        evaluation.records.verdict.last_seal =
+            "00112233445566778899aabbccddeeff" + QByteArray(32, 'f');
         const protocol_export_request request = make_export_request(
             evaluation, s.with_graph, s.nondestructive, ini_folder(), path_xls(), graph);
         ASSERT_EQ(request.protocol_path, path_xls() + QStringLiteral("A17.xlsx"));
@@ -272,8 +272,9 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             << written_at.toStdString();
         const QString program =
             cell(facts, QStringLiteral("B58"))[QStringLiteral("value")].toString();
-        EXPECT_TRUE(program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
-                    program.contains(QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
+        EXPECT_TRUE(
+            program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
+            program.contains(QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
             << program.toStdString();
 
         // Acceptance cells the scenario does not reach stay as the template has them.
@@ -326,13 +327,12 @@ TEST_F(protocol_export_test, a_template_without_the_records_rows_still_exports_t
     test::make_fixture(QStringLiteral("sparse"), plant_template);
     protocol_evaluation evaluation = evaluated_session({}, {.taken = 0});
     evaluation.records.state = records_check::status::done;
-    evaluation.records.verdict = {.state = chain_state::broken,
-                                  .changed = 2,
-                                  .first_changed = record_id{.kind = record_kind::weighing,
-                                                             .type = 0,
-                                                             .number = 17},
-                                  .unsealed = 0,
-                                  .last_seal = QByteArray(64, 'e')};
+    evaluation.records.verdict = {
+        .state = chain_state::broken,
+        .changed = 2,
+        .first_changed = record_id{.kind = record_kind::weighing, .type = 0, .number = 17},
+        .unsealed = 0,
+        .last_seal = QByteArray(64, 'e')};
     protocol_export_request request =
         make_export_request(evaluation, false, true, ini_folder(), path_xls(), {});
     request.template_path = plant_template;
