@@ -3,9 +3,7 @@
 
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
-#include "graphs/trend_look.h"
+#include "protocols/protocol_graph_area.h"
 #include "protocols/session_list.h"
 
 #include <QCheckBox>
@@ -18,9 +16,6 @@
 
 namespace quilm {
 namespace {
-
-// Series of the protocol graph beyond the three trend series; nothing fills it.
-const QColor spare_series_colour{255, 0, 0};
 
 // Runs a handler body so that no exception leaves the Qt event that called it.
 template <typename Body>
@@ -45,8 +40,6 @@ void TProtokol::connect_handlers() {
     // The list is asked for by a double-click into the reference field.
     Edit1->installEventFilter(this);
     connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
-    connect(graph_range_->apply_button(), &QPushButton::clicked, this,
-            handler([this] { Button2Click(); }));
     connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this,
@@ -61,8 +54,7 @@ bool TProtokol::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TProtokol::FormCreate() {
-    prepare_trend_chart(*Graf_2);
-    Graf_2->set_series_style(Graf_2->add_series(), spare_series_colour);
+    graph_area_->add_series();
     Button3->setEnabled(false);
 }
 
@@ -81,9 +73,7 @@ void TProtokol::FormShow() {
     reset_evaluation();
     Button3->setEnabled(false);
     update_formulare();
-    for (int series : {net_series, qn_series, trend_series}) {
-        Graf_2->clear_series(series);
-    }
+    graph_area_->clear();
 }
 
 void TProtokol::reset_evaluation() {
@@ -152,6 +142,10 @@ void TProtokol::Button3Click() {
     if (print_handler_) {
         print_handler_(*this);
     }
+}
+
+trend_chart& TProtokol::protocol_graph() {
+    return graph_area_->chart();
 }
 
 bool TProtokol::graph_included() const {

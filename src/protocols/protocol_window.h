@@ -26,7 +26,8 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
-class graph_range_edits;
+class protocol_figures;
+class protocol_graph_area;
 class query_dataset;
 class trend_chart;
 
@@ -58,7 +59,6 @@ public:
     void ComboBox2DropDown(); // double-click on Edit1: list the matching sessions
     void DBGrid2DblClick(const QModelIndex& index);
     void Button4Click(); // "Výpočet"
-    void Button2Click(); // "OK" of the graph range
     void Button1Click(); // "Pošli dotaz do DB"
     void Button3Click(); // "TISK"
 
@@ -76,7 +76,7 @@ public:
     void set_print_handler(print_handler handler) { print_handler_ = std::move(handler); }
     bool graph_included() const;  // "+Graf"
     bool non_destructive() const; // "Nedestruktivní e." rather than "Operativní"
-    trend_chart& protocol_graph() { return *Graf_2; }
+    trend_chart& protocol_graph();
     // Enables or disables "TISK" (the export disables it when it has finished).
     void set_print_enabled(bool enabled);
 
@@ -91,12 +91,8 @@ private:
     void build_window();
     QWidget* build_weighing_tab();
     QWidget* build_selection_group();
-    QWidget* build_product_group();
-    QWidget* build_continuous_group();
-    QWidget* build_acceptance_group();
-    QWidget* build_statistics_group();
+    QWidget* build_export_options();
     QWidget* build_query_tab();
-    QWidget* build_graph_frame();
     void connect_handlers();
 
     void set_list_shown(bool shown);
@@ -105,6 +101,7 @@ private:
     // Loads the first row of the header lookup into the evaluated session, column by column.
     void load_session_header();
     weighing_rows read_session_rows();
+    weighing_rows read_graph_rows();
 
     TData_modul& data_;
     protocol_evaluation evaluation_;
@@ -127,41 +124,7 @@ private:
     QPushButton* Button4 = nullptr;       // "Výpočet"
     QTableView* DBGrid2 = nullptr;        // session list
 
-    // Product values
-    QLabel* Label63 = nullptr; // product
-    QLabel* Label64 = nullptr; // EAN code
-    QLabel* Label65 = nullptr; // reference
-    QLabel* Label12 = nullptr; // Qn
-    QLabel* Label13 = nullptr; // tare
-    QLabel* Label14 = nullptr; // PZO
-    QLabel* Label66 = nullptr; // batch
-    QLabel* Label67 = nullptr; // batch size
-    QLabel* Label68 = nullptr; // worker
-    QLabel* Label69 = nullptr; // shift
-    QLabel* Label70 = nullptr; // scale number
-
-    // Continuous weighing
-    QLabel* Label15 = nullptr; // count
-    QLabel* Label16 = nullptr; // mean
-    QLabel* Label22 = nullptr; // mean deviation
-    QLabel* Label17 = nullptr; // under PZO
-    QLabel* Label18 = nullptr; // total time
-    QLabel* Label61 = nullptr; // minimum
-    QLabel* Label62 = nullptr; // maximum
-    QLabel* Label76 = nullptr; // corrections
-
-    // Statistical acceptance
-    QLabel* Label52 = nullptr; // maximum hourly output
-    QLabel* Label33 = nullptr; // first sample: taken of size
-    QLabel* Label30 = nullptr; // first sample: defects
-    QLabel* Label35 = nullptr; // first sample: rejection number
-    QLabel* Label28 = nullptr; // second sample: taken of size
-    QLabel* Label55 = nullptr; // second sample: defects
-    QLabel* Label56 = nullptr; // second sample: rejection number
-    QLabel* Label58 = nullptr; // mean limit
-    QLabel* Label57 = nullptr; // s
-    QLabel* Label71 = nullptr; // sample mean
-    QLabel* Label60 = nullptr; // verdict
+    protocol_figures* figures_ = nullptr; // GroupBox4, GroupBox2 and GroupBox3 with their labels
 
     QRadioButton* RadioButton1 = nullptr; // operative
     QRadioButton* RadioButton2 = nullptr; // non-destructive
@@ -174,9 +137,7 @@ private:
     QLabel* Label45 = nullptr;
     QTableView* DBGrid1 = nullptr;
 
-    // Graph
-    trend_chart* Graf_2 = nullptr;
-    graph_range_edits* graph_range_ = nullptr; // PBNumEdit2 to PBNumEdit5 and "OK" (Button2)
+    protocol_graph_area* graph_area_ = nullptr; // GroupBox6: Graf_2, its range edits and "OK"
 };
 
 } // namespace quilm

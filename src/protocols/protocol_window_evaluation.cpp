@@ -5,16 +5,15 @@
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "graphs/dialogs.h"
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
 #include "protocols/acceptance_evaluation.h"
+#include "protocols/protocol_figures.h"
+#include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,9 +21,6 @@ namespace quilm {
 namespace {
 
 namespace text = protocol_text;
-
-const QColor verdict_ok_colour{0, 128, 0};
-const QColor verdict_nok_colour{255, 0, 0};
 
 // One column of the header row; a value that is empty or not of the column's kind stops the
 // loading with the column's name.
@@ -64,12 +60,6 @@ private:
 
     const query_dataset& header_;
 };
-
-void set_colour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -141,9 +131,7 @@ weighing_rows TProtokol::read_session_rows() {
 void TProtokol::vypocet_vazeni() {
     evaluated_rows_ = read_session_rows();
     compute_weighing_statistics(evaluation_, evaluated_rows_);
-    const chart_area range = protocol_graph_range(evaluation_);
-    graph_range_->show_area(range);
-    Graf_2->set_visible_area(range);
+    graph_area_->show_range(protocol_graph_range(evaluation_));
     vypocet_prejimky();
     update_graf(*this);
 }
@@ -155,53 +143,15 @@ void TProtokol::vypocet_prejimky() {
 }
 
 void TProtokol::update_formulare() {
-    const vaha& s = evaluation_.evaluated_session;
-    const protocol_results& r = evaluation_.results;
-    const auto number = [](std::int32_t value) { return QString::number(value); };
-
-    Label63->setText(s.product_name);
-    Label64->setText(s.ean_code);
-    Label65->setText(s.reference);
-    Label12->setText(format_grams(s.qn));
-    Label13->setText(format_grams(s.tare));
-    Label14->setText(format_grams(s.pzo));
-    Label66->setText(s.batch);
-    Label67->setText(number(s.batch_size));
-    Label68->setText(s.worker_first_name + QStringLiteral("  ") + s.worker_surname);
-    Label69->setText(number(s.shift));
-    Label70->setText(number(s.scale_number));
-
-    Label15->setText(number(s.cont_count));
-    Label16->setText(shown_mean_net(s));
-    Label22->setText(shown_mean_dev(s));
-    Label17->setText(number(s.cont_under));
-    Label18->setText(format_duration(s.elapsed));
-    Label61->setText(format_grams(r.min_netto));
-    Label62->setText(format_grams(r.max_netto));
-    Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));
-
-    Label52->setText(number(s.max_hourly_output));
-    Label33->setText(format_count_of_total(s.samples[0].taken, s.samples[0].size));
-    Label30->setText(number(s.samples[0].defects));
-    Label35->setText(number(s.samples[0].reject_number));
-    Label28->setText(format_count_of_total(s.samples[1].taken, s.samples[1].size));
-    Label55->setText(number(s.samples[1].defects));
-    Label56->setText(number(s.samples[1].reject_number));
-    Label58->setText(format_grams(r.mean_limit));
-    Label57->setText(format_grams(r.sample_std_dev));
-    Label71->setText(format_grams(r.sample_mean));
+    figures_->show_evaluation(evaluation_);
 }
 
 void TProtokol::show_verdict() {
     const protocol_results& r = evaluation_.results;
-    if (r.acceptance_ok) {
-        Label60->setText(text::verdict_ok());
-        set_colour(Label60, verdict_ok_colour);
-        return;
+    figures_->show_verdict(r.acceptance_ok);
+    if (!r.acceptance_ok) {
+        show_information(this, text::acceptance_error_caption(), r.result_text);
     }
-    Label60->setText(text::verdict_nok());
-    set_colour(Label60, verdict_nok_colour);
-    show_information(this, text::acceptance_error_caption(), r.result_text);
 }
 
 } // namespace quilm

@@ -2,17 +2,13 @@
 // The protocol graph: net weights, the Qn line and the average trend of the evaluated session.
 
 #include "db/data_modul.h"
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
-#include "graphs/trend_look.h"
+#include "protocols/protocol_graph_area.h"
+#include "protocols/protocol_trend.h"
 #include "protocols/protocol_window.h"
 
 namespace quilm {
 
-void TProtokol::update_graf(TProtokol& window) {
-    for (int series : {net_series, qn_series, trend_series}) {
-        Graf_2->clear_series(series);
-    }
+weighing_rows TProtokol::read_graph_rows() {
     const vaha& s = evaluation_.evaluated_session;
     query_dataset& rows = data_.Dotaz_Graf_2;
     rows.set_sql(QStringLiteral("SELECT * FROM vazeni WHERE reference = :reference AND "
@@ -20,29 +16,24 @@ void TProtokol::update_graf(TProtokol& window) {
                  data_.insertion_order());
     rows.bind(QStringLiteral(":reference"), s.reference);
     rows.open();
-
-    const int count = rows.record_count();
-    if (count > 0) {
-        Graf_2->add_point(qn_series, 0, s.qn);
-        Graf_2->add_point(qn_series, count, s.qn);
-        // The trend ends in the session's final average; its first stored point replaces the
-        // one at 0, so it starts at Qn.
-        Graf_2->add_point(trend_series, 0, s.mean_net);
-        Graf_2->add_point(trend_series, count, s.mean_net);
-        const int net = rows.column(QStringLiteral("netto"));
-        const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
-        int i = 0;
-        for (rows.first(); !rows.eof(); rows.next(), ++i) {
-            Graf_2->add_point(net_series, i, rows.value(net).toDouble());
-            Graf_2->add_point(trend_series, i, rows.value(mean).toDouble());
-        }
+    const int net = rows.column(QStringLiteral("netto"));
+    const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
+    weighing_rows continuous;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        continuous.push_back({.type = type_continuous,
+                              .net = rows.value(net).toDouble(),
+                              .running_mean = rows.value(mean).toDouble()});
     }
-    Graf_2->set_visible_area(window.graph_range_->shown_area());
     rows.close();
+    return continuous;
 }
 
-void TProtokol::Button2Click() {
-    Graf_2->set_visible_area(graph_range_->chosen_area());
+void TProtokol::update_graf(TProtokol& window) {
+    const vaha& s = evaluation_.evaluated_session;
+    graph_area_->clear();
+    graph_area_->draw(make_protocol_trend(s.qn, s.mean_net, read_graph_rows()));
+    // The range edits of the calling window, as vypocet_vazeni filled them.
+    protocol_graph().set_visible_area(window.graph_area_->shown_area());
 }
 
 } // namespace quilm
