@@ -57,7 +57,6 @@ public:
     command_dataset ulozeni_hmotnosti;
     query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
-    query_dataset Dotaz_Graf_2;
 
     // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
     QString insertion_order() const { return connection_.engine->insertion_order(); }
@@ -66,6 +65,9 @@ public:
     // The database file when the program opened a file itself (SQLite), else empty.
     QString database_file() const { return connection_.engine->database_file(); }
     QSqlDatabase database() const { return connection_.db; }
+    // A copy of the connection's engine for a reader in a worker (background_reader), which
+    // opens a connection of its own that only reads.
+    std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.

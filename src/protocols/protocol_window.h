@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/query_result.h"
 #include "protocols/protocol_results.h"
+#include "protocols/protocol_trend.h"
 #include "protocols/stored_weighing.h"
 
 #include <QString>
@@ -18,6 +20,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -26,6 +29,8 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
+class background_reader;
+struct session_reading;
 class protocol_figures;
 class protocol_graph_area;
 class query_dataset;
@@ -34,6 +39,11 @@ class trend_chart;
 // The protocols window: finds a stored weighing session, recomputes its continuous-weighing
 // figures, decides its statistical acceptance, shows everything with the session's graph, and
 // offers a page for free database statements. It owns the evaluation state.
+//
+// The session list and the weighings of an evaluation are read in a worker on a connection of
+// their own (background_reader), so that a long session never holds the window's thread, on
+// which the stations weigh. Meanwhile the window shows that it reads, "Výpočet" is disabled and
+// a list is not asked for; hiding or closing the window cancels the read.
 class TProtokol : public QWidget {
     Q_OBJECT
 public:
@@ -62,12 +72,17 @@ public:
     void Button1Click(); // "Pošli dotaz do DB"
     void Button3Click(); // "TISK"
 
-    // The evaluation steps; they work on the loaded session.
+    // The evaluation steps; they work on the loaded session. vypocet_vazeni starts the read of
+    // its weighings; when they have been read and counted, it decides the acceptance
+    // (vypocet_prejimky), redraws the graph and shows the figures and the verdict.
     void vypocet_vazeni();
     void vypocet_prejimky();
     void update_formulare();
     // Redraws the protocol graph of the evaluated session within the range edits of `window`.
     void update_graf(TProtokol& window);
+
+    // True while the session list or an evaluation is being read.
+    bool reading() const;
 
     // The evaluation state. The export takes a copy when "TISK" is pressed.
     const protocol_evaluation& evaluation() const { return evaluation_; }
@@ -85,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,13 +116,16 @@ private:
     void show_verdict();
     // Loads the first row of the header lookup into the evaluated session, column by column.
     void load_session_header();
-    weighing_rows read_session_rows();
-    weighing_rows read_graph_rows();
+    // The rest of vypocet_vazeni and of "Výpočet", once the session's rows have been read.
+    void session_read(session_reading&& reading);
+    void show_reading(bool busy);
 
     TData_modul& data_;
     protocol_evaluation evaluation_;
-    weighing_rows evaluated_rows_; // the rows of the last evaluation, in stored order
-    bool session_loaded_ = false;  // a header was loaded since the window was shown
+    weighing_rows evaluated_rows_;   // the rows of the last evaluation, in stored order
+    protocol_trend evaluated_trend_; // its graph
+    query_result session_list_;      // what DBGrid2 shows while the list is asked for
+    bool session_loaded_ = false;    // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
 
@@ -122,6 +141,7 @@ private:
     QDateEdit* DateTimePicker2 = nullptr; // to
     QLineEdit* Edit1 = nullptr;           // search text and reference
     QPushButton* Button4 = nullptr;       // "Výpočet"
+    QProgressBar* ReadProgress = nullptr; // shown while a read runs
     QTableView* DBGrid2 = nullptr;        // session list
 
     protocol_figures* figures_ = nullptr; // GroupBox4, GroupBox2 and GroupBox3 with their labels
@@ -138,6 +158,8 @@ private:
     QTableView* DBGrid1 = nullptr;
 
     protocol_graph_area* graph_area_ = nullptr; // GroupBox6: Graf_2, its range edits and "OK"
+
+    background_reader* reader_ = nullptr; // a child: its thread ends before the window's parts
 };
 
 } // namespace quilm

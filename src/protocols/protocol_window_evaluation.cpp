@@ -2,6 +2,7 @@
 // "Výpočet": loading a session header, the evaluation of its stored weighings and the display
 // of every figure and of the verdict.
 
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "graphs/dialogs.h"
@@ -10,6 +11,7 @@
 #include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
+#include "protocols/session_reading.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
@@ -64,6 +66,9 @@ private:
 } // namespace
 
 void TProtokol::Button4Click() {
+    if (reader_->busy()) {
+        return;
+    }
     Button3->setEnabled(false);
     dotazy_vypoctu_prejimky(QStringLiteral("SELECT * FROM vazeni_hlavicka WHERE reference = "
                                            ":reference"),
@@ -80,9 +85,8 @@ void TProtokol::Button4Click() {
         set_list_shown(false);
         Edit1->clear();
     }
+    // The figures and the verdict are shown once the weighings have been read (session_read).
     vypocet_vazeni();
-    update_formulare();
-    show_verdict();
 }
 
 void TProtokol::load_session_header() {
@@ -108,32 +112,24 @@ void TProtokol::load_session_header() {
     s.description = row.text(QStringLiteral("popis_vahy"));
 }
 
-weighing_rows TProtokol::read_session_rows() {
-    dotazy_vypoctu_prejimky(
-        QStringLiteral("SELECT * FROM vazeni WHERE reference = :reference") +
-            data_.insertion_order(),
-        {{QStringLiteral(":reference"), evaluation_.evaluated_session.reference}});
-    query_dataset& query = data_.Dotazy_vypoctu;
-    const int type = query.column(QStringLiteral("Typ_vazeni"));
-    const int net = query.column(QStringLiteral("Netto"));
-    const int time = query.column(QStringLiteral("Datum_cas"));
-    const int regulation = query.column(QStringLiteral("Regulacni_zaznam"));
-    weighing_rows rows;
-    rows.reserve(static_cast<std::size_t>(query.record_count()));
-    for (query.first(); !query.eof(); query.next()) {
-        rows.push_back({query.value(type).toInt(), query.value(net).toDouble(),
-                        days_from_date_time(query.value(time).toDateTime()),
-                        query.value(regulation).toInt()});
-    }
-    return rows;
+void TProtokol::vypocet_vazeni() {
+    reader_->start(
+        [loaded = evaluation_](reader_connection& reader, const cancel_flag& cancelled) {
+            return read_session(reader, loaded, cancelled);
+        },
+        [this](session_reading&& reading) { guarded([&] { session_read(std::move(reading)); }); },
+        &show_application_error);
 }
 
-void TProtokol::vypocet_vazeni() {
-    evaluated_rows_ = read_session_rows();
-    compute_weighing_statistics(evaluation_, evaluated_rows_);
+void TProtokol::session_read(session_reading&& reading) {
+    evaluation_ = std::move(reading.evaluation);
+    evaluated_rows_ = std::move(reading.rows);
+    evaluated_trend_ = std::move(reading.trend);
     graph_area_->show_range(protocol_graph_range(evaluation_));
     vypocet_prejimky();
     update_graf(*this);
+    update_formulare();
+    show_verdict();
 }
 
 void TProtokol::vypocet_prejimky() {

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -127,6 +128,13 @@ QWidget* TProtokol::build_selection_group() {
     grid->addWidget(Edit1, 5, 0, 1, 2);
     Button4 = named(new QPushButton(text::compute(), group), "Button4");
     grid->addWidget(Button4, 5, 2);
+    // A bar that runs to and fro: how long a read takes is not known before it ends.
+    ReadProgress = named(new QProgressBar(group), "ReadProgress");
+    ReadProgress->setRange(0, 0);
+    ReadProgress->setTextVisible(false);
+    ReadProgress->setFixedHeight(8);
+    ReadProgress->hide();
+    grid->addWidget(ReadProgress, 6, 0, 1, 3);
     return group;
 }
 

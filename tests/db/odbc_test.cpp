@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/data_modul.h"
 #include "db/database_error.h"
+#include "db/reader_connection.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -95,6 +96,32 @@ TEST_F(odbc_test, weighings_are_stored_and_read_back_through_the_data_source) {
         q.next();
     }
     EXPECT_TRUE(q.eof());
+}
+
+// A reader opens a connection of its own to the data source and knows what the writer's
+// connection learnt of the database (its row order).
+TEST_F(odbc_test, a_reader_reads_through_a_connection_of_its_own) {
+    TData_modul data(location, 3);
+    const QDateTime when(QDate(2026, 12, 23), QTime(7, 30));
+    command_dataset& insert = data.ulozeni_hmotnosti;
+    insert.set_sql(QStringLiteral(
+        "insert into vazeni values (0, 'cteni', 0, :netto, :netto, :datum, 500, 0, 0)"));
+    for (const double netto : {501.5, 499.5}) {
+        insert.bind(QStringLiteral("netto"), netto);
+        insert.bind(QStringLiteral("datum"), when);
+        insert.execute();
+    }
+    reader_connection reader(data.reader_engine());
+    EXPECT_EQ(reader.engine().insertion_order(), QStringLiteral(" ORDER BY rowid"));
+    const cancel_flag go_on{false};
+    const result_rows rows = reader.read_all(
+        QStringLiteral("select Netto, Datum_cas from vazeni where reference = :reference") +
+            reader.engine().insertion_order(),
+        {{QStringLiteral("reference"), QStringLiteral("cteni")}}, go_on);
+    ASSERT_EQ(rows.cells.size(), 4u);
+    EXPECT_DOUBLE_EQ(rows.cells[0].toDouble(), 501.5);
+    EXPECT_EQ(rows.cells[1].toDateTime(), when);
+    EXPECT_DOUBLE_EQ(rows.cells[2].toDouble(), 499.5);
 }
 
 // Rows written through either driver into one file must fall into the same date ranges.
