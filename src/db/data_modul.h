@@ -57,10 +57,19 @@ public:
 
     // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
     QString insertion_order() const { return connection_.engine->insertion_order(); }
-    // The Qt driver of the connection (QSQLITE, QODBC).
+    // The statement reading Datum_cas of the first row stored under :reference.
+    QString first_stored_time() const { return connection_.engine->first_stored_time(); }
+    // The Qt driver of the connection (QSQLITE, QODBC, QPSQL).
     QString driver_name() const { return connection_.engine->driver_name(); }
-    // The database file when the program opened a file itself (SQLite), else empty.
-    QString database_file() const { return connection_.engine->database_file(); }
+    // The program (line) this console serves; several lines may share one database.
+    std::int32_t program_number() const { return connection_.engine->program_number(); }
+    // True when session headers name the program that started them (vazeni_hlavicka has
+    // Cislo_programu).
+    bool headers_name_program() const { return connection_.engine->headers_name_program(); }
+    // The extension of a backup's file name, empty for none; path_db as for backup.
+    QString backup_suffix(const QString& path_db) const {
+        return connection_.engine->backup_suffix(path_db);
+    }
     QSqlDatabase database() const { return connection_.db; }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the

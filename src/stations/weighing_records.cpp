@@ -24,8 +24,6 @@ const QString select_session_totals = QStringLiteral(
     "select Typ_vazeni, count(*) as pocet, sum(Netto) as soucet, "
     "sum(case when Netto < :lower_limit then 1 else 0 end) as pod, min(Netto) as nejmensi, "
     "max(Netto) as nejvetsi from vazeni where reference=:reference group by Typ_vazeni");
-const QString select_session_rows =
-    QStringLiteral("select Datum_cas from vazeni where reference=:reference");
 
 struct type_totals {
     std::int32_t count = 0;
@@ -139,7 +137,7 @@ void reload_statistics(TData_modul& data, std::int32_t station_index) {
         }
     }
 
-    rows.set_sql(select_session_rows + data.insertion_order() + QStringLiteral(" limit 1"));
+    rows.set_sql(data.first_stored_time());
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
     rows.first();
