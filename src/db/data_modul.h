@@ -19,7 +19,7 @@ namespace quilm {
 // before any window; it lives until the program ends. All of it is used on the UI thread.
 //
 // Rows of one reference come back in the order they were stored only when the statement asks
-// for it: append insertion_order() to every statement that reads vazeni rows.
+// for it: every statement that reads vazeni rows is made by stored_rows().
 class TData_modul : public QObject {
     Q_OBJECT
 
@@ -55,8 +55,11 @@ public:
     query_dataset Dotazy_vypoctu;
     query_dataset Dotaz_Graf_2;
 
-    // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
-    QString insertion_order() const { return connection_.engine->insertion_order(); }
+    // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
+    // meet condition, in the order they were stored.
+    QString stored_rows(const QString& columns, const QString& condition) const {
+        return connection_.engine->stored_rows(columns, condition);
+    }
     // The statement reading Datum_cas of the first row stored under :reference.
     QString first_stored_time() const { return connection_.engine->first_stored_time(); }
     // The Qt driver of the connection (QSQLITE, QODBC, QPSQL).

@@ -17,6 +17,18 @@ namespace quilm {
 
 namespace {
 
+// Statements on vazeni ordered by the engine's clause (" ORDER BY rowid"), or unordered where
+// the engine returns a table's rows in the order they were stored.
+QString select_in_order(const QString& columns, const QString& condition, const QString& order) {
+    return QStringLiteral("select ") + columns + QStringLiteral(" from vazeni where ") + condition +
+           order;
+}
+
+QString first_time_in_order(const QString& order) {
+    return QStringLiteral("select Datum_cas from vazeni where reference=:reference") + order +
+           QStringLiteral(" limit 1");
+}
+
 class sqlite_engine final : public database_engine {
 public:
     explicit sqlite_engine(QString file)
@@ -41,7 +53,13 @@ public:
         }
     }
 
-    QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, QStringLiteral(" ORDER BY rowid"));
+    }
+
+    QString first_stored_time() const override {
+        return first_time_in_order(QStringLiteral(" ORDER BY rowid"));
+    }
 
     int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                    query_result& into) const override {
@@ -93,9 +111,11 @@ public:
         sqlite_behind_ = probe.exec(QStringLiteral("SELECT sqlite_version()"));
     }
 
-    QString insertion_order() const override {
-        return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString();
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, order());
     }
+
+    QString first_stored_time() const override { return first_time_in_order(order()); }
 
     void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
@@ -119,6 +139,8 @@ public:
     }
 
 private:
+    QString order() const { return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString(); }
+
     // A SQLite file that writes ahead keeps the latest rows in its log until a checkpoint; a
     // copy of the database file alone would miss them. The checkpoint moves every row into the
     // file and empties the log; it fails while another connection still reads an older state.
@@ -145,11 +167,6 @@ void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     prepare_engine(db, program_number);
     headers_name_program_ =
         has_column(db, QStringLiteral("vazeni_hlavicka"), QStringLiteral("Cislo_programu"));
-}
-
-QString database_engine::first_stored_time() const {
-    return QStringLiteral("select Datum_cas from vazeni where reference=:reference") +
-           insertion_order() + QStringLiteral(" limit 1");
 }
 
 int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,

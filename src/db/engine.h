@@ -39,14 +39,14 @@ public:
     // serves.
     void prepare(QSqlDatabase& db, std::int32_t program_number);
 
-    // The clause that returns rows in the order in which they were stored (" ORDER BY rowid"),
-    // or an empty text where the engine returns them so by itself. Appended to a statement on
-    // vazeni (named so, without an alias) whose rows must keep that order.
-    virtual QString insertion_order() const = 0;
+    // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
+    // that meet condition (on vazeni's columns, placeholders allowed), in the order in which
+    // they were stored.
+    virtual QString stored_rows(const QString& columns, const QString& condition) const = 0;
 
     // The statement that reads Datum_cas of the first row stored under :reference; no row when
     // the reference has none.
-    virtual QString first_stored_time() const;
+    virtual QString first_stored_time() const = 0;
 
     // Copies the open database to target, replacing a file of that name, consistently even while
     // the connection is open. path_db is the database file named by the program settings; an

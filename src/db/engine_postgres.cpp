@@ -50,8 +50,12 @@ public:
         quilm::execute(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lock));
     }
 
-    QString insertion_order() const override {
-        return QString::fromUtf8(schema::postgres::insertion_order);
+    // Every column is vazeni's own: the order table's number only sorts.
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return QStringLiteral("SELECT ") +
+               (columns == QStringLiteral("*") ? QStringLiteral("vazeni.*") : columns) +
+               QString::fromUtf8(schema::postgres::from_rows_in_order) + condition +
+               QString::fromUtf8(schema::postgres::in_order);
     }
 
     QString first_stored_time() const override {

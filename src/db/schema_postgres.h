@@ -11,7 +11,7 @@ namespace quilm::schema::postgres {
 // as rows are stored. A trigger writes it in the same statement, and so in the same transaction,
 // as the weighing itself, whoever inserts the row; it follows a row that is deleted, emptied or
 // whose key is changed by hand. A later table keyed the same way (a seal per weighing, say) can
-// take over this role: insertion_order and first_stored_time below are the only readers.
+// take over this role: from_rows_in_order and first_stored_time below are the only readers.
 inline constexpr std::array extra_tables{
     R"sql(CREATE TABLE vazeni_poradi (
     poradi BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -52,11 +52,15 @@ FOR EACH ROW EXECUTE FUNCTION vazeni_poradi_zapis())sql",
 FOR EACH STATEMENT EXECUTE FUNCTION vazeni_poradi_zapis())sql",
 };
 
-// Appended to a statement on vazeni: each row's place in the order of storing.
-inline constexpr const char* insertion_order = R"sql( ORDER BY (SELECT min(vazeni_poradi.poradi)
-FROM vazeni_poradi WHERE vazeni_poradi.reference = vazeni.reference
-AND vazeni_poradi.Typ_vazeni = vazeni.Typ_vazeni
-AND vazeni_poradi.Cislo_vazeni = vazeni.Cislo_vazeni))sql";
+// Rows of vazeni in the order of storing: "SELECT columns" + from_rows_in_order + condition +
+// in_order. The join names its key columns once (USING), so a condition on them stays
+// unambiguous, and the server takes the condition on the reference into the order table too. A
+// row without an entry (written while the trigger was off) comes first.
+inline constexpr const char* from_rows_in_order = R"sql( FROM vazeni LEFT JOIN (
+SELECT reference, Typ_vazeni, Cislo_vazeni, min(poradi) AS poradi FROM vazeni_poradi
+GROUP BY reference, Typ_vazeni, Cislo_vazeni) AS vazeni_poradi
+USING (reference, Typ_vazeni, Cislo_vazeni) WHERE )sql";
+inline constexpr const char* in_order = " ORDER BY vazeni_poradi.poradi NULLS FIRST";
 
 // Datum_cas of the first row stored under :reference, from the session's first order entry.
 inline constexpr const char* first_stored_time = R"sql(SELECT v.Datum_cas

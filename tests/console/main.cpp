@@ -2,6 +2,7 @@
 #include "communication_test.h"
 #include "graph_backup_test.h"
 #include "session_test.h"
+#include "two_lines_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,6 +20,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::graph_backup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::two_lines_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

@@ -51,8 +51,7 @@ protected:
 
     static std::vector<double> netto_of(TData_modul& data, const QString& reference) {
         query_dataset& q = data.Dotazy_vypoctu_vazeni;
-        q.set_sql(QStringLiteral("SELECT * FROM vazeni WHERE reference=:reference") +
-                  data.insertion_order());
+        q.set_sql(data.stored_rows(QStringLiteral("*"), QStringLiteral("reference=:reference")));
         q.bind(QStringLiteral("reference"), reference);
         q.open();
         std::vector<double> values;

@@ -80,9 +80,9 @@ TEST_F(odbc_test, dates_written_through_either_driver_compare_alike) {
     store(odbc, QTime(10, 0));
     for (TData_modul* data : {&direct, &odbc}) {
         query_dataset& q = data->Dotazy_vypoctu;
-        q.set_sql(QStringLiteral("select Datum_cas from vazeni where reference='rozsah' and "
-                                 "Datum_cas >= :od and Datum_cas < :do") +
-                  data->insertion_order());
+        q.set_sql(data->stored_rows(QStringLiteral("Datum_cas"),
+                                    QStringLiteral("reference='rozsah' and Datum_cas >= :od and "
+                                                   "Datum_cas < :do")));
         q.bind(QStringLiteral("od"), QDateTime(day, QTime(9, 0)));
         q.bind(QStringLiteral("do"), QDateTime(day, QTime(11, 0)));
         q.open();
