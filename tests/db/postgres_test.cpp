@@ -5,8 +5,11 @@
 #include "database_fixture.h"
 
 #include "db/database_error.h"
+#include "db/database_location.h"
+#include "db/engine_postgres.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <thread>
 
@@ -195,6 +198,35 @@ TEST_F(postgres_test, a_backup_without_pg_dump_says_so) {
     qputenv("PATH", path);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+// The INI names where the server is and who signs in; a password has no place there.
+TEST(postgres_location, the_ini_names_database_server_port_and_role) {
+    QTemporaryDir folder;
+    QFile ini(folder.filePath(QStringLiteral("inicializace.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PROGRAM]\nCISLO=2\n[DATABAZE]\nOVLADAC=qpsql\nNAZEV=zavod\n"
+              "SERVER=db.zavod.cz\nPORT=5433\nUZIVATEL=linka2\n");
+    ini.close();
+    const database_location where = read_database_location(folder.path() + u'/');
+    EXPECT_EQ(where.driver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(where.name, QStringLiteral("zavod"));
+    EXPECT_EQ(where.server, QStringLiteral("db.zavod.cz"));
+    EXPECT_EQ(where.port, 5433);
+    EXPECT_EQ(where.user, QStringLiteral("linka2"));
+    EXPECT_EQ(postgres_connection_string(where),
+              QStringLiteral("host='db.zavod.cz' port='5433' user='linka2' dbname='zavod' "
+                             "connect_timeout='5'"));
+}
+
+// pg_dump reads the connection string: a value cannot end its quotes or add a setting.
+TEST(postgres_location, every_value_of_the_connection_string_stays_one_value) {
+    database_location where;
+    where.name = QStringLiteral("linka 1' sslmode='disable");
+    where.user = QStringLiteral("o\\neil");
+    EXPECT_EQ(postgres_connection_string(where),
+              QStringLiteral("user='o\\\\neil' dbname='linka 1\\' sslmode=\\'disable' "
+                             "connect_timeout='5'"));
 }
 
 } // namespace
