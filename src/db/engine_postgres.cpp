@@ -18,7 +18,7 @@ namespace {
 
 // Serialises consoles that open a new, empty database at the same moment: one creates the
 // tables, the others wait for it and then find them. The number spells "Quilm".
-constexpr const char* schema_lock = "349417630061";
+constexpr qint64 schema_lock = 349417630061;
 
 class postgres_engine final : public database_engine {
 public:
@@ -39,7 +39,7 @@ public:
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
-        const QString lock = QLatin1String(schema_lock);
+        const QString lock = QString::number(schema_lock);
         quilm::execute(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lock));
         try {
             create_or_check_tables(db, program_number);

@@ -185,6 +185,19 @@ TEST(postgres_start, the_password_comes_from_libpqs_password_file) {
     qputenv("PGPASSFILE", previous);
 }
 
+// Without the order table, sessions would come back in no particular order: such a database is
+// refused rather than read.
+TEST_F(postgres_test, a_database_without_the_order_table_is_refused) {
+    data->Obecne_dotazy.open(QStringLiteral("DROP TABLE vazeni_poradi CASCADE"));
+    data.reset();
+    try {
+        TData_modul again(database->location(), test_program);
+        ADD_FAILURE() << "opened";
+    } catch (const database_error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("vazeni_poradi"))) << e.what();
+    }
+}
+
 TEST_F(postgres_test, a_backup_without_pg_dump_says_so) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", database->path(QStringLiteral("prazdna")).toLocal8Bit());
