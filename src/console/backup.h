@@ -12,7 +12,8 @@ class TData_modul;
 bool any_station_running();
 
 // Copies the database to the backup folder under the date's name, with the extension of the
-// database file (a server's dump: .dump), and returns the name of the copy. database_error with the reason when it fails.
+// database file (a server's dump: .dump), and returns the name of the copy. database_error with the
+// reason when it fails.
 QString back_up_database(TData_modul& data, const QDate& date);
 
 } // namespace quilm
