@@ -33,9 +33,20 @@ void find_session_header(TData_modul& data, const QString& reference) {
     query.open();
 }
 
-bool header_belongs_elsewhere(const query_dataset& header, const vaha& station,
-                              std::int32_t product_id) {
-    return header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
+// Lines that share one database number their scales each from 1, so a header of another
+// program belongs elsewhere whatever its scale number. A header without a program (from before
+// headers named theirs) belongs to this line.
+bool header_of_another_line(const TData_modul& data, const query_dataset& header) {
+    if (!data.headers_name_program())
+        return false;
+    const QVariant program = header.value(QStringLiteral("Cislo_programu"));
+    return !program.isNull() && program.toInt() != data.program_number();
+}
+
+bool header_belongs_elsewhere(const TData_modul& data, const query_dataset& header,
+                              const vaha& station, std::int32_t product_id) {
+    return header_of_another_line(data, header) ||
+           header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
            header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
 }
 
@@ -65,12 +76,16 @@ void set_limits(vaha& station) {
 void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
     // The header lookup is read by now; the shared query carries the insert.
     auto& insert = data.Obecne_dotazy;
-    insert.set_sql(QStringLiteral(
-        "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
-        "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :product, :scale, "
-        ":description, :ean, :product_name, :tare, :qn, :pzo, :first_name, :surname, :shift, "
-        ":batch, :batch_size, :max_hourly, :started)"));
+    const bool with_program = data.headers_name_program();
+    insert.set_sql(
+        QStringLiteral("insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, "
+                       "Popis_vahy, Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, "
+                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum%1) values "
+                       "(:reference, :product, :scale, :description, :ean, :product_name, :tare, "
+                       ":qn, :pzo, :first_name, :surname, :shift, :batch, :batch_size, "
+                       ":max_hourly, :started%2)")
+            .arg(with_program ? QStringLiteral(", Cislo_programu") : QString(),
+                 with_program ? QStringLiteral(", :program") : QString()));
     insert.bind(QStringLiteral("reference"), station.reference);
     insert.bind(QStringLiteral("product"), station.product_id);
     insert.bind(QStringLiteral("scale"), station.scale_number);
@@ -87,6 +102,8 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
     insert.bind(QStringLiteral("batch_size"), station.batch_size);
     insert.bind(QStringLiteral("max_hourly"), station.max_hourly_output);
     insert.bind(QStringLiteral("started"), now);
+    if (with_program)
+        insert.bind(QStringLiteral("program"), data.program_number());
     insert.open();
 }
 
@@ -107,8 +124,9 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
     const bool continued = header.record_count() > 0;
-    if (continued && header_belongs_elsewhere(
-                         header, station, product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
+    if (continued &&
+        header_belongs_elsewhere(data, header, station,
+                                 product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
         return start_outcome::reference_conflict;
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;

@@ -27,7 +27,7 @@ enum class start_outcome {
     started,
     inputs_missing,     // shift, product, worker, reference or batch left empty
     selection_missing,  // no worker with that surname or no product with that name
-    reference_conflict, // the reference belongs to another scale or another product
+    reference_conflict, // the reference belongs to another scale, product or line
 };
 
 // Starts a session on the station: checks the inputs, finds the worker and the product, checks

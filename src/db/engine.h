@@ -28,25 +28,34 @@ public:
     // The engine for a configured location; database_error for a driver we do not support.
     static std::unique_ptr<database_engine> create(const database_location& where);
 
-    // The Qt driver name (QSQLITE, QODBC).
+    // The Qt driver name (QSQLITE, QODBC, QPSQL).
     virtual QString driver_name() const = 0;
 
     // Sets the connection's parameters before it is opened.
     virtual void configure(QSqlDatabase& db) const = 0;
 
     // Runs once right after the connection opened: engine settings, and for a database without
-    // tables the six tables plus the settings row of program_number.
-    virtual void prepare(QSqlDatabase& db, std::int32_t program_number) = 0;
+    // tables the six tables plus the settings row of program_number, the program this console
+    // serves.
+    void prepare(QSqlDatabase& db, std::int32_t program_number);
 
-    // The clause that returns rows in the order in which they were stored (" ORDER BY rowid"),
-    // or an empty text where the engine returns them so by itself. Appended to a statement whose
-    // rows must keep that order.
-    virtual QString insertion_order() const = 0;
+    // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
+    // that meet condition (on vazeni's columns, placeholders allowed), in the order in which
+    // they were stored.
+    virtual QString stored_rows(const QString& columns, const QString& condition) const = 0;
+
+    // The statement that reads Datum_cas of the first row stored under :reference; no row when
+    // the reference has none.
+    virtual QString first_stored_time() const = 0;
 
     // Copies the open database to target, replacing a file of that name, consistently even while
     // the connection is open. path_db is the database file named by the program settings; an
     // engine that can copy through the connection does not need it.
     virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
+
+    // The extension of a backup's file name ("db", "mdb", "dump"), empty for none; path_db as
+    // for backup.
+    virtual QString backup_suffix(const QString& path_db) const = 0;
 
     // Runs a statement with its bound values and reads every row of its result into `into`.
     // Without bound values the text runs as it stands (a statement typed by the user). The rows
@@ -57,8 +66,19 @@ public:
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }
 
-    // The database file when the engine works on one it knows (SQLite), else empty.
-    virtual QString database_file() const { return {}; }
+    // The program this console serves, as given to prepare.
+    std::int32_t program_number() const { return program_number_; }
+    // True when the session headers name the program that started them (column Cislo_programu
+    // of vazeni_hlavicka); a database made before that column existed has headers without it.
+    bool headers_name_program() const { return headers_name_program_; }
+
+protected:
+    // The engine's part of prepare.
+    virtual void prepare_engine(QSqlDatabase& db, std::int32_t program_number) = 0;
+
+private:
+    std::int32_t program_number_ = 0;
+    bool headers_name_program_ = false;
 };
 
 } // namespace quilm

@@ -7,7 +7,9 @@ namespace quilm::schema {
 
 // The six tables of a new database. Types are plain SQL that SQLite and PostgreSQL both read;
 // the engine puts its own auto-increment key definition in place of %1. The column order of
-// vazeni is fixed: its insert may supply the nine values by position.
+// vazeni is fixed: its insert may supply the nine values by position. A session header names
+// the program (line) that started it, so that lines sharing one database keep their references
+// apart; headers of a database made before that column existed leave it out.
 inline constexpr std::array tables{
     R"sql(CREATE TABLE vazeni (
     Cislo_vazeni INTEGER,
@@ -39,7 +41,8 @@ inline constexpr std::array tables{
     Sarze_vyroby TEXT,
     Velikost_sarze INTEGER,
     Max_hod_produkce INTEGER,
-    datum TIMESTAMP
+    datum TIMESTAMP,
+    Cislo_programu INTEGER
 ))sql",
     R"sql(CREATE INDEX vazeni_hlavicka_reference ON vazeni_hlavicka (reference))sql",
     R"sql(CREATE TABLE vyrobky (

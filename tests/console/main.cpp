@@ -3,6 +3,7 @@
 #include "graph_backup_test.h"
 #include "session_test.h"
 #include "startup_test.h"
+#include "two_lines_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::startup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::two_lines_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

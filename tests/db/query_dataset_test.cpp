@@ -8,7 +8,7 @@ namespace {
 
 using query_dataset_test = database_test;
 
-TEST_F(query_dataset_test, columns_are_found_whatever_the_case_of_their_name) {
+TEST_P(query_dataset_test, columns_are_found_whatever_the_case_of_their_name) {
     store_weighing(QStringLiteral("R1"), 0, 0, 501.25);
     query_dataset& q = data->Dotazy_vypoctu;
     q.open(QStringLiteral("select * from vazeni"));
@@ -21,7 +21,7 @@ TEST_F(query_dataset_test, columns_are_found_whatever_the_case_of_their_name) {
     EXPECT_THROW(q.value(QStringLiteral("Nettto")), database_error);
 }
 
-TEST_F(query_dataset_test, rows_of_one_reference_come_back_in_the_order_they_were_stored) {
+TEST_P(query_dataset_test, rows_of_one_reference_come_back_in_the_order_they_were_stored) {
     // Equal minutes and interleaved references must not disturb the order of storing.
     const QDateTime minute = QDateTime(QDate(2026, 12, 22), QTime(9, 5));
     const std::vector<double> stored{503.0, 498.5, 510.0, 499.0, 497.25};
@@ -33,21 +33,21 @@ TEST_F(query_dataset_test, rows_of_one_reference_come_back_in_the_order_they_wer
     EXPECT_EQ(netto_of(QStringLiteral("B")), (std::vector<double>{400, 401, 402, 403, 404}));
 }
 
-TEST_F(query_dataset_test, a_reference_with_an_apostrophe_is_stored_and_found) {
+TEST_P(query_dataset_test, a_reference_with_an_apostrophe_is_stored_and_found) {
     const QString reference = QStringLiteral("O'Brien; \"šarže\" -- 7");
     store_weighing(reference, 0, 0, 500.0);
     store_weighing(QStringLiteral("O"), 0, 0, 1.0);
     EXPECT_EQ(netto_of(reference), std::vector<double>{500.0});
 }
 
-TEST_F(query_dataset_test, an_unknown_reference_gives_an_empty_result) {
+TEST_P(query_dataset_test, an_unknown_reference_gives_an_empty_result) {
     store_weighing(QStringLiteral("A"), 0, 0, 500.0);
     EXPECT_TRUE(netto_of(QStringLiteral("none")).empty());
     EXPECT_TRUE(data->Dotazy_vypoctu_vazeni.eof());
     EXPECT_THROW(data->Dotazy_vypoctu_vazeni.value(0), database_error);
 }
 
-TEST_F(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
+TEST_P(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("select * from Program_nastaveni"));
     ASSERT_EQ(q.record_count(), 1);
@@ -62,13 +62,41 @@ TEST_F(query_dataset_test, a_failing_statement_throws_the_drivers_text) {
     EXPECT_EQ(q.model()->rowCount(), 0);
 }
 
-TEST_F(query_dataset_test, a_failing_insert_throws_the_drivers_text) {
-    command_dataset& c = data->ulozeni_hmotnosti;
-    EXPECT_THROW(c.set_sql(QStringLiteral("insert into vazeni (sloupec) values (:x)")),
-                 database_error);
+// A session's first weighing is the first one stored, even when the clock was set back after it.
+TEST_P(query_dataset_test, the_first_stored_time_is_that_of_the_first_row_stored) {
+    const QDateTime first(QDate(2026, 10, 25), QTime(2, 50));
+    store_weighing(QStringLiteral("B"), 0, 0, 400.0, first.addSecs(-7200));
+    store_weighing(QStringLiteral("A"), 0, 1, 501.0, first);
+    store_weighing(QStringLiteral("A"), 0, 0, 502.0, first.addSecs(-3600));
+    store_weighing(QStringLiteral("A"), 1, 0, 503.0, first.addSecs(-3540));
+    const auto first_time_of = [this](const QString& reference) -> std::optional<QDateTime> {
+        query_dataset& q = data->Dotazy_vypoctu_vazeni;
+        q.set_sql(data->first_stored_time());
+        q.bind(QStringLiteral("reference"), reference);
+        q.open();
+        q.first();
+        if (q.eof()) {
+            return std::nullopt;
+        }
+        return q.value(QStringLiteral("Datum_cas")).toDateTime();
+    };
+    EXPECT_EQ(first_time_of(QStringLiteral("A")), first);
+    EXPECT_EQ(first_time_of(QStringLiteral("nic")), std::nullopt);
 }
 
-TEST_F(query_dataset_test, dates_come_back_as_they_were_bound) {
+TEST_P(query_dataset_test, a_failing_insert_throws_the_drivers_text) {
+    // Refused when it is prepared, or through a data source when it runs.
+    command_dataset& c = data->ulozeni_hmotnosti;
+    EXPECT_THROW(
+        {
+            c.set_sql(QStringLiteral("insert into vazeni (sloupec) values (:x)"));
+            c.bind(QStringLiteral("x"), 1);
+            c.execute();
+        },
+        database_error);
+}
+
+TEST_P(query_dataset_test, dates_come_back_as_they_were_bound) {
     const QDateTime when(QDate(2026, 3, 7), QTime(9, 5));
     store_weighing(QStringLiteral("D"), 0, 0, 500.0, when);
     store_weighing(QStringLiteral("D"), 1, 0, 500.0, when.addDays(2));
@@ -82,19 +110,23 @@ TEST_F(query_dataset_test, dates_come_back_as_they_were_bound) {
     EXPECT_EQ(q.value(QStringLiteral("datum_cas")).toDateTime(), when);
 }
 
-TEST_F(query_dataset_test, a_new_statement_replaces_the_result_and_its_grid) {
+TEST_P(query_dataset_test, a_new_statement_replaces_the_result_and_its_grid) {
     store_weighing(QStringLiteral("A"), 0, 0, 500.0);
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("select reference, Netto from vazeni"));
     EXPECT_EQ(q.model()->columnCount(), 2);
-    EXPECT_EQ(q.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Netto"));
+    // PostgreSQL names unquoted columns in lower case.
+    EXPECT_EQ(q.model()->headerData(1, Qt::Horizontal).toString().toLower(),
+              QStringLiteral("netto"));
     q.open(QStringLiteral("select * from osoby"));
     EXPECT_EQ(q.record_count(), 0);
     EXPECT_EQ(q.model()->columnCount(), 4);
     EXPECT_EQ(q.model()->rowCount(), 0);
 }
 
-TEST_F(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) {
+TEST_P(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) {
+    if (engine() != test_engine::sqlite)
+        GTEST_SKIP() << "the engine's own statement handling is not checked yet";
     for (int i = 0; i < 3; ++i) {
         store_weighing(QStringLiteral("A"), i, i == 2 ? 1 : 0, 500.0);
     }
@@ -128,7 +160,9 @@ TEST_F(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) 
     }
 }
 
-TEST_F(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of_it_runs) {
+TEST_P(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of_it_runs) {
+    if (engine() != test_engine::sqlite)
+        GTEST_SKIP() << "the engine's own statement handling is not checked yet";
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("insert into osoby (ID, Prijmeni) values (1, 'Malý')"));
     const auto workers = [this] {
@@ -158,12 +192,14 @@ TEST_F(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of
     }
 }
 
-TEST_F(query_dataset_test, a_typed_statement_with_a_colon_in_a_literal_runs_as_written) {
+TEST_P(query_dataset_test, a_typed_statement_with_a_colon_in_a_literal_runs_as_written) {
     store_weighing(QStringLiteral("10:30"), 0, 0, 500.0);
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("select * from vazeni where reference = '10:30'"));
     EXPECT_EQ(q.record_count(), 1);
 }
+
+QUILM_ON_EVERY_ENGINE(query_dataset_test);
 
 } // namespace
 } // namespace quilm::test

@@ -4,6 +4,7 @@
 
 #include "e2e_test.h"
 #include "line_under_test.h"
+#include "test_database.h"
 
 #include "stations/station_state.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <numeric>
+#include <optional>
 
 namespace quilm::testing {
 namespace {
@@ -43,14 +45,15 @@ struct stored_row {
 };
 
 std::vector<stored_row> stored_rows(console_fixture& console, const QString& reference) {
-    QSqlQuery rows(console.data().database());
-    rows.prepare(QStringLiteral("select Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
-                                "Odchylka_prumeru, Regulacni_zaznam from vazeni where "
-                                "reference = ? order by rowid"));
-    rows.addBindValue(reference);
-    rows.exec();
+    query_dataset& rows = console.data().Obecne_dotazy;
+    rows.set_sql(console.data().stored_rows(
+        QStringLiteral("Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
+                       "Odchylka_prumeru, Regulacni_zaznam"),
+        QStringLiteral("reference = :reference")));
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
     std::vector<stored_row> result;
-    while (rows.next())
+    for (rows.first(); !rows.eof(); rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toDouble(),
                           rows.value(3).toDouble(), rows.value(4).toDouble(),
                           rows.value(5).toDouble(), rows.value(6).toInt()});
@@ -63,8 +66,23 @@ void e2e_test::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
+void e2e_test::continuous_session_stores_and_answers_every_package_data() {
+    QTest::addColumn<bool>("on_server");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL server") << true;
+}
+
 void e2e_test::continuous_session_stores_and_answers_every_package() {
-    line_under_test line;
+    QFETCH(bool, on_server);
+    std::optional<test::test_database> server_database;
+    if (on_server) {
+        if (const QString why = test::engine_unavailable(test::test_engine::postgres);
+            !why.isEmpty())
+            QSKIP(qPrintable(why));
+        server_database.emplace(test::test_engine::postgres, test_program);
+    }
+    line_under_test line(server_database ? std::optional(server_database->location())
+                                         : std::nullopt);
     const QString reference = QStringLiteral("E2E-prubezne");
     line.console().start_session(reference);
     QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));

@@ -10,6 +10,7 @@ class e2e_test : public QObject {
 
 private slots:
     void initTestCase();
+    void continuous_session_stores_and_answers_every_package_data();
     void continuous_session_stores_and_answers_every_package();
     void acceptance_first_sample_decides_or_calls_for_the_second_data();
     void acceptance_first_sample_decides_or_calls_for_the_second();

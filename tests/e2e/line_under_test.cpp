@@ -12,8 +12,9 @@ namespace quilm::testing {
 
 using namespace std::chrono_literals;
 
-line_under_test::line_under_test()
-    : log_path_(console_.path(QStringLiteral("sim.jsonl")))
+line_under_test::line_under_test(const std::optional<database_location>& database)
+    : console_(true, database)
+    , log_path_(console_.path(QStringLiteral("sim.jsonl")))
     // Forty readings a second, two of them per package: each package takes about 50 ms.
     , sim_({"--terminal", "1,rate=40,hold=2,noise=0.3", "--link",
             console_.path(QStringLiteral("adapter")).toStdString(), "--log",

@@ -26,7 +26,8 @@ class line_under_test {
 public:
     // Scale 1 on terminal 1 (zero band -2..2, readings 455..620 accepted for the product
     // "Mouka": Qn 500 g, tare 20 g, PZO 15 g), its keys 1 (acceptance), 2 and 3.
-    line_under_test();
+    // The database as console_fixture makes it.
+    explicit line_under_test(const std::optional<database_location>& database = std::nullopt);
 
     console_fixture& console() { return console_; }
     TForm1& form() { return console_.form(); }
