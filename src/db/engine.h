@@ -22,8 +22,9 @@ class query_result;
 using bound_values = std::vector<std::pair<QString, QVariant>>;
 
 // Everything that differs between database engines lives behind this class: how a connection
-// is set up, what a new database gets, how rows come back in the order they were stored, and
-// how the database is copied for a backup. One subclass per engine, in engine.cpp.
+// is set up, what a new database gets, how rows come back in the order they were stored, how
+// its SQL quotes and how it counts the rows a statement changed, and how the database is copied
+// for a backup. One subclass per engine, in engine*.cpp.
 class database_engine {
 public:
     virtual ~database_engine() = default;
@@ -83,8 +84,9 @@ protected:
     // How the engine's SQL quotes and comments, for telling where a statement ends.
     virtual sql_dialect dialect() const { return sql_dialect::standard; }
 
-    // The rows that the changing statement just run on query inserted, changed or deleted.
-    virtual int rows_changed(QSqlDatabase&, QSqlQuery& query) const;
+    // The rows that the changing statement just run on query, over the connection db,
+    // inserted, changed or deleted.
+    virtual int rows_changed(QSqlDatabase& db, QSqlQuery& query) const;
 
 private:
     std::int32_t program_number_ = 0;
