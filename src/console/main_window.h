@@ -26,6 +26,7 @@ class drop_down_combo;
 class graph_range_edits;
 class number_edit;
 class trend_chart;
+struct vaha;
 struct chart_area;
 
 // The other windows, created hidden after the main window; the menu shows them.
@@ -116,6 +117,7 @@ private:
     void notice_lost_adapter();
     void show_message_losses();
     void final_refresh();
+    void warn_of_missing_plan(const vaha& station);
     void schedule_signal_off(std::int32_t station, int position);
     void show_window(QWidget* window);
 
@@ -150,6 +152,7 @@ private:
     QLabel* Label35 = nullptr;            // packages under PZO in the sample
     QRadioButton* RadioButton1 = nullptr; // continuous
     QRadioButton* RadioButton2 = nullptr; // acceptance samples
+    QLabel* LabelPlan = nullptr;          // why the acceptance samples cannot be switched on
     QPushButton* BitBtn1 = nullptr;       // START / STOP
     QLabel* Label37 = nullptr;            // terminal communication
 

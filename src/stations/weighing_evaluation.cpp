@@ -69,7 +69,12 @@ void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station
         return;
     }
     if (in_zero_band(s, grams)) {
-        if (s.weigh_state != state_ready) {
+        if (s.weigh_state == state_awaiting_empty) {
+            // Nothing was weighed, so the display keeps its texts. A confirmation given so far
+            // was for a package weighed before.
+            s.weigh_state = state_ready;
+            s.confirmed = false;
+        } else if (s.weigh_state != state_ready) {
             scale_emptied(s);
         }
         return;
@@ -105,6 +110,10 @@ void evaluate_weight(TData_modul& data, station_view& view, std::int32_t station
     }
 }
 
+void await_empty_scale(vaha& station) {
+    station.weigh_state = state_awaiting_empty;
+}
+
 void show_result(std::int32_t station_index) {
     vaha& s = stations[station_index];
     if (s.net <= lower_limit(s)) {
@@ -133,6 +142,12 @@ void send_station_display(std::int32_t station_index) {
         s.weigh_type = type_second_sample;
     }
     set_summary_texts(s);
+    send_display_texts(s);
+}
+
+void send_acceptance_refused(std::int32_t station_index) {
+    vaha& s = stations[station_index];
+    set_acceptance_refused_texts(s);
     send_display_texts(s);
 }
 
