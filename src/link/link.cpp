@@ -21,10 +21,9 @@ namespace {
 constexpr auto status_wait = 31ms;
 // A refused frame is written this many times at most.
 constexpr int max_attempts = 3;
-// The transmit thread looks at an empty queue this often.
-constexpr auto empty_queue_poll = 2ms;
-// The receive thread's wait for input; it also bounds how long a stop takes to be seen.
-constexpr auto input_wait = 1ms;
+// The transmit thread sleeps until a command is queued or its stop is requested. The bound lets
+// it also see, now and then, a link that the receive thread stopped when the port went away.
+constexpr auto idle_wait = 100ms;
 // At 256000 baud a frame leaves in under a millisecond; a port that takes no byte for this long
 // is stuck, and the frame is given up like an unanswered one.
 constexpr auto write_wait = 100ms;
@@ -157,11 +156,13 @@ TUSB_CAN::TUSB_CAN(serial_port& port)
     , thread_([this](std::stop_token stop) { Execute(stop); }) {}
 
 void TUSB_CAN::Execute(std::stop_token stop) {
+    // The thread sleeps until bytes come in; a stop request ends that sleep.
+    const std::stop_callback wake_on_stop(stop, [this] { port_.interrupt_reads(); });
     the_link.receiving.store(true, std::memory_order_release);
     the_link.receiving.notify_all();
     std::array<std::uint8_t, 256> buffer;
     do {
-        const auto received = port_.read_waiting(buffer, input_wait);
+        const auto received = port_.read_waiting(buffer);
         if (!received) {
             the_link.port_gone();
             return;
@@ -198,10 +199,10 @@ TUSB_CAN_odeslat::TUSB_CAN_odeslat()
     : thread_([this](std::stop_token stop) { Execute(stop); }) {}
 
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
+    const std::stop_callback wake_on_stop(stop, [] { tx_queue.wake_consumer(); });
     do {
-        if (tx_queue_count() <= 0) {
-            std::this_thread::sleep_for(empty_queue_poll);
-        } else if (the_link.running(stop) && tx_queue_pop(tx_message)) {
+        if (tx_queue.wait_for_message(idle_wait) && the_link.running(stop) &&
+            tx_queue_pop(tx_message)) {
             // A stopped link leaves what was queued meanwhile for the next opening: popped
             // here, it would go to a port that is gone or about to close.
             send_with_ack(tx_message);
