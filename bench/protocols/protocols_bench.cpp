@@ -102,10 +102,11 @@ double bare_pass(const QString& reference) {
     sqlite3* connection = nullptr;
     const QByteArray file = sessions().file().toUtf8();
     sqlite3_open_v2(file.constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = (QStringLiteral("SELECT %1 FROM vazeni WHERE reference = ?")
-                                .arg(QLatin1String(evaluated_columns)) +
-                            sessions().data().insertion_order())
-                               .toUtf8();
+    const QByteArray sql =
+        sessions()
+            .data()
+            .stored_rows(QLatin1String(evaluated_columns), QStringLiteral("reference = ?"))
+            .toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(connection, sql.constData(), -1, &st, nullptr);
     const QByteArray text = reference.toUtf8();

@@ -42,9 +42,8 @@ double stored_time(const row_view& row, int column) {
 session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
                              const cancel_flag& cancelled) {
     session_reading reading{.evaluation = loaded, .rows = {}, .trend = {}};
-    const QString sql = QStringLiteral("SELECT %1 FROM vazeni WHERE reference = :reference")
-                            .arg(QLatin1String(evaluated_columns)) +
-                        reader.engine().insertion_order();
+    const QString sql = reader.engine().stored_rows(QLatin1String(evaluated_columns),
+                                                    QStringLiteral("reference = :reference"));
     weighing_collector collect(reading.rows);
     reader.stream(sql, {{QStringLiteral(":reference"), loaded.evaluated_session.reference}},
                   collect, cancelled);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "graph_backup_test.h"
 #include "session_test.h"
 #include "startup_test.h"
+#include "two_lines_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,6 +17,10 @@ int main(int argc, char* argv[]) {
         failed += QTest::qExec(&test, argc, argv);
     }
     {
+        quilm::testing::acceptance_lot_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
         quilm::testing::communication_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
@@ -24,6 +30,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::startup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::two_lines_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

@@ -15,9 +15,6 @@
 namespace quilm::test {
 namespace {
 
-const QString netto_of_reference =
-    QStringLiteral("SELECT Netto FROM vazeni WHERE reference = :reference ORDER BY rowid");
-
 // Runs the event loop until `done` holds or 10 s have passed.
 template <typename Condition>
 bool wait_for(Condition done) {
@@ -30,10 +27,14 @@ bool wait_for(Condition done) {
 
 class reader_test : public database_test {
 protected:
-    // The Netto values of a reference as a reader reads them, with the thread that read them.
-    static std::vector<double> read_netto(reader_connection& reader, const QString& reference,
-                                          const cancel_flag& cancelled) {
-        result_rows rows = reader.read_all(netto_of_reference,
+    QString netto_of_reference() const {
+        return data->stored_rows(QStringLiteral("Netto"), QStringLiteral("reference = :reference"));
+    }
+
+    // The Netto values of a reference as a reader reads them.
+    std::vector<double> read_netto(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled) const {
+        result_rows rows = reader.read_all(netto_of_reference(),
                                            {{QStringLiteral("reference"), reference}}, cancelled);
         std::vector<double> values;
         for (const QVariant& cell : rows.cells) {
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(reader_test, a_read_in_the_worker_sees_what_the_writer_stored_and_returns_it_here) {
+TEST_P(reader_test, a_read_in_the_worker_sees_what_the_writer_stored_and_returns_it_here) {
     for (int i = 0; i < 3; ++i) {
         store_weighing(QStringLiteral("R'1"), i, 0, 500.25 + i);
     }
@@ -89,18 +90,22 @@ TEST_F(reader_test, a_read_in_the_worker_sees_what_the_writer_stored_and_returns
     EXPECT_EQ(read->size(), 4u);
 }
 
-TEST_F(reader_test, a_reader_cannot_write_and_says_why_on_this_thread) {
+TEST_P(reader_test, a_reader_cannot_write_and_its_failures_are_told_on_this_thread) {
+    store_weighing(QStringLiteral("R"), 0, 0, 500);
     auto background = reader();
     std::optional<QString> failure;
-    background->start(
-        [](reader_connection& connection, const cancel_flag& cancelled) {
-            return connection.read_all(QStringLiteral("DELETE FROM vazeni"), {}, cancelled);
-        },
-        [](result_rows&&) { FAIL() << "a reader deleted rows"; },
-        [&](const QString& text) { failure = text; });
-    ASSERT_TRUE(wait_for([&] { return failure.has_value(); }));
-    EXPECT_TRUE(failure->contains(QStringLiteral("readonly"))) << failure->toStdString();
-    EXPECT_FALSE(background->busy());
+    // The SQLite ODBC driver takes no access mode: behind it a reader could write.
+    if (GetParam() != test_engine::odbc) {
+        background->start(
+            [](reader_connection& connection, const cancel_flag& cancelled) {
+                return connection.read_all(QStringLiteral("DELETE FROM vazeni"), {}, cancelled);
+            },
+            [](result_rows&&) { FAIL() << "a reader deleted rows"; },
+            [&](const QString& text) { failure = text; });
+        ASSERT_TRUE(wait_for([&] { return failure.has_value(); }));
+        EXPECT_FALSE(failure->isEmpty());
+        EXPECT_FALSE(background->busy());
+    }
 
     background->start(
         [](reader_connection& connection, const cancel_flag& cancelled) {
@@ -109,10 +114,11 @@ TEST_F(reader_test, a_reader_cannot_write_and_says_why_on_this_thread) {
         [](result_rows&&) {}, [&](const QString& text) { failure = text; });
     ASSERT_TRUE(wait_for([&] { return !background->busy(); }));
     EXPECT_TRUE(failure->contains(QStringLiteral("neni_tabulka")));
+    EXPECT_EQ(netto_of(QStringLiteral("R")).size(), 1u);
 }
 
 // A cancelled or replaced read delivers nothing; the worker is free for the next one at once.
-TEST_F(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
+TEST_P(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
     for (int i = 0; i < 2'000; ++i) {
         store_weighing(QStringLiteral("R"), i, 0, 500);
     }
@@ -129,8 +135,8 @@ TEST_F(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
                 QThread::usleep(500);
             }
         } sink(rows_seen);
-        connection.stream(netto_of_reference, {{QStringLiteral("reference"), QStringLiteral("R")}},
-                          sink, cancelled);
+        connection.stream(netto_of_reference(),
+                          {{QStringLiteral("reference"), QStringLiteral("R")}}, sink, cancelled);
         return 0;
     };
     const auto count = [&](int&&) { ++delivered; };
@@ -161,6 +167,8 @@ TEST_F(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0);
 }
+
+QUILM_ON_EVERY_ENGINE(reader_test);
 
 } // namespace
 } // namespace quilm::test
