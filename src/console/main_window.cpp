@@ -7,6 +7,7 @@
 #include "console/drop_down_combo.h"
 #include "console/selection.h"
 #include "console/startup.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "graphs/graph_range_edits.h"
@@ -35,7 +36,9 @@ TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
     , rings_(rings)
-    , supervisor_(data, *this, rings, this) {
+    , supervisor_(data, *this, rings, this)
+    , graph_reader_(new background_reader(data.reader_engine(), this))
+    , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     connect_handlers();
 }
@@ -55,6 +58,8 @@ void TForm1::connect_handlers() {
     const auto handle = [this](auto handler) {
         return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
+    for (background_reader* reader : {graph_reader_, rebuild_reader_})
+        connect(reader, &background_reader::busy_changed, this, &TForm1::show_reading);
     connect(ComboBox2, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox2DropDown));
     connect(ComboBox3, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox3DropDown));
     connect(Button1, &QPushButton::clicked, this, handle(&TForm1::Button1Click));

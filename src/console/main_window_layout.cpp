@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -311,7 +312,15 @@ QWidget* TForm1::build_session_control() {
     Label37->setAlignment(Qt::AlignCenter);
     Label37->setFont(bold_font(font(), 16));
     Label37->setWordWrap(true);
+    // A bar that runs to and fro while stored weighings are read.
+    ReadProgress = new QProgressBar(column);
+    ReadProgress->setObjectName(QStringLiteral("ReadProgress"));
+    ReadProgress->setRange(0, 0);
+    ReadProgress->setTextVisible(false);
+    ReadProgress->setFixedSize(200, 8);
+    ReadProgress->hide();
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(Label37);
     layout->addStretch(1);

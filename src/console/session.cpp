@@ -131,16 +131,16 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
+session_begun begin_session(TData_modul& data, std::int32_t station_index,
                             const session_inputs& inputs, const QDateTime& now) {
     if (any_input_empty(inputs))
-        return start_outcome::inputs_missing;
+        return {.outcome = start_outcome::inputs_missing};
 
     auto& worker = data.tabulka_pracovnici;
     auto& product = data.tabulka_vyrobky;
     if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
-        return start_outcome::selection_missing;
+        return {.outcome = start_outcome::selection_missing};
 
     vaha& station = stations[station_index];
     const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
@@ -150,7 +150,7 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     if (continued &&
         header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
-        return start_outcome::reference_conflict;
+        return {.outcome = start_outcome::reference_conflict};
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
     const QString stored_batch =
@@ -175,8 +175,6 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
-    reload_statistics(data, station_index);
-    set_continuous_texts(station);
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
@@ -188,8 +186,22 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     } else {
         store_session_header(data, station, now);
     }
+    return {.outcome = start_outcome::started, .continued = continued};
+}
+
+void finish_session(vaha& station) {
+    set_continuous_texts(station);
     station.running = true;
-    return start_outcome::started;
+}
+
+start_outcome start_session(TData_modul& data, std::int32_t station_index,
+                            const session_inputs& inputs, const QDateTime& now) {
+    const session_begun begun = begin_session(data, station_index, inputs, now);
+    if (begun.outcome == start_outcome::started) {
+        reload_statistics(data, station_index);
+        finish_session(stations[station_index]);
+    }
+    return begun.outcome;
 }
 
 void reset_session(vaha& station) {

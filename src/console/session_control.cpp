@@ -11,6 +11,7 @@
 #include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
+#include "stations/weighing_records.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -67,8 +68,18 @@ void TForm1::BitBtn1Click() {
             .batch_size = PBNumEdit6->whole_value(),
             .acceptance_lot = PBNumEdit1->whole_value(),
         };
-        switch (start_session(data_, index, inputs, QDateTime::currentDateTime())) {
+        const session_begun begun =
+            begin_session(data_, index, inputs, QDateTime::currentDateTime());
+        switch (begun.outcome) {
         case start_outcome::started:
+            // A continued session may hold many stored rows: they are counted in a worker.
+            if (begun.continued) {
+                rebuild_continued_session(index);
+                update_okna_vahy();
+                return;
+            }
+            reload_statistics(data_, index);
+            finish_session(stations[index]);
             final_refresh();
             warn_of_missing_plan(stations[index]);
             return;

@@ -3,7 +3,7 @@
 
 #include "db/reader_connection.h"
 #include "protocols/weighing_statistics.h"
-#include "stations/formats.h"
+#include "stations/weighing_records.h"
 
 namespace quilm {
 namespace {
@@ -29,15 +29,6 @@ private:
 };
 
 } // namespace
-
-double stored_time(const row_view& row, int column) {
-    if (const auto text = row.raw_text(column)) {
-        if (const auto days = days_from_date_text(*text)) {
-            return *days;
-        }
-    }
-    return days_from_date_time(row.value(column).toDateTime());
-}
 
 session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
                              const cancel_flag& cancelled) {

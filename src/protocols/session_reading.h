@@ -28,8 +28,4 @@ inline constexpr const char* evaluated_columns =
 session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
                              const cancel_flag& cancelled);
 
-// The stored time of a row as a day count: read from the text where the engine hands it over,
-// otherwise through the engine's date value.
-double stored_time(const row_view& row, int column);
-
 } // namespace quilm

@@ -2,6 +2,7 @@
 #include "stations/weighing_records.h"
 
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "stations/formats.h"
 #include "stations/station_state.h"
 
@@ -100,31 +101,93 @@ void update_statistics(std::int32_t station_index) {
 }
 
 void reload_statistics(TData_modul& data, std::int32_t station_index) {
-    vaha& s = stations[station_index];
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
     rows.set_sql(data.stored_rows(session_row_columns, session_row_condition));
-    rows.bind(QStringLiteral("reference"), s.reference);
+    rows.bind(QStringLiteral("reference"), stations[station_index].reference);
     rows.open();
-    if (rows.record_count() == 0) {
+    std::vector<rebuild_row> stored;
+    stored.reserve(static_cast<std::size_t>(rows.record_count()));
+    if (rows.record_count() > 0) {
+        const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
+        const int net_column = rows.column(QStringLiteral("Netto"));
+        // Only the first row's time counts.
+        rows.first();
+        const double first_time =
+            days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
+        for (; !rows.eof(); rows.next()) {
+            stored.push_back({.type = rows.value(type_column).toInt(),
+                              .net = rows.value(net_column).toDouble(),
+                              .time = stored.empty() ? first_time : 0});
+        }
+    }
+    rebuild_statistics(stations[station_index], stored);
+}
+
+std::vector<rebuild_row> read_rebuild_rows(reader_connection& reader, const QString& reference,
+                                           const cancel_flag& cancelled) {
+    class collector final : public row_sink {
+    public:
+        explicit collector(std::vector<rebuild_row>& into)
+            : into_(into) {}
+        // In the order of session_row_columns; only the first row's time counts.
+        void row(const row_view& row) override {
+            into_.push_back({.type = static_cast<std::int32_t>(row.integer(0)),
+                             .net = row.real(1),
+                             .time = into_.empty() ? stored_time(row, 2) : 0});
+        }
+
+    private:
+        std::vector<rebuild_row>& into_;
+    };
+    std::vector<rebuild_row> rows;
+    collector collect(rows);
+    reader.stream(reader.engine().stored_rows(session_row_columns, session_row_condition),
+                  {{QStringLiteral("reference"), reference}}, collect, cancelled);
+    return rows;
+}
+
+void rebuild_statistics(vaha& s, const std::vector<rebuild_row>& rows) {
+    if (rows.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
-    const int net_column = rows.column(QStringLiteral("Netto"));
-    rows.first();
-    s.first_weighing_time =
-        days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
-    s.min_net = s.max_net = rows.value(net_column).toDouble();
+    s.first_weighing_time = rows.front().time;
+    s.min_net = s.max_net = rows.front().net;
     s.cont_count = s.cont_under = 0;
     s.sum_net = 0;
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
     // With no continuous row the mean and its deviation keep their values.
-    for (; !rows.eof(); rows.next()) {
-        count_weighing(s, rows.value(type_column).toInt(), rows.value(net_column).toDouble());
+    for (const rebuild_row& row : rows) {
+        count_weighing(s, row.type, row.net);
     }
     s.elapsed = now_as_days() - s.first_weighing_time;
+}
+
+void take_statistics(vaha& to, const vaha& from) {
+    to.first_weighing_time = from.first_weighing_time;
+    to.min_net = from.min_net;
+    to.max_net = from.max_net;
+    to.cont_count = from.cont_count;
+    to.cont_under = from.cont_under;
+    to.sum_net = from.sum_net;
+    to.mean_net = from.mean_net;
+    to.mean_dev = from.mean_dev;
+    to.elapsed = from.elapsed;
+    for (std::size_t i = 0; i < to.samples.size(); ++i) {
+        to.samples[i].taken = from.samples[i].taken;
+        to.samples[i].defects = from.samples[i].defects;
+    }
+}
+
+double stored_time(const row_view& row, int column) {
+    if (const auto text = row.raw_text(column)) {
+        if (const auto days = days_from_date_text(*text)) {
+            return *days;
+        }
+    }
+    return days_from_date_time(row.value(column).toDateTime());
 }
 
 QString format_datum_cas(double days) {

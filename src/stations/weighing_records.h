@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/row_stream.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace quilm {
 
 class TData_modul;
+class reader_connection;
+struct vaha;
 
 // Every stored weighing is one row of vazeni, tied to its session by the reference:
 //   Cislo_vazeni      weighings of the same type counted for the reference before this one
@@ -29,6 +34,25 @@ void update_statistics(std::int32_t station_index);
 // current Qn and PZO; database_error when the query fails. With no row only the time of the
 // first weighing is set (to now).
 void reload_statistics(TData_modul& data, std::int32_t station_index);
+
+// The same rebuild in two halves, for a long session read in a worker: its rows, read on a
+// reader connection (only the columns the rebuild counts, streamed), then counted into a copy
+// of the station, whose statistics take_statistics hands to the station itself.
+struct rebuild_row {
+    std::int32_t type = 0;
+    double net = 0;
+    double time = 0; // day count
+};
+std::vector<rebuild_row> read_rebuild_rows(reader_connection& reader, const QString& reference,
+                                           const cancel_flag& cancelled);
+void rebuild_statistics(vaha& s, const std::vector<rebuild_row>& rows);
+// Copies the session statistics (counts, sums, extremes, mean, samples' taken and defects, time
+// of the first weighing and total time) and nothing else.
+void take_statistics(vaha& to, const vaha& from);
+
+// The stored time of a row as a day count: read straight from the text where the engine hands
+// the text over, otherwise through the engine's date value.
+double stored_time(const row_view& row, int column);
 
 // A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.
 double round_to_cents(double value);

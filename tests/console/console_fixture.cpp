@@ -150,6 +150,12 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::wait_for_reads() {
+    if (!QTest::qWaitFor([this] { return !form_->reading(); }, 10'000))
+        throw std::runtime_error("the window's reads did not end");
 }
 
 void console_fixture::fill_inputs(int shift, const QString& product, const QString& worker,
@@ -173,6 +179,7 @@ void console_fixture::start_session(const QString& reference) {
 
 void console_fixture::press_start_stop() {
     control<QPushButton>("BitBtn1")->click();
+    wait_for_reads();
 }
 
 void console_fixture::weigh(double grams) {

@@ -85,6 +85,9 @@ public:
     // Fills the inputs with the test product and worker and presses START.
     void start_session(const QString& reference);
     void press_start_stop();
+    // Lets the window's reads in its workers (a graph, a continued session's figures) end and
+    // show what they read.
+    void wait_for_reads();
 
     // One reading of the selected station's scale, as the terminal would send it.
     void weigh(double grams);
