@@ -102,6 +102,14 @@ void console_fixture::add_weighing(const QString& reference, int number, int typ
          mean - test_qn});
 }
 
+void console_fixture::add_weighings(const QString& reference, int count, double net) {
+    QSqlDatabase db = data_->database();
+    db.transaction();
+    for (int i = 0; i < count; ++i)
+        add_weighing(reference, i, 0, net, net);
+    db.commit();
+}
+
 void console_fixture::set_program_setting(const QString& column, const QVariant& value) {
     run(QStringLiteral("update Program_nastaveni set %1 = ?").arg(column), {value});
 }

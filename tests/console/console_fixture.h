@@ -49,6 +49,8 @@ public:
     void add_header(const QString& reference, int scale_number, int product_id, int shift,
                     const QString& batch, int batch_size);
     void add_weighing(const QString& reference, int number, int type, double net, double mean);
+    // `count` continuous weighings of `net` grams stored in one transaction (a long session).
+    void add_weighings(const QString& reference, int count, double net);
     void set_program_setting(const QString& column, const QVariant& value);
     // Makes every statement on the table fail from now on.
     void drop_table(const QString& table) { run(QStringLiteral("drop table %1").arg(table)); }

@@ -2,6 +2,7 @@
 #include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "graph_backup_test.h"
+#include "long_reads_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -26,6 +27,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::graph_backup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::long_reads_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {
