@@ -7,7 +7,6 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
-#include "stations/station_state.h"
 
 namespace quilm {
 namespace {
@@ -20,9 +19,10 @@ constexpr double upper_margin = 1.01;
 } // namespace
 
 void TForm1::update_graf_z_DB() {
-    if (!is_station_index(selected_station))
+    vaha* selected = line_.selected();
+    if (!selected)
         return;
-    vaha& station = stations[selected_station];
+    vaha& station = *selected;
     double lowest = station.qn;
     double highest = station.qn;
     for (int series : {net_series, qn_series, trend_series})
@@ -58,9 +58,10 @@ void TForm1::update_graf_z_DB() {
 }
 
 void TForm1::update_graf_bez_DB() {
-    if (!is_station_index(selected_station))
+    vaha* selected = line_.selected();
+    if (!selected)
         return;
-    vaha& station = stations[selected_station];
+    vaha& station = *selected;
     if (!station.running || station.weigh_type != type_continuous)
         return;
     const double n = station.cont_count;

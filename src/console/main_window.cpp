@@ -12,7 +12,7 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
@@ -30,11 +30,12 @@
 
 namespace quilm {
 
-TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
+    , settings_(settings)
     , rings_(rings)
-    , supervisor_(data, *this, rings, this) {
+    , supervisor_(data, *this, settings, line_, rings, this) {
     build_window();
     connect_handlers();
 }
@@ -76,7 +77,7 @@ void TForm1::connect_handlers() {
 
 bool TForm1::FormCreate() {
     prepare_trend_chart(*Graf_1);
-    if (!aktivuj_pole_vah(data_, *this, program_number))
+    if (!aktivuj_pole_vah(data_, *this, settings_, line_))
         return false;
     supervisor_.Restart1Click();
     return true;
@@ -117,16 +118,16 @@ void TForm1::show_error(const QString& text) {
 // --- selection and pickers ---
 
 void TForm1::Vaha_Click(QAbstractButton* sender) {
-    selected_station = -1;
+    line_.selected_station = -1;
     selected_button_ = sender;
-    selected_scale_number = scale_number_from_caption(sender->text());
-    selected_station = find_station_by_scale_number(selected_scale_number);
-    if (selected_station < 0) {
+    line_.selected_scale_number = scale_number_from_caption(sender->text());
+    line_.selected_station = line_.find_station_by_scale_number(line_.selected_scale_number);
+    if (line_.selected_station < 0) {
         GroupBox1->setVisible(false);
         return;
     }
     GroupBox1->setTitle(console_text::panel_caption_prefix() +
-                        QString::number(selected_scale_number));
+                        QString::number(line_.selected_scale_number));
     GroupBox1->setVisible(true);
     update_hodnot_okna_vahy();
     update_okna_vahy();
@@ -167,16 +168,16 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::RadioButton1MouseUp() {
-    if (!is_station_index(selected_station))
+    vaha* station = line_.selected();
+    if (!station)
         return;
-    vaha& station = stations[selected_station];
     if (RadioButton1->isChecked())
-        station.weigh_type = type_continuous;
+        station->weigh_type = type_continuous;
     if (RadioButton2->isChecked())
-        station.weigh_type = type_first_sample;
-    reload_statistics(data_, selected_station);
+        station->weigh_type = type_first_sample;
+    reload_statistics(data_, *station);
     update_hodnot_okna_vahy();
-    send_station_display(rings_.tx_queue, selected_station);
+    send_station_display(rings_.tx_queue, *station);
 }
 
 // --- menu ---

@@ -3,6 +3,7 @@
 
 #include "console/link_supervisor.h"
 #include "link/message_queue.h"
+#include "stations/production_line.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
 
@@ -23,6 +24,7 @@ namespace quilm {
 
 class TData_modul;
 class drop_down_combo;
+struct program_settings;
 class graph_range_edits;
 class number_edit;
 class trend_chart;
@@ -37,19 +39,21 @@ struct other_windows {
 };
 
 // The main window: the scale buttons, the panel of the selected station with its session
-// inputs, figures and trend graph, the menu and the status bar. It is the view of the station
-// logic; its link supervisor opens the adapter link and runs the receive tick and the
-// communication tick. The rings belong to the caller and outlive the window.
+// inputs, figures and trend graph, the menu and the status bar. It owns the line's stations and
+// the selection, and is the view of the station logic; its link supervisor opens the adapter
+// link and runs the receive tick and the communication tick. The settings and the rings belong
+// to the caller and outlive the window.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
-    TForm1(TData_modul& data, message_rings& rings, QWidget* parent = nullptr);
+    TForm1(TData_modul& data, program_settings& settings, message_rings& rings,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The start-up sequence once ini_folder and program_number are read: prepares the graph,
-    // loads the stations and shows their buttons, and opens the adapter link. False when the
-    // program's settings row cannot be read: the operator has been told, nothing further is
-    // done, and start-up must end.
+    // The start-up sequence once the settings' ini_folder and program_number are read: prepares
+    // the graph, loads the program's settings and the stations and shows their buttons, and
+    // opens the adapter link. False when the program's settings row cannot be read: the
+    // operator has been told, nothing further is done, and start-up must end.
     bool FormCreate();
     void set_other_windows(const other_windows& windows) { windows_ = windows; }
 
@@ -70,6 +74,8 @@ public:
 
     // The adapter link with the "Restart" command and both timers.
     link_supervisor& supervisor() { return supervisor_; }
+    // The stations and the selection.
+    production_line& line() { return line_; }
 
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
@@ -163,8 +169,10 @@ private:
     QAction* vorbaprotokolu1 = nullptr;
 
     TData_modul& data_;
+    program_settings& settings_;
     message_rings& rings_;
-    link_supervisor supervisor_;
+    production_line line_;
+    link_supervisor supervisor_; // after the line: its ticks work on the stations
     other_windows windows_;
 };
 

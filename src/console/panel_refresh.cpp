@@ -7,7 +7,6 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/number_edit.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -39,9 +38,10 @@ void TForm1::set_inputs_enabled(bool stopped) {
 }
 
 void TForm1::update_okna_vahy() {
-    if (!is_station_index(selected_station))
+    const vaha* selected = line_.selected();
+    if (!selected)
         return;
-    const vaha& station = stations[selected_station];
+    const vaha& station = *selected;
     if (station.weigh_type == type_continuous)
         RadioButton1->setChecked(true);
     else if (station.weigh_type == type_first_sample || station.weigh_type == type_second_sample)
@@ -65,9 +65,10 @@ void TForm1::update_okna_vahy() {
 }
 
 void TForm1::update_hodnot_okna_vahy() {
-    if (!is_station_index(selected_station))
+    vaha* selected = line_.selected();
+    if (!selected)
         return;
-    vaha& station = stations[selected_station];
+    vaha& station = *selected;
     if (station.running) {
         Label12->setText(format_short_grams(station.qn));
         Label13->setText(format_short_grams(station.tare));

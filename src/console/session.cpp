@@ -4,7 +4,7 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
@@ -109,8 +109,8 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now) {
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
     if (any_input_empty(inputs))
         return start_outcome::inputs_missing;
 
@@ -120,7 +120,6 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
         return start_outcome::selection_missing;
 
-    vaha& station = stations[station_index];
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
     const bool continued = header.record_count() > 0;
@@ -146,7 +145,7 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.max_net = station.qn;
     set_limits(station);
     station.weigh_type = type_continuous;
-    reload_statistics(data, station_index);
+    reload_statistics(data, station);
     set_continuous_texts(station);
     station.acceptance_lot = inputs.acceptance_lot;
     set_acceptance_plan(station);

@@ -8,7 +8,6 @@
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QDateTime>
@@ -34,14 +33,15 @@ void TForm1::final_refresh() {
     update_okna_vahy();
     update_hodnot_okna_vahy();
     update_graf_z_DB();
-    refresh_terminals(*this, rings_.tx_queue);
+    refresh_terminals(*this, line_, rings_.tx_queue);
 }
 
 void TForm1::BitBtn1Click() {
-    if (!is_station_index(selected_station))
+    vaha* selected = line_.selected();
+    if (!selected)
         return;
-    const std::int32_t index = selected_station;
-    if (stations[index].running) {
+    vaha& station = *selected;
+    if (station.running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
     } else {
@@ -55,7 +55,7 @@ void TForm1::BitBtn1Click() {
             .batch_size = PBNumEdit6->whole_value(),
             .acceptance_lot = PBNumEdit1->whole_value(),
         };
-        switch (start_session(data_, index, inputs, QDateTime::currentDateTime())) {
+        switch (start_session(data_, station, inputs, QDateTime::currentDateTime())) {
         case start_outcome::started:
             final_refresh();
             return;
@@ -73,7 +73,7 @@ void TForm1::BitBtn1Click() {
             break;
         }
     }
-    reset_session(stations[index]);
+    reset_session(station);
     clear_session_inputs();
     final_refresh();
 }

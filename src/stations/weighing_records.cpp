@@ -3,7 +3,7 @@
 
 #include "db/data_modul.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 
 #include <QDateTime>
 
@@ -74,8 +74,7 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, std::int32_t station_index) {
-    const vaha& s = stations[station_index];
+void store_weighing(TData_modul& data, const vaha& s) {
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
@@ -93,14 +92,12 @@ void store_weighing(TData_modul& data, std::int32_t station_index) {
     insert.execute();
 }
 
-void update_statistics(std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void update_statistics(vaha& s) {
     count_weighing(s, s.weigh_type, s.net);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 
-void reload_statistics(TData_modul& data, std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void reload_statistics(TData_modul& data, vaha& s) {
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
     rows.set_sql(data.stored_rows(session_row_columns, session_row_condition));
     rows.bind(QStringLiteral("reference"), s.reference);

@@ -7,7 +7,6 @@
 #include "fake_adapter.h"
 
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QLocale>
@@ -90,7 +89,7 @@ void communication_test::missing_port_is_reported() {
 
     fake_adapter adapter;
     line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
-    com_port_name = QString::fromStdString(adapter.device());
+    line.settings().com_port_name = QString::fromStdString(adapter.device());
     supervisor.Restart1Click();
     QVERIFY(supervisor.link_running());
     QCOMPARE(form.status_text(0), port_connected);
@@ -113,7 +112,7 @@ void communication_test::silent_terminal_after_six_ticks() {
 
     // One message from the terminal, and the next tick counts it as answering again.
     adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].missed_polls == 0));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].missed_polls == 0));
     line.supervisor().Timer2Timer();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
 }
@@ -125,7 +124,7 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
     line.start_window();
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
 
     for (const char* reading : {"    0.00", "  520.00", "  519.00", "    0.00"})
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
@@ -150,13 +149,13 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     line.start_session(QStringLiteral("L-1"));
 
     adapter.send(encode_can_frame(reading_from_terminal(4, "  700.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].signal_on));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].signal_on));
     QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
 
     // The tick returns at once; the signal goes off a moment later, not inside the tick.
     line.supervisor().Timer2Timer();
-    QVERIFY(stations[0].signal_on);
-    QTRY_VERIFY(!stations[0].signal_on);
+    QVERIFY(line.stations()[0].signal_on);
+    QTRY_VERIFY(!line.stations()[0].signal_on);
     QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 
     // Nothing is left to switch off at the next tick.

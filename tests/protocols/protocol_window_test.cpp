@@ -2,8 +2,8 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
-#include "../stations/lower_limit_cases.h"
 #include "../process_locale.h"
+#include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -11,7 +11,6 @@
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 #include <QCheckBox>
@@ -543,10 +542,7 @@ void test_protocol_window::print_button_runs_the_installed_export() {
 // A session stored by the station logic itself: the protocol's figures recomputed from the
 // database must agree with the figures the station kept while weighing.
 void test_protocol_window::station_stored_session_agrees_with_the_running_figures() {
-    reset_station_state();
-    stations.resize(1);
-    station_count = 1;
-    vaha& station = stations[0];
+    vaha station;
     station.reference = QStringLiteral("KONZOLE-1");
     station.qn = 500;
     station.tare = 12;
@@ -560,8 +556,8 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
         station.regulation_mark = mark;
         station.net = net;
         station.brutto = net + station.tare;
-        store_weighing(*data, 0);
-        update_statistics(0);
+        store_weighing(*data, station);
+        update_statistics(station);
     };
     for (double net : {500.2, 498.7, 503.1, 470.0, 501.45, 499.99}) {
         weigh(type_continuous, net, net > 503 ? 1 : 0);
@@ -584,7 +580,6 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     QCOMPARE(e.results.plus_corrections, 1);
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{6});
-    reset_station_state();
 }
 
 void test_protocol_window::packages_under_the_lower_limit_data() {

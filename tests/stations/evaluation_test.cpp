@@ -10,7 +10,6 @@
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
@@ -34,10 +33,10 @@ class Evaluation : public station_test {
 protected:
     void SetUp() override {
         station_test::SetUp();
-        beep_al1 = al1;
-        beep_al2 = al2;
-        beep_al3 = al3;
-        beep_ok = ok;
+        settings.beep_al1 = al1;
+        settings.beep_al2 = al2;
+        settings.beep_al3 = al3;
+        settings.beep_ok = ok;
         vaha s;
         s.can_id = terminal;
         s.scale_number = 3;
@@ -48,18 +47,17 @@ protected:
         s.key_samples = 20;
         s.key_add = 21;
         s.key_remove = 22;
-        stations = {s};
-        station_count = 1;
+        line.stations = {s};
         start_session(QStringLiteral("R-2026"));
     }
 
     // What the session start does with the station record.
     void start_session(const QString& reference) {
-        vaha& s = stations[0];
+        vaha& s = line.stations[0];
         s.reference = reference;
         set_product(500, 20, 15);
         s.weigh_type = type_continuous;
-        reload_statistics(*data, 0);
+        reload_statistics(*data, line.stations[0]);
         set_continuous_texts(s);
         s.acceptance_lot = 250; // first sample 30 (c 1, r 3), second 30
         set_acceptance_plan(s);
@@ -68,7 +66,7 @@ protected:
 
     // The product's values and the thresholds the session start derives from them.
     void set_product(double qn, double tare, double pzo) {
-        vaha& s = stations[0];
+        vaha& s = line.stations[0];
         s.qn = qn;
         s.tare = tare;
         s.pzo = pzo;
@@ -87,7 +85,7 @@ protected:
         return take_sent_commands();
     }
 
-    vaha& station() { return stations[0]; }
+    vaha& station() { return line.stations[0]; }
 
     // The refreshes asked of the main window, without the event processing of each tick (how
     // many ticks the readings took depends on the tick's time budget).
@@ -164,7 +162,7 @@ TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
 
     // The rebuild from the stored row counts the same.
     station().cont_under = 0;
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_under, c.counted_under);
 }
 
@@ -405,12 +403,11 @@ TEST_F(Evaluation, RegulationMarkWaitsForTheNextContinuousWeighing) {
 TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
     vaha other = station();
     other.can_id = terminal + 1;
-    stations.push_back(other);
-    station_count = 2;
+    line.stations.push_back(other);
     receive_reading(terminal + 1, 510);
     run_ticks();
     EXPECT_EQ(window_refreshes(), QStringList({"values"}));
-    EXPECT_EQ(stations[1].cont_count, 1);
+    EXPECT_EQ(line.stations[1].cont_count, 1);
     EXPECT_EQ(station().cont_count, 0);
 }
 

@@ -3,7 +3,6 @@
 
 #include "db/database_error.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 namespace quilm {
@@ -18,22 +17,21 @@ protected:
         s.qn = 500;
         s.pzo = 15;
         s.mean_net = s.min_net = s.max_net = s.qn;
-        stations = {s};
-        station_count = 1;
+        line.stations = {s};
     }
 
-    vaha& station() { return stations[0]; }
+    vaha& station() { return line.stations[0]; }
 
     // Stores and counts one weighing as the evaluation does.
     void weighing(std::int32_t type, double net) {
         station().weigh_type = type;
         station().net = net;
         station().brutto = net + 20;
-        store_weighing(*data, 0);
+        store_weighing(*data, line.stations[0]);
         if (type == type_continuous) {
             station().regulation_mark = 0;
         }
-        update_statistics(0);
+        update_statistics(line.stations[0]);
     }
 
     // The session counters as a session start finds them before the rebuild.
@@ -49,7 +47,7 @@ protected:
 };
 
 TEST_F(WeighingRecords, FirstContinuousRowOfANewReference) {
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     weighing(type_continuous, 490);
     const std::vector<stored_row> rows = stored_rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -78,7 +76,7 @@ TEST_P(RowOrdinals, CountWeighingsOfTheSameTypeAndMarkOnlyContinuousRows) {
     station().samples[1].taken = 7;
     station().regulation_mark = -1;
     station().weigh_type = GetParam().type;
-    store_weighing(*data, 0);
+    store_weighing(*data, line.stations[0]);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(stored_rows()[0].typ, GetParam().type);
     EXPECT_EQ(stored_rows()[0].cislo, GetParam().expected_cislo);
@@ -104,7 +102,7 @@ TEST_F(WeighingRecords, NumbersAreStoredToTwoDecimals) {
     station().brutto = 143.454;
     station().mean_net = 500.005;
     station().mean_dev = 0.004;
-    store_weighing(*data, 0);
+    store_weighing(*data, line.stations[0]);
     const stored_row row = stored_rows().at(0);
     EXPECT_DOUBLE_EQ(row.netto, 123.46);
     EXPECT_DOUBLE_EQ(row.brutto, 143.45);
@@ -132,7 +130,7 @@ TEST_F(WeighingRecords, OnlyNetStrictlyBelowTheLowerLimitCountsUnder) {
 }
 
 TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     weighing(type_continuous, 490);
     weighing(type_continuous, 484.5);
     weighing(type_first_sample, 470);
@@ -143,7 +141,7 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
 
     clear_counters();
     station().first_weighing_time = 0;
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     const vaha& rebuilt = station();
     EXPECT_EQ(rebuilt.cont_count, 3);
     EXPECT_EQ(rebuilt.cont_under, 1);
@@ -164,7 +162,7 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
 // with a compensated sum, 2963.99. The rebuild must give the running figures bit for bit, or
 // the next package after a restart could be answered with the other beep.
 TEST_F(WeighingRecords, RebuildSumsInTheOrderTheRowsWereStored) {
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     const double nets[] = {492.95, 486.03, 506.04, 482.9, 501.44, 494.63};
     for (double net : nets) {
         weighing(type_continuous, net);
@@ -179,7 +177,7 @@ TEST_F(WeighingRecords, RebuildSumsInTheOrderTheRowsWereStored) {
     ASSERT_EQ(counted.sum_net, 2963.9900000000002);
 
     clear_counters();
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_count, 6);
     EXPECT_EQ(station().sum_net, counted.sum_net);
     EXPECT_EQ(station().mean_net, counted.mean_net);
@@ -191,7 +189,7 @@ TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
         weighing(type_continuous, 500 + i);
     }
     clear_counters();
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_count, 10);
     weighing(type_continuous, 501);
     EXPECT_EQ(stored_rows().back().cislo, 10);
@@ -203,7 +201,7 @@ TEST_F(WeighingRecords, RebuildOfAcceptanceRowsKeepsTheMean) {
     clear_counters();
     station().mean_net = 499;
     station().mean_dev = -1;
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_count, 0);
     EXPECT_DOUBLE_EQ(station().mean_net, 499);
     EXPECT_DOUBLE_EQ(station().mean_dev, -1);
@@ -215,7 +213,7 @@ TEST_F(WeighingRecords, RebuildWithoutRowsOnlyStartsTheClock) {
     station().cont_count = 4;
     station().elapsed = 0.5;
     const double before = now_as_days();
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_GE(station().first_weighing_time, before);
     EXPECT_LE(station().first_weighing_time, now_as_days());
     EXPECT_EQ(station().cont_count, 4);
@@ -226,7 +224,7 @@ TEST_F(WeighingRecords, RebuildJudgesAgainstTheCurrentProduct) {
     weighing(type_continuous, 490);
     clear_counters();
     station().pzo = 5; // lower limit now 495
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_under, 1);
 }
 
@@ -242,7 +240,7 @@ TEST_F(WeighingRecords, AReferenceWithApostrophesIsStoredFoundAndRebuilt) {
     EXPECT_EQ(stored_rows()[1].reference, tricky);
 
     clear_counters();
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().cont_count, 2);
     EXPECT_DOUBLE_EQ(station().mean_net, 500);
     EXPECT_DOUBLE_EQ(station().min_net, 490);
@@ -251,8 +249,8 @@ TEST_F(WeighingRecords, AReferenceWithApostrophesIsStoredFoundAndRebuilt) {
 TEST_F(WeighingRecords, AFailedInsertRaisesAndCountsNothing) {
     sql(QStringLiteral("drop table vazeni"));
     station().net = 490;
-    EXPECT_THROW(store_weighing(*data, 0), database_error);
-    EXPECT_THROW(reload_statistics(*data, 0), database_error);
+    EXPECT_THROW(store_weighing(*data, line.stations[0]), database_error);
+    EXPECT_THROW(reload_statistics(*data, line.stations[0]), database_error);
 }
 
 TEST(FormatDatumCas, WritesNumbersWithoutLeadingZeros) {
