@@ -27,11 +27,19 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
                      production_line& line, message_ring& tx_queue, std::int32_t station_index,
                      double grams);
 
+// A session starts with the pan in an unknown state; its first weighing waits until a reading
+// inside the zero band has shown the scale empty.
+void await_empty_scale(vaha& station);
+
 // The answer to a taken weighing: beeps, then both display lines.
 void show_result(message_ring& tx_queue, const program_settings& settings, vaha& s);
 
 // Rebuilds both display texts from the weighing type and the counters (turning a first sample
 // that calls for the second one into type 2) and sends them.
 void send_station_display(message_ring& tx_queue, vaha& s);
+
+// Tells the terminal that the switch to the acceptance samples was refused because the lot size
+// selects no sampling plan.
+void send_acceptance_refused(message_ring& tx_queue, vaha& s);
 
 } // namespace quilm
