@@ -67,7 +67,7 @@ production_line fourteen_stations() {
         s.qn = 500;
         s.tare = 20;
         s.pzo = 15;
-        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = -2;
         s.zero_high = 2;
         s.range_low = 455;
@@ -126,7 +126,7 @@ void weighing(benchmark::State& state, storage kind) {
         receive(rings.rx_queue, 1, code_weight, "  510.00");
         runner.tick(*data, view, rings);
     }
-    if (runner.line.stations[0].cont_count != static_cast<int>(state.iterations())) {
+    if (runner.line.stations[0].statistics.cont_count != static_cast<int>(state.iterations())) {
         state.SkipWithError("a weighing was not stored");
     }
 }
@@ -204,7 +204,7 @@ void rebuild(benchmark::State& state) {
     for (auto _ : state) {
         reload_statistics(sessions, s);
     }
-    if (s.cont_count + s.samples[0].taken != expected_rows) {
+    if (s.statistics.cont_count + s.samples[0].taken != expected_rows) {
         state.SkipWithError("the rebuild did not see every row of the session");
     }
 }

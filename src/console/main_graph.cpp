@@ -64,9 +64,9 @@ void TForm1::update_graf_bez_DB() {
     vaha& station = *selected;
     if (!station.running || station.weigh_type != type_continuous)
         return;
-    const double n = station.cont_count;
+    const double n = station.statistics.cont_count;
     Graf_1->add_point(qn_series, n, station.qn);
-    Graf_1->add_point(trend_series, n, station.mean_net);
+    Graf_1->add_point(trend_series, n, station.statistics.mean_net);
     station.graph_max = std::max(station.graph_max, station.net);
     station.graph_min = std::min(station.graph_min, station.net);
     Graf_1->add_point(net_series, n, station.net);

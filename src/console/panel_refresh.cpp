@@ -74,13 +74,13 @@ void TForm1::update_hodnot_okna_vahy() {
         Label12->setText(format_short_grams(station.qn));
         Label13->setText(format_short_grams(station.tare));
         Label14->setText(format_short_grams(station.pzo));
-        Label15->setText(QString::number(station.cont_count));
-        Label16->setText(format_grams(station.mean_net));
-        Label22->setText(format_grams(station.mean_dev));
-        Label17->setText(QString::number(station.cont_under));
+        Label15->setText(QString::number(station.statistics.cont_count));
+        Label16->setText(format_grams(station.statistics.mean_net));
+        Label22->setText(format_grams(station.statistics.mean_dev));
+        Label17->setText(QString::number(station.statistics.cont_under));
         Label18->setText(format_duration(station.elapsed));
-        Label45->setText(format_grams(station.min_net));
-        Label46->setText(format_grams(station.max_net));
+        Label45->setText(format_grams(station.statistics.min_net));
+        Label46->setText(format_grams(station.statistics.max_net));
 
         // The panel is where a first sample that calls for the second one moves on to it.
         const std::int32_t sample_number = current_sample_number(station);

@@ -145,9 +145,7 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     station.batch = inputs.batch;
     station.batch_size = inputs.batch_size;
     // Until the first weighing arrives the statistics stand at the nominal quantity.
-    station.mean_net = station.qn;
-    station.min_net = station.qn;
-    station.max_net = station.qn;
+    station.statistics = running_statistics::at_nominal(station.qn);
     set_limits(station);
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
@@ -184,14 +182,8 @@ void reset_session(vaha& station) {
     station.shift = 0;
     station.reference.clear();
     station.samples = {};
-    station.sum_net = 0;
-    station.cont_count = 0;
-    station.cont_under = 0;
-    station.mean_net = 0;
-    station.mean_dev = 0;
+    station.statistics = {};
     station.elapsed = 0;
-    station.min_net = 0;
-    station.max_net = 0;
     station.running = false;
 }
 

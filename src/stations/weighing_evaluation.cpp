@@ -121,7 +121,7 @@ void show_result(message_ring& tx_queue, const program_settings& settings, vaha&
         send_beep(tx_queue, settings.beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {
-        const bool mean_above_qn = s.mean_dev > 0;
+        const bool mean_above_qn = s.statistics.mean_dev > 0;
         send_beep(tx_queue,
                   mean_above_qn || s.weigh_type != type_continuous ? settings.beep_ok
                                                                    : settings.beep_al2,

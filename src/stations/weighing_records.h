@@ -27,8 +27,9 @@ void store_weighing(TData_modul& data, const vaha& s);
 void update_statistics(vaha& s);
 
 // Rebuilds the station's counters from all stored rows of its reference, judged against its
-// current Qn and PZO; database_error when the query fails. With no row only the time of the
-// first weighing is set (to now).
+// current Qn and PZO, to exactly the figures update_statistics counted: the extremes from every
+// row, the time of the first weighing from the first row stored. database_error when the query
+// fails. With no row only the time of the first weighing is set (to now).
 void reload_statistics(TData_modul& data, vaha& s);
 
 // A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.

@@ -100,7 +100,7 @@ void acceptance_lot_test::acceptance_is_refused_without_a_plan() {
     // The packages are weighed as continuous weighings.
     for (double reading : {0.0, 510.0, 0.0})
         line.weigh(reading);
-    QCOMPARE(line.stations()[0].cont_count, 1);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 1);
     QCOMPARE(line.stations()[0].samples[0].taken, 0);
 }
 

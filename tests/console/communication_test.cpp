@@ -171,13 +171,13 @@ void communication_test::package_left_on_the_pan_is_not_weighed_again_after_a_re
     // The terminal goes on reporting the package, in range and, once nudged, out of it.
     handle_readings(adapter, form, {"  520.00", "  520.00", "  700.00"});
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
-    QCOMPARE(line.stations()[0].cont_count, 1);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 1);
     QVERIFY(!line.stations()[0].signal_on);
 
     // Once the pan was seen empty, the next package is weighed.
     handle_readings(adapter, form, {"    0.00", "  519.00", "  519.00", "    0.00"});
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 2);
-    QCOMPARE(line.stations()[0].cont_count, 2);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 2);
     QCOMPARE(line.stations()[0].net, 499.0);
 }
 

@@ -113,10 +113,10 @@ void two_lines_test::sessions_of_two_lines_are_kept_apart() {
     QCOMPARE(header_program(*line_1, QStringLiteral("L2-0001")), QVariant(2));
     reload_statistics(*line_1, line_1_station);
     reload_statistics(*line_2, line_2_station);
-    QCOMPARE(line_1_station.cont_count, 3);
-    QCOMPARE(line_1_station.mean_net, 502.0);
-    QCOMPARE(line_2_station.cont_count, 2);
-    QCOMPARE(line_2_station.cont_under, 1);
+    QCOMPARE(line_1_station.statistics.cont_count, 3);
+    QCOMPARE(line_1_station.statistics.mean_net, 502.0);
+    QCOMPARE(line_2_station.statistics.cont_count, 2);
+    QCOMPARE(line_2_station.statistics.cont_under, 1);
 }
 
 void two_lines_test::a_reference_of_one_line_is_refused_on_the_other_data() {
@@ -141,7 +141,7 @@ void two_lines_test::a_reference_of_one_line_is_refused_on_the_other() {
     QCOMPARE(static_cast<int>(start(on_line_1 ? *line_1 : *line_2, station, reference)), outcome);
     QCOMPARE(station.running, on_line_1);
     if (on_line_1)
-        QCOMPARE(station.cont_count, 1);
+        QCOMPARE(station.statistics.cont_count, 1);
 }
 
 } // namespace quilm::testing

@@ -547,7 +547,7 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     station.qn = 500;
     station.tare = 12;
     station.pzo = 15;
-    station.mean_net = station.qn;
+    station.statistics.mean_net = station.qn;
     station.acceptance_lot = 300;
     set_acceptance_plan(station);
     station.running = true;
@@ -570,10 +570,10 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     compute("KONZOLE-1");
     const protocol_evaluation& e = window->evaluation();
     const vaha& evaluated = e.evaluated_session;
-    QCOMPARE(evaluated.cont_count, station.cont_count);
-    QCOMPARE(evaluated.cont_under, station.cont_under);
-    QVERIFY(std::abs(evaluated.mean_net - station.mean_net) < 1e-9);
-    QVERIFY(std::abs(evaluated.mean_dev - station.mean_dev) < 1e-9);
+    QCOMPARE(evaluated.statistics.cont_count, station.statistics.cont_count);
+    QCOMPARE(evaluated.statistics.cont_under, station.statistics.cont_under);
+    QVERIFY(std::abs(evaluated.statistics.mean_net - station.statistics.mean_net) < 1e-9);
+    QVERIFY(std::abs(evaluated.statistics.mean_dev - station.statistics.mean_dev) < 1e-9);
     QCOMPARE(evaluated.samples[0].taken, station.samples[0].taken);
     QCOMPARE(evaluated.samples[0].defects, station.samples[0].defects);
     QCOMPARE(evaluated.samples[0].size, station.samples[0].size);
@@ -599,7 +599,7 @@ void test_protocol_window::packages_under_the_lower_limit() {
     insert_weighing(*data, QStringLiteral("T1"), type_continuous, c.net);
     insert_weighing(*data, QStringLiteral("T1"), type_first_sample, c.net);
     compute("T1");
-    QCOMPARE(window->evaluation().evaluated_session.cont_under, c.counted_under);
+    QCOMPARE(window->evaluation().evaluated_session.statistics.cont_under, c.counted_under);
     QCOMPARE(window->evaluation().evaluated_session.samples[0].defects, c.counted_under);
     QCOMPARE(label("Label17"), QString::number(c.counted_under));
     QCOMPARE(label("Label30"), QString::number(c.counted_under));

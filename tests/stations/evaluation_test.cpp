@@ -71,7 +71,7 @@ protected:
         s.qn = qn;
         s.tare = tare;
         s.pzo = pzo;
-        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
         s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
         s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
@@ -123,8 +123,8 @@ TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
     };
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(station().weigh_state, state_ready);
-    EXPECT_EQ(station().cont_count, 1);
-    EXPECT_DOUBLE_EQ(station().mean_net, 490);
+    EXPECT_EQ(station().statistics.cont_count, 1);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 490);
     EXPECT_EQ(window_refreshes(), QStringList({"values", "graph"}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_EQ(sent, expected);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_DOUBLE_EQ(stored_rows()[0].netto, 485);
-    EXPECT_EQ(station().cont_under, 0);
+    EXPECT_EQ(station().statistics.cont_under, 0);
 }
 
 class LowerLimit : public Evaluation, public testing::WithParamInterface<test::lower_limit_case> {};
@@ -170,15 +170,15 @@ TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front() == beep_command(terminal, al1), c.answered_under);
     EXPECT_EQ(sent.back() == line_command(terminal, 2, pad("pod toleranci")), c.answered_under);
-    EXPECT_EQ(station().cont_under, c.counted_under);
+    EXPECT_EQ(station().statistics.cont_under, c.counted_under);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(stored_rows()[0].netto, c.net);
     EXPECT_EQ(station().net, c.net);
 
     // The rebuild from the stored row counts the same.
-    station().cont_under = 0;
+    station().statistics.cont_under = 0;
     reload_statistics(*data, line.stations[0]);
-    EXPECT_EQ(station().cont_under, c.counted_under);
+    EXPECT_EQ(station().statistics.cont_under, c.counted_under);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LowerLimit, testing::ValuesIn(test::lower_limit_cases));
@@ -275,7 +275,7 @@ TEST_F(Evaluation, FirstWeighingAboveQnIsAnsweredOk) {
         line_command(terminal, 2, pad("Odchylka:1,00g")),
     };
     EXPECT_EQ(sent, expected);
-    EXPECT_DOUBLE_EQ(station().mean_dev, 1);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, 1);
 }
 
 TEST_F(Evaluation, ReadingsOfAStoppedStationAreIgnored) {
@@ -422,8 +422,8 @@ TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
     receive_reading(terminal + 1, 510);
     run_ticks();
     EXPECT_EQ(window_refreshes(), QStringList({"values"}));
-    EXPECT_EQ(line.stations[1].cont_count, 1);
-    EXPECT_EQ(station().cont_count, 0);
+    EXPECT_EQ(line.stations[1].statistics.cont_count, 1);
+    EXPECT_EQ(station().statistics.cont_count, 0);
 }
 
 TEST(ContinuousTexts, TheCountKeepsAllItsDigitsOnTheDisplay) {
@@ -435,7 +435,7 @@ TEST(ContinuousTexts, TheCountKeepsAllItsDigitsOnTheDisplay) {
          {count_case{0, "Poc. vazeni:0"}, count_case{9999, "Poc. vazeni:9999"},
           count_case{10000, "Poc.vazeni:10000"}, count_case{123456, "Poc.vazeni123456"}}) {
         vaha v;
-        v.cont_count = c.count;
+        v.statistics.cont_count = c.count;
         set_continuous_texts(v);
         EXPECT_EQ(v.line1_text, QString::fromLatin1(c.line1)) << c.count;
     }

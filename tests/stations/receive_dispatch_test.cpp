@@ -302,7 +302,7 @@ TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_FALSE(view.errors[0].isEmpty());
     EXPECT_FALSE(poll_busy);
-    EXPECT_EQ(line.stations[0].cont_count, 0);
+    EXPECT_EQ(line.stations[0].statistics.cont_count, 0);
     EXPECT_EQ(rings.rx_queue.count(), 1);
     receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
     EXPECT_EQ(line.stations[0].regulation_mark, 1);
