@@ -4,7 +4,7 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
@@ -131,8 +131,8 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
 
 } // namespace
 
-session_begun begin_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now) {
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
     if (any_input_empty(inputs))
         return {.outcome = start_outcome::inputs_missing};
 
@@ -142,7 +142,6 @@ session_begun begin_session(TData_modul& data, std::int32_t station_index,
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
         return {.outcome = start_outcome::selection_missing};
 
-    vaha& station = stations[station_index];
     const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
@@ -168,9 +167,7 @@ session_begun begin_session(TData_modul& data, std::int32_t station_index,
     station.batch = inputs.batch;
     station.batch_size = inputs.batch_size;
     // Until the first weighing arrives the statistics stand at the nominal quantity.
-    station.mean_net = station.qn;
-    station.min_net = station.qn;
-    station.max_net = station.qn;
+    station.statistics = running_statistics::at_nominal(station.qn);
     set_limits(station);
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
@@ -194,12 +191,12 @@ void finish_session(vaha& station) {
     station.running = true;
 }
 
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now) {
-    const session_begun begun = begin_session(data, station_index, inputs, now);
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
+    const session_begun begun = begin_session(data, station, inputs, now);
     if (begun.outcome == start_outcome::started) {
-        reload_statistics(data, station_index);
-        finish_session(stations[station_index]);
+        reload_statistics(data, station);
+        finish_session(station);
     }
     return begun.outcome;
 }
@@ -219,14 +216,8 @@ void reset_session(vaha& station) {
     station.shift = 0;
     station.reference.clear();
     station.samples = {};
-    station.sum_net = 0;
-    station.cont_count = 0;
-    station.cont_under = 0;
-    station.mean_net = 0;
-    station.mean_dev = 0;
+    station.statistics = {};
     station.elapsed = 0;
-    station.min_net = 0;
-    station.max_net = 0;
     station.running = false;
 }
 

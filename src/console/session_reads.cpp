@@ -4,15 +4,12 @@
 
 #include "console/main_window.h"
 #include "console/session.h"
+#include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
-
-#include <QProgressBar>
-#include <QPushButton>
 
 namespace quilm {
 
@@ -22,8 +19,7 @@ bool TForm1::reading() const {
 
 // While a session's figures are read, START/STOP waits for them.
 void TForm1::show_reading() {
-    ReadProgress->setVisible(reading());
-    BitBtn1->setEnabled(!rebuild_reader_->busy());
+    GroupBox1->show_reading(reading(), rebuild_reader_->busy());
 }
 
 bool TForm1::hold_message(std::int32_t station_index, const can_message& message) {
@@ -38,10 +34,11 @@ bool TForm1::hold_message(std::int32_t station_index, const can_message& message
 void TForm1::rebuild_continued_session(std::int32_t station_index) {
     rebuilding_station_ = station_index;
     rebuild_reader_->start(
-        [started = stations[station_index]](reader_connection& reader,
-                                            const cancel_flag& cancelled) {
+        [started = line_.stations[station_index]](reader_connection& reader,
+                                                  const cancel_flag& cancelled) {
             vaha counted = started;
-            rebuild_statistics(counted, read_rebuild_rows(reader, counted.reference, cancelled));
+            count_session_totals(counted,
+                                 read_session_totals(reader, counted.reference, cancelled));
             return counted;
         },
         [this, station_index](vaha&& rebuilt) {
@@ -52,14 +49,14 @@ void TForm1::rebuild_continued_session(std::int32_t station_index) {
             rebuilding_station_ = -1;
             show_error(text);
             guarded([&] { hand_back_held_messages(); });
-            if (station_index == selected_station)
+            if (line_.is_selected(station_index))
                 update_okna_vahy();
         });
 }
 
 void TForm1::continued_session_rebuilt(std::int32_t station_index, const vaha& rebuilt) {
     rebuilding_station_ = -1;
-    vaha& station = stations[station_index];
+    vaha& station = line_.stations[station_index];
     take_statistics(station, rebuilt);
     finish_session(station);
     hand_back_held_messages();
@@ -72,7 +69,8 @@ void TForm1::hand_back_held_messages() {
     std::vector<can_message> held;
     held.swap(held_messages_);
     for (const can_message& message : held)
-        guarded([&] { dispatch_received(data_, *this, rings_.tx_queue, message); });
+        guarded(
+            [&] { dispatch_received(data_, *this, settings_, line_, rings_.tx_queue, message); });
 }
 
 } // namespace quilm

@@ -40,7 +40,7 @@ session_reading read_session(reader_connection& reader, const protocol_evaluatio
                   collect, cancelled);
     compute_weighing_statistics(reading.evaluation, reading.rows);
     const vaha& s = reading.evaluation.evaluated_session;
-    reading.trend = make_protocol_trend(s.qn, s.mean_net, reading.rows);
+    reading.trend = make_protocol_trend(s.qn, s.statistics.mean_net, reading.rows);
     return reading;
 }
 

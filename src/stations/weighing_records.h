@@ -25,29 +25,34 @@ struct vaha;
 // A net weight counts as under (nonconforming) when it is strictly below Qn - PZO.
 
 // Writes the row of the station's last weighing; database_error when the insert fails.
-void store_weighing(TData_modul& data, std::int32_t station_index);
+void store_weighing(TData_modul& data, const vaha& s);
 
 // Counts the weighing just stored (the station's net) into the station's statistics.
-void update_statistics(std::int32_t station_index);
+void update_statistics(vaha& s);
 
 // Rebuilds the station's counters from all stored rows of its reference, judged against its
-// current Qn and PZO; database_error when the query fails. With no row only the time of the
-// first weighing is set (to now).
-void reload_statistics(TData_modul& data, std::int32_t station_index);
+// current Qn and PZO, to exactly the figures update_statistics counted: the extremes from every
+// row, the time of the first weighing from the first row stored. database_error when the query
+// fails. With no row only the time of the first weighing is set (to now).
+void reload_statistics(TData_modul& data, vaha& s);
 
-// The same rebuild in two halves, for a long session read in a worker: its rows, read on a
-// reader connection (only the columns the rebuild counts, streamed), then counted into a copy
-// of the station, whose statistics take_statistics hands to the station itself.
-struct rebuild_row {
+// The same rebuild in two halves, for a long session read in a worker: what it reads, read on
+// a reader connection, then counted into a copy of the station, whose statistics
+// take_statistics hands to the station itself.
+struct stored_nets {
     std::int32_t type = 0;
     double net = 0;
-    double time = 0; // day count
+    std::int32_t count = 0; // weighings of this type with this net
 };
-std::vector<rebuild_row> read_rebuild_rows(reader_connection& reader, const QString& reference,
-                                           const cancel_flag& cancelled);
-void rebuild_statistics(vaha& s, const std::vector<rebuild_row>& rows);
-// Copies the session statistics (counts, sums, extremes, mean, samples' taken and defects, time
-// of the first weighing and total time) and nothing else.
+struct session_totals {
+    std::vector<stored_nets> nets;
+    double first_time = 0; // Datum_cas of the first row stored; unused without rows
+};
+session_totals read_session_totals(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled);
+void count_session_totals(vaha& s, const session_totals& totals);
+// Copies the session's statistics, the samples' taken and defects, the time of the first
+// weighing and the total time, and nothing else.
 void take_statistics(vaha& to, const vaha& from);
 
 // The stored time of a row as a day count: read straight from the text where the engine hands

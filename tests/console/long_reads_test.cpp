@@ -8,7 +8,6 @@
 #include "graphs/trend_chart.h"
 #include "protocols/protocol_window.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QLabel>
@@ -54,7 +53,9 @@ void put_package(console_fixture& line, std::int32_t terminal, const char* gross
 
 // One tick of the receive timer, as the link would run it.
 void tick(console_fixture& line) {
-    receive_tick(line.data(), line.form(), line.rings());
+    bool tick_running = false;
+    receive_tick(line.data(), line.form(), line.settings(), line.form().line(), line.rings(),
+                 tick_running);
 }
 
 int beeps_to(const std::vector<can_message>& sent, std::int32_t terminal) {
@@ -82,7 +83,7 @@ void long_reads_test::continued_session_runs_with_its_figures_and_loses_no_messa
     line.fill_inputs(0, QStringLiteral("Mouka"), QStringLiteral("Novák"), stored_reference,
                      QStringLiteral("S-1"), 100);
     line.control<QPushButton>("BitBtn1")->click();
-    QVERIFY(!stations[0].running);
+    QVERIFY(!line.stations()[0].running);
     QVERIFY(line.form().reading());
     QVERIFY(!line.control<QPushButton>("BitBtn1")->isEnabled());
     QVERIFY(line.control<QProgressBar>("ReadProgress")->isVisibleTo(&line.form()));
@@ -93,10 +94,10 @@ void long_reads_test::continued_session_runs_with_its_figures_and_loses_no_messa
     line.wait_for_reads();
     tick(line);
 
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
     QVERIFY(line.control<QPushButton>("BitBtn1")->isEnabled());
     QVERIFY(!line.control<QProgressBar>("ReadProgress")->isVisibleTo(&line.form()));
-    QCOMPARE(stations[0].cont_count, long_session + 3);
+    QCOMPARE(line.stations()[0].statistics.cont_count, long_session + 3);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), long_session + 3);
     // Numbered after the stored weighings: counted on the session's figures.
     query_dataset& last = line.data().Obecne_dotazy;
@@ -166,7 +167,7 @@ void long_reads_test::long_protocols_evaluation_during_weighing_loses_nothing() 
     QVERIFY(packages > 0);
     // Every package put while the evaluation read was answered within its own tick.
     QCOMPARE(answered_while_reading, packages);
-    QCOMPARE(stations[0].cont_count, packages);
+    QCOMPARE(line.stations()[0].statistics.cont_count, packages);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), long_session + packages);
     QCOMPARE(line.rings().rx_queue.count(), 0);
     QCOMPARE(protocols.findChild<QLabel*>(QStringLiteral("Label15"))->text(),
