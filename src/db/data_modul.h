@@ -56,7 +56,6 @@ public:
     query_dataset Obecne_dotazy;
     query_dataset Dotazy_vypoctu_vazeni;
     command_dataset ulozeni_hmotnosti;
-    query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
 
     // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
