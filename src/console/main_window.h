@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/spool_supervisor.h"
 #include "link/message_queue.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
@@ -39,7 +40,8 @@ struct other_windows {
 // The main window: the scale buttons, the panel of the selected station with its session
 // inputs, figures and trend graph, the menu and the status bar. It is the view of the station
 // logic; its link supervisor opens the adapter link and runs the receive tick and the
-// communication tick. The rings belong to the caller and outlive the window.
+// communication tick, and its spool supervisor stores the weighings the database refused. The
+// rings belong to the caller and outlive the window.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
@@ -70,6 +72,8 @@ public:
 
     // The adapter link with the "Restart" command and both timers.
     link_supervisor& supervisor() { return supervisor_; }
+    // The weighings waiting in the spool for the database.
+    spool_supervisor& spool_watch() { return spool_supervisor_; }
 
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
@@ -151,7 +155,7 @@ private:
     graph_range_edits* graph_range_ = nullptr; // PBNumEdit2 to PBNumEdit5 and "OK" (Button2)
 
     // Status bar panels
-    std::array<QLabel*, 5> status_panels_{};
+    std::array<QLabel*, 6> status_panels_{};
 
     // Menu
     QAction* Soubor1 = nullptr;
@@ -165,6 +169,7 @@ private:
     TData_modul& data_;
     message_rings& rings_;
     link_supervisor supervisor_;
+    spool_supervisor spool_supervisor_;
     other_windows windows_;
 };
 

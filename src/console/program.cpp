@@ -75,6 +75,8 @@ int run_on_initialisation_file() {
     const auto data = open_data_module(ini_folder, program_number);
     if (!data)
         return start_up_failed;
+    // Weighings a killed run left in the spool go into the database before any new one.
+    attach_weighing_spool(*data, ini_folder);
     return run_windows(*data);
 }
 

@@ -46,13 +46,13 @@ double parse_weight(const can_message& m, std::int32_t station_index, station_vi
 void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
                        const can_message& rx_message);
 
-// The receive tick, run while the link is open: does nothing while a tick is already running
-// (an event processed inside a tick may start another one). Otherwise handles every message
-// waiting in the receive ring until it is empty or the tick's budget is used up, writes "RX - "
-// and the count still waiting when there was anything to do, lets pending events run, and
-// writes "TX - " and the transmit ring's count. An error stops the tick; it is shown through
-// the view's error display after the guard is released, and the next tick goes on with the
-// next message.
+// The receive tick, run while the link is open: does nothing while a tick is already running.
+// Otherwise handles every message waiting in the receive ring until it is empty or the tick's
+// budget is used up, writes "RX - " and the count still waiting when there was anything to do,
+// and writes "TX - " and the transmit ring's count. It lets no other event run meanwhile: a box
+// opened inside the tick would hold the line until the operator answers it, and the window gets
+// its turn when the budget is spent. An error stops the tick; it is shown through the view's
+// error display after the guard is released, and the next tick goes on with the next message.
 void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
                   std::chrono::nanoseconds budget = receive_tick_budget);
 

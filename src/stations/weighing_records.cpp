@@ -3,11 +3,13 @@
 
 #include "db/data_modul.h"
 #include "stations/formats.h"
+#include "stations/spooled_store.h"
 #include "stations/station_state.h"
 
 #include <QDateTime>
 
 #include <charconv>
+#include <vector>
 
 namespace quilm {
 namespace {
@@ -74,23 +76,39 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, std::int32_t station_index) {
-    const vaha& s = stations[station_index];
+weighing_row weighing_row_of(const vaha& s) {
+    return weighing_row{
+        .cislo_vazeni = weighings_before(s),
+        .reference = s.reference,
+        .typ_vazeni = s.weigh_type,
+        .netto = round_to_cents(s.net),
+        .brutto = round_to_cents(s.brutto),
+        .datum_cas = this_minute(),
+        .prumer_vazeni = round_to_cents(s.mean_net),
+        .odchylka_prumeru = round_to_cents(s.mean_dev),
+        .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
+    };
+}
+
+void store_row(TData_modul& data, const weighing_row& row) {
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    insert.bind(QStringLiteral("cislo"), weighings_before(s));
-    insert.bind(QStringLiteral("reference"), s.reference);
-    insert.bind(QStringLiteral("typ"), s.weigh_type);
-    insert.bind(QStringLiteral("netto"), round_to_cents(s.net));
-    insert.bind(QStringLiteral("brutto"), round_to_cents(s.brutto));
-    insert.bind(QStringLiteral("datum_cas"), this_minute());
-    insert.bind(QStringLiteral("prumer"), round_to_cents(s.mean_net));
-    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.mean_dev));
-    insert.bind(QStringLiteral("regulace"),
-                s.weigh_type == type_continuous ? s.regulation_mark : 0);
+    insert.bind(QStringLiteral("cislo"), row.cislo_vazeni);
+    insert.bind(QStringLiteral("reference"), row.reference);
+    insert.bind(QStringLiteral("typ"), row.typ_vazeni);
+    insert.bind(QStringLiteral("netto"), row.netto);
+    insert.bind(QStringLiteral("brutto"), row.brutto);
+    insert.bind(QStringLiteral("datum_cas"), row.datum_cas);
+    insert.bind(QStringLiteral("prumer"), row.prumer_vazeni);
+    insert.bind(QStringLiteral("odchylka"), row.odchylka_prumeru);
+    insert.bind(QStringLiteral("regulace"), row.regulacni_zaznam);
     insert.execute();
+}
+
+void store_weighing(TData_modul& data, std::int32_t station_index) {
+    store_or_spool(data, weighing_row_of(stations[station_index]));
 }
 
 void update_statistics(std::int32_t station_index) {
@@ -105,24 +123,41 @@ void reload_statistics(TData_modul& data, std::int32_t station_index) {
     rows.set_sql(select_session_rows + data.insertion_order());
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
-    if (rows.record_count() == 0) {
+    std::vector<const weighing_row*> spooled;
+    if (const weighing_spool* spool = data.spool()) {
+        for (const weighing_row& row : spool->rows()) {
+            if (row.reference == s.reference) {
+                spooled.push_back(&row);
+            }
+        }
+    }
+    if (rows.record_count() == 0 && spooled.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
     const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
     const int net_column = rows.column(QStringLiteral("Netto"));
     rows.first();
-    s.first_weighing_time =
-        days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
-    s.min_net = s.max_net = rows.value(net_column).toDouble();
+    if (!rows.eof()) {
+        s.first_weighing_time =
+            days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
+        s.min_net = s.max_net = rows.value(net_column).toDouble();
+    } else {
+        s.first_weighing_time = days_from_date_time(spooled.front()->datum_cas);
+        s.min_net = s.max_net = spooled.front()->netto;
+    }
     s.cont_count = s.cont_under = 0;
     s.sum_net = 0;
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
-    // With no continuous row the mean and its deviation keep their values.
+    // With no continuous row the mean and its deviation keep their values. The spooled rows
+    // were taken after every stored one of the reference.
     for (; !rows.eof(); rows.next()) {
         count_weighing(s, rows.value(type_column).toInt(), rows.value(net_column).toDouble());
+    }
+    for (const weighing_row* row : spooled) {
+        count_weighing(s, row->typ_vazeni, row->netto);
     }
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
