@@ -15,9 +15,9 @@ struct weighing_row {
     std::int32_t cislo_vazeni = 0; // weighings of the same type counted for the reference before
     QString reference;
     std::int32_t typ_vazeni = 0;
-    double netto = 0;  // rounded to two decimals
-    double brutto = 0; // rounded to two decimals
-    QDateTime datum_cas; // local time of the weighing, to the whole minute
+    double netto = 0;            // rounded to two decimals
+    double brutto = 0;           // rounded to two decimals
+    QDateTime datum_cas;         // local time of the weighing, to the whole minute
     double prumer_vazeni = 0;    // the running mean before this weighing, two decimals
     double odchylka_prumeru = 0; // its deviation from Qn, two decimals
     std::int32_t regulacni_zaznam = 0;

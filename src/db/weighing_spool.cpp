@@ -173,7 +173,8 @@ void weighing_spool::reserve(std::int64_t file_size) {
     }
     const std::vector<char> zeros(1 << 20, 0);
     for (std::int64_t at = file_size; at < size;) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(zeros.size(), size - at));
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::int64_t>(zeros.size(), size - at));
         const ssize_t written = ::pwrite(fd_, zeros.data(), chunk, at);
         if (written <= 0) {
             fail(QStringLiteral("nelze vyhradit místo na disku"));
@@ -193,8 +194,8 @@ void weighing_spool::read_header() {
             continue;
         }
         const bool valid = std::memcmp(h.magic, header_magic, sizeof header_magic) == 0 &&
-                           h.version == header_version && h.crc == header_crc(h) &&
-                           h.start >= 0 && h.start <= capacity_;
+                           h.version == header_version && h.crc == header_crc(h) && h.start >= 0 &&
+                           h.start <= capacity_;
         if (valid && (!newest || h.sequence > newest->sequence)) {
             newest = h;
         }
@@ -218,7 +219,7 @@ void weighing_spool::write_header(std::uint64_t generation, std::int64_t start) 
     h.start = start;
     h.crc = header_crc(h);
     // The older copy is overwritten: a write torn by a crash leaves the newer one intact.
-    const std::int64_t offset = header_offsets[h.sequence % header_offsets.size()];
+    const std::int64_t offset = header_offsets[(h.sequence - 1) % header_offsets.size()];
     if (::pwrite(fd_, &h, sizeof h, offset) != static_cast<ssize_t>(sizeof h) ||
         ::fdatasync(fd_) != 0) {
         fail(QStringLiteral("nelze zapsat hlavičku"));

@@ -98,8 +98,8 @@ private:
     std::int64_t capacity_ = 0;
     std::uint64_t generation_ = 1;
     std::uint64_t sequence_ = 0; // of the newer header copy
-    std::int64_t start_ = 0;     // where the first row not yet stored begins, from the records' start
-    std::int64_t end_ = 0;       // where the next record goes
+    std::int64_t start_ = 0; // where the first row not yet stored begins, from the records' start
+    std::int64_t end_ = 0;   // where the next record goes
     std::deque<weighing_row> rows_;
     std::deque<std::int64_t> row_ends_; // where each waiting row's record ends
     bool front_may_be_stored_ = false;

@@ -104,7 +104,8 @@ void show_notice(QWidget* parent, const QString& caption, const QString& text) {
         answerer()(request);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner(parent));
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner(parent));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

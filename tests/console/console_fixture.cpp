@@ -21,8 +21,9 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture()
-    : previous_directory_(QDir::currentPath()) {
+console_fixture::console_fixture(const QString& parent)
+    : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
+    , previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
     reset_station_state();
@@ -121,14 +122,18 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
     return row.next() ? row.value(0) : QVariant();
 }
 
+void console_fixture::attach_spool() {
+    attach_weighing_spool(*data_, path(QStringLiteral("XLS_INI/")));
+}
+
 TForm1& console_fixture::start_window() {
     ini_folder = working_ini_folder();
     program_number = read_program_number(ini_folder).value_or(0);
     form_ = std::make_unique<TForm1>(*data_, rings_);
     form_->show();
     form_->FormCreate();
-    control<QTimer>("Timer1")->stop();
-    control<QTimer>("Timer2")->stop();
+    for (const char* timer : {"Timer1", "Timer2", "Timer3"})
+        control<QTimer>(timer)->stop();
     // The tool bar lays out the scale buttons it was told to show.
     QCoreApplication::processEvents();
     return *form_;
