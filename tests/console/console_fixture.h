@@ -37,6 +37,7 @@ public:
     console_fixture& operator=(const console_fixture&) = delete;
 
     QString path(const QString& name) const { return folder_.filePath(name); }
+    QString folder() const { return folder_.path(); }
 
     // Rows of the settings and master data, written before the window starts.
     void add_scale(int can_id, int scale_number, int max_hourly_output = 300);

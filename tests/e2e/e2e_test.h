@@ -15,6 +15,8 @@ private slots:
     void acceptance_first_sample_decides_or_calls_for_the_second();
     void silent_terminal_is_reported_while_the_session_goes_on();
     void hung_up_port_reconnects_after_restart();
+    void adapter_that_confirms_nothing_is_shown();
+    void answered_weighings_in_the_spool_survive_a_kill();
 };
 
 } // namespace quilm::testing
