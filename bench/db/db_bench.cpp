@@ -27,8 +27,7 @@ void read_session(benchmark::State& state) {
     query_dataset& q = data.Dotazy_vypoctu_vazeni;
     int rows = 0;
     for (auto _ : state) {
-        q.set_sql(QStringLiteral("select %1 from vazeni where reference=:reference").arg(columns) +
-                  data.insertion_order());
+        q.set_sql(data.stored_rows(columns, QStringLiteral("reference=:reference")));
         q.bind(QStringLiteral("reference"), reference);
         q.open();
         const int netto = q.column(QStringLiteral("Netto"));

@@ -20,10 +20,7 @@ bool any_station_running() {
 }
 
 QString back_up_database(TData_modul& data, const QDate& date) {
-    // The file the program opened itself is the one whose extension the copy keeps; behind a
-    // data source the settings name the file.
-    const QString database_file = data.database_file().isEmpty() ? path_db : data.database_file();
-    const QString target = backup_file_name(path_db_backup, database_file, date);
+    const QString target = backup_file_name(path_db_backup, data.backup_suffix(path_db), date);
     data.backup(path_db, target);
     return target;
 }

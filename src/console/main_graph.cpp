@@ -31,9 +31,8 @@ void TForm1::update_graf_z_DB() {
         return;
 
     auto& rows = data_.Dotaz_Graf_1;
-    rows.set_sql(QStringLiteral("select * from vazeni where reference=:reference and "
-                                "Typ_vazeni=0") +
-                 data_.insertion_order());
+    rows.set_sql(data_.stored_rows(QStringLiteral("*"),
+                                   QStringLiteral("reference=:reference and Typ_vazeni=0")));
     rows.bind(QStringLiteral("reference"), station.reference);
     rows.open();
     const int count = rows.record_count();

@@ -5,9 +5,11 @@
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/station_state.h"
+#include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quilm {
 namespace {
@@ -33,9 +35,29 @@ void find_session_header(TData_modul& data, const QString& reference) {
     query.open();
 }
 
-bool header_belongs_elsewhere(const query_dataset& header, const vaha& station,
+// The line (program) that started the session of a reference; none where the database keeps
+// no lines, or for a header without its line row (from before lines were kept).
+std::optional<std::int32_t> line_of_session(TData_modul& data, const QString& reference) {
+    if (!data.keeps_session_lines())
+        return std::nullopt;
+    auto& query = data.Obecne_dotazy;
+    query.set_sql(
+        QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:reference"));
+    query.bind(QStringLiteral("reference"), reference);
+    query.open();
+    query.first();
+    if (query.eof() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+// Lines that share one database number their scales each from 1, so a session of another line
+// belongs elsewhere whatever its scale number; a session without a line belongs to this one.
+bool header_belongs_elsewhere(const TData_modul& data, const query_dataset& header,
+                              std::optional<std::int32_t> line, const vaha& station,
                               std::int32_t product_id) {
-    return header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
+    return (line && *line != data.program_number()) ||
+           header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
            header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
 }
 
@@ -62,15 +84,16 @@ void set_limits(vaha& station) {
     station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
 }
 
-void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+void insert_header(TData_modul& data, const vaha& station, const QDateTime& now) {
     // The header lookup is read by now; the shared query carries the insert.
     auto& insert = data.Obecne_dotazy;
-    insert.set_sql(QStringLiteral(
-        "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
-        "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :product, :scale, "
-        ":description, :ean, :product_name, :tare, :qn, :pzo, :first_name, :surname, :shift, "
-        ":batch, :batch_size, :max_hourly, :started)"));
+    insert.set_sql(
+        QStringLiteral("insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, "
+                       "Popis_vahy, Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, "
+                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum) values "
+                       "(:reference, :product, :scale, :description, :ean, :product_name, :tare, "
+                       ":qn, :pzo, :first_name, :surname, :shift, :batch, :batch_size, "
+                       ":max_hourly, :started)"));
     insert.bind(QStringLiteral("reference"), station.reference);
     insert.bind(QStringLiteral("product"), station.product_id);
     insert.bind(QStringLiteral("scale"), station.scale_number);
@@ -85,9 +108,25 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
     insert.bind(QStringLiteral("shift"), station.shift);
     insert.bind(QStringLiteral("batch"), station.batch);
     insert.bind(QStringLiteral("batch_size"), station.batch_size);
-    insert.bind(QStringLiteral("max_hourly"), station.max_hourly_output);
+    insert.bind(QStringLiteral("max_hourly"), station.acceptance_lot);
     insert.bind(QStringLiteral("started"), now);
     insert.open();
+}
+
+// The header and the row naming this line go in together: a session is never left without its
+// line, and of two lines starting the same new reference at once the second is refused.
+void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+    data.in_transaction([&] {
+        insert_header(data, station, now);
+        if (!data.keeps_session_lines())
+            return;
+        auto& insert = data.Obecne_dotazy;
+        insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
+                                      "values (:reference, :program)"));
+        insert.bind(QStringLiteral("reference"), station.reference);
+        insert.bind(QStringLiteral("program"), data.program_number());
+        insert.open();
+    });
 }
 
 } // namespace
@@ -104,11 +143,13 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         return start_outcome::selection_missing;
 
     vaha& station = stations[station_index];
+    const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
     const bool continued = header.record_count() > 0;
-    if (continued && header_belongs_elsewhere(
-                         header, station, product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
+    if (continued &&
+        header_belongs_elsewhere(data, header, line, station,
+                                 product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
         return start_outcome::reference_conflict;
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
@@ -116,6 +157,10 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         continued ? header.value(QStringLiteral("Sarze_vyroby")).toString() : QString();
     const std::int32_t stored_batch_size =
         continued ? header.value(QStringLiteral("Velikost_sarze")).toInt() : 0;
+    // The protocol evaluates the samples with the header's lot size, so a continued session
+    // weighs to it too; a new one weighs to the edit's and stores it.
+    const QVariant stored_lot =
+        continued ? header.value(QStringLiteral("Max_hod_produkce")) : QVariant();
 
     take_product_and_worker(station, worker, product);
     station.shift = inputs.shift_position + 1;
@@ -128,9 +173,11 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.max_net = station.qn;
     set_limits(station);
     station.weigh_type = type_continuous;
+    // A package left on the pan when the program was restarted has been weighed already.
+    await_empty_scale(station);
     reload_statistics(data, station_index);
     set_continuous_texts(station);
-    station.acceptance_lot = inputs.acceptance_lot;
+    station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
     if (continued) {

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -21,7 +22,7 @@ namespace quilm {
 // before any window; it lives until the program ends. All of it is used on the UI thread.
 //
 // Rows of one reference come back in the order they were stored only when the statement asks
-// for it: append insertion_order() to every statement that reads vazeni rows.
+// for it: every statement that reads vazeni rows is made by stored_rows().
 class TData_modul : public QObject {
     Q_OBJECT
 
@@ -61,12 +62,26 @@ public:
     query_dataset Dotazy_vypoctu;
     query_dataset Dotaz_Graf_2;
 
-    // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
-    QString insertion_order() const { return connection_.engine->insertion_order(); }
-    // The Qt driver of the connection (QSQLITE, QODBC).
+    // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
+    // meet condition, in the order they were stored.
+    QString stored_rows(const QString& columns, const QString& condition) const {
+        return connection_.engine->stored_rows(columns, condition);
+    }
+    // The statement reading Datum_cas of the first row stored under :reference.
+    QString first_stored_time() const { return connection_.engine->first_stored_time(); }
+    // The Qt driver of the connection (QSQLITE, QODBC, QPSQL).
     QString driver_name() const { return connection_.engine->driver_name(); }
-    // The database file when the program opened a file itself (SQLite), else empty.
-    QString database_file() const { return connection_.engine->database_file(); }
+    // The program (line) this console serves; several lines may share one database.
+    std::int32_t program_number() const { return connection_.engine->program_number(); }
+    // True when the database keeps the line (program) of each session in hlavicka_linky.
+    bool keeps_session_lines() const { return connection_.engine->keeps_session_lines(); }
+    // Runs work in one transaction: every statement it runs takes effect, or, when it throws,
+    // none does (the exception goes on).
+    void in_transaction(const std::function<void()>& work);
+    // The extension of a backup's file name, empty for none; path_db as for backup.
+    QString backup_suffix(const QString& path_db) const {
+        return connection_.engine->backup_suffix(path_db);
+    }
     QSqlDatabase database() const { return connection_.db; }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the

@@ -2,70 +2,32 @@
 #include "db/engine.h"
 
 #include "db/database_error.h"
+#include "db/engine_postgres.h"
+#include "db/engine_sqlite_reader.h"
+#include "db/engine_support.h"
 #include "db/query_result.h"
 #include "db/schema.h"
 #include "db/sql_support.h"
-#include "db/sqlite_result.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QStringList>
-#include <filesystem>
-#include <system_error>
 
 namespace quilm {
 
 namespace {
 
-void create_schema(QSqlDatabase& db, const QString& auto_key, std::int32_t program_number,
-                   const QString& database_file) {
-    if (!db.transaction()) {
-        throw_sql_error(db.lastError());
-    }
-    try {
-        for (const char* statement : schema::tables) {
-            execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), auto_key));
-        }
-        const QString folder = QFileInfo(database_file).absolutePath() + u'/';
-        QSqlQuery row(db);
-        prepare(row, QString::fromUtf8(schema::insert_program_row));
-        row.bindValue(QStringLiteral(":program"), program_number);
-        row.bindValue(QStringLiteral(":port"), QString::fromUtf8(schema::default_com_port));
-        row.bindValue(QStringLiteral(":xls_folder"), folder);
-        row.bindValue(QStringLiteral(":bmp_folder"), folder);
-        row.bindValue(QStringLiteral(":backup_folder"), folder);
-        row.bindValue(QStringLiteral(":database_file"), database_file);
-        execute(row);
-        if (!db.commit()) {
-            throw_sql_error(db.lastError());
-        }
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+// Statements on vazeni ordered by the engine's clause (" ORDER BY rowid"), or unordered where
+// the engine returns a table's rows in the order they were stored.
+QString select_in_order(const QString& columns, const QString& condition, const QString& order) {
+    return QStringLiteral("select ") + columns + QStringLiteral(" from vazeni where ") + condition +
+           order;
 }
 
-// Writes a copy next to target first and renames it over target only when it is complete, so
-// that a failed backup never destroys the previous one.
-template <typename Write>
-void replace_file(const QString& target, Write write) {
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        write(partial);
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
-        if (error) {
-            throw database_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
-                                     .arg(target, QString::fromStdString(error.message())));
-        }
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
+QString first_time_in_order(const QString& order) {
+    return QStringLiteral("select Datum_cas from vazeni where reference=:reference") + order +
+           QStringLiteral(" limit 1");
 }
 
 class sqlite_engine final : public database_engine {
@@ -88,18 +50,28 @@ public:
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
     }
 
-    void prepare(QSqlDatabase& db, std::int32_t program_number) override {
+    void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
         // WAL with a full sync: a weighing is on disk before its terminal is answered, and a
         // backup can read the database while it is written.
         quilm::execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         quilm::execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
         if (db.tables().isEmpty()) {
-            create_schema(db, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), program_number,
-                          file_);
+            create_schema(db,
+                          {.auto_key = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+                           .folder = QFileInfo(file_).absolutePath() + u'/',
+                           .database_file = file_,
+                           .extra = {}},
+                          program_number);
         }
     }
 
-    QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, QStringLiteral(" ORDER BY rowid"));
+    }
+
+    QString first_stored_time() const override {
+        return first_time_in_order(QStringLiteral(" ORDER BY rowid"));
+    }
 
     int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                    query_result& into) const override {
@@ -117,6 +89,8 @@ public:
         });
     }
 
+    QString backup_suffix(const QString&) const override { return QFileInfo(file_).suffix(); }
+
     // SQLite has no date type: dates are text, written in SQLite's own form, the same form the
     // SQLite ODBC driver writes, so that ranges of dates compare alike whichever wrote them.
     QVariant bound_value(const QVariant& value) const override {
@@ -126,8 +100,6 @@ public:
         }
         return value;
     }
-
-    QString database_file() const override { return file_; }
 
 private:
     QString file_;
@@ -144,7 +116,7 @@ public:
 
     void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
 
-    void prepare(QSqlDatabase& db, std::int32_t) override {
+    void prepare_engine(QSqlDatabase& db, std::int32_t) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
@@ -152,9 +124,11 @@ public:
         sqlite_behind_ = probe.exec(QStringLiteral("SELECT sqlite_version()"));
     }
 
-    QString insertion_order() const override {
-        return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString();
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, order());
     }
+
+    QString first_stored_time() const override { return first_time_in_order(order()); }
 
     void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
@@ -172,7 +146,28 @@ public:
         });
     }
 
+    // Behind a data source the settings name the file, whose extension the copy keeps.
+    QString backup_suffix(const QString& path_db) const override {
+        return QFileInfo(path_db).suffix();
+    }
+
+protected:
+    // SQLite's driver behind a data source counts no rows for a statement that begins with
+    // WITH; SQLite itself tells the rows of the statement it ran last.
+    int rows_changed(QSqlDatabase& db, QSqlQuery& query) const override {
+        if (!sqlite_behind_) {
+            return database_engine::rows_changed(db, query);
+        }
+        QSqlQuery changes(db);
+        if (!changes.exec(QStringLiteral("SELECT changes()")) || !changes.next()) {
+            throw_sql_error(changes.lastError());
+        }
+        return changes.value(0).toInt();
+    }
+
 private:
+    QString order() const { return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString(); }
+
     // A SQLite file that writes ahead keeps the latest rows in its log until a checkpoint; a
     // copy of the database file alone would miss them. The checkpoint moves every row into the
     // file and empties the log; it fails while another connection still reads an older state.
@@ -194,25 +189,37 @@ private:
 
 } // namespace
 
+void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
+    program_number_ = program_number;
+    prepare_engine(db, program_number);
+    keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
+}
+
 int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                                 query_result& into) const {
+    // One statement at a time: PostgreSQL's driver runs every statement of a text sent as it
+    // stands, and the driver behind a data source may refuse the separator after the last one.
+    const QString statement = single_statement(sql, dialect());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (bound.empty()) {
         // Run as it stands, so that a colon in a literal ('10:30') is not read as a placeholder.
-        if (!query.exec(sql)) {
+        if (!query.exec(statement)) {
             throw_sql_error(query.lastError());
         }
     } else {
-        quilm::prepare(query, sql);
+        quilm::prepare(query, statement);
         for (const auto& [name, value] : bound) {
             query.bindValue(name, value);
         }
         quilm::execute(query);
     }
-    const int affected = query.isSelect() ? -1 : query.numRowsAffected();
     into.load(query);
-    return affected;
+    return changes_rows(statement, dialect()) ? rows_changed(db, query) : -1;
+}
+
+int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {
+    return query.numRowsAffected();
 }
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {
@@ -222,8 +229,11 @@ std::unique_ptr<database_engine> database_engine::create(const database_location
     if (where.driver == QStringLiteral("QODBC")) {
         return std::make_unique<odbc_engine>(where.name);
     }
+    if (where.driver == QStringLiteral("QPSQL")) {
+        return make_postgres_engine(where);
+    }
     throw database_error(
-        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC).")
+        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
             .arg(where.driver));
 }
 

@@ -120,8 +120,7 @@ void TProtokol::load_session_header() {
 
 weighing_rows TProtokol::read_session_rows() {
     dotazy_vypoctu_prejimky(
-        QStringLiteral("SELECT * FROM vazeni WHERE reference = :reference") +
-            data_.insertion_order(),
+        data_.stored_rows(QStringLiteral("*"), QStringLiteral("reference = :reference")),
         {{QStringLiteral(":reference"), evaluation_.evaluated_session.reference}});
     query_dataset& query = data_.Dotazy_vypoctu;
     const int type = query.column(QStringLiteral("Typ_vazeni"));

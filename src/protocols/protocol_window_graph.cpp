@@ -15,9 +15,8 @@ void TProtokol::update_graf(TProtokol& window) {
     }
     const vaha& s = evaluation_.evaluated_session;
     query_dataset& rows = data_.Dotaz_Graf_2;
-    rows.set_sql(QStringLiteral("SELECT * FROM vazeni WHERE reference = :reference AND "
-                                "Typ_vazeni = 0") +
-                 data_.insertion_order());
+    rows.set_sql(data_.stored_rows(QStringLiteral("*"),
+                                   QStringLiteral("reference = :reference AND Typ_vazeni = 0")));
     rows.bind(QStringLiteral(":reference"), s.reference);
     rows.open();
 

@@ -22,8 +22,8 @@ const QString insert_weighing = QStringLiteral(
 // The rebuild reads the rows of a reference in the order they were stored and counts them one
 // by one as they were counted when weighed: the sum of the net weights then equals the running
 // sum bit for bit, which a sum of the database (added in its own order or precision) need not.
-const QString select_session_rows =
-    QStringLiteral("select Typ_vazeni, Netto, Datum_cas from vazeni where reference=:reference");
+const QString session_row_columns = QStringLiteral("Typ_vazeni, Netto, Datum_cas");
+const QString session_row_condition = QStringLiteral("reference=:reference");
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -120,7 +120,7 @@ void update_statistics(std::int32_t station_index) {
 void reload_statistics(TData_modul& data, std::int32_t station_index) {
     vaha& s = stations[station_index];
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
-    rows.set_sql(select_session_rows + data.insertion_order());
+    rows.set_sql(data.stored_rows(session_row_columns, session_row_condition));
     rows.bind(QStringLiteral("reference"), s.reference);
     rows.open();
     std::vector<const weighing_row*> spooled;

@@ -21,7 +21,8 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture(const QString& parent)
+console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database,
+                                 const QString& parent)
     : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
     , previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
@@ -35,7 +36,7 @@ console_fixture::console_fixture(const QString& parent)
     QDir::setCurrent(folder_.path());
     database_location where;
     where.name = path(QStringLiteral("XLS_INI/quilm.db"));
-    data_ = std::make_unique<TData_modul>(where, test_program);
+    data_ = std::make_unique<TData_modul>(database.value_or(where), test_program);
     // Nothing is plugged in unless a test says so.
     set_program_setting(QStringLiteral("COM_Port"), path(QStringLiteral("no-adapter")));
 }
@@ -63,9 +64,9 @@ void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_out
             "Tolerance_nuly, Tolerance_pod_PZO, Tolerance_nad_Qn, Povoleni_vahy, Hodnota_nuly, "
             "Max_hod_produkce, Cislo_klavesy_navazky, Cislo_klavesy_pridat, "
             "Cislo_klavesy_ubrat, navazky_cekat_potvrzeni) "
-            "values (?, ?, ?, ?, 2, 50, 100, 1, 0, ?, 1, 2, 3, 0)"),
-        {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number),
-         max_hourly_output});
+            "values (?, ?, ?, ?, 2, 50, 100, ?, 0, ?, 1, 2, 3, ?)"),
+        {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number), true,
+         max_hourly_output, false});
 }
 
 int console_fixture::add_product(const QString& name, double qn, double tare, double pzo) {

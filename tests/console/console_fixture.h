@@ -6,6 +6,7 @@
 
 #include "console/main_window.h"
 #include "db/data_modul.h"
+#include "db/database_location.h"
 #include "graphs/dialogs.h"
 #include "link/can_message.h"
 #include "link/message_queue.h"
@@ -15,6 +16,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quilm::testing {
@@ -29,9 +31,12 @@ inline constexpr double test_pzo = 15;
 
 class console_fixture {
 public:
-    // The working folder is a new temporary folder in `parent` (the system's temporary folder
-    // unless given).
-    explicit console_fixture(const QString& parent = QString());
+    // The database is a new SQLite file in the working folder, or the one given (a fresh
+    // database on the PostgreSQL test server). The working folder is a new temporary folder in
+    // `parent` (the system's temporary folder unless given).
+    explicit console_fixture(bool write_ini = true,
+                             const std::optional<database_location>& database = std::nullopt,
+                             const QString& parent = QString());
     ~console_fixture();
     console_fixture(const console_fixture&) = delete;
     console_fixture& operator=(const console_fixture&) = delete;

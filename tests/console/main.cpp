@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "database_refusal_test.h"
 #include "graph_backup_test.h"
 #include "held_box_test.h"
 #include "session_test.h"
 #include "startup_test.h"
+#include "two_lines_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +16,10 @@ int main(int argc, char* argv[]) {
     int failed = 0;
     {
         quilm::testing::session_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::acceptance_lot_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {
@@ -34,6 +40,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::held_box_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::two_lines_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

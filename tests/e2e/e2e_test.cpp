@@ -4,6 +4,7 @@
 
 #include "e2e_test.h"
 #include "line_under_test.h"
+#include "test_database.h"
 
 #include "db/weighing_spool.h"
 #include "stations/station_state.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace quilm::testing {
 namespace {
@@ -50,14 +52,15 @@ struct stored_row {
 };
 
 std::vector<stored_row> stored_rows(console_fixture& console, const QString& reference) {
-    QSqlQuery rows(console.data().database());
-    rows.prepare(QStringLiteral("select Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
-                                "Odchylka_prumeru, Regulacni_zaznam from vazeni where "
-                                "reference = ? order by rowid"));
-    rows.addBindValue(reference);
-    rows.exec();
+    query_dataset& rows = console.data().Obecne_dotazy;
+    rows.set_sql(console.data().stored_rows(
+        QStringLiteral("Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
+                       "Odchylka_prumeru, Regulacni_zaznam"),
+        QStringLiteral("reference = :reference")));
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
     std::vector<stored_row> result;
-    while (rows.next())
+    for (rows.first(); !rows.eof(); rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toDouble(),
                           rows.value(3).toDouble(), rows.value(4).toDouble(),
                           rows.value(5).toDouble(), rows.value(6).toInt()});
@@ -124,8 +127,23 @@ void e2e_test::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
+void e2e_test::continuous_session_stores_and_answers_every_package_data() {
+    QTest::addColumn<bool>("on_server");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL server") << true;
+}
+
 void e2e_test::continuous_session_stores_and_answers_every_package() {
-    line_under_test line;
+    QFETCH(bool, on_server);
+    std::optional<test::test_database> server_database;
+    if (on_server) {
+        if (const QString why = test::engine_unavailable(test::test_engine::postgres);
+            !why.isEmpty())
+            QSKIP(qPrintable(why));
+        server_database.emplace(test::test_engine::postgres, test_program);
+    }
+    line_under_test line(server_database ? std::optional(server_database->location())
+                                         : std::nullopt);
     const QString reference = QStringLiteral("E2E-prubezne");
     line.console().start_session(reference);
     QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));
@@ -234,6 +252,31 @@ void e2e_test::acceptance_first_sample_decides_or_calls_for_the_second() {
         QCOMPARE(after.back().type, 2);
         QCOMPARE(after.back().number, 0);
     }
+}
+
+void e2e_test::package_left_on_the_pan_at_start_is_not_weighed() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-na-vaze");
+    // A package that lay on the pan when the program was restarted stays there until emptied.
+    line.tell(QStringLiteral("put 1 %1 0").arg(510 + tare));
+    const auto readings = [&] { return line.terminal()[QStringLiteral("readings")].toInt(); };
+    const int before_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= before_start + 3; }));
+    line.console().start_session(reference);
+
+    const int after_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= after_start + 10; }));
+    QVERIFY(stored_rows(line.console(), reference).empty());
+    QCOMPARE(line.terminal()[QStringLiteral("beeps")].toInt(), 0);
+
+    // Readings of the emptied scale first, then the next package.
+    line.tell(QStringLiteral("empty 1"));
+    const int when_emptied = readings();
+    QVERIFY(line.run_until([&] { return readings() >= when_emptied + 3; }));
+    QVERIFY(line.weigh(505 + tare));
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{1});
+    QCOMPARE(rows.front().net, 505.0);
 }
 
 void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
