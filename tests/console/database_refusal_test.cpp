@@ -217,7 +217,7 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
     if (const QString why = refusing.unavailable(); !why.isEmpty())
         QSKIP(qPrintable(why));
     const QDateTime first_minute = this_minute();
-    console_fixture line(refusing.parent_folder());
+    console_fixture line(true, std::nullopt, refusing.parent_folder());
     struct accept_on_exit {
         refusing_database& refusing;
         console_fixture& line;
@@ -230,6 +230,7 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
     TForm1& form = line.start_quietly();
     line.click_scale_button(1);
     line.start_session(reference);
+    line.weigh(0); // a session starts on an empty scale
     spool_supervisor& spool_watch = form.spool_watch();
     const auto unsaved = [&] { return line.text_of("StatusPanel5"); };
 
