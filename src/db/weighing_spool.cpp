@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/weighing_spool.h"
 
+#include "db/spool_record.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,8 +24,6 @@ constexpr std::array<std::int64_t, 2> header_offsets{0, 512};
 constexpr char header_magic[8] = {'Q', 'U', 'I', 'L', 'M', 'S', 'P', 'L'};
 constexpr std::uint32_t header_version = 1;
 
-// The fixed part of a record, up to the reference's bytes.
-constexpr std::size_t record_fixed_size = 72;
 // After the last record, the bytes a torn one may have left are looked at and wiped up to here.
 constexpr std::int64_t torn_tail_window = 128 * 1024;
 
@@ -36,77 +36,9 @@ struct header {
     std::int64_t start;
 };
 
-constexpr std::array<std::uint32_t, 256> crc_table = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit) {
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        table[i] = c;
-    }
-    return table;
-}();
-
-// CRC-32 as zlib and PNG compute it.
-std::uint32_t crc32(const char* data, std::size_t size) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        c = crc_table[(c ^ static_cast<std::uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 std::uint32_t header_crc(header h) {
     h.crc = 0;
-    return crc32(reinterpret_cast<const char*>(&h), sizeof h);
-}
-
-template <typename T>
-void put(std::vector<char>& out, std::size_t at, T value) {
-    std::memcpy(out.data() + at, &value, sizeof value);
-}
-
-template <typename T>
-T get(const std::vector<char>& in, std::size_t at) {
-    T value;
-    std::memcpy(&value, in.data() + at, sizeof value);
-    return value;
-}
-
-std::vector<char> encode(const weighing_row& row, std::uint64_t generation) {
-    const QByteArray reference = row.reference.toUtf8();
-    const std::size_t length = (record_fixed_size + reference.size() + 7) / 8 * 8;
-    std::vector<char> out(length, 0);
-    put<std::uint32_t>(out, 0, static_cast<std::uint32_t>(length));
-    put<std::uint64_t>(out, 8, generation);
-    put<std::int64_t>(out, 16, row.datum_cas.toMSecsSinceEpoch());
-    put<double>(out, 24, row.netto);
-    put<double>(out, 32, row.brutto);
-    put<double>(out, 40, row.prumer_vazeni);
-    put<double>(out, 48, row.odchylka_prumeru);
-    put<std::int32_t>(out, 56, row.cislo_vazeni);
-    put<std::int32_t>(out, 60, row.typ_vazeni);
-    put<std::int32_t>(out, 64, row.regulacni_zaznam);
-    put<std::uint32_t>(out, 68, static_cast<std::uint32_t>(reference.size()));
-    std::memcpy(out.data() + record_fixed_size, reference.constData(), reference.size());
-    put<std::uint32_t>(out, 4, crc32(out.data() + 8, length - 8));
-    return out;
-}
-
-weighing_row decode(const std::vector<char>& in) {
-    weighing_row row;
-    row.datum_cas = QDateTime::fromMSecsSinceEpoch(get<std::int64_t>(in, 16));
-    row.netto = get<double>(in, 24);
-    row.brutto = get<double>(in, 32);
-    row.prumer_vazeni = get<double>(in, 40);
-    row.odchylka_prumeru = get<double>(in, 48);
-    row.cislo_vazeni = get<std::int32_t>(in, 56);
-    row.typ_vazeni = get<std::int32_t>(in, 60);
-    row.regulacni_zaznam = get<std::int32_t>(in, 64);
-    row.reference = QString::fromUtf8(in.data() + record_fixed_size,
-                                      static_cast<qsizetype>(get<std::uint32_t>(in, 68)));
-    return row;
+    return spool_record::crc32(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
 QString system_reason() {
@@ -231,42 +163,37 @@ void weighing_spool::write_header(std::uint64_t generation, std::int64_t start) 
 
 void weighing_spool::read_records() {
     end_ = start_;
-    std::vector<char> record(record_fixed_size);
-    while (end_ + static_cast<std::int64_t>(record_fixed_size) <= capacity_) {
-        record.resize(record_fixed_size);
-        if (::pread(fd_, record.data(), record_fixed_size, records_begin + end_) !=
-            static_cast<ssize_t>(record_fixed_size)) {
-            fail(QStringLiteral("nelze číst"));
-        }
-        const auto length = get<std::uint32_t>(record, 0);
-        const bool plausible = length >= record_fixed_size && length % 8 == 0 &&
-                               end_ + length <= capacity_ &&
-                               get<std::uint64_t>(record, 8) == generation_ &&
-                               get<std::uint32_t>(record, 68) <= length - record_fixed_size;
-        if (!plausible) {
+    std::vector<char> record(spool_record::fixed_size);
+    while (end_ + static_cast<std::int64_t>(spool_record::fixed_size) <= capacity_) {
+        record.resize(spool_record::fixed_size);
+        read_at(record.data(), record.size(), end_);
+        const auto length = spool_record::plausible_length(record, generation_, capacity_ - end_);
+        if (length == 0) {
             return;
         }
         record.resize(length);
-        const auto rest = length - record_fixed_size;
-        if (::pread(fd_, record.data() + record_fixed_size, rest,
-                    records_begin + end_ + record_fixed_size) != static_cast<ssize_t>(rest)) {
-            fail(QStringLiteral("nelze číst"));
-        }
-        if (get<std::uint32_t>(record, 4) != crc32(record.data() + 8, length - 8)) {
+        read_at(record.data() + spool_record::fixed_size, length - spool_record::fixed_size,
+                end_ + static_cast<std::int64_t>(spool_record::fixed_size));
+        auto row = spool_record::decode(record);
+        if (!row) {
             return;
         }
-        rows_.push_back(decode(record));
+        rows_.push_back(std::move(*row));
         end_ += length;
         row_ends_.push_back(end_);
+    }
+}
+
+void weighing_spool::read_at(char* into, std::size_t size, std::int64_t offset) const {
+    if (::pread(fd_, into, size, records_begin + offset) != static_cast<ssize_t>(size)) {
+        fail(QStringLiteral("nelze číst"));
     }
 }
 
 void weighing_spool::wipe_torn_tail() {
     const auto size = static_cast<std::size_t>(std::min(torn_tail_window, capacity_ - end_));
     std::vector<char> tail(size);
-    if (::pread(fd_, tail.data(), size, records_begin + end_) != static_cast<ssize_t>(size)) {
-        fail(QStringLiteral("nelze číst"));
-    }
+    read_at(tail.data(), size, end_);
     if (std::all_of(tail.begin(), tail.end(), [](char c) { return c == 0; })) {
         return;
     }
@@ -278,25 +205,31 @@ void weighing_spool::wipe_torn_tail() {
 }
 
 void weighing_spool::append(const weighing_row& row) {
-    const std::vector<char> record = encode(row, generation_);
+    const std::vector<char> record = spool_record::encode(row, generation_);
     const auto length = static_cast<std::int64_t>(record.size());
     if (end_ + length > capacity_) {
         errno = ENOSPC;
         fail(QStringLiteral("je plný"));
     }
     std::size_t written = 0;
-    while (written < record.size()) {
+    bool durable = true;
+    while (written < record.size() && durable) {
         const ssize_t n = ::pwrite(fd_, record.data() + written, record.size() - written,
                                    records_begin + end_ + static_cast<std::int64_t>(written));
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            fail(QStringLiteral("nelze zapsat"));
-        }
-        written += static_cast<std::size_t>(n);
+        durable = n > 0;
+        written += durable ? static_cast<std::size_t>(n) : 0;
     }
-    if (::fdatasync(fd_) != 0) {
+    durable = durable && ::fdatasync(fd_) == 0;
+    if (!durable) {
+        // The weighing is not answered; its record must not turn up whole after a restart when
+        // the system writes its pages later after all.
+        const int reason = errno;
+        const char nothing[8] = {};
+        ::pwrite(fd_, nothing, sizeof nothing, records_begin + end_);
+        errno = reason;
         fail(QStringLiteral("nelze zapsat"));
     }
     rows_.push_back(row);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -26,13 +27,8 @@ public:
 // up later still leaves room for the weighings it has to take:
 //   bytes 0 and 512  two copies of the header, written in turn, each with a checksum: the
 //                    filling's generation and where its first row not yet stored begins
-//   from byte 4096   the records, one after the other, each
-//                      u32 length (a multiple of 8), u32 CRC-32 of the bytes after it,
-//                      u64 generation, i64 time of the weighing (ms since the epoch),
-//                      f64 Netto, Brutto, Prumer_vazeni, Odchylka_prumeru,
-//                      i32 Cislo_vazeni, Typ_vazeni, Regulacni_zaznam,
-//                      u32 bytes of the reference, the reference in UTF-8, zeros to the length
-//                    in the machine's byte order.
+//   from byte 4096   the records, one after the other (spool_record.h): each with its length,
+//                    a checksum, its filling's generation and every value of the row.
 // Reading stops at the first record that is not whole, not of the current generation or not
 // matching its checksum: that is the end. A record torn by a crash while it was written was
 // never answered (the answer waits for the record to be on the disk); it is wiped when the
@@ -90,6 +86,7 @@ private:
     void read_header();
     void write_header(std::uint64_t generation, std::int64_t start);
     void read_records();
+    void read_at(char* into, std::size_t size, std::int64_t offset) const;
     void wipe_torn_tail();
     [[noreturn]] void fail(const QString& what) const;
 
