@@ -68,9 +68,16 @@ void attach_weighing_spool(TData_modul& data, const QString& folder,
     try {
         data.attach_spool(
             std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name)));
-        forward_spooled(data, budget);
     } catch (const spool_error& error) {
         show_application_error(console_text::spool_unavailable_text(error.message()));
+        return;
+    }
+    try {
+        forward_spooled(data, budget);
+    } catch (const database_error& error) {
+        // The spool could not write down what it stored; it is tried again while the window
+        // runs, and nothing is stored twice.
+        show_application_error(error.message());
     }
 }
 

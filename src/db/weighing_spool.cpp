@@ -228,7 +228,8 @@ void weighing_spool::append(const weighing_row& row) {
         // the system writes its pages later after all.
         const int reason = errno;
         const char nothing[8] = {};
-        ::pwrite(fd_, nothing, sizeof nothing, records_begin + end_);
+        [[maybe_unused]] const ssize_t wiped =
+            ::pwrite(fd_, nothing, sizeof nothing, records_begin + end_);
         errno = reason;
         fail(QStringLiteral("nelze zapsat"));
     }
