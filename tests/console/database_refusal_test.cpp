@@ -7,6 +7,7 @@
 #include "database_refusal_test.h"
 #include "console_fixture.h"
 
+#include "db/weighing_spool.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
@@ -268,6 +269,20 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
     QCOMPARE(told.caption, QStringLiteral("Databáze neukládá vážení"));
     QVERIFY2(told.text.contains(reason), qPrintable(told.text));
     QVERIFY2(told.text.contains(QStringLiteral("neulozena_vazeni.spool")), qPrintable(told.text));
+}
+
+// Two consoles started in one working folder: the second says it has no spool and runs on.
+void database_refusal_test::a_spool_another_console_holds_is_reported() {
+    console_fixture line;
+    const weighing_spool first(line.path(QStringLiteral("XLS_INI/neulozena_vazeni.spool")));
+    line.attach_spool();
+    QVERIFY(line.data().spool() == nullptr);
+    QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
+    const QString text = line.boxes().boxes().front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Soubor pro vážení, která databáze odmítne uložit, "
+                                            "nelze připravit.")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("jiný spuštěný program")), qPrintable(text));
 }
 
 } // namespace quilm::testing
