@@ -141,8 +141,7 @@ bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
     const std::stop_callback wake_on_stop(stop, [this] { tx_queue_.wake_consumer(); });
     do {
-        if (tx_queue_.wait_for_message(idle_wait) && running(stop) &&
-            tx_queue_.pop(tx_message_)) {
+        if (tx_queue_.wait_for_message(idle_wait) && running(stop) && tx_queue_.pop(tx_message_)) {
             // A stopped link leaves what was queued meanwhile for the next opening: popped
             // here, it would go to a port that is gone or about to close.
             if (!send_with_ack(tx_message_, stop) && running(stop)) {
