@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/spool_supervisor.h"
 #include "link/message_queue.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
@@ -39,8 +40,8 @@ struct other_windows {
 // session inputs, figures and trend graph, the menu and the status bar. It owns the line's
 // stations and the selection, decides what the operator's clicks on the panel mean, and is the
 // view of the station logic; its link supervisor opens the adapter link and runs the receive
-// tick and the communication tick. The settings and the rings belong to the caller and outlive
-// the window.
+// tick and the communication tick, and its spool supervisor stores the weighings the database
+// refused. The settings and the rings belong to the caller and outlive the window.
 //
 // The trend graph of the selected station and the figures of a continued session are read in
 // workers on connections of their own, so that a long session never holds the window's thread
@@ -83,6 +84,8 @@ public:
     link_supervisor& supervisor() { return supervisor_; }
     // The stations and the selection.
     production_line& line() { return line_; }
+    // The weighings waiting in the spool for the database.
+    spool_supervisor& spool_watch() { return spool_supervisor_; }
 
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
@@ -134,7 +137,7 @@ private:
     station_panel* GroupBox1 = nullptr;
 
     // Status bar panels
-    std::array<QLabel*, 5> status_panels_{};
+    std::array<QLabel*, 6> status_panels_{};
 
     // Menu
     QAction* Soubor1 = nullptr;
@@ -150,6 +153,7 @@ private:
     message_rings& rings_;
     production_line line_;
     link_supervisor supervisor_; // after the line: its ticks work on the stations
+    spool_supervisor spool_supervisor_;
     other_windows windows_;
 
     // A weighing drawn live while the stored ones are still being read: drawn after them.

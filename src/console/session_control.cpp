@@ -46,7 +46,7 @@ void TForm1::BitBtn1Click() {
         switch (begun.outcome) {
         case start_outcome::started:
             // A continued session may hold many stored rows: they are counted in a worker.
-            if (begun.continued) {
+            if (begun.continued && !spool_holds(data_, station.reference)) {
                 rebuild_continued_session(line_.selected_station);
                 update_okna_vahy();
                 return;
