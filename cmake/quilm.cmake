@@ -61,3 +61,13 @@ function(quilm_test name)
     endif()
   endforeach()
 endfunction()
+
+# Where scripts/pg-test-server keeps the state of the PostgreSQL test server (tests/support).
+set(quilm_pg_test_state ${CMAKE_BINARY_DIR}/pg-test-server)
+
+# The test runs against the PostgreSQL test server, which CTest starts before it.
+function(quilm_test_uses_postgres name)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED postgres_server)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               "QUILM_TEST_PG_SERVER_FILE=${quilm_pg_test_state}/server.env")
+endfunction()

@@ -5,8 +5,9 @@
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "link/serial_port.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
@@ -18,11 +19,14 @@ constexpr int status_panel_losses = 4;
 
 } // namespace
 
-link_supervisor::link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
-                                 QObject* parent)
+link_supervisor::link_supervisor(TData_modul& data, station_view& view,
+                                 const program_settings& settings, production_line& line,
+                                 message_rings& rings, QObject* parent)
     : QObject(parent)
     , data_(data)
     , view_(view)
+    , settings_(settings)
+    , line_(line)
     , rings_(rings) {
     Timer1.setParent(this);
     Timer2.setParent(this);
@@ -43,29 +47,40 @@ bool link_supervisor::link_running() const {
 }
 
 void link_supervisor::show_link_state() {
-    view_.set_status_text(status_panel_link, link_running() ? console_text::port_connected()
-                                                            : console_text::port_not_connected());
+    QString state = console_text::port_not_connected();
+    if (link_running()) {
+        state = link_->unconfirmed_for() >= adapter_silence ? console_text::adapter_not_confirming()
+                                                            : console_text::port_connected();
+    }
+    view_.set_status_text(status_panel_link, state);
+}
+
+void link_supervisor::close_link() {
+    if (link_)
+        given_up_by_closed_links_ += link_->given_up();
+    link_.reset();
 }
 
 void link_supervisor::Restart1Click() {
     // The old opening's threads stop and its port closes before the port is opened again.
-    link_.reset();
+    close_link();
+    const QString port = settings_.com_port_name;
     try {
-        link_ = std::make_unique<usb_can_link>(com_port_name.toStdString(), rings_);
+        link_ = std::make_unique<usb_can_link>(port.toStdString(), rings_);
     } catch (const serial_port_error& error) {
         // The operator needs the system's reason (no such device, in use, no permission) to
         // know whether to plug the adapter in or to close the program holding it.
         const QString reason = QString::fromLocal8Bit(error.what());
         show_link_state();
         data_.events().record(event_kind::link_lost,
-                              console_text::link_open_failed_event(com_port_name, reason));
-        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") + reason,
+                              console_text::link_open_failed_event(port, reason));
+        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") +
+                               reason,
                            console_text::port_open_failed_caption());
         return;
     }
     show_link_state();
-    data_.events().record(event_kind::link_restored,
-                          console_text::link_restored_event(com_port_name));
+    data_.events().record(event_kind::link_restored, console_text::link_restored_event(port));
 }
 
 // An adapter that was unplugged or hung up stops the link by itself; the ticks then rest as
@@ -73,24 +88,27 @@ void link_supervisor::Restart1Click() {
 // away is handled first: those messages are weighings, and a restart throws the ring away.
 void link_supervisor::notice_lost_adapter() {
     if (link_ && link_->state() == usb_can_link::status::lost) {
-        link_.reset();
-        show_link_state();
-        data_.events().record(event_kind::link_lost, console_text::link_lost_event(com_port_name));
+        close_link();
+        data_.events().record(event_kind::link_lost,
+                              console_text::link_lost_event(settings_.com_port_name));
     }
 }
 
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
-    view_.set_status_text(status_panel_losses, received == 0 && sent == 0
-                                                   ? QString()
-                                                   : console_text::messages_lost(received, sent));
+    const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
+    view_.set_status_text(status_panel_losses,
+                          received == 0 && sent == 0 && given_up == 0
+                              ? QString()
+                              : console_text::messages_lost(received, sent, given_up));
 }
 
 void link_supervisor::Timer1Timer() {
     if (link_running())
-        receive_tick(data_, view_, rings_);
+        receive_tick(data_, view_, settings_, line_, rings_, poll_busy);
     notice_lost_adapter();
+    show_link_state();
 }
 
 void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
@@ -98,22 +116,24 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
     // would space them, but the window keeps working meanwhile.
     QTimer::singleShot(signal_off_delay * position, this, [this, station] {
         guarded([this, station] {
-            if (!is_station_index(station))
+            if (!line_.is_station_index(station))
                 return;
-            stations[station].signal_on = false;
-            send_signal(rings_.tx_queue, stations[station].can_id, false);
+            vaha& terminal = line_.stations[station];
+            terminal.signal_on = false;
+            send_signal(rings_.tx_queue, terminal.can_id, false);
         });
     });
 }
 
 void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
+    show_link_state();
     if (link_running()) {
-        refresh_terminals(view_, rings_.tx_queue);
+        refresh_terminals(view_, line_, rings_.tx_queue);
         view_.update_hodnot_okna_vahy();
         int position = 0;
-        for (std::int32_t i = 0; is_station_index(i); ++i) {
-            if (stations[i].signal_on)
+        for (std::int32_t i = 0; line_.is_station_index(i); ++i) {
+            if (line_.stations[i].signal_on)
                 schedule_signal_off(i, ++position);
         }
     }

@@ -4,10 +4,12 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
+#include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quilm {
 namespace {
@@ -33,9 +35,29 @@ void find_session_header(TData_modul& data, const QString& reference) {
     query.open();
 }
 
-bool header_belongs_elsewhere(const query_dataset& header, const vaha& station,
+// The line (program) that started the session of a reference; none where the database keeps
+// no lines, or for a header without its line row (from before lines were kept).
+std::optional<std::int32_t> line_of_session(TData_modul& data, const QString& reference) {
+    if (!data.keeps_session_lines())
+        return std::nullopt;
+    auto& query = data.Obecne_dotazy;
+    query.set_sql(
+        QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:reference"));
+    query.bind(QStringLiteral("reference"), reference);
+    query.open();
+    query.first();
+    if (query.eof() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+// Lines that share one database number their scales each from 1, so a session of another line
+// belongs elsewhere whatever its scale number; a session without a line belongs to this one.
+bool header_belongs_elsewhere(const TData_modul& data, const query_dataset& header,
+                              std::optional<std::int32_t> line, const vaha& station,
                               std::int32_t product_id) {
-    return header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
+    return (line && *line != data.program_number()) ||
+           header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
            header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
 }
 
@@ -62,7 +84,8 @@ void set_limits(vaha& station) {
     station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
 }
 
-void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+// Inserts the header; the values it bound, by column, for its seal.
+bound_values insert_header(TData_modul& data, const vaha& station, const QDateTime& now) {
     const bound_values header{
         {QStringLiteral("reference"), station.reference},
         {QStringLiteral("cislo_produktu"), station.product_id},
@@ -78,12 +101,10 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
         {QStringLiteral("smena"), station.shift},
         {QStringLiteral("Sarze_vyroby"), station.batch},
         {QStringLiteral("Velikost_sarze"), station.batch_size},
-        {QStringLiteral("Max_hod_produkce"), station.max_hourly_output},
+        {QStringLiteral("Max_hod_produkce"), station.acceptance_lot},
         {QStringLiteral("datum"), now},
     };
-    // The header and its seal are stored together or not at all. The header lookup is read by
-    // now; the shared query carries the insert.
-    sealed_write write(data.seals());
+    // The header lookup is read by now; the shared query carries the insert.
     auto& insert = data.Obecne_dotazy;
     insert.set_sql(QStringLiteral(
         "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
@@ -95,36 +116,58 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
         insert.bind(column, value);
     }
     insert.open();
+    return header;
+}
+
+// The header, its seal and the row naming this line go in together: a session is never left
+// without its line or its seal, and of two lines starting the same new reference at once the
+// second is refused.
+void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+    sealed_write write(data.seals());
+    const bound_values header = insert_header(data, station, now);
+    if (data.keeps_session_lines()) {
+        auto& insert = data.Obecne_dotazy;
+        insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
+                                      "values (:reference, :program)"));
+        insert.bind(QStringLiteral("reference"), station.reference);
+        insert.bind(QStringLiteral("program"), data.program_number());
+        insert.open();
+    }
     write.seal(record_kind::header, header);
     write.commit();
 }
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now) {
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
     if (any_input_empty(inputs))
-        return start_outcome::inputs_missing;
+        return {.outcome = start_outcome::inputs_missing};
 
     auto& worker = data.tabulka_pracovnici;
     auto& product = data.tabulka_vyrobky;
     if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
-        return start_outcome::selection_missing;
+        return {.outcome = start_outcome::selection_missing};
 
-    vaha& station = stations[station_index];
+    const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
     const bool continued = header.record_count() > 0;
-    if (continued && header_belongs_elsewhere(
-                         header, station, product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
-        return start_outcome::reference_conflict;
+    if (continued &&
+        header_belongs_elsewhere(data, header, line, station,
+                                 product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
+        return {.outcome = start_outcome::reference_conflict};
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
     const QString stored_batch =
         continued ? header.value(QStringLiteral("Sarze_vyroby")).toString() : QString();
     const std::int32_t stored_batch_size =
         continued ? header.value(QStringLiteral("Velikost_sarze")).toInt() : 0;
+    // The protocol evaluates the samples with the header's lot size, so a continued session
+    // weighs to it too; a new one weighs to the edit's and stores it.
+    const QVariant stored_lot =
+        continued ? header.value(QStringLiteral("Max_hod_produkce")) : QVariant();
 
     take_product_and_worker(station, worker, product);
     station.shift = inputs.shift_position + 1;
@@ -132,14 +175,12 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.batch = inputs.batch;
     station.batch_size = inputs.batch_size;
     // Until the first weighing arrives the statistics stand at the nominal quantity.
-    station.mean_net = station.qn;
-    station.min_net = station.qn;
-    station.max_net = station.qn;
+    station.statistics = running_statistics::at_nominal(station.qn);
     set_limits(station);
     station.weigh_type = type_continuous;
-    reload_statistics(data, station_index);
-    set_continuous_texts(station);
-    station.acceptance_lot = inputs.acceptance_lot;
+    // A package left on the pan when the program was restarted has been weighed already.
+    await_empty_scale(station);
+    station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
     if (continued) {
@@ -150,8 +191,22 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     } else {
         store_session_header(data, station, now);
     }
+    return {.outcome = start_outcome::started, .continued = continued};
+}
+
+void finish_session(vaha& station) {
+    set_continuous_texts(station);
     station.running = true;
-    return start_outcome::started;
+}
+
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
+    const session_begun begun = begin_session(data, station, inputs, now);
+    if (begun.outcome == start_outcome::started) {
+        reload_statistics(data, station);
+        finish_session(station);
+    }
+    return begun.outcome;
 }
 
 void reset_session(vaha& station) {
@@ -169,14 +224,8 @@ void reset_session(vaha& station) {
     station.shift = 0;
     station.reference.clear();
     station.samples = {};
-    station.sum_net = 0;
-    station.cont_count = 0;
-    station.cont_under = 0;
-    station.mean_net = 0;
-    station.mean_dev = 0;
+    station.statistics = {};
     station.elapsed = 0;
-    station.min_net = 0;
-    station.max_net = 0;
     station.running = false;
 }
 

@@ -2,74 +2,69 @@
 // The START/STOP button of the station panel.
 
 #include "console/console_texts.h"
-#include "console/drop_down_combo.h"
 #include "console/main_window.h"
 #include "console/session.h"
+#include "console/station_panel.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "graphs/number_edit.h"
-#include "graphs/trend_chart.h"
-#include "stations/station_state.h"
+#include "stations/acceptance_plan.h"
 #include "stations/terminal_commands.h"
+#include "stations/weighing_records.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 
 namespace quilm {
-
-void TForm1::clear_session_inputs() {
-    Edit1->clear();
-    Edit2->clear();
-    PBNumEdit6->set_value(0);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    for (drop_down_combo* picker : {ComboBox2, ComboBox3}) {
-        picker->clear();
-        picker->setEditText(QString());
-    }
-    for (int series = 0; series < Graf_1->series_count(); ++series)
-        Graf_1->clear_series(series);
-}
 
 void TForm1::final_refresh() {
     update_okna_vahy();
     update_hodnot_okna_vahy();
     update_graf_z_DB();
-    refresh_terminals(*this, rings_.tx_queue);
+    refresh_terminals(*this, line_, rings_.tx_queue);
+}
+
+// Continuous weighing needs no sampling plan, so the session runs; the operator learns at once
+// that its acceptance samples cannot be weighed.
+void TForm1::warn_of_missing_plan(const vaha& station) {
+    if (has_acceptance_plan(station))
+        return;
+    const auto plans = acceptance_plans();
+    show_information(this, console_text::no_plan_caption(),
+                     console_text::no_plan_text(station.acceptance_lot, plans.front().lot_from,
+                                                plans.back().lot_to));
 }
 
 void TForm1::BitBtn1Click() {
-    if (!is_station_index(selected_station))
+    vaha* selected = line_.selected();
+    if (!selected)
         return;
-    const std::int32_t index = selected_station;
+    vaha& station = *selected;
     // What the event log records of a stopped session, read before the session is cleared.
     QString stopped;
-    if (stations[index].running) {
+    if (station.running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
-        stopped = console_text::session_stop_event(stations[index].scale_number,
-                                                   stations[index].reference);
+        stopped = console_text::session_stop_event(station.scale_number, station.reference);
     } else {
-        const session_inputs inputs{
-            .shift_text = ComboBox1->currentText(),
-            .shift_position = ComboBox1->selected_position(),
-            .product_name = ComboBox2->currentText(),
-            .worker_surname = ComboBox3->currentText(),
-            .reference = Edit1->text(),
-            .batch = Edit2->text(),
-            .batch_size = PBNumEdit6->whole_value(),
-            .acceptance_lot = PBNumEdit1->whole_value(),
-        };
-        switch (start_session(data_, index, inputs, QDateTime::currentDateTime())) {
-        case start_outcome::started: {
-            final_refresh();
-            const vaha& started = stations[index];
+        const session_begun begun =
+            begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());
+        if (begun.outcome == start_outcome::started)
             data_.events().record(event_kind::session_start,
                                   console_text::session_start_event(
-                                      started.scale_number, started.reference, started.product_name,
-                                      started.worker_first_name + u' ' + started.worker_surname));
+                                      station.scale_number, station.reference, station.product_name,
+                                      station.worker_first_name + u' ' + station.worker_surname));
+        switch (begun.outcome) {
+        case start_outcome::started:
+            // A continued session may hold many stored rows: they are counted in a worker.
+            if (begun.continued && !spool_holds(data_, station.reference)) {
+                rebuild_continued_session(line_.selected_station);
+                update_okna_vahy();
+                return;
+            }
+            reload_statistics(data_, station);
+            finish_session(station);
+            final_refresh();
+            warn_of_missing_plan(station);
             return;
-        }
         case start_outcome::inputs_missing:
             show_information(this, console_text::inputs_missing_caption(),
                              console_text::inputs_missing_text());
@@ -84,8 +79,8 @@ void TForm1::BitBtn1Click() {
             break;
         }
     }
-    reset_session(stations[index]);
-    clear_session_inputs();
+    reset_session(station);
+    GroupBox1->clear_session_inputs();
     final_refresh();
     if (!stopped.isEmpty())
         data_.events().record(event_kind::session_stop, stopped);

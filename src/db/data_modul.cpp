@@ -28,7 +28,6 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
             throw_sql_error(db.lastError());
         }
         engine->prepare(db, program_number);
-        create_missing_seal_tables(db, *engine);
     } catch (const database_error& error) {
         close_and_remove();
         // The driver's text rarely says which file or data source it could not open.
@@ -52,7 +51,6 @@ void TData_modul::connection::close_and_remove() {
 TData_modul::TData_modul(const database_location& where, std::int32_t program_number,
                          QObject* parent)
     : QObject(parent)
-    , location_(where)
     , connection_(where, program_number)
     , tabulka_vyrobky(connection_.db, {QStringLiteral("vyrobky")})
     , tabulka_pracovnici(connection_.db, {QStringLiteral("osoby")})
@@ -61,10 +59,7 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , Obecne_dotazy(connection_.db, *connection_.engine)
     , Dotazy_vypoctu_vazeni(connection_.db, *connection_.engine)
     , ulozeni_hmotnosti(connection_.db, *connection_.engine)
-    , Dotaz_Graf_1(connection_.db, *connection_.engine)
     , Dotazy_vypoctu(connection_.db, *connection_.engine)
-    , Dotaz_Graf_2(connection_.db, *connection_.engine)
-    , Dotaz_udalosti(connection_.db, *connection_.engine)
     , seals_(connection_.db, *connection_.engine)
     , events_(connection_.db, *connection_.engine, program_number, seals_) {
     for (table_dataset* table : {&tabulka_vyrobky, &tabulka_pracovnici, &tabulky_nastaveni}) {
@@ -77,6 +72,10 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
 }
 
 TData_modul::~TData_modul() = default;
+
+void TData_modul::in_transaction(const std::function<void()>& work) {
+    run_in_transaction(connection_.db, work);
+}
 
 void TData_modul::start_sealing(seal_key key) {
     if (seals_.start(std::move(key))) {

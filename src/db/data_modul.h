@@ -8,12 +8,15 @@
 #include "db/query_dataset.h"
 #include "db/seals.h"
 #include "db/table_dataset.h"
+#include "db/weighing_spool.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace quilm {
 
@@ -21,12 +24,11 @@ namespace quilm {
 // before any window; it lives until the program ends. All of it is used on the UI thread.
 //
 // Rows of one reference come back in the order they were stored only when the statement asks
-// for it: append insertion_order() to every statement that reads vazeni rows.
+// for it: every statement that reads vazeni rows is made by stored_rows().
 class TData_modul : public QObject {
     Q_OBJECT
 
     // Declared first: the connection outlives the datasets that use it.
-    database_location location_;
     class connection {
     public:
         connection(const database_location& where, std::int32_t program_number);
@@ -58,12 +60,9 @@ public:
     query_dataset Obecne_dotazy;
     query_dataset Dotazy_vypoctu_vazeni;
     command_dataset ulozeni_hmotnosti;
-    query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
-    query_dataset Dotaz_Graf_2;
-    query_dataset Dotaz_udalosti; // the events window's list
 
-    // The seals of weighings and session headers; store them through sealed_write.
+    // The seals of weighings and session headers; they are stored through sealed_write.
     record_seals& seals() { return seals_; }
     // The event log of program_number. Every row the products, workers and settings tables
     // write is recorded in it.
@@ -72,22 +71,43 @@ public:
     // database that has no mark under this key yet. database_error when it cannot.
     void start_sealing(seal_key key);
 
-    // " ORDER BY rowid" or what the engine needs to return rows in the order they were stored.
-    QString insertion_order() const { return connection_.engine->insertion_order(); }
-    // The Qt driver of the connection (QSQLITE, QODBC).
+    // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
+    // meet condition, in the order they were stored.
+    QString stored_rows(const QString& columns, const QString& condition) const {
+        return connection_.engine->stored_rows(columns, condition);
+    }
+    // The statement reading Datum_cas of the first row stored under :reference.
+    QString first_stored_time() const { return connection_.engine->first_stored_time(); }
+    // The Qt driver of the connection (QSQLITE, QODBC, QPSQL).
     QString driver_name() const { return connection_.engine->driver_name(); }
-    // The database file when the program opened a file itself (SQLite), else empty.
-    QString database_file() const { return connection_.engine->database_file(); }
+    // The program (line) this console serves; several lines may share one database.
+    std::int32_t program_number() const { return connection_.engine->program_number(); }
+    // True when the database keeps the line (program) of each session in hlavicka_linky.
+    bool keeps_session_lines() const { return connection_.engine->keeps_session_lines(); }
+    // Runs work in one transaction: every statement it runs takes effect, or, when it throws,
+    // none does (the exception goes on).
+    void in_transaction(const std::function<void()>& work);
+    // The extension of a backup's file name, empty for none; path_db as for backup.
+    QString backup_suffix(const QString& path_db) const {
+        return connection_.engine->backup_suffix(path_db);
+    }
     QSqlDatabase database() const { return connection_.db; }
-    // Where the database is: a worker opens its own reader_connection with it.
-    const database_location& location() const { return location_; }
+    // A copy of the connection's engine for a reader in a worker (background_reader), which
+    // opens a connection of its own that only reads.
+    std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.
     // database_error with the reason when the copy fails.
     void backup(const QString& path_db, const QString& target);
 
+    // The spool of the weighings the database refuses (weighing_spool.h); none until the
+    // program attaches one at start-up, and without one a refused weighing is not kept.
+    weighing_spool* spool() const { return spool_.get(); }
+    void attach_spool(std::unique_ptr<weighing_spool> spool) { spool_ = std::move(spool); }
+
 private:
+    std::unique_ptr<weighing_spool> spool_;
     record_seals seals_;
     event_log events_;
 };

@@ -2,73 +2,34 @@
 #include "db/engine.h"
 
 #include "db/database_error.h"
+#include "db/engine_postgres.h"
+#include "db/engine_sqlite_reader.h"
+#include "db/engine_support.h"
 #include "db/query_result.h"
 #include "db/schema.h"
 #include "db/seals.h"
 #include "db/sql_support.h"
-#include "db/sqlite_result.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringList>
-#include <filesystem>
-#include <system_error>
 
 namespace quilm {
 
 namespace {
 
-void create_schema(QSqlDatabase& db, const database_engine& engine, const QString& auto_key,
-                   std::int32_t program_number, const QString& database_file) {
-    if (!db.transaction()) {
-        throw_sql_error(db.lastError());
-    }
-    try {
-        for (const char* statement : schema::tables) {
-            execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), auto_key));
-        }
-        create_missing_seal_tables(db, engine);
-        const QString folder = QFileInfo(database_file).absolutePath() + u'/';
-        QSqlQuery row(db);
-        prepare(row, QString::fromUtf8(schema::insert_program_row));
-        row.bindValue(QStringLiteral(":program"), program_number);
-        row.bindValue(QStringLiteral(":port"), QString::fromUtf8(schema::default_com_port));
-        row.bindValue(QStringLiteral(":xls_folder"), folder);
-        row.bindValue(QStringLiteral(":bmp_folder"), folder);
-        row.bindValue(QStringLiteral(":backup_folder"), folder);
-        row.bindValue(QStringLiteral(":database_file"), database_file);
-        execute(row);
-        if (!db.commit()) {
-            throw_sql_error(db.lastError());
-        }
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+// Statements on vazeni ordered by the engine's clause (" ORDER BY rowid"), or unordered where
+// the engine returns a table's rows in the order they were stored.
+QString select_in_order(const QString& columns, const QString& condition, const QString& order) {
+    return QStringLiteral("select ") + columns + QStringLiteral(" from vazeni where ") + condition +
+           order;
 }
 
-// Writes a copy next to target first and renames it over target only when it is complete, so
-// that a failed backup never destroys the previous one.
-template <typename Write>
-void replace_file(const QString& target, Write write) {
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        write(partial);
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
-        if (error) {
-            throw database_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
-                                     .arg(target, QString::fromStdString(error.message())));
-        }
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
+QString first_time_in_order(const QString& order) {
+    return QStringLiteral("select Datum_cas from vazeni where reference=:reference") + order +
+           QStringLiteral(" limit 1");
 }
 
 class sqlite_engine final : public database_engine {
@@ -85,26 +46,66 @@ public:
             throw database_error(QStringLiteral("Soubor neexistuje."));
         }
         db.setDatabaseName(file_);
+        // Another program holding the database waits this long at most, not the driver's
+        // five seconds: the window and the line stand still meanwhile, and a weighing the
+        // database does not take in time goes to the spool.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
     }
 
-    void configure_reader(QSqlDatabase& db) const override {
-        configure(db);
-        // A worker's reader waits for a write in progress instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    }
-
-    void prepare(QSqlDatabase& db, std::int32_t program_number) override {
+    void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
         // WAL with a full sync: a weighing is on disk before its terminal is answered, and a
         // backup can read the database while it is written.
         quilm::execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         quilm::execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
         if (db.tables().isEmpty()) {
-            create_schema(db, *this, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
-                          program_number, file_);
+            create_schema(db,
+                          {.auto_key = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+                           .folder = QFileInfo(file_).absolutePath() + u'/',
+                           .database_file = file_,
+                           .extra = {}},
+                          program_number);
         }
     }
 
-    QString insertion_order() const override { return QStringLiteral(" ORDER BY rowid"); }
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, QStringLiteral(" ORDER BY rowid"));
+    }
+
+    QString first_stored_time() const override {
+        return first_time_in_order(QStringLiteral(" ORDER BY rowid"));
+    }
+
+    int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                   query_result& into) const override {
+        return read_sqlite_query(db, sql, bound, into);
+    }
+
+    void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
+        // VACUUM INTO writes one consistent snapshot through the open connection; a plain copy
+        // of the file could miss what still sits in the write-ahead log.
+        replace_file(target, [&db](const QString& partial) {
+            QSqlQuery vacuum(db);
+            quilm::prepare(vacuum, QStringLiteral("VACUUM INTO :target"));
+            vacuum.bindValue(QStringLiteral(":target"), partial);
+            quilm::execute(vacuum);
+        });
+    }
+
+    QString backup_suffix(const QString&) const override { return QFileInfo(file_).suffix(); }
+
+    // SQLite has no date type: dates are text, written in SQLite's own form, the same form the
+    // SQLite ODBC driver writes, so that ranges of dates compare alike whichever wrote them.
+    QVariant bound_value(const QVariant& value) const override {
+        if (value.typeId() == QMetaType::QDateTime && !value.isNull()) {
+            return value.toDateTime().toLocalTime().toString(
+                QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        }
+        return value;
+    }
+
+    std::unique_ptr<database_engine> clone() const override {
+        return std::make_unique<sqlite_engine>(*this);
+    }
 
     QString clustered_table() const override { return QStringLiteral(" WITHOUT ROWID"); }
 
@@ -120,44 +121,24 @@ public:
         }
     }
 
-    int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                   query_result& into) const override {
-        return read_sqlite_query(db, sql, bound, into);
-    }
-
-    void visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                    const row_visitor& visit) const override {
-        bound_values converted;
-        for (const auto& [name, value] : bound) {
-            converted.emplace_back(name, bound_value(value));
+    // A reader never creates the file; it waits for a checkpoint of the writer rather than fail
+    // at once (in WAL mode nothing else holds it back).
+    void configure_reader(QSqlDatabase& db) const override {
+        if (file_.isEmpty() || file_ == in_memory) {
+            throw database_error(QStringLiteral("Databáze v paměti nemá druhé spojení pro čtení."));
         }
-        visit_sqlite_rows(db, sql, converted, visit);
+        db.setDatabaseName(file_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     }
 
-    void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
-        // VACUUM INTO writes one consistent snapshot through the open connection; a plain copy
-        // of the file could miss what still sits in the write-ahead log.
-        replace_file(target, [&db](const QString& partial) {
-            QSqlQuery vacuum(db);
-            quilm::prepare(vacuum, QStringLiteral("VACUUM INTO :target"));
-            vacuum.bindValue(QStringLiteral(":target"), partial);
-            quilm::execute(vacuum);
-        });
+    void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                      row_sink& sink, const cancel_flag& cancelled) const override {
+        stream_sqlite_query(db, sql, bound, sink, cancelled);
     }
-
-    // SQLite has no date type: dates are text, written in SQLite's own form, the same form the
-    // SQLite ODBC driver writes, so that ranges of dates compare alike whichever wrote them.
-    QVariant bound_value(const QVariant& value) const override {
-        if (value.typeId() == QMetaType::QDateTime && !value.isNull()) {
-            return value.toDateTime().toLocalTime().toString(
-                QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        }
-        return value;
-    }
-
-    QString database_file() const override { return file_; }
 
 private:
+    inline static const QString in_memory = QStringLiteral(":memory:");
+
     QString file_;
     bool create_if_missing_;
 };
@@ -172,9 +153,16 @@ public:
 
     void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
 
-    void prepare(QSqlDatabase& db, std::int32_t) override { prepare_reader(db); }
+    std::unique_ptr<database_engine> clone() const override {
+        return std::make_unique<odbc_engine>(*this);
+    }
 
-    void prepare_reader(QSqlDatabase& db) override {
+    void configure_reader(QSqlDatabase& db) const override {
+        configure(db);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+    }
+
+    void prepare_engine(QSqlDatabase& db, std::int32_t) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
@@ -182,9 +170,11 @@ public:
         sqlite_behind_ = probe.exec(QStringLiteral("SELECT sqlite_version()"));
     }
 
-    QString insertion_order() const override {
-        return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString();
+    QString stored_rows(const QString& columns, const QString& condition) const override {
+        return select_in_order(columns, condition, order());
     }
+
+    QString first_stored_time() const override { return first_time_in_order(order()); }
 
     void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
@@ -202,7 +192,28 @@ public:
         });
     }
 
+    // Behind a data source the settings name the file, whose extension the copy keeps.
+    QString backup_suffix(const QString& path_db) const override {
+        return QFileInfo(path_db).suffix();
+    }
+
+protected:
+    // SQLite's driver behind a data source counts no rows for a statement that begins with
+    // WITH; SQLite itself tells the rows of the statement it ran last.
+    int rows_changed(QSqlDatabase& db, QSqlQuery& query) const override {
+        if (!sqlite_behind_) {
+            return database_engine::rows_changed(db, query);
+        }
+        QSqlQuery changes(db);
+        if (!changes.exec(QStringLiteral("SELECT changes()")) || !changes.next()) {
+            throw_sql_error(changes.lastError());
+        }
+        return changes.value(0).toInt();
+    }
+
 private:
+    QString order() const { return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString(); }
+
     // A SQLite file that writes ahead keeps the latest rows in its log until a checkpoint; a
     // copy of the database file alone would miss them. The checkpoint moves every row into the
     // file and empties the log; it fails while another connection still reads an older state.
@@ -224,62 +235,13 @@ private:
 
 } // namespace
 
-int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                                query_result& into) const {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (bound.empty()) {
-        // Run as it stands, so that a colon in a literal ('10:30') is not read as a placeholder.
-        if (!query.exec(sql)) {
-            throw_sql_error(query.lastError());
-        }
-    } else {
-        quilm::prepare(query, sql);
-        for (const auto& [name, value] : bound) {
-            query.bindValue(name, value);
-        }
-        quilm::execute(query);
-    }
-    const int affected = query.isSelect() ? -1 : query.numRowsAffected();
-    into.load(query);
-    return affected;
+void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
+    program_number_ = program_number;
+    prepare_engine(db, program_number);
+    keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
+    // The seals and the event log, also in a database made before they existed.
+    create_missing_seal_tables(db, *this);
 }
-
-namespace {
-
-// A value as a cell of visit_rows; the text it needs is kept in `text` until the next row.
-cell_view cell_of(const QSqlQuery& query, int column, QByteArray& text) {
-    if (query.isNull(column)) {
-        return {};
-    }
-    const QVariant value = query.value(column);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return cell_view::of_integer(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return cell_view::of_real(value.toDouble());
-    case QMetaType::QDateTime:
-        text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-        break;
-    case QMetaType::QByteArray:
-        text = value.toByteArray();
-        break;
-    default:
-        text = value.toString().toUtf8();
-        break;
-    }
-    return cell_view::of_text(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
-} // namespace
 
 void database_engine::begin(QSqlDatabase& db) const {
     if (!db.transaction()) {
@@ -293,24 +255,73 @@ void database_engine::commit(QSqlDatabase& db) const {
     }
 }
 
-void database_engine::visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                                 const row_visitor& visit) const {
+int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                query_result& into) const {
+    // One statement at a time: PostgreSQL's driver runs every statement of a text sent as it
+    // stands, and the driver behind a data source may refuse the separator after the last one.
+    const QString statement = single_statement(sql, dialect());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (bound.empty()) {
+        // Run as it stands, so that a colon in a literal ('10:30') is not read as a placeholder.
+        if (!query.exec(statement)) {
+            throw_sql_error(query.lastError());
+        }
+    } else {
+        quilm::prepare(query, statement);
+        for (const auto& [name, value] : bound) {
+            query.bindValue(name, value);
+        }
+        quilm::execute(query);
+    }
+    into.load(query);
+    return changes_rows(statement, dialect()) ? rows_changed(db, query) : -1;
+}
+
+int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {
+    return query.numRowsAffected();
+}
+
+namespace {
+
+// A row of a forward-only QSqlQuery.
+class query_row final : public row_view {
+public:
+    explicit query_row(const QSqlQuery& query)
+        : query_(query) {}
+
+    std::int64_t integer(int column) const override { return query_.value(column).toLongLong(); }
+    double real(int column) const override { return query_.value(column).toDouble(); }
+    std::optional<std::string_view> raw_text(int) const override { return std::nullopt; }
+    QVariant value(int column) const override { return query_.value(column); }
+
+private:
+    const QSqlQuery& query_;
+};
+
+} // namespace
+
+void database_engine::stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                   row_sink& sink, const cancel_flag& cancelled) const {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     quilm::prepare(query, sql);
     for (const auto& [name, value] : bound) {
-        query.bindValue(name, bound_value(value));
+        query.bindValue(name, value);
     }
     quilm::execute(query);
-    const int width = query.record().count();
-    std::vector<cell_view> row(static_cast<std::size_t>(width));
-    std::vector<QByteArray> texts(static_cast<std::size_t>(width));
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int c = 0; c < record.count(); ++c) {
+        names.append(record.fieldName(c));
+    }
+    sink.columns(names);
+    const query_row row(query);
     while (query.next()) {
-        for (int c = 0; c < width; ++c) {
-            row[static_cast<std::size_t>(c)] =
-                cell_of(query, c, texts[static_cast<std::size_t>(c)]);
+        if (cancelled.load(std::memory_order_relaxed)) {
+            throw read_cancelled();
         }
-        visit(row);
+        sink.row(row);
     }
     if (query.lastError().isValid()) {
         throw_sql_error(query.lastError());
@@ -324,8 +335,11 @@ std::unique_ptr<database_engine> database_engine::create(const database_location
     if (where.driver == QStringLiteral("QODBC")) {
         return std::make_unique<odbc_engine>(where.name);
     }
+    if (where.driver == QStringLiteral("QPSQL")) {
+        return make_postgres_engine(where);
+    }
     throw database_error(
-        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC).")
+        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
             .arg(where.driver));
 }
 

@@ -2,17 +2,18 @@
 #pragma once
 
 #include "db/database_location.h"
+#include "db/row_stream.h"
+#include "db/sql_lexer.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
-#include <string_view>
 #include <utility>
 #include <vector>
+
+class QSqlQuery;
 
 namespace quilm {
 
@@ -21,24 +22,10 @@ class query_result;
 // Values for the placeholders of a statement: ":name" and the value.
 using bound_values = std::vector<std::pair<QString, QVariant>>;
 
-// One value of a result row as visit_rows hands it over; its text lives only during the visit.
-// Dates arrive as text in the form yyyy-MM-dd HH:mm:ss(.zzz), whatever the engine keeps.
-struct cell_view {
-    enum class type { null, integer, real, text };
-    type kind = type::null;
-    std::int64_t integer = 0;
-    double real = 0;
-    std::string_view text; // UTF-8
-
-    static cell_view of_integer(std::int64_t value) { return {type::integer, value, 0, {}}; }
-    static cell_view of_real(double value) { return {type::real, 0, value, {}}; }
-    static cell_view of_text(std::string_view value) { return {type::text, 0, 0, value}; }
-};
-using row_visitor = std::function<void(std::span<const cell_view> row)>;
-
 // Everything that differs between database engines lives behind this class: how a connection
-// is set up, what a new database gets, how rows come back in the order they were stored, and
-// how the database is copied for a backup. One subclass per engine, in engine.cpp.
+// is set up, what a new database gets, how rows come back in the order they were stored, how
+// its SQL quotes and how it counts the rows a statement changed, and how the database is copied
+// for a backup. One subclass per engine, in engine*.cpp.
 class database_engine {
 public:
     virtual ~database_engine() = default;
@@ -46,20 +33,41 @@ public:
     // The engine for a configured location; database_error for a driver we do not support.
     static std::unique_ptr<database_engine> create(const database_location& where);
 
-    // The Qt driver name (QSQLITE, QODBC).
+    // The Qt driver name (QSQLITE, QODBC, QPSQL).
     virtual QString driver_name() const = 0;
 
     // Sets the connection's parameters before it is opened.
     virtual void configure(QSqlDatabase& db) const = 0;
 
-    // The same for a connection of a worker that only reads, and what it needs once it is open
-    // (nothing is created through it).
-    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
-    virtual void prepare_reader(QSqlDatabase&) {}
-
     // Runs once right after the connection opened: engine settings, and for a database without
-    // tables the six tables plus the settings row of program_number.
-    virtual void prepare(QSqlDatabase& db, std::int32_t program_number) = 0;
+    // tables the tables of a new database plus the settings row of program_number, the program
+    // this console serves.
+    void prepare(QSqlDatabase& db, std::int32_t program_number);
+
+    // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
+    // that meet condition (on vazeni's columns, placeholders allowed), in the order in which
+    // they were stored.
+    virtual QString stored_rows(const QString& columns, const QString& condition) const = 0;
+
+    // The statement that reads Datum_cas of the first row stored under :reference; no row when
+    // the reference has none.
+    virtual QString first_stored_time() const = 0;
+
+    // Copies the open database to target, replacing a file of that name, consistently even while
+    // the connection is open. path_db is the database file named by the program settings; an
+    // engine that can copy through the connection does not need it.
+    virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
+
+    // The extension of a backup's file name ("db", "mdb", "dump"), empty for none; path_db as
+    // for backup.
+    virtual QString backup_suffix(const QString& path_db) const = 0;
+
+    // Runs a statement with its bound values and reads every row of its result into `into`.
+    // Without bound values the text runs as it stands (a statement typed by the user). A text of
+    // several statements is refused before any of it runs. The rows a changing statement
+    // inserted, changed or deleted; -1 for a statement that changes no rows.
+    virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                           query_result& into) const;
 
     // A transaction on the connection: begun, committed, rolled back. database_error when the
     // engine refuses (rollback does not throw).
@@ -71,32 +79,46 @@ public:
     // key (" WITHOUT ROWID"), or an empty text where the engine has none.
     virtual QString clustered_table() const { return {}; }
 
-    // The clause that returns rows in the order in which they were stored (" ORDER BY rowid"),
-    // or an empty text where the engine returns them so by itself. Appended to a statement whose
-    // rows must keep that order.
-    virtual QString insertion_order() const = 0;
-
-    // Copies the open database to target, replacing a file of that name, consistently even while
-    // the connection is open. path_db is the database file named by the program settings; an
-    // engine that can copy through the connection does not need it.
-    virtual void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const = 0;
-
-    // Runs a statement with its bound values and reads every row of its result into `into`.
-    // Without bound values the text runs as it stands (a statement typed by the user). The rows
-    // a changing statement inserted, changed or deleted; -1 for a statement that only read.
-    virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                           query_result& into) const;
-
-    // Runs a reading statement and hands every row to `visit` as it is read, without keeping
-    // the result: for the long reads that need each row once. database_error on failure.
-    virtual void visit_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                            const row_visitor& visit) const;
-
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }
 
-    // The database file when the engine works on one it knows (SQLite), else empty.
-    virtual QString database_file() const { return {}; }
+    // The program this console serves, as given to prepare.
+    std::int32_t program_number() const { return program_number_; }
+    // True when the database keeps the line (program) of each session in the side table
+    // hlavicka_linky; a database made before that table existed has none.
+    bool keeps_session_lines() const { return keeps_session_lines_; }
+
+    // Readers. A long read runs in a worker on a connection of its own, so that it holds
+    // neither the window's thread nor the connection the weighings are written through.
+
+    // A copy of this engine for a reader's connection: what prepare learnt about the database
+    // holds for the reader too, and the reader never prepares (creates or changes) anything.
+    virtual std::unique_ptr<database_engine> clone() const = 0;
+
+    // Sets a reader connection's parameters before it is opened: those of configure, and
+    // reading only where the driver can be told so. database_error when the database cannot
+    // have a second connection.
+    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
+
+    // Runs a reading statement with its bound values and hands each row to `sink` as it comes,
+    // keeping none; read_cancelled once `cancelled` is set. Used on reader connections.
+    virtual void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                              row_sink& sink, const cancel_flag& cancelled) const;
+
+protected:
+    // The engine's part of prepare.
+    virtual void prepare_engine(QSqlDatabase& db, std::int32_t program_number) = 0;
+
+    // How the engine's SQL quotes and comments, for telling where a statement ends.
+    virtual sql_dialect dialect() const { return sql_dialect::standard; }
+
+    // The rows that the changing statement just run on query, over the connection db,
+    // inserted, changed or deleted.
+    virtual int rows_changed(QSqlDatabase& db, QSqlQuery& query) const;
+
+private:
+    std::int32_t program_number_ = 0;
+    bool keeps_session_lines_ = false;
 };
 
 } // namespace quilm

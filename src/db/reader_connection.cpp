@@ -14,10 +14,26 @@ QString unique_reader_name() {
     return QStringLiteral("quilm_reader_%1").arg(++counter);
 }
 
+class keep_all final : public row_sink {
+public:
+    explicit keep_all(result_rows& into)
+        : into_(into) {}
+
+    void columns(const QStringList& names) override { into_.names = names; }
+    void row(const row_view& row) override {
+        for (int c = 0; c < into_.names.size(); ++c) {
+            into_.cells.push_back(row.value(c));
+        }
+    }
+
+private:
+    result_rows& into_;
+};
+
 } // namespace
 
-reader_connection::reader_connection(const database_location& where)
-    : engine_(database_engine::create(where))
+reader_connection::reader_connection(std::unique_ptr<database_engine> engine)
+    : engine_(std::move(engine))
     , name_(unique_reader_name())
     , db_(QSqlDatabase::addDatabase(engine_->driver_name(), name_)) {
     try {
@@ -28,11 +44,10 @@ reader_connection::reader_connection(const database_location& where)
         if (!db_.open()) {
             throw_sql_error(db_.lastError());
         }
-        engine_->prepare_reader(db_);
-    } catch (const database_error& error) {
+    } catch (...) {
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
-        throw database_error(QStringLiteral("Databáze %1: %2").arg(where.name, error.message()));
+        throw;
     }
 }
 
@@ -40,6 +55,28 @@ reader_connection::~reader_connection() {
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
+}
+
+void reader_connection::stream(const QString& sql, const bound_values& bound, row_sink& sink,
+                               const cancel_flag& cancelled) {
+    bound_values values;
+    values.reserve(bound.size());
+    for (const auto& [name, value] : bound) {
+        values.emplace_back(placeholder(name), engine_->bound_value(value));
+    }
+    engine_->stream_query(db_, sql, values, sink, cancelled);
+}
+
+} // namespace quilm
+
+namespace quilm {
+
+result_rows reader_connection::read_all(const QString& sql, const bound_values& bound,
+                                        const cancel_flag& cancelled) {
+    result_rows rows;
+    keep_all sink(rows);
+    stream(sql, bound, sink, cancelled);
+    return rows;
 }
 
 } // namespace quilm

@@ -147,46 +147,44 @@ void sealed_text::add(value_kind kind, const QVariant& value) {
     }
 }
 
-void sealed_text::add(value_kind kind, const cell_view& cell) {
+void sealed_text::add(value_kind kind, const row_view& row, int column) {
+    const std::optional<std::string_view> raw = row.raw_text(column);
     if (kind == value_kind::text) {
-        add_text(cell.kind == cell_view::type::text ? cell.text : std::string_view());
+        if (raw) {
+            add_text(*raw);
+        } else {
+            add(kind, row.value(column));
+        }
         return;
     }
-    switch (cell.kind) {
-    case cell_view::type::null:
+    if (row.is_null(column)) {
         add_null();
         return;
-    case cell_view::type::integer:
-        if (kind == value_kind::number) {
-            add_number(static_cast<double>(cell.integer));
-        } else {
-            add_integer(cell.integer);
-        }
-        return;
-    case cell_view::type::real:
-        if (kind == value_kind::integer &&
-            cell.real == static_cast<double>(static_cast<std::int64_t>(cell.real))) {
-            add_integer(static_cast<std::int64_t>(cell.real));
-        } else {
-            add_number(cell.real);
-        }
-        return;
-    case cell_view::type::text:
+    }
+    if (!raw) {
+        // The driver's own value (a date or number type): sealed as when it was bound.
         if (kind == value_kind::time) {
-            add_time(cell.text);
+            add(kind, row.value(column));
+        } else if (kind == value_kind::integer) {
+            add_integer(row.integer(column));
         } else {
-            double number = 0;
-            const auto [end, error] =
-                std::from_chars(cell.text.data(), cell.text.data() + cell.text.size(), number);
-            if (error == std::errc() && end == cell.text.data() + cell.text.size()) {
-                kind == value_kind::integer ? add_integer(static_cast<std::int64_t>(number))
-                                            : add_number(number);
-            } else {
-                text_ += '?';
-                add_text(cell.text);
-            }
+            add_number(row.real(column));
         }
         return;
+    }
+    // A text where a date or number is due: SQLite keeps its dates so.
+    if (kind == value_kind::time) {
+        add_time(*raw);
+        return;
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(raw->data(), raw->data() + raw->size(), number);
+    if (error == std::errc() && end == raw->data() + raw->size()) {
+        kind == value_kind::integer ? add_integer(static_cast<std::int64_t>(number))
+                                    : add_number(number);
+    } else {
+        text_ += '?';
+        add_text(*raw);
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "db/engine.h"
+#include "db/row_stream.h"
 
 #include <QVariant>
 
@@ -69,7 +69,8 @@ public:
     // Starts the text of another record of a kind.
     void restart(std::string_view record_kind);
     void add(value_kind kind, const QVariant& value);
-    void add(value_kind kind, const cell_view& cell);
+    // A value of a streamed row, as the engine gives it back.
+    void add(value_kind kind, const row_view& row, int column);
 
     const std::string& bytes() const { return text_; }
     std::size_t size() const { return text_.size(); }

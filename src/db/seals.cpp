@@ -2,6 +2,7 @@
 #include "db/seals.h"
 
 #include "db/database_error.h"
+#include "db/engine_support.h"
 #include "db/schema.h"
 #include "db/seal_text.h"
 #include "db/sql_support.h"
@@ -22,13 +23,6 @@ const QString insert_seal_row = QStringLiteral(
 
 QString session_chain(const QString& reference) {
     return QStringLiteral("vazeni:") + reference;
-}
-
-bool has_table(const QSqlDatabase& db, const QString& name) {
-    const QStringList tables = db.tables();
-    return std::any_of(tables.cbegin(), tables.cend(), [&](const QString& table) {
-        return table.compare(name, Qt::CaseInsensitive) == 0;
-    });
 }
 
 const QVariant& column_value(const bound_values& row, const char* column) {
@@ -60,7 +54,11 @@ const chain_link* chain_memory::last_written(const QString& chain) const {
 }
 
 void chain_memory::remember(const QString& chain, const chain_link& link) {
-    last_[chain] = link;
+    // A weighing taken from the spool was sealed before those taken since.
+    chain_link& last = last_[chain];
+    if (link.place >= last.place) {
+        last = link;
+    }
 }
 
 void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine) {
@@ -70,6 +68,20 @@ void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine)
             execute(db, QString(table).replace(QStringLiteral("%1"), engine.clustered_table()));
         }
     }
+}
+
+bound_values weighing_values(const weighing_row& row) {
+    return {
+        {QStringLiteral("Cislo_vazeni"), row.cislo_vazeni},
+        {QStringLiteral("reference"), row.reference},
+        {QStringLiteral("Typ_vazeni"), row.typ_vazeni},
+        {QStringLiteral("Netto"), row.netto},
+        {QStringLiteral("Brutto"), row.brutto},
+        {QStringLiteral("Datum_cas"), row.datum_cas},
+        {QStringLiteral("Prumer_vazeni"), row.prumer_vazeni},
+        {QStringLiteral("Odchylka_prumeru"), row.odchylka_prumeru},
+        {QStringLiteral("Regulacni_zaznam"), row.regulacni_zaznam},
+    };
 }
 
 std::string sealed_row_text(record_kind kind, const bound_values& row) {
@@ -130,6 +142,33 @@ bool record_seals::any_stored() {
         throw_sql_error(count.lastError());
     }
     return count.value(0).toLongLong() > 0;
+}
+
+void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled) {
+    if (!key_ || (spooled != nullptr && spooled->seal_place < 0)) {
+        return;
+    }
+    chain_link previous;
+    if (spooled != nullptr) {
+        previous = {.place = spooled->seal_place, .seal = spooled->seal};
+    } else if (const chain_link* written = memory_.last_written(session_chain(row.reference))) {
+        previous = *written;
+    } else {
+        try {
+            previous = stored_last_link(row.reference);
+        } catch (const database_error&) {
+            return; // the database is away: the row is sealed when it gets there
+        }
+    }
+    row.seal_place = previous.place + 1;
+    row.seal = seal_of(*key_, sealed_row_text(record_kind::weighing, weighing_values(row)),
+                       previous.seal);
+}
+
+void record_seals::taken(const weighing_row& row) {
+    if (row.seal_place >= 0) {
+        memory_.remember(session_chain(row.reference), {.place = row.seal_place, .seal = row.seal});
+    }
 }
 
 chain_link record_seals::stored_last_link(const QString& reference) {
@@ -202,6 +241,19 @@ void sealed_write::seal(record_kind kind, const bound_values& row) {
     // The row carries its own time; only a mark of the start of sealing needs one in pecete.
     seals_.insert_seal_row_of(kind, reference, id, link.place, QVariant(), link.seal);
     written_.emplace_back(chain, link);
+}
+
+void sealed_write::seal(const weighing_row& row) {
+    if (row.seal_place < 0) {
+        seal(record_kind::weighing, weighing_values(row));
+        return;
+    }
+    const record_id id{
+        .kind = record_kind::weighing, .type = row.typ_vazeni, .number = row.cislo_vazeni};
+    seals_.insert_seal_row_of(record_kind::weighing, row.reference, id, row.seal_place, QVariant(),
+                              row.seal);
+    written_.emplace_back(session_chain(row.reference),
+                          chain_link{.place = row.seal_place, .seal = row.seal});
 }
 
 void sealed_write::commit() {

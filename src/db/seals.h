@@ -4,6 +4,7 @@
 #include "db/chain_check.h"
 #include "db/engine.h"
 #include "db/seal_key.h"
+#include "db/weighing_row.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -56,6 +57,16 @@ public:
     // Whether the database holds any seal or mark, under whatever key.
     bool any_stored();
 
+    // Seals a weighing as it is taken, before it is stored or spooled: its place and seal
+    // follow `spooled` (the last weighing of its session still waiting in the spool) or else
+    // the chain's last link this program wrote or the database holds. Left unsealed, to be
+    // sealed when it is stored, without a key, behind a spooled weighing of its session that is
+    // unsealed itself, or when the database cannot tell the chain's last link.
+    void seal_taken(weighing_row& row, const weighing_row* spooled);
+    // A weighing sealed when taken is in the database or the spool now: the session's next
+    // weighing follows it.
+    void taken(const weighing_row& row);
+
     chain_memory& memory() { return memory_; }
 
 private:
@@ -86,6 +97,8 @@ public:
     // Seals a weighing or header row just inserted, given by its values as they were bound, by
     // column name (":Netto" or "Netto", any case).
     void seal(record_kind kind, const bound_values& row);
+    // Seals a weighing just inserted: with the seal it got when it was taken, else now.
+    void seal(const weighing_row& row);
     void commit();
 
 private:
@@ -93,6 +106,9 @@ private:
     std::vector<std::pair<QString, chain_link>> written_;
     bool done_ = false;
 };
+
+// The values of a weighing by column name, as they are bound and sealed.
+bound_values weighing_values(const weighing_row& row);
 
 // The sealed text of a weighing or header row from its values by column name.
 std::string sealed_row_text(record_kind kind, const bound_values& row);

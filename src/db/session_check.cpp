@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/session_check.h"
 
-#include "db/reader_connection.h"
 #include "db/seal_text.h"
 #include "db/seals.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <exception>
@@ -19,6 +19,25 @@ const QString select_session_seals = QStringLiteral(
 const QString select_events = QStringLiteral(
     "SELECT Poradi, Cas, Cislo_programu, Druh, Text, Pecet FROM udalosti WHERE Cislo_programu = "
     ":program ORDER BY Poradi");
+
+// A sink that hands every row to a function.
+template <typename Row>
+class each_row final : public row_sink {
+public:
+    explicit each_row(Row row)
+        : row_(std::move(row)) {}
+    void row(const row_view& row) override { row_(row); }
+
+private:
+    Row row_;
+};
+
+template <typename Row>
+void stream(reader_connection& reader, const QString& sql, const bound_values& bound,
+            const cancel_flag& cancelled, Row row) {
+    each_row<Row> sink(std::move(row));
+    reader.stream(sql, bound, sink, cancelled);
+}
 
 chain_verdict without_key() {
     chain_verdict verdict;
@@ -45,22 +64,33 @@ int column_index(const Columns& columns, std::string_view name) {
     return -1;
 }
 
-std::int64_t integer_of(const cell_view& cell) {
-    switch (cell.kind) {
-    case cell_view::type::integer:
-        return cell.integer;
-    case cell_view::type::real:
-        return static_cast<std::int64_t>(cell.real);
-    default:
-        return 0;
+// The text of a value, the bytes the engine holds or its driver's value as UTF-8.
+std::string text_of(const row_view& row, int column) {
+    if (const std::optional<std::string_view> raw = row.raw_text(column)) {
+        return std::string(*raw);
     }
+    return row.is_null(column) ? std::string() : row.value(column).toString().toStdString();
 }
 
-void read_seal(const cell_view& cell, stored_seal& into) {
-    if (cell.kind != cell_view::type::text) {
+// A date of a row in the sealed form, empty when it is none.
+std::string sealed_date(const row_view& row, int column) {
+    if (row.is_null(column)) {
+        return {};
+    }
+    sealed_text text("");
+    text.add(value_kind::time, row, column);
+    // The text holds the separator after the kind, then the date and its separator.
+    const std::string& bytes = text.bytes();
+    return bytes.size() > 2 && bytes[1] != '?' ? bytes.substr(1, bytes.size() - 2) : std::string();
+}
+
+void read_seal(const row_view& row, int column, stored_seal& into) {
+    if (row.is_null(column)) {
         return;
     }
-    if (const std::optional<seal_bytes> seal = seal_from_hex(cell.text)) {
+    const std::optional<std::string_view> raw = row.raw_text(column);
+    const std::string text = raw ? std::string() : text_of(row, column);
+    if (const std::optional<seal_bytes> seal = seal_from_hex(raw ? *raw : text)) {
         into.seal = *seal;
         into.readable = true;
     }
@@ -68,13 +98,12 @@ void read_seal(const cell_view& cell, stored_seal& into) {
 
 // The moment the records began to be sealed under the key, in the sealed form of dates; empty
 // when no mark of it verifies (then no record counts as stored before it).
-std::string sealing_start(QSqlDatabase& db, const database_engine& engine, const seal_key& key) {
+std::string sealing_start(reader_connection& reader, const seal_key& key,
+                          const cancel_flag& cancelled) {
     std::string earliest;
-    engine.visit_rows(db, select_sealing_marks, {}, [&](std::span<const cell_view> row) {
-        const std::string when =
-            row[0].kind == cell_view::type::text ? sealed_time(row[0].text) : std::string();
-        const QByteArray stored =
-            seal_bytes_from_hex(row[1].kind == cell_view::type::text ? row[1].text : "");
+    stream(reader, select_sealing_marks, {}, cancelled, [&](const row_view& row) {
+        const std::string when = sealed_date(row, 0);
+        const QByteArray stored = seal_bytes_from_hex(text_of(row, 1));
         if (when.empty() || stored.isEmpty()) {
             return;
         }
@@ -91,106 +120,95 @@ std::string sealing_start(QSqlDatabase& db, const database_engine& engine, const
 // The records of one table of a session, each with its sealed text; one stored strictly before
 // `start` (by its column `time_column`) counts as stored before sealing began.
 template <typename Columns>
-void read_records(QSqlDatabase& db, const database_engine& engine, const QString& sql,
-                  const QString& reference, std::string_view kind_name, record_kind kind,
-                  const Columns& columns, const char* time_column, const std::string& start,
+void read_records(reader_connection& reader, const QString& sql, const QString& reference,
+                  std::string_view kind_name, record_kind kind, const Columns& columns,
+                  const char* time_column, const std::string& start, const cancel_flag& cancelled,
                   std::vector<sealed_record>& into) {
     const int time = column_index(columns, time_column);
     const int type = column_index(columns, "Typ_vazeni");
     const int number = column_index(columns, "Cislo_vazeni");
     sealed_text text(kind_name);
-    engine.visit_rows(db, sql, {{QStringLiteral(":reference"), reference}},
-                      [&](std::span<const cell_view> row) {
-                          text.restart(kind_name);
-                          std::size_t time_at = 0;
-                          for (std::size_t c = 0; c < columns.size(); ++c) {
-                              if (static_cast<int>(c) == time) {
-                                  time_at = text.size();
-                              }
-                              text.add(columns[c].kind, row[c]);
-                          }
-                          sealed_record& record = into.emplace_back();
-                          record.id.kind = kind;
-                          record.text = text.bytes();
-                          if (type >= 0) {
-                              record.id.type = integer_of(row[static_cast<std::size_t>(type)]);
-                              record.id.number = integer_of(row[static_cast<std::size_t>(number)]);
-                          }
-                          // The date as it stands in the sealed text, up to its separator.
-                          const std::string_view sealed_date =
-                              std::string_view(record.text).substr(time_at, start.size());
-                          record.before_sealing = !start.empty() && sealed_date < start;
-                      });
+    stream(reader, sql, {{QStringLiteral(":reference"), reference}}, cancelled,
+           [&](const row_view& row) {
+               text.restart(kind_name);
+               std::size_t time_at = 0;
+               for (std::size_t c = 0; c < columns.size(); ++c) {
+                   if (static_cast<int>(c) == time) {
+                       time_at = text.size();
+                   }
+                   text.add(columns[c].kind, row, static_cast<int>(c));
+               }
+               sealed_record& record = into.emplace_back();
+               record.id.kind = kind;
+               record.text = text.bytes();
+               if (type >= 0) {
+                   record.id.type = row.integer(type);
+                   record.id.number = row.integer(number);
+               }
+               // The date as it stands in the sealed text.
+               const std::string_view date =
+                   std::string_view(record.text).substr(time_at, start.size());
+               record.before_sealing = !start.empty() && date < start;
+           });
 }
 
-std::vector<sealed_record> read_session_records(QSqlDatabase& db, const database_engine& engine,
+std::vector<sealed_record> read_session_records(reader_connection& reader,
                                                 const QString& reference,
-                                                const std::string& start) {
+                                                const std::string& start,
+                                                const cancel_flag& cancelled) {
     std::vector<sealed_record> records;
-    read_records(db, engine,
+    read_records(reader,
                  QStringLiteral("SELECT %1 FROM vazeni_hlavicka WHERE reference = :reference")
                      .arg(column_list(header_columns)),
                  reference, "vazeni_hlavicka", record_kind::header, header_columns, "datum", start,
-                 records);
+                 cancelled, records);
     // Weighings carry their minute only: one of the minute in which sealing began may have been
     // stored after it.
     const std::string start_minute = start.empty() ? start : start.substr(0, 17) + "00";
-    read_records(db, engine,
-                 QStringLiteral("SELECT %1 FROM vazeni WHERE reference = :reference")
-                         .arg(column_list(weighing_columns)) +
-                     engine.insertion_order(),
+    read_records(reader,
+                 reader.engine().stored_rows(column_list(weighing_columns),
+                                             QStringLiteral("reference = :reference")),
                  reference, "vazeni", record_kind::weighing, weighing_columns, "Datum_cas",
-                 start_minute, records);
+                 start_minute, cancelled, records);
     return records;
 }
 
-std::vector<stored_seal> read_session_seals(QSqlDatabase& db, const database_engine& engine,
-                                            const QString& reference) {
+std::vector<stored_seal> read_session_seals(reader_connection& reader, const QString& reference,
+                                            const cancel_flag& cancelled) {
     std::vector<stored_seal> seals;
-    engine.visit_rows(db, select_session_seals, {{QStringLiteral(":reference"), reference}},
-                      [&](std::span<const cell_view> row) {
-                          const bool weighing = integer_of(row[0]) == 1;
-                          stored_seal& seal = seals.emplace_back();
-                          seal.id = {.kind = weighing ? record_kind::weighing : record_kind::header,
-                                     .type = weighing ? integer_of(row[1]) : 0,
-                                     .number = weighing ? integer_of(row[2]) : 0};
-                          read_seal(row[3], seal);
-                      });
+    stream(reader, select_session_seals, {{QStringLiteral(":reference"), reference}}, cancelled,
+           [&](const row_view& row) {
+               const bool weighing = row.integer(0) == 1;
+               stored_seal& seal = seals.emplace_back();
+               seal.id = {.kind = weighing ? record_kind::weighing : record_kind::header,
+                          .type = weighing ? row.integer(1) : 0,
+                          .number = weighing ? row.integer(2) : 0};
+               read_seal(row, 3, seal);
+           });
     return seals;
 }
 
 } // namespace
 
-chain_verdict check_session(QSqlDatabase& db, const database_engine& engine, const seal_key* key,
-                            const QString& reference) {
+chain_verdict check_session(reader_connection& reader, const seal_key* key,
+                            const QString& reference, const cancel_flag& cancelled) {
     if (key == nullptr) {
         return without_key();
     }
-    const std::string start = sealing_start(db, engine, *key);
-    const std::vector<sealed_record> records = read_session_records(db, engine, reference, start);
-    return check_chain(*key, records, read_session_seals(db, engine, reference));
-}
-
-chain_verdict check_session(const database_location& where, const seal_key* key,
-                            const QString& reference) {
-    if (key == nullptr) {
-        return without_key();
-    }
-    reader_connection rows(where);
-    const std::string start = sealing_start(rows.db(), rows.engine(), *key);
+    const std::string start = sealing_start(reader, *key, cancelled);
     std::vector<stored_seal> seals;
     std::exception_ptr failure;
     std::vector<sealed_record> records;
     {
         const std::jthread second([&] {
             try {
-                reader_connection connection(where);
-                seals = read_session_seals(connection.db(), connection.engine(), reference);
+                reader_connection connection(reader.engine().clone());
+                seals = read_session_seals(connection, reference, cancelled);
             } catch (...) {
                 failure = std::current_exception();
             }
         });
-        records = read_session_records(rows.db(), rows.engine(), reference, start);
+        records = read_session_records(reader, reference, start, cancelled);
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -198,34 +216,34 @@ chain_verdict check_session(const database_location& where, const seal_key* key,
     return check_chain(*key, records, seals);
 }
 
-chain_verdict check_event_log(QSqlDatabase& db, const database_engine& engine, const seal_key* key,
-                              std::int32_t program_number) {
+chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
+                              std::int32_t program_number, const cancel_flag& cancelled) {
     if (key == nullptr) {
         return without_key();
     }
-    const std::string start = sealing_start(db, engine, *key);
+    const std::string start = sealing_start(reader, *key, cancelled);
     std::vector<sealed_record> records;
     std::vector<stored_seal> seals;
     sealed_text text("udalosti");
-    engine.visit_rows(
-        db, select_events, {{QStringLiteral(":program"), program_number}},
-        [&](std::span<const cell_view> row) {
-            text.restart("udalosti");
-            for (std::size_t c = 0; c < event_columns.size(); ++c) {
-                text.add(event_columns[c].kind, row[c]);
-            }
-            const record_id id{.kind = record_kind::event, .type = 0, .number = integer_of(row[0])};
-            const bool before = !start.empty() && row[1].kind == cell_view::type::text &&
-                                sealed_time(row[1].text) < start;
-            records.push_back({.id = id, .text = text.bytes(), .before_sealing = before});
-            // An event without a seal is a record without one, as a weighing without its row
-            // in pecete.
-            if (row[5].kind == cell_view::type::text) {
-                stored_seal& seal = seals.emplace_back();
-                seal.id = id;
-                read_seal(row[5], seal);
-            }
-        });
+    stream(reader, select_events, {{QStringLiteral(":program"), program_number}}, cancelled,
+           [&](const row_view& row) {
+               text.restart("udalosti");
+               for (std::size_t c = 0; c < event_columns.size(); ++c) {
+                   text.add(event_columns[c].kind, row, static_cast<int>(c));
+               }
+               const record_id id{.kind = record_kind::event, .type = 0, .number = row.integer(0)};
+               const std::string time = sealed_date(row, 1);
+               records.push_back({.id = id,
+                                  .text = text.bytes(),
+                                  .before_sealing = !start.empty() && !time.empty() && time < start});
+               // An event without a seal is a record without one, as a weighing without its row
+               // in pecete.
+               if (!row.is_null(5)) {
+                   stored_seal& seal = seals.emplace_back();
+                   seal.id = id;
+                   read_seal(row, 5, seal);
+               }
+           });
     return check_chain(*key, records, seals);
 }
 

@@ -28,6 +28,16 @@ private:
     bool& flag_;
 };
 
+// The table's name as the database spells it: PostgreSQL folds unquoted names to lower case, and
+// the model quotes the name it is given.
+QString stored_table_name(const QSqlDatabase& db, const QString& table) {
+    const QStringList tables = db.tables();
+    const auto stored = std::find_if(tables.cbegin(), tables.cend(), [&](const QString& t) {
+        return t.compare(table, Qt::CaseInsensitive) == 0;
+    });
+    return stored == tables.cend() ? table : *stored;
+}
+
 } // namespace
 
 table_dataset::table_dataset(const QSqlDatabase& db, const QStringList& tables, QObject* parent)
@@ -62,7 +72,7 @@ void table_dataset::open() {
     }
     {
         const changing_guard guard(changing_);
-        model_->setTable(table_);
+        model_->setTable(stored_table_name(model_->database(), table_));
         model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
         if (!model_->select()) {
             const QSqlError error = model_->lastError();

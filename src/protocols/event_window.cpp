@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/event_window.h"
 
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "db/reader_connection.h"
 #include "db/session_check.h"
@@ -31,6 +32,12 @@ QString text(const char* source) {
 constexpr int time_column = 0;
 
 } // namespace
+
+// What one read gives the window: the events listed and the check of the whole log.
+struct event_reading {
+    result_rows list;
+    records_check check;
+};
 
 // The list as read, its time in the regional format and its columns named for the operator.
 class event_list_model : public QIdentityProxyModel {
@@ -65,7 +72,7 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
     : QWidget(parent)
     , data_(data)
     , list_(new event_list_model(this))
-    , checks_(new records_check_runner(this)) {
+    , reader_(new background_reader(data.reader_engine(), this)) {
     setObjectName(QStringLiteral("Udalosti"));
     setWindowTitle(text("Události"));
     resize(900, 560);
@@ -84,7 +91,7 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
     Button1 = new QPushButton(text("Zobrazit"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
-    list_->setSourceModel(data_.Dotaz_udalosti.model());
+    list_->setSourceModel(&events_);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(list_);
@@ -119,50 +126,45 @@ void TUdalosti::showEvent(QShowEvent* event) {
         guarded([this] { Button1Click(); });
 }
 
+bool TUdalosti::reading() const {
+    return reader_->busy();
+}
+
 void TUdalosti::Button1Click() {
-    query_dataset& events = data_.Dotaz_udalosti;
     QString sql = QStringLiteral(
         "SELECT Cas, Druh, Text FROM udalosti WHERE Cislo_programu = :program AND Cas >= :od AND "
         "Cas < :do");
-    if (ComboBox1->currentIndex() > 0)
+    bound_values bound{
+        {QStringLiteral("program"), data_.events().program_number()},
+        {QStringLiteral("od"), DateTimePicker1->date().startOfDay()},
+        {QStringLiteral("do"), DateTimePicker2->date().addDays(1).startOfDay()},
+    };
+    if (ComboBox1->currentIndex() > 0) {
         sql += QStringLiteral(" AND Druh = :druh");
-    events.set_sql(sql + QStringLiteral(" ORDER BY Poradi DESC"));
-    events.bind(QStringLiteral("program"), data_.events().program_number());
-    events.bind(QStringLiteral("od"), DateTimePicker1->date().startOfDay());
-    events.bind(QStringLiteral("do"), DateTimePicker2->date().addDays(1).startOfDay());
-    if (ComboBox1->currentIndex() > 0)
-        events.bind(QStringLiteral("druh"), ComboBox1->currentText());
-    events.open();
-    DBGrid1->resizeColumnsToContents();
-    check_log();
-}
-
-void TUdalosti::wait_for_check() {
-    checks_->wait_for_all();
-}
-
-void TUdalosti::check_log() {
-    records_check running;
-    running.state = records_check::status::running;
-    show_check(running);
-    const int check = ++checks_started_;
+        bound.emplace_back(QStringLiteral("druh"), ComboBox1->currentText());
+    }
+    sql += QStringLiteral(" ORDER BY Poradi DESC");
     std::optional<seal_key> key;
     if (const seal_key* sealing = data_.seals().key())
         key = *sealing;
-    const std::int32_t program = data_.events().program_number();
-    checks_->start(
-        [where = data_.location(), key, program] {
-            reader_connection reader(where);
-            return check_event_log(reader.db(), reader.engine(), key ? &*key : nullptr, program);
+    Label1->setText(text("Načítá se…"));
+    reader_->start(
+        [sql, bound, key, program = data_.events().program_number()](
+            reader_connection& reader, const cancel_flag& cancelled) {
+            event_reading read{.list = reader.read_all(sql, bound, cancelled), .check = {}};
+            read.check = run_check([&] {
+                return check_event_log(reader, key ? &*key : nullptr, program, cancelled);
+            });
+            return read;
         },
-        [this, check](const records_check& outcome) {
-            if (check == checks_started_)
-                show_check(outcome);
-        });
+        [this](event_reading&& read) { guarded([&] { show_read(std::move(read)); }); },
+        &show_application_error);
 }
 
-void TUdalosti::show_check(const records_check& check) {
-    show_records_check(Label1, check);
+void TUdalosti::show_read(event_reading&& read) {
+    events_.assign(std::move(read.list.names), std::move(read.list.cells));
+    DBGrid1->resizeColumnsToContents();
+    show_records_check(Label1, read.check);
 }
 
 } // namespace quilm

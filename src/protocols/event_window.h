@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/query_result.h"
 #include "protocols/records_check.h"
 
 #include <QWidget>
@@ -14,11 +15,13 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
+class background_reader;
 class event_list_model;
+struct event_reading;
 
 // "Protokoly → Události": the event log of this program, newest first, within a range of days
-// and optionally of one kind, read only. Every showing and every "Zobrazit" checks the log's
-// seals on a worker and tells the outcome under the list.
+// and optionally of one kind, read only. Every showing and every "Zobrazit" reads the list and
+// checks the log's seals in a worker, and tells the outcome under the list.
 class TUdalosti : public QWidget {
     Q_OBJECT
 public:
@@ -27,15 +30,14 @@ public:
 
     // "Zobrazit": lists the events of the chosen days and kind and checks the log.
     void Button1Click();
-    // Blocks until the check still running has ended (its outcome is queued).
-    void wait_for_check();
+    // True while the list and the check are being read.
+    bool reading() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void check_log();
-    void show_check(const records_check& check);
+    void show_read(event_reading&& read);
 
     TData_modul& data_;
     QDateEdit* DateTimePicker1 = nullptr; // from
@@ -44,9 +46,9 @@ private:
     QPushButton* Button1 = nullptr;       // "Zobrazit"
     QTableView* DBGrid1 = nullptr;
     QLabel* Label1 = nullptr; // the check of the log's seals
+    query_result events_;
     event_list_model* list_ = nullptr;
-    records_check_runner* checks_ = nullptr;
-    int checks_started_ = 0;
+    background_reader* reader_ = nullptr; // a child: its thread ends before the window's parts
 };
 
 } // namespace quilm

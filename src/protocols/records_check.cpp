@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/records_check.h"
 
-#include "graphs/dialogs.h"
+#include "db/database_error.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QThread>
-
-#include <exception>
 
 namespace quilm {
 namespace {
@@ -32,12 +29,22 @@ QString first_record(const record_id& id) {
 
 } // namespace
 
+records_check run_check(const std::function<chain_verdict()>& check_seals) {
+    records_check check;
+    try {
+        check.verdict = check_seals();
+        check.state = records_check::status::done;
+    } catch (const database_error& error) {
+        check.state = records_check::status::failed;
+        check.failure = error.message();
+    }
+    return check;
+}
+
 QString records_check_text(const records_check& check) {
     switch (check.state) {
     case records_check::status::none:
         return {};
-    case records_check::status::running:
-        return tr("Kontrola záznamů…");
     case records_check::status::failed:
         return tr("Záznamy nelze ověřit: %1").arg(check.failure);
     case records_check::status::done:
@@ -81,41 +88,6 @@ QString short_seal(const QByteArray& hex) {
     if (hex.size() < 16)
         return {};
     return QString::fromLatin1(hex.left(8) + ' ' + hex.mid(8, 8));
-}
-
-records_check_runner::records_check_runner(QObject* parent)
-    : QObject(parent) {}
-
-records_check_runner::~records_check_runner() {
-    wait_for_all();
-}
-
-void records_check_runner::start(check_body body, completion done) {
-    QThread* thread = QThread::create([this, body = std::move(body), done = std::move(done)] {
-        records_check outcome;
-        try {
-            outcome.verdict = body();
-            outcome.state = records_check::status::done;
-        } catch (const std::exception& error) {
-            outcome.state = records_check::status::failed;
-            outcome.failure = QString::fromUtf8(error.what());
-        } catch (...) {
-            outcome.state = records_check::status::failed;
-            outcome.failure = unknown_error_text();
-        }
-        QMetaObject::invokeMethod(
-            this, [done, outcome] { guarded([&] { done(outcome); }); }, Qt::QueuedConnection);
-    });
-    thread->setObjectName(QStringLiteral("records_check"));
-    thread->setParent(this);
-    // The thread object frees itself once its thread has ended.
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-}
-
-void records_check_runner::wait_for_all() {
-    for (QThread* thread : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
-        thread->wait();
 }
 
 } // namespace quilm

@@ -29,8 +29,8 @@ void set_stopped_texts(vaha& v) {
 }
 
 void set_continuous_texts(vaha& v) {
-    v.line1_text = label_with_count(QStringLiteral("Poc. vazeni:"), v.cont_count);
-    v.line2_text = QStringLiteral("Odchylka:") + format_grams(v.mean_dev);
+    v.line1_text = label_with_count(QStringLiteral("Poc. vazeni:"), v.statistics.cont_count);
+    v.line2_text = QStringLiteral("Odchylka:") + format_grams(v.statistics.mean_dev);
 }
 
 void set_acceptance_texts(vaha& v) {
@@ -46,6 +46,11 @@ void set_summary_texts(vaha& v) {
     } else if (v.weigh_type == type_first_sample || v.weigh_type == type_second_sample) {
         set_acceptance_texts(v);
     }
+}
+
+void set_acceptance_refused_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Navazky nelze");
+    v.line2_text = QStringLiteral("Davka mimo plan");
 }
 
 void set_out_of_range_texts(vaha& v) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stations/running_statistics.h"
+
 #include <QString>
 
 #include <array>
@@ -19,6 +21,12 @@ struct acceptance_sample {
     std::int32_t accept_number = 0;
     std::int32_t reject_number = 0;
 
+    // Counts `times` weighings into the sample, as defects when they are under T1.
+    void count(bool is_under, std::int32_t times = 1) {
+        taken += times;
+        defects += is_under ? times : 0;
+    }
+
     bool operator==(const acceptance_sample&) const = default;
 };
 
@@ -35,6 +43,9 @@ struct beep_pattern {
 inline constexpr std::int32_t state_ready = 0;        // the scale came back into its zero band
 inline constexpr std::int32_t state_taken = 1;        // a weighing was taken, package still on
 inline constexpr std::int32_t state_out_of_range = 2; // out-of-range reading, package still on
+// A session has just started and the scale has not been seen empty since: the pan may still hold
+// a package weighed before the program was restarted.
+inline constexpr std::int32_t state_awaiting_empty = 3;
 
 // Values of `vaha::weigh_type`, stored as Typ_vazeni.
 inline constexpr std::int32_t type_continuous = 0;
@@ -65,14 +76,8 @@ struct vaha {
     double net = 0;
     double brutto = 0;
 
-    // Running statistics
-    std::int32_t cont_count = 0;
-    std::int32_t cont_under = 0;
-    double min_net = 0;
-    double max_net = 0;
-    double sum_net = 0;
-    double mean_net = 0;
-    double mean_dev = 0;
+    // Running statistics of the continuous weighing (the samples count their own below)
+    running_statistics statistics;
     double elapsed = 0; // a date/time difference
 
     // Session

@@ -2,12 +2,16 @@
 #include "stations/weighing_records.h"
 
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
+#include "stations/spooled_store.h"
+#include "stations/vaha.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace quilm {
 namespace {
@@ -19,11 +23,14 @@ const QString insert_weighing = QStringLiteral(
     ":Typ_vazeni, :Netto, :Brutto, :Datum_cas, :Prumer_vazeni, :Odchylka_prumeru, "
     ":Regulacni_zaznam)");
 
-// The rebuild reads the rows of a reference in the order they were stored and counts them one
-// by one as they were counted when weighed: the sum of the net weights then equals the running
-// sum bit for bit, which a sum of the database (added in its own order or precision) need not.
-const QString select_session_rows =
-    QStringLiteral("select Typ_vazeni, Netto, Datum_cas from vazeni where reference=:reference");
+// The rebuild sums a session up in the database: one row per weighing type and stored net weight,
+// with the number of its weighings, read from the index on (reference, Typ_vazeni, Netto) without
+// visiting the table. Each distinct net is judged against T1 once, by the rule the live station
+// uses, and the nets are added as whole hundredths: the figures are those counted while the
+// session was weighed, in whatever order the database groups the rows.
+const QString select_session_totals = QStringLiteral(
+    "select Typ_vazeni, Netto, count(*) as pocet from vazeni where reference=:reference "
+    "group by Typ_vazeni, Netto");
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -32,7 +39,7 @@ std::int32_t weighings_before(const vaha& s) {
     case type_second_sample:
         return s.samples[1].taken;
     default:
-        return s.cont_count;
+        return s.statistics.cont_count;
     }
 }
 
@@ -42,26 +49,44 @@ QDateTime this_minute() {
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
 }
 
-// Counts one weighing of `type` into the session's counters; every type moves the extremes.
-void count_weighing(vaha& s, std::int32_t type, double net) {
-    if (s.min_net > net) {
-        s.min_net = net;
-    }
-    if (s.max_net < net) {
-        s.max_net = net;
-    }
-    const int under = is_under_t1(net, s.qn, s.pzo) ? 1 : 0;
+// Counts `times` weighings of `type` with this net into the session's figures: continuous ones
+// into the running statistics, acceptance ones into their sample. Every type moves the extremes.
+void count_weighing(vaha& s, std::int32_t type, double net, std::int32_t times = 1) {
+    s.statistics.widen(net);
+    const bool under = is_under_t1(net, s.qn, s.pzo);
     if (type == type_continuous) {
-        ++s.cont_count;
-        s.sum_net += net;
-        s.cont_under += under;
-        s.mean_net = s.sum_net / s.cont_count;
-        s.mean_dev = s.mean_net - s.qn;
+        s.statistics.count(net_in_cents(net), under, times);
     } else if (type == type_first_sample || type == type_second_sample) {
-        acceptance_sample& sample = sample_of_type(s, type);
-        ++sample.taken;
-        sample.defects += under;
+        sample_of_type(s, type).count(under, times);
     }
+}
+
+std::vector<stored_nets> read_stored_nets(TData_modul& data, const QString& reference) {
+    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
+    rows.set_sql(select_session_totals);
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
+    const int type = rows.column(QStringLiteral("Typ_vazeni"));
+    const int net = rows.column(QStringLiteral("Netto"));
+    const int count = rows.column(QStringLiteral("pocet"));
+    std::vector<stored_nets> totals;
+    totals.reserve(static_cast<std::size_t>(rows.record_count()));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        totals.push_back(
+            {rows.value(type).toInt(), rows.value(net).toDouble(), rows.value(count).toInt()});
+    }
+    return totals;
+}
+
+// Datum_cas of the first row stored under the reference; now when the database names none.
+double first_stored_time(TData_modul& data, const QString& reference) {
+    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
+    rows.set_sql(data.first_stored_time());
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
+    rows.first();
+    return rows.eof() ? now_as_days()
+                      : days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
 }
 
 } // namespace
@@ -76,66 +101,158 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, std::int32_t station_index) {
-    const vaha& s = stations[station_index];
-    const bound_values row{
-        {QStringLiteral("Cislo_vazeni"), weighings_before(s)},
-        {QStringLiteral("reference"), s.reference},
-        {QStringLiteral("Typ_vazeni"), s.weigh_type},
-        {QStringLiteral("Netto"), round_to_cents(s.net)},
-        {QStringLiteral("Brutto"), round_to_cents(s.brutto)},
-        {QStringLiteral("Datum_cas"), this_minute()},
-        {QStringLiteral("Prumer_vazeni"), round_to_cents(s.mean_net)},
-        {QStringLiteral("Odchylka_prumeru"), round_to_cents(s.mean_dev)},
-        {QStringLiteral("Regulacni_zaznam"),
-         s.weigh_type == type_continuous ? s.regulation_mark : 0},
+weighing_row weighing_row_of(const vaha& s) {
+    return weighing_row{
+        .cislo_vazeni = weighings_before(s),
+        .reference = s.reference,
+        .typ_vazeni = s.weigh_type,
+        .netto = round_to_cents(s.net),
+        .brutto = round_to_cents(s.brutto),
+        .datum_cas = this_minute(),
+        .prumer_vazeni = round_to_cents(s.statistics.mean_net),
+        .odchylka_prumeru = round_to_cents(s.statistics.mean_dev),
+        .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
     };
+}
+
+void store_row(TData_modul& data, const weighing_row& row) {
     // The row and its seal are stored together or not at all.
     sealed_write write(data.seals());
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    for (const auto& [column, value] : row) {
+    for (const auto& [column, value] : weighing_values(row)) {
         insert.bind(column, value);
     }
     insert.execute();
-    write.seal(record_kind::weighing, row);
+    write.seal(row);
     write.commit();
 }
 
-void update_statistics(std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void store_weighing(TData_modul& data, const vaha& s) {
+    weighing_row row = weighing_row_of(s);
+    // Sealed as it is taken, so that a weighing the database refuses waits in the spool under
+    // its seal; it follows the last weighing of its session waiting there, if any.
+    const weighing_row* spooled = nullptr;
+    if (const weighing_spool* spool = data.spool()) {
+        const auto& waiting = spool->rows();
+        const auto last = std::find_if(waiting.rbegin(), waiting.rend(), [&](const weighing_row& r) {
+            return r.reference == row.reference;
+        });
+        spooled = last != waiting.rend() ? &*last : nullptr;
+    }
+    data.seals().seal_taken(row, spooled);
+    store_or_spool(data, row);
+    data.seals().taken(row);
+}
+
+void update_statistics(vaha& s) {
     count_weighing(s, s.weigh_type, s.net);
+    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 
-void reload_statistics(TData_modul& data, std::int32_t station_index) {
-    vaha& s = stations[station_index];
-    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
-    rows.set_sql(select_session_rows + data.insertion_order());
-    rows.bind(QStringLiteral("reference"), s.reference);
-    rows.open();
-    if (rows.record_count() == 0) {
+void reload_statistics(TData_modul& data, vaha& s) {
+    session_totals totals{.nets = read_stored_nets(data, s.reference), .first_time = 0};
+    if (!totals.nets.empty()) {
+        totals.first_time = first_stored_time(data, s.reference);
+    }
+    // The spooled rows of the reference were taken after every stored one.
+    if (const weighing_spool* spool = data.spool()) {
+        for (const weighing_row& row : spool->rows()) {
+            if (row.reference == s.reference) {
+                if (totals.nets.empty()) {
+                    totals.first_time = days_from_date_time(row.datum_cas);
+                }
+                totals.nets.push_back({row.typ_vazeni, row.netto, 1});
+            }
+        }
+    }
+    count_session_totals(s, totals);
+}
+
+bool spool_holds(const TData_modul& data, const QString& reference) {
+    const weighing_spool* spool = data.spool();
+    if (!spool) {
+        return false;
+    }
+    const auto& rows = spool->rows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const weighing_row& row) { return row.reference == reference; });
+}
+
+session_totals read_session_totals(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled) {
+    class collector final : public row_sink {
+    public:
+        explicit collector(session_totals& into)
+            : into_(into) {}
+        void row(const row_view& row) override {
+            into_.nets.push_back({.type = static_cast<std::int32_t>(row.integer(0)),
+                                  .net = row.real(1),
+                                  .count = static_cast<std::int32_t>(row.integer(2))});
+        }
+
+    private:
+        session_totals& into_;
+    };
+    class first_time final : public row_sink {
+    public:
+        explicit first_time(session_totals& into)
+            : into_(into) {}
+        void row(const row_view& row) override { into_.first_time = stored_time(row, 0); }
+
+    private:
+        session_totals& into_;
+    };
+    session_totals totals;
+    const bound_values reference_value{{QStringLiteral("reference"), reference}};
+    collector nets(totals);
+    reader.stream(select_session_totals, reference_value, nets, cancelled);
+    if (!totals.nets.empty()) {
+        first_time time(totals);
+        reader.stream(reader.engine().first_stored_time(), reference_value, time, cancelled);
+    }
+    return totals;
+}
+
+void count_session_totals(vaha& s, const session_totals& totals) {
+    if (totals.nets.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
-    const int net_column = rows.column(QStringLiteral("Netto"));
-    rows.first();
-    s.first_weighing_time =
-        days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
-    s.min_net = s.max_net = rows.value(net_column).toDouble();
-    s.cont_count = s.cont_under = 0;
-    s.sum_net = 0;
+    s.first_weighing_time = totals.first_time;
+    // Counted again from nothing; with no continuous row the mean keeps its value.
+    s.statistics = {.mean_net = s.statistics.mean_net, .mean_dev = s.statistics.mean_dev};
+    s.statistics.start_extremes_at(totals.nets.front().net);
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
-    // With no continuous row the mean and its deviation keep their values.
-    for (; !rows.eof(); rows.next()) {
-        count_weighing(s, rows.value(type_column).toInt(), rows.value(net_column).toDouble());
+    for (const stored_nets& nets : totals.nets) {
+        count_weighing(s, nets.type, nets.net, nets.count);
     }
+    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
+}
+
+void take_statistics(vaha& to, const vaha& from) {
+    to.statistics = from.statistics;
+    to.first_weighing_time = from.first_weighing_time;
+    to.elapsed = from.elapsed;
+    for (std::size_t i = 0; i < to.samples.size(); ++i) {
+        to.samples[i].taken = from.samples[i].taken;
+        to.samples[i].defects = from.samples[i].defects;
+    }
+}
+
+double stored_time(const row_view& row, int column) {
+    if (const auto text = row.raw_text(column)) {
+        if (const auto days = days_from_date_text(*text)) {
+            return *days;
+        }
+    }
+    return days_from_date_time(row.value(column).toDateTime());
 }
 
 QString format_datum_cas(double days) {

@@ -7,7 +7,6 @@
 #include "fake_adapter.h"
 
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QLocale>
@@ -38,6 +37,20 @@ can_message reading_from_terminal(std::int32_t terminal, const char* text) {
     m.extended = 1;
     std::memcpy(m.data.data(), text, 8);
     return m;
+}
+
+// Sends the readings from terminal 4 and runs receive ticks until the station has handled all
+// of them: a confirmation behind them marks the end.
+void handle_readings(fake_adapter& adapter, TForm1& form,
+                     std::initializer_list<const char*> readings) {
+    for (const char* reading : readings)
+        adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
+    can_message confirmation = reading_from_terminal(4, "        ");
+    confirmation.ext_id = terminal_ext_id(4, code_confirmation);
+    form.line().stations[0].confirmed = false;
+    adapter.send(encode_can_frame(confirmation));
+    QTRY_VERIFY((form.supervisor().Timer1Timer(), form.line().stations[0].confirmed));
+    form.line().stations[0].confirmed = false;
 }
 
 // The signal commands the adapter was given, in order: true for on.
@@ -90,7 +103,7 @@ void communication_test::missing_port_is_reported() {
 
     fake_adapter adapter;
     line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
-    com_port_name = QString::fromStdString(adapter.device());
+    line.settings().com_port_name = QString::fromStdString(adapter.device());
     supervisor.Restart1Click();
     QVERIFY(supervisor.link_running());
     QCOMPARE(form.status_text(0), port_connected);
@@ -113,7 +126,7 @@ void communication_test::silent_terminal_after_six_ticks() {
 
     // One message from the terminal, and the next tick counts it as answering again.
     adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].missed_polls == 0));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].missed_polls == 0));
     line.supervisor().Timer2Timer();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
 }
@@ -125,7 +138,7 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
     line.start_window();
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
 
     for (const char* reading : {"    0.00", "  520.00", "  519.00", "    0.00"})
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
@@ -141,6 +154,33 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
     QTRY_VERIFY(beeped());
 }
 
+void communication_test::package_left_on_the_pan_is_not_weighed_again_after_a_restart() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    // What the program left when it was killed: the session's header and the weighing of the
+    // package that still lies on the pan.
+    const QString reference = QStringLiteral("L-1");
+    line.add_header(reference, 7, 1, 1, QStringLiteral("S-1"), 100);
+    line.add_weighing(reference, 0, 0, 500, 500);
+    TForm1& form = line.start_window();
+    line.click_scale_button(1);
+    line.start_session(reference);
+    QVERIFY(line.stations()[0].running);
+
+    // The terminal goes on reporting the package, in range and, once nudged, out of it.
+    handle_readings(adapter, form, {"  520.00", "  520.00", "  700.00"});
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 1);
+    QVERIFY(!line.stations()[0].signal_on);
+
+    // Once the pan was seen empty, the next package is weighed.
+    handle_readings(adapter, form, {"    0.00", "  519.00", "  519.00", "    0.00"});
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 2);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 2);
+    QCOMPARE(line.stations()[0].net, 499.0);
+}
+
 void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     fake_adapter adapter;
     console_fixture line;
@@ -149,14 +189,15 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
 
-    adapter.send(encode_can_frame(reading_from_terminal(4, "  700.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].signal_on));
+    for (const char* reading : {"    0.00", "  700.00"})
+        adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].signal_on));
     QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
 
     // The tick returns at once; the signal goes off a moment later, not inside the tick.
     line.supervisor().Timer2Timer();
-    QVERIFY(stations[0].signal_on);
-    QTRY_VERIFY(!stations[0].signal_on);
+    QVERIFY(line.stations()[0].signal_on);
+    QTRY_VERIFY(!line.stations()[0].signal_on);
     QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 
     // Nothing is left to switch off at the next tick.
@@ -213,7 +254,7 @@ void communication_test::lost_messages_stand_in_panel_4() {
     for (int i = 0; i < message_ring::queue_capacity + 3; ++i)
         line.rings().rx_queue.push(reading);
     line.supervisor().Timer2Timer();
-    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0"));
+    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0  Neodesláno: 0"));
 }
 
 } // namespace quilm::testing

@@ -5,7 +5,6 @@
 #include "console/startup.h"
 #include "db/database_location.h"
 #include "graphs/number_edit.h"
-#include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 
 #include <QDir>
@@ -21,11 +20,12 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture()
-    : previous_directory_(QDir::currentPath()) {
+console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database,
+                                 const QString& parent)
+    : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
+    , previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
-    reset_station_state();
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
     QFile ini(path(QStringLiteral("XLS_INI/inicializace.ini")));
     ini.open(QIODevice::WriteOnly);
@@ -34,14 +34,13 @@ console_fixture::console_fixture()
     QDir::setCurrent(folder_.path());
     database_location where;
     where.name = path(QStringLiteral("XLS_INI/quilm.db"));
-    data_ = std::make_unique<TData_modul>(where, test_program);
+    data_ = std::make_unique<TData_modul>(database.value_or(where), test_program);
     // Nothing is plugged in unless a test says so.
     set_program_setting(QStringLiteral("COM_Port"), path(QStringLiteral("no-adapter")));
 }
 
 console_fixture::~console_fixture() {
     form_.reset();
-    reset_station_state();
     data_.reset();
     QDir::setCurrent(previous_directory_);
 }
@@ -62,9 +61,9 @@ void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_out
             "Tolerance_nuly, Tolerance_pod_PZO, Tolerance_nad_Qn, Povoleni_vahy, Hodnota_nuly, "
             "Max_hod_produkce, Cislo_klavesy_navazky, Cislo_klavesy_pridat, "
             "Cislo_klavesy_ubrat, navazky_cekat_potvrzeni) "
-            "values (?, ?, ?, ?, 2, 50, 100, 1, 0, ?, 1, 2, 3, 0)"),
-        {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number),
-         max_hourly_output});
+            "values (?, ?, ?, ?, 2, 50, 100, ?, 0, ?, 1, 2, 3, ?)"),
+        {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number), true,
+         max_hourly_output, false});
 }
 
 int console_fixture::add_product(const QString& name, double qn, double tare, double pzo) {
@@ -102,6 +101,14 @@ void console_fixture::add_weighing(const QString& reference, int number, int typ
          mean - test_qn});
 }
 
+void console_fixture::add_weighings(const QString& reference, int count, double net) {
+    QSqlDatabase db = data_->database();
+    db.transaction();
+    for (int i = 0; i < count; ++i)
+        add_weighing(reference, i, 0, net, net);
+    db.commit();
+}
+
 void console_fixture::set_program_setting(const QString& column, const QVariant& value) {
     run(QStringLiteral("update Program_nastaveni set %1 = ?").arg(column), {value});
 }
@@ -121,14 +128,19 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
     return row.next() ? row.value(0) : QVariant();
 }
 
+void console_fixture::attach_spool() {
+    attach_weighing_spool(*data_, path(QStringLiteral("XLS_INI/")));
+}
+
 TForm1& console_fixture::start_window() {
-    ini_folder = working_ini_folder();
-    program_number = read_program_number(ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_, rings_);
+    settings_ = {};
+    settings_.ini_folder = working_ini_folder();
+    settings_.program_number = read_program_number(settings_.ini_folder).value_or(0);
+    form_ = std::make_unique<TForm1>(*data_, settings_, rings_);
     form_->show();
     form_->FormCreate();
-    control<QTimer>("Timer1")->stop();
-    control<QTimer>("Timer2")->stop();
+    for (const char* timer : {"Timer1", "Timer2", "Timer3"})
+        control<QTimer>(timer)->stop();
     // The tool bar lays out the scale buttons it was told to show.
     QCoreApplication::processEvents();
     return *form_;
@@ -150,6 +162,12 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::wait_for_reads() {
+    if (!QTest::qWaitFor([this] { return !form_->reading(); }, 10'000))
+        throw std::runtime_error("the window's reads did not end");
 }
 
 void console_fixture::fill_inputs(int shift, const QString& product, const QString& worker,
@@ -173,10 +191,12 @@ void console_fixture::start_session(const QString& reference) {
 
 void console_fixture::press_start_stop() {
     control<QPushButton>("BitBtn1")->click();
+    wait_for_reads();
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, rings_.tx_queue, selected_station, grams);
+    evaluate_weight(*data_, *form_, settings_, form_->line(), rings_.tx_queue, selected_station(),
+                    grams);
 }
 
 std::vector<can_message> console_fixture::take_sent_messages() {

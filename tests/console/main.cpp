@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "acceptance_lot_test.h"
 #include "communication_test.h"
+#include "database_refusal_test.h"
 #include "graph_backup_test.h"
+#include "held_box_test.h"
+#include "long_reads_test.h"
 #include "sealing_test.h"
 #include "session_test.h"
 #include "startup_test.h"
+#include "two_lines_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,6 +21,10 @@ int main(int argc, char* argv[]) {
         failed += QTest::qExec(&test, argc, argv);
     }
     {
+        quilm::testing::acceptance_lot_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
         quilm::testing::communication_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
@@ -24,7 +33,23 @@ int main(int argc, char* argv[]) {
         failed += QTest::qExec(&test, argc, argv);
     }
     {
+        quilm::testing::long_reads_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
         quilm::testing::startup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::database_refusal_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::held_box_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::two_lines_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {

@@ -14,7 +14,6 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
 #include "version/software_identity.h"
 #include "version/version.h"
 
@@ -173,9 +172,10 @@ void sealing_test::start_up_with_the_key() {
     QVERIFY(texts.contains(QStringLiteral("Program spuštěn: ") + identity));
     QCOMPARE(texts.last(), QStringLiteral("Program ukončen: ") + identity);
     // The log of a new key checks under it; the one of the key of an earlier start too.
-    reader_connection reader(where);
+    reader_connection reader(data.reader_engine());
     const key_file used = read_seal_key(key_path);
-    const chain_verdict log = check_event_log(reader.db(), reader.engine(), &*used.key, 1);
+    const cancel_flag go_on{false};
+    const chain_verdict log = check_event_log(reader, &*used.key, 1, go_on);
     if (answer == box_answer::yes)
         QCOMPARE(log.state, chain_state::broken); // the events sealed by the key that was lost
     else
@@ -205,28 +205,26 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     line.press_start_stop();
     line.form().Zlohadatabze1Click();
 
-    ini_folder = ini;
-    path_xls = line.path(QStringLiteral("protokoly/"));
-    QDir().mkpath(path_xls);
+    line.settings().path_xls = line.path(QStringLiteral("protokoly/"));
+    QDir().mkpath(line.settings().path_xls);
     QVERIFY(install_protocol_template(ini));
     TProtokol protocols(line.data());
     protocol_export_runner& printer =
-        install_protocol_export(protocols, line.rings().tx_queue, ini);
+        install_protocol_export(protocols, line.rings().tx_queue, line.settings());
     protocols.show();
     protocols.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("K-1"));
     protocols.Button4Click();
-    protocols.wait_for_records_check();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!protocols.reading());
     QCOMPARE(protocols.evaluation().records.verdict.state, chain_state::clean);
     protocols.Button3Click();
     printer.wait_for_all();
     QTRY_VERIFY(QFileInfo::exists(line.path(QStringLiteral("protokoly/K-1.xlsx"))));
     QTRY_VERIFY(event_kinds(line.data()).contains(QStringLiteral("Tisk protokolu")));
 
-    reader_connection reader(line.data().location());
-    const seal_key* sealing = line.data().seals().key();
+    reader_connection reader(line.data().reader_engine());
+    const cancel_flag go_on{false};
     const chain_verdict session =
-        check_session(reader.db(), reader.engine(), sealing, QStringLiteral("K-1"));
+        check_session(reader, line.data().seals().key(), QStringLiteral("K-1"), go_on);
     QCOMPARE(session.state, chain_state::clean);
     QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3); // mark, header, weighings
     const QStringList kinds = event_kinds(line.data());
@@ -258,8 +256,6 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     for (const QString& text : texts)
         for (const QByteArray& form : forms_of(key))
             QVERIFY(!text.toUtf8().contains(form));
-    ini_folder.clear();
-    path_xls.clear();
 }
 
 void sealing_test::about_shows_the_running_programs_identity() {

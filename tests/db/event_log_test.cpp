@@ -9,8 +9,9 @@ namespace {
 class event_log_test : public sealed_database_test {
 public:
     chain_verdict check_log() {
-        reader_connection reader(data->location());
-        return check_event_log(reader.db(), reader.engine(), &key, test_program);
+        reader_connection reader(data->reader_engine());
+        const cancel_flag go_on{false};
+        return check_event_log(reader, &key, test_program, go_on);
     }
 
     // The texts of the log, oldest first.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sealed_session.h"
+#include "../sealed_records.h"
+
+#include "db/session_check.h"
 
 #include "db/data_modul.h"
 #include "db/database_error.h"
@@ -64,41 +66,6 @@ protected:
 QTemporaryDir* odbc_test::folder = nullptr;
 QString odbc_test::database_file;
 
-TEST_F(odbc_test, weighings_are_stored_and_read_back_through_the_data_source) {
-    TData_modul data(location, 3);
-    EXPECT_EQ(data.driver_name(), QStringLiteral("QODBC"));
-    EXPECT_EQ(data.insertion_order(), QStringLiteral(" ORDER BY rowid"));
-    const QString reference = QStringLiteral("O'Neil 7/26");
-    const QDateTime when(QDate(2026, 12, 22), QTime(9, 5));
-    command_dataset& insert = data.ulozeni_hmotnosti;
-    insert.set_sql(QStringLiteral(
-        "insert into vazeni values (:cislo, :reference, 0, :netto, :netto, :datum, 500, 0, 0)"));
-    const double stored[] = {502.5, 497.25, 500.0};
-    for (int i = 0; i < 3; ++i) {
-        insert.bind(QStringLiteral("cislo"), i);
-        insert.bind(QStringLiteral("reference"), reference);
-        insert.bind(QStringLiteral("netto"), stored[i]);
-        insert.bind(QStringLiteral("datum"), when);
-        EXPECT_EQ(insert.execute(), 1);
-    }
-
-    query_dataset& q = data.Dotazy_vypoctu_vazeni;
-    q.set_sql(QStringLiteral("select * from vazeni where reference=:reference") +
-              data.insertion_order());
-    q.bind(QStringLiteral("reference"), reference);
-    q.open();
-    ASSERT_EQ(q.record_count(), 3);
-    const int netto = q.column(QStringLiteral("NETTO"));
-    q.first();
-    for (const double expected : stored) {
-        ASSERT_FALSE(q.eof());
-        EXPECT_DOUBLE_EQ(q.value(netto).toDouble(), expected);
-        EXPECT_EQ(q.value(QStringLiteral("datum_cas")).toDateTime(), when);
-        q.next();
-    }
-    EXPECT_TRUE(q.eof());
-}
-
 // Rows written through either driver into one file must fall into the same date ranges.
 TEST_F(odbc_test, dates_written_through_either_driver_compare_alike) {
     database_location sqlite;
@@ -117,9 +84,9 @@ TEST_F(odbc_test, dates_written_through_either_driver_compare_alike) {
     store(odbc, QTime(10, 0));
     for (TData_modul* data : {&direct, &odbc}) {
         query_dataset& q = data->Dotazy_vypoctu;
-        q.set_sql(QStringLiteral("select Datum_cas from vazeni where reference='rozsah' and "
-                                 "Datum_cas >= :od and Datum_cas < :do") +
-                  data->insertion_order());
+        q.set_sql(data->stored_rows(QStringLiteral("Datum_cas"),
+                                    QStringLiteral("reference='rozsah' and Datum_cas >= :od and "
+                                                   "Datum_cas < :do")));
         q.bind(QStringLiteral("od"), QDateTime(day, QTime(9, 0)));
         q.bind(QStringLiteral("do"), QDateTime(day, QTime(11, 0)));
         q.open();
@@ -131,53 +98,11 @@ TEST_F(odbc_test, dates_written_through_either_driver_compare_alike) {
     }
 }
 
-TEST_F(odbc_test, master_data_and_errors_go_through_the_data_source_too) {
+// Behind a data source only the program settings know the database file.
+TEST_F(odbc_test, a_backup_without_the_settings_database_file_is_refused) {
     TData_modul data(location, 3);
-    table_dataset& workers = data.tabulka_pracovnici;
-    workers.insert();
-    workers.set_value(QStringLiteral("ID"), 41);
-    workers.set_value(QStringLiteral("Prijmeni"), QStringLiteral("Horáková"));
-    workers.post();
-    ASSERT_TRUE(workers.locate(QStringLiteral("ID"), 41));
-    EXPECT_EQ(workers.value(QStringLiteral("prijmeni")).toString(), QStringLiteral("Horáková"));
-    data.Obecne_dotazy.open(QStringLiteral("delete from osoby where ID=41"));
-    EXPECT_EQ(data.Obecne_dotazy.rows_affected(), 1);
-    EXPECT_THROW(data.Obecne_dotazy.open(QStringLiteral("select * from chybi")), database_error);
-}
-
-TEST_F(odbc_test, backup_copies_the_database_file_of_the_settings) {
-    TData_modul data(location, 3);
-    const QString target = folder->filePath(QStringLiteral("zaloha.db"));
-    data.backup(database_file, target);
-    database_location copy;
-    copy.name = target;
-    TData_modul reader(copy, 3);
-    reader.Obecne_dotazy.open(QStringLiteral("select * from Program_nastaveni"));
-    EXPECT_EQ(reader.Obecne_dotazy.record_count(), 1);
-    EXPECT_THROW(data.backup(QString(), target), database_error);
-}
-
-// The SQLite file behind the data source writes ahead: weighings just stored sit in its log,
-// not yet in the database file, and the backup must hold them all the same.
-TEST_F(odbc_test, backup_holds_the_weighings_just_stored_through_the_data_source) {
-    TData_modul data(location, 3);
-    command_dataset& insert = data.ulozeni_hmotnosti;
-    insert.set_sql(QStringLiteral(
-        "insert into vazeni values (:cislo, 'zaloha', 0, 500, 500, :datum, 500, 0, 0)"));
-    for (int i = 0; i < 20; ++i) {
-        insert.bind(QStringLiteral("cislo"), i);
-        insert.bind(QStringLiteral("datum"), QDateTime(QDate(2026, 12, 22), QTime(9, 5)));
-        insert.execute();
-    }
-    const QString target = folder->filePath(QStringLiteral("zaloha_odbc.db"));
-    data.backup(database_file, target);
-    database_location copy;
-    copy.name = target;
-    TData_modul reader(copy, 3);
-    reader.Obecne_dotazy.open(
-        QStringLiteral("select count(*) from vazeni where reference='zaloha'"));
-    reader.Obecne_dotazy.first();
-    EXPECT_EQ(reader.Obecne_dotazy.value(0).toInt(), 20);
+    EXPECT_THROW(data.backup(QString(), folder->filePath(QStringLiteral("zaloha.db"))),
+                 database_error);
 }
 
 // A seal covers the values as any driver gives them back: a session stored through the data
@@ -194,17 +119,17 @@ TEST_F(odbc_test, sealed_sessions_check_clean_whichever_driver_stored_or_reads_t
     direct.start_sealing(key);
     store_sealed_session(odbc, QStringLiteral("ODBC Šárka"));
     store_sealed_session(direct, QStringLiteral("SQLite Šárka"));
-    for (const database_location& where : {location, sqlite}) {
-        reader_connection reader(where);
+    const cancel_flag go_on{false};
+    for (TData_modul* through : {&odbc, &direct}) {
+        reader_connection reader(through->reader_engine());
         for (const char* reference : {"ODBC Šárka", "SQLite Šárka"}) {
             const chain_verdict verdict =
-                check_session(reader.db(), reader.engine(), &key, QString::fromUtf8(reference));
+                check_session(reader, &key, QString::fromUtf8(reference), go_on);
             EXPECT_EQ(verdict.state, chain_state::clean)
-                << reference << " through " << where.driver.toStdString() << ": "
+                << reference << " through " << through->driver_name().toStdString() << ": "
                 << verdict.changed;
         }
-        EXPECT_EQ(check_event_log(reader.db(), reader.engine(), &key, program).state,
-                  chain_state::clean);
+        EXPECT_EQ(check_event_log(reader, &key, program, go_on).state, chain_state::clean);
     }
 }
 

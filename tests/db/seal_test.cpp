@@ -19,17 +19,25 @@ public:
         sealed_database_test::SetUp();
         store_session(reference);
     }
-
-    qlonglong rowid_of(int type, int number) {
-        query_dataset& q = data->Obecne_dotazy;
-        q.open(QStringLiteral("SELECT rowid FROM vazeni WHERE Typ_vazeni = %1 AND Cislo_vazeni = "
-                              "%2")
-                   .arg(type)
-                   .arg(number));
-        q.first();
-        return q.value(0).toLongLong();
-    }
 };
+
+// Every engine gives the values back as they were sealed.
+class sealed_on_every_engine : public sealed_fixture<::testing::TestWithParam<test_engine>> {
+public:
+    void SetUp() override { start(GetParam()); }
+};
+
+TEST_P(sealed_on_every_engine, an_untouched_session_checks_clean_and_a_changed_one_broken) {
+    store_session(reference);
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    run(QStringLiteral("UPDATE vazeni SET Netto = 600 WHERE Typ_vazeni = 0 AND Cislo_vazeni = 3"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 1);
+    EXPECT_EQ(verdict.first_changed, weighing(0, 3));
+}
+
+QUILM_ON_EVERY_ENGINE(sealed_on_every_engine);
 
 TEST_F(seal_test, an_untouched_session_checks_clean_and_names_its_last_seal) {
     const chain_verdict verdict = check(reference);
@@ -43,14 +51,32 @@ TEST_F(seal_test, an_untouched_session_checks_clean_and_names_its_last_seal) {
     EXPECT_EQ(verdict.last_seal, q.value(0).toString().toLatin1());
 }
 
+class tampering_test;
+
 struct tampering {
     const char* name;
-    std::function<void(seal_test&)> tamper;
+    std::function<void(tampering_test&)> tamper;
     int changed;
     record_id first;
 };
 
-class tampering_test : public seal_test, public ::testing::WithParamInterface<tampering> {};
+class tampering_test : public sealed_fixture<::testing::TestWithParam<tampering>> {
+public:
+    void SetUp() override {
+        start(test_engine::sqlite);
+        store_session(reference);
+    }
+
+    qlonglong rowid_of(int type, int number) {
+        query_dataset& q = data->Obecne_dotazy;
+        q.open(QStringLiteral("SELECT rowid FROM vazeni WHERE Typ_vazeni = %1 AND Cislo_vazeni = "
+                              "%2")
+                   .arg(type)
+                   .arg(number));
+        q.first();
+        return q.value(0).toLongLong();
+    }
+};
 
 TEST_P(tampering_test, is_told_from_the_first_record_concerned) {
     const tampering& c = GetParam();
@@ -68,33 +94,33 @@ INSTANTIATE_TEST_SUITE_P(
     stored_session, tampering_test,
     ::testing::Values(
         tampering{"netto_changed",
-                  [](seal_test& t) {
+                  [](tampering_test& t) {
                       t.run(QStringLiteral("UPDATE vazeni SET Netto = 600 WHERE Typ_vazeni = 0 "
                                            "AND Cislo_vazeni = 3"));
                   },
                   1, weighing(0, 3)},
         tampering{"row_deleted",
-                  [](seal_test& t) {
+                  [](tampering_test& t) {
                       t.run(QStringLiteral(
                           "DELETE FROM vazeni WHERE Typ_vazeni = 0 AND Cislo_vazeni = 4"));
                   },
                   1, weighing(0, 4)},
         tampering{"row_inserted",
-                  [](seal_test& t) {
+                  [](tampering_test& t) {
                       t.run(QStringLiteral("INSERT INTO vazeni SELECT 8, reference, 0, 501, 513.5, "
                                            "Datum_cas, 500, 0, 0 FROM vazeni WHERE Cislo_vazeni "
                                            "= 7"));
                   },
                   1, weighing(0, 8)},
         tampering{"a_copy_of_a_row_inserted",
-                  [](seal_test& t) {
+                  [](tampering_test& t) {
                       t.run(QStringLiteral("INSERT INTO vazeni SELECT * FROM vazeni WHERE "
                                            "Typ_vazeni = 0 AND Cislo_vazeni = 2"));
                   },
                   1, weighing(0, 2)},
         tampering{
             "two_rows_swapped",
-            [](seal_test& t) {
+            [](tampering_test& t) {
                 const qlonglong fifth = t.rowid_of(0, 5);
                 const qlonglong sixth = t.rowid_of(0, 6);
                 t.run(QStringLiteral("UPDATE vazeni SET rowid = -1 WHERE rowid = %1").arg(fifth));
@@ -106,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
             1, weighing(0, 5)},
         tampering{
             "header_qn_changed",
-            [](seal_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); }, 1,
+            [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); }, 1,
             header},
         tampering{"sample_row_and_its_seal_deleted",
-                  [](seal_test& t) {
+                  [](tampering_test& t) {
                       const QString where =
                           QStringLiteral(" WHERE Typ_vazeni = 1 AND Cislo_vazeni = 0");
                       t.run(QStringLiteral("DELETE FROM vazeni") + where);
@@ -117,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   1, weighing(0, 4)},
         tampering{"every_seal_deleted",
-                  [](seal_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
+                  [](tampering_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
                   11, header},
-        tampering{"key_replaced", [](seal_test& t) { t.key = seal_key::generate(); }, 11, header}),
+        tampering{"key_replaced", [](tampering_test& t) { t.key = seal_key::generate(); }, 11, header}),
     [](const ::testing::TestParamInfo<tampering>& info) { return std::string(info.param.name); });
 
 TEST_F(seal_test, a_check_without_a_key_says_so) {

@@ -13,6 +13,9 @@ class table_dataset_test : public database_test {
 protected:
     void SetUp() override {
         database_test::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         for (const auto& [id, surname] : {std::pair{1, "Novák"}, {2, "Svoboda"}, {3, "Dvořák"}}) {
             add_worker(id, QString::fromUtf8(surname));
         }
@@ -38,14 +41,14 @@ protected:
     }
 };
 
-TEST_F(table_dataset_test, master_tables_are_open_from_the_start) {
+TEST_P(table_dataset_test, master_tables_are_open_from_the_start) {
     EXPECT_EQ(data->tabulka_vyrobky.state(), dataset_state::browse);
     EXPECT_EQ(data->tabulka_vyrobky.current_row(), -1);
     EXPECT_EQ(workers().state(), dataset_state::browse);
     EXPECT_EQ(workers().record_count(), 3);
 }
 
-TEST_F(table_dataset_test, navigation_stops_at_both_ends) {
+TEST_P(table_dataset_test, navigation_stops_at_both_ends) {
     workers().first();
     EXPECT_TRUE(workers().bof());
     EXPECT_EQ(surname(), QStringLiteral("Novák"));
@@ -66,7 +69,7 @@ TEST_F(table_dataset_test, navigation_stops_at_both_ends) {
     EXPECT_TRUE(workers().eof());
 }
 
-TEST_F(table_dataset_test, insert_is_written_only_by_post_and_stays_current) {
+TEST_P(table_dataset_test, insert_is_written_only_by_post_and_stays_current) {
     workers().first();
     workers().insert();
     EXPECT_EQ(workers().state(), dataset_state::insert);
@@ -80,7 +83,7 @@ TEST_F(table_dataset_test, insert_is_written_only_by_post_and_stays_current) {
     EXPECT_EQ(surname(), QStringLiteral("Černá"));
 }
 
-TEST_F(table_dataset_test, cancel_drops_a_new_row_and_restores_an_edited_one) {
+TEST_P(table_dataset_test, cancel_drops_a_new_row_and_restores_an_edited_one) {
     workers().first();
     workers().next();
     workers().insert();
@@ -102,7 +105,7 @@ TEST_F(table_dataset_test, cancel_drops_a_new_row_and_restores_an_edited_one) {
     EXPECT_EQ(q.record_count(), 0);
 }
 
-TEST_F(table_dataset_test, leaving_an_edited_row_posts_it) {
+TEST_P(table_dataset_test, leaving_an_edited_row_posts_it) {
     workers().first();
     workers().set_value(QStringLiteral("Funkce"), QStringLiteral("Mistr"));
     EXPECT_EQ(workers().state(), dataset_state::edit) << "writing a value starts editing";
@@ -115,7 +118,7 @@ TEST_F(table_dataset_test, leaving_an_edited_row_posts_it) {
 // Posting a new row reads the table again and the row moves to its stored place; a move or a
 // search made while it is pending must still land on the row it asked for (START finds its
 // product this way while the products window may be adding one).
-TEST_F(table_dataset_test, a_move_from_a_new_row_lands_on_the_row_asked_for) {
+TEST_P(table_dataset_test, a_move_from_a_new_row_lands_on_the_row_asked_for) {
     struct move_case {
         const char* name;
         std::function<void(table_dataset&)> move;
@@ -149,7 +152,7 @@ TEST_F(table_dataset_test, a_move_from_a_new_row_lands_on_the_row_asked_for) {
 
 // "Ulož" on a new row stores it as entered, even with nothing entered; a new row that is merely
 // left behind with nothing written into it is dropped.
-TEST_F(table_dataset_test, an_empty_new_row_is_stored_by_post_and_dropped_by_a_move) {
+TEST_P(table_dataset_test, an_empty_new_row_is_stored_by_post_and_dropped_by_a_move) {
     for (table_dataset* table : {&workers(), &data->tabulka_vyrobky}) {
         const QString name = table->table();
         const int rows = stored_rows(name);
@@ -167,7 +170,7 @@ TEST_F(table_dataset_test, an_empty_new_row_is_stored_by_post_and_dropped_by_a_m
         << "numbered by the database";
 }
 
-TEST_F(table_dataset_test, an_edit_made_in_a_bound_grid_starts_editing_that_row) {
+TEST_P(table_dataset_test, an_edit_made_in_a_bound_grid_starts_editing_that_row) {
     QSignalSpy changed(&workers(), &table_dataset::changed);
     QSqlTableModel* grid = workers().model();
     const int surname_column = workers().column(QStringLiteral("Prijmeni"));
@@ -179,7 +182,7 @@ TEST_F(table_dataset_test, an_edit_made_in_a_bound_grid_starts_editing_that_row)
     EXPECT_EQ(surname(), QStringLiteral("Malá"));
 }
 
-TEST_F(table_dataset_test, locate_finds_exact_values_only) {
+TEST_P(table_dataset_test, locate_finds_exact_values_only) {
     struct locate_case {
         const char* column;
         QVariant value;
@@ -202,7 +205,7 @@ TEST_F(table_dataset_test, locate_finds_exact_values_only) {
     EXPECT_THROW(workers().locate(QStringLiteral("Plat"), 1), database_error);
 }
 
-TEST_F(table_dataset_test, delete_removes_the_current_row_from_the_table) {
+TEST_P(table_dataset_test, delete_removes_the_current_row_from_the_table) {
     workers().locate(QStringLiteral("ID"), 3);
     workers().delete_row();
     EXPECT_EQ(stored_rows(QStringLiteral("osoby")), 2);
@@ -216,7 +219,7 @@ TEST_F(table_dataset_test, delete_removes_the_current_row_from_the_table) {
     EXPECT_THROW(workers().value(QStringLiteral("ID")), database_error);
 }
 
-TEST_F(table_dataset_test, a_new_product_gets_its_record_number_from_the_database) {
+TEST_P(table_dataset_test, a_new_product_gets_its_record_number_from_the_database) {
     table_dataset& products = data->tabulka_vyrobky;
     for (const char* name : {"Mouka", "Cukr"}) {
         products.insert();
@@ -230,7 +233,7 @@ TEST_F(table_dataset_test, a_new_product_gets_its_record_number_from_the_databas
     EXPECT_GT(second, products.value(QStringLiteral("Cislo_zaznamu")).toInt());
 }
 
-TEST_F(table_dataset_test, closing_drops_an_unposted_change) {
+TEST_P(table_dataset_test, closing_drops_an_unposted_change) {
     workers().first();
     workers().set_value(QStringLiteral("Prijmeni"), QStringLiteral("Ztracený"));
     workers().close();
@@ -241,7 +244,7 @@ TEST_F(table_dataset_test, closing_drops_an_unposted_change) {
     EXPECT_EQ(surname(), QStringLiteral("Novák"));
 }
 
-TEST_F(table_dataset_test, settings_dataset_switches_between_its_two_tables_only) {
+TEST_P(table_dataset_test, settings_dataset_switches_between_its_two_tables_only) {
     table_dataset& settings = data->tabulky_nastaveni;
     EXPECT_FALSE(settings.is_open());
     EXPECT_THROW(settings.open(), database_error) << "nothing chosen yet";
@@ -258,7 +261,7 @@ TEST_F(table_dataset_test, settings_dataset_switches_between_its_two_tables_only
     EXPECT_THROW(settings.set_table(QStringLiteral("osoby; drop table vazeni")), database_error);
 }
 
-TEST_F(table_dataset_test, a_rejected_post_keeps_the_row_in_its_state) {
+TEST_P(table_dataset_test, a_rejected_post_keeps_the_row_in_its_state) {
     // A duplicate record number is refused by the table's key.
     table_dataset& products = data->tabulka_vyrobky;
     products.insert();
@@ -274,6 +277,8 @@ TEST_F(table_dataset_test, a_rejected_post_keeps_the_row_in_its_state) {
     products.cancel();
     EXPECT_EQ(products.record_count(), 1);
 }
+
+QUILM_ON_EVERY_ENGINE(table_dataset_test);
 
 } // namespace
 } // namespace quilm::test

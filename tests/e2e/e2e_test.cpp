@@ -4,17 +4,25 @@
 
 #include "e2e_test.h"
 #include "line_under_test.h"
+#include "test_database.h"
 
-#include "stations/station_state.h"
+#include "db/weighing_spool.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <numeric>
+#include <optional>
 
 namespace quilm::testing {
 namespace {
@@ -43,18 +51,73 @@ struct stored_row {
 };
 
 std::vector<stored_row> stored_rows(console_fixture& console, const QString& reference) {
-    QSqlQuery rows(console.data().database());
-    rows.prepare(QStringLiteral("select Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
-                                "Odchylka_prumeru, Regulacni_zaznam from vazeni where "
-                                "reference = ? order by rowid"));
-    rows.addBindValue(reference);
-    rows.exec();
+    query_dataset& rows = console.data().Obecne_dotazy;
+    rows.set_sql(console.data().stored_rows(
+        QStringLiteral("Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
+                       "Odchylka_prumeru, Regulacni_zaznam"),
+        QStringLiteral("reference = :reference")));
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
     std::vector<stored_row> result;
-    while (rows.next())
+    for (rows.first(); !rows.eof(); rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toDouble(),
                           rows.value(3).toDouble(), rows.value(4).toDouble(),
                           rows.value(5).toDouble(), rows.value(6).toInt()});
     return result;
+}
+
+// Beeps the simulator's terminal `node` heard, from its log.
+int beeps_in_log(const QString& log_path, int node) {
+    QFile log(log_path);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int beeps = 0;
+    while (!log.atEnd()) {
+        const auto event = QJsonDocument::fromJson(log.readLine()).object();
+        beeps += event[QStringLiteral("event")] == QStringLiteral("beep") &&
+                 event[QStringLiteral("node")].toInt() == node;
+    }
+    return beeps;
+}
+
+// Waits for `done`, letting events run, at most `wait`.
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// A second program that takes the database for itself while it lives.
+class locking_program {
+public:
+    explicit locking_program(const QString& database) {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(database);
+        locked_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~locking_program() {
+        {
+            auto db = QSqlDatabase::database(name_);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    const QString name_ = QStringLiteral("locking_program");
+    bool locked_ = false;
+};
+
+QProcessEnvironment offscreen_environment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
 }
 
 } // namespace
@@ -63,8 +126,23 @@ void e2e_test::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
+void e2e_test::continuous_session_stores_and_answers_every_package_data() {
+    QTest::addColumn<bool>("on_server");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL server") << true;
+}
+
 void e2e_test::continuous_session_stores_and_answers_every_package() {
-    line_under_test line;
+    QFETCH(bool, on_server);
+    std::optional<test::test_database> server_database;
+    if (on_server) {
+        if (const QString why = test::engine_unavailable(test::test_engine::postgres);
+            !why.isEmpty())
+            QSKIP(qPrintable(why));
+        server_database.emplace(test::test_engine::postgres, test_program);
+    }
+    line_under_test line(server_database ? std::optional(server_database->location())
+                                         : std::nullopt);
     const QString reference = QStringLiteral("E2E-prubezne");
     line.console().start_session(reference);
     QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));
@@ -175,6 +253,31 @@ void e2e_test::acceptance_first_sample_decides_or_calls_for_the_second() {
     }
 }
 
+void e2e_test::package_left_on_the_pan_at_start_is_not_weighed() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-na-vaze");
+    // A package that lay on the pan when the program was restarted stays there until emptied.
+    line.tell(QStringLiteral("put 1 %1 0").arg(510 + tare));
+    const auto readings = [&] { return line.terminal()[QStringLiteral("readings")].toInt(); };
+    const int before_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= before_start + 3; }));
+    line.console().start_session(reference);
+
+    const int after_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= after_start + 10; }));
+    QVERIFY(stored_rows(line.console(), reference).empty());
+    QCOMPARE(line.terminal()[QStringLiteral("beeps")].toInt(), 0);
+
+    // Readings of the emptied scale first, then the next package.
+    line.tell(QStringLiteral("empty 1"));
+    const int when_emptied = readings();
+    QVERIFY(line.run_until([&] { return readings() >= when_emptied + 3; }));
+    QVERIFY(line.weigh(505 + tare));
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{1});
+    QCOMPARE(rows.front().net, 505.0);
+}
+
 void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
     line_under_test line;
     const QString reference = QStringLiteral("E2E-ticho");
@@ -189,7 +292,7 @@ void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
             return line.console().text_of("Label37") == QStringLiteral("Terminal nekomunikuje!!!");
         },
         20s));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.console().stations()[0].running);
 
     line.tell(QStringLiteral("silent off"));
     QVERIFY(line.run_until(
@@ -219,6 +322,97 @@ void e2e_test::hung_up_port_reconnects_after_restart() {
     const auto rows = stored_rows(line.console(), reference);
     QCOMPARE(rows.size(), std::size_t{2});
     QCOMPARE(rows.back().net, 506.0);
+}
+
+// Refused frames and an adapter that answers nothing: the frames given up are counted beside the
+// ring losses, and while nothing is confirmed the link's panel says so.
+void e2e_test::adapter_that_confirms_nothing_is_shown() {
+    line_under_test line;
+    TForm1& form = line.form();
+    const QString connected = QStringLiteral("Komunikační port připojen");
+    QVERIFY(line.run_until([&] { return form.status_text(0) == connected; }));
+    QCOMPARE(form.status_text(4), QString());
+
+    // Six refusals: two commands refused three times each.
+    line.tell(QStringLiteral("refuse 6"));
+    QVERIFY2(line.run_until(
+                 [&] {
+                     return form.status_text(4) ==
+                            QStringLiteral("Ztraceno RX: 0  TX: 0  Neodesláno: 2");
+                 },
+                 10s),
+             qPrintable(form.status_text(4)));
+    QCOMPARE(form.status_text(0), connected);
+
+    line.tell(QStringLiteral("silent on"));
+    QVERIFY(line.run_until(
+        [&] {
+            return form.status_text(0) == QStringLiteral("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
+        },
+        10s));
+    QVERIFY2(
+        line.run_until([&] { return !form.status_text(4).endsWith(QStringLiteral(": 2")); }, 10s),
+        qPrintable(form.status_text(4)));
+    line.tell(QStringLiteral("silent off"));
+    QVERIFY(line.run_until([&] { return form.status_text(0) == connected; }, 10s));
+}
+
+// The console is killed while the database is locked and its weighings go to the spool; the
+// program started again stores every weighing that was answered, each once, in order.
+void e2e_test::answered_weighings_in_the_spool_survive_a_kill() {
+    console_fixture seed;
+    const QString reference = QStringLiteral("E2E-kill");
+    const QString adapter = seed.path(QStringLiteral("adapter"));
+    const QString log_path = seed.path(QStringLiteral("sim.jsonl"));
+    seed.set_program_setting(QStringLiteral("COM_Port"), adapter);
+    seed.add_scale(1, 1);
+    seed.add_product(QStringLiteral("Mouka"));
+    seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    sim_process sim({"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                     adapter.toStdString(), "--log", log_path.toStdString()});
+
+    QProcess console;
+    console.setWorkingDirectory(seed.folder());
+    console.setProcessEnvironment(offscreen_environment());
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    console.start(QStringLiteral(QUILM_CONSOLE_CHILD), {reference});
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+
+    int answered = 0;
+    {
+        locking_program other(seed.path(QStringLiteral("XLS_INI/quilm.db")));
+        QVERIFY(other.locked());
+        sim.command("auto 1 on");
+        QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= 12; }, 30s));
+        console.kill();
+        QVERIFY(console.waitForFinished(10000));
+        sim.command("auto 1 off");
+        answered = beeps_in_log(log_path, 1);
+        QCOMPARE(stored_rows(seed, reference).size(), std::size_t(0));
+    }
+
+    // The program itself, started again in the folder, stores the spool first.
+    QProcess restarted;
+    restarted.setWorkingDirectory(seed.folder());
+    restarted.setProcessEnvironment(offscreen_environment());
+    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
+    QVERIFY(wait_for(
+        [&] { return static_cast<int>(stored_rows(seed, reference).size()) >= answered; }, 30s));
+    QTest::qWait(1000);
+    restarted.kill();
+    QVERIFY(restarted.waitForFinished(10000));
+
+    const auto rows = stored_rows(seed, reference);
+    QVERIFY2(static_cast<int>(rows.size()) <= answered + 2,
+             qPrintable(QStringLiteral("%1 rows, %2 answered").arg(rows.size()).arg(answered)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].type, 0);
+    }
+    weighing_spool spool(seed.path(QStringLiteral("XLS_INI/neulozena_vazeni.spool")));
+    QVERIFY(spool.empty());
 }
 
 } // namespace quilm::testing

@@ -12,8 +12,9 @@ namespace quilm::testing {
 
 using namespace std::chrono_literals;
 
-line_under_test::line_under_test()
-    : log_path_(console_.path(QStringLiteral("sim.jsonl")))
+line_under_test::line_under_test(const std::optional<database_location>& database)
+    : console_(true, database)
+    , log_path_(console_.path(QStringLiteral("sim.jsonl")))
     // Forty readings a second, two of them per package: each package takes about 50 ms.
     , sim_({"--terminal", "1,rate=40,hold=2,noise=0.3", "--link",
             console_.path(QStringLiteral("adapter")).toStdString(), "--log",
@@ -72,6 +73,9 @@ bool line_under_test::shows(const QString& line1, const QString& line2,
 }
 
 bool line_under_test::weigh(double gross) {
+    // After START the station takes a package only once it has seen the scale empty.
+    if (!run_until([this] { return console().stations()[0].weigh_state != state_awaiting_empty; }))
+        qWarning("the station did not see the empty scale");
     const int beeps_before = terminal()[QStringLiteral("beeps")].toInt();
     tell(QStringLiteral("put 1 %1 2").arg(gross, 0, 'f', 2));
     int readings_when_empty = -1;

@@ -26,7 +26,8 @@ class line_under_test {
 public:
     // Scale 1 on terminal 1 (zero band -2..2, readings 455..620 accepted for the product
     // "Mouka": Qn 500 g, tare 20 g, PZO 15 g), its keys 1 (acceptance), 2 and 3.
-    line_under_test();
+    // The database as console_fixture makes it.
+    explicit line_under_test(const std::optional<database_location>& database = std::nullopt);
 
     console_fixture& console() { return console_; }
     TForm1& form() { return console_.form(); }
@@ -44,8 +45,9 @@ public:
     bool shows(const QString& line1, const QString& line2,
                std::chrono::milliseconds wait = std::chrono::seconds(5));
 
-    // Puts a package whose reading is `gross` on scale 1, waits for the terminal's beep, then
-    // for the scale to read zero again. False when no beep came.
+    // Puts a package whose reading is `gross` on scale 1 once the station has seen the scale
+    // empty, waits for the terminal's beep, then for the scale to read zero again. False when no
+    // beep came.
     [[nodiscard]] bool weigh(double gross);
 
     // Every beep terminal 1 heard, in order, from the simulator's log.

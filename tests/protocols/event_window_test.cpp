@@ -76,10 +76,8 @@ private slots:
     }
 
 private:
-    void settle() {
-        window->wait_for_check();
-        QCoreApplication::processEvents();
-    }
+    // The list and the check are read in a worker.
+    void settle() { QTRY_VERIFY(!window->reading()); }
     void show_again() {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Button1")),
                           Qt::LeftButton);

@@ -11,7 +11,6 @@
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 #include <QCheckBox>
@@ -92,6 +91,8 @@ private slots:
     void reopening_resets_the_evaluation();
     void a_session_of_a_day_or_more_shows_its_total_time_in_full_hours();
     void graph_shows_the_evaluated_session();
+    void long_evaluation_shows_that_it_reads();
+    void hiding_the_window_cancels_the_read();
     void print_button_runs_the_installed_export();
     void station_stored_session_agrees_with_the_running_figures();
     void packages_under_the_lower_limit_data();
@@ -113,16 +114,16 @@ private:
     QColor label_colour(const char* name) const {
         return child<QLabel>(name)->palette().color(QPalette::WindowText);
     }
-    // "Výpočet", and the check of the session's seals that follows it on a worker.
+    // The reads run in a worker: each action waits until what it read has been shown.
     void compute(const QString& reference) {
         child<QLineEdit>("Edit1")->setText(reference);
         QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
-        window->wait_for_records_check();
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!window->reading());
     }
     void ask_for_list(const QString& text) {
         child<QLineEdit>("Edit1")->setText(text);
         QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
+        QTRY_VERIFY(!window->reading());
     }
     // The kind and the text of the event log's latest event.
     QStringList last_event() const {
@@ -566,6 +567,67 @@ void test_protocol_window::graph_shows_the_evaluated_session() {
     QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
 }
 
+// A long session is read in a worker: the window says it reads and "Výpočet" cannot start it
+// again, while the window's thread goes on handling events; then every figure arrives.
+void test_protocol_window::long_evaluation_shows_that_it_reads() {
+    constexpr int rows = 200'000;
+    insert_header(*data, {.reference = "DLOUHA"});
+    insert_long_session(*data, QStringLiteral("DLOUHA"), rows);
+    auto* progress = child<QWidget>("ReadProgress");
+    auto* compute_button = child<QPushButton>("Button4");
+    QVERIFY(!progress->isVisible());
+
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("DLOUHA"));
+    QTest::mouseClick(compute_button, Qt::LeftButton);
+    QVERIFY(window->reading());
+    QVERIFY(progress->isVisible());
+    QVERIFY(!compute_button->isEnabled());
+    // A list is not asked for while the evaluation reads.
+    QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
+    QVERIFY(!window->list_shown());
+
+    // Events posted meanwhile are handled as they come, not after the read.
+    int handled = 0;
+    while (window->reading()) {
+        QMetaObject::invokeMethod(
+            window.get(), [&] { ++handled; }, Qt::QueuedConnection);
+        QTest::qWait(1);
+        QVERIFY(handled > 0);
+    }
+    QVERIFY(!progress->isVisible());
+    QVERIFY(compute_button->isEnabled());
+    QCOMPARE(label("Label15"), QString::number(rows));
+    QCOMPARE(label("Label16"), QStringLiteral("500,00g"));
+    QCOMPARE(label("Label61"), QStringLiteral("495,00g"));
+    QCOMPARE(label("Label62"), QStringLiteral("505,00g"));
+    QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{rows});
+    QCOMPARE(window->protocol_graph().points(2).size(), std::size_t{rows + 1});
+}
+
+void test_protocol_window::hiding_the_window_cancels_the_read() {
+    insert_header(*data, {.reference = "DLOUHA"});
+    insert_long_session(*data, QStringLiteral("DLOUHA"), 200'000);
+    compute(QStringLiteral("DLOUHA"));
+    QCOMPARE(label("Label15"), QStringLiteral("200000"));
+    boxes->clear(); // no acceptance sample: the verdict's box
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("DLOUHA"));
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    QVERIFY(window->reading());
+    window->close();
+    QVERIFY(!window->reading());
+    QVERIFY(!child<QWidget>("ReadProgress")->isVisibleTo(window.get()));
+    QVERIFY(child<QPushButton>("Button4")->isEnabled());
+    // Whatever the worker had read is never shown.
+    QTest::qWait(500);
+    QCOMPARE(label("Label15"), QStringLiteral("0"));
+    QVERIFY(window->protocol_graph().points(0).empty());
+    QVERIFY(boxes->boxes().empty());
+}
+
 void test_protocol_window::print_button_runs_the_installed_export() {
     seed_accepted_session("R-OK");
     int runs = 0;
@@ -594,15 +656,12 @@ void test_protocol_window::print_button_runs_the_installed_export() {
 // A session stored by the station logic itself: the protocol's figures recomputed from the
 // database must agree with the figures the station kept while weighing.
 void test_protocol_window::station_stored_session_agrees_with_the_running_figures() {
-    reset_station_state();
-    stations.resize(1);
-    station_count = 1;
-    vaha& station = stations[0];
+    vaha station;
     station.reference = QStringLiteral("KONZOLE-1");
     station.qn = 500;
     station.tare = 12;
     station.pzo = 15;
-    station.mean_net = station.qn;
+    station.statistics.mean_net = station.qn;
     station.acceptance_lot = 300;
     set_acceptance_plan(station);
     station.running = true;
@@ -611,8 +670,8 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
         station.regulation_mark = mark;
         station.net = net;
         station.brutto = net + station.tare;
-        store_weighing(*data, 0);
-        update_statistics(0);
+        store_weighing(*data, station);
+        update_statistics(station);
     };
     for (double net : {500.2, 498.7, 503.1, 470.0, 501.45, 499.99}) {
         weigh(type_continuous, net, net > 503 ? 1 : 0);
@@ -625,17 +684,16 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     compute("KONZOLE-1");
     const protocol_evaluation& e = window->evaluation();
     const vaha& evaluated = e.evaluated_session;
-    QCOMPARE(evaluated.cont_count, station.cont_count);
-    QCOMPARE(evaluated.cont_under, station.cont_under);
-    QVERIFY(std::abs(evaluated.mean_net - station.mean_net) < 1e-9);
-    QVERIFY(std::abs(evaluated.mean_dev - station.mean_dev) < 1e-9);
+    QCOMPARE(evaluated.statistics.cont_count, station.statistics.cont_count);
+    QCOMPARE(evaluated.statistics.cont_under, station.statistics.cont_under);
+    QVERIFY(std::abs(evaluated.statistics.mean_net - station.statistics.mean_net) < 1e-9);
+    QVERIFY(std::abs(evaluated.statistics.mean_dev - station.statistics.mean_dev) < 1e-9);
     QCOMPARE(evaluated.samples[0].taken, station.samples[0].taken);
     QCOMPARE(evaluated.samples[0].defects, station.samples[0].defects);
     QCOMPARE(evaluated.samples[0].size, station.samples[0].size);
     QCOMPARE(e.results.plus_corrections, 1);
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{6});
-    reset_station_state();
 }
 
 void test_protocol_window::packages_under_the_lower_limit_data() {
@@ -655,7 +713,7 @@ void test_protocol_window::packages_under_the_lower_limit() {
     insert_weighing(*data, QStringLiteral("T1"), type_continuous, c.net);
     insert_weighing(*data, QStringLiteral("T1"), type_first_sample, c.net);
     compute("T1");
-    QCOMPARE(window->evaluation().evaluated_session.cont_under, c.counted_under);
+    QCOMPARE(window->evaluation().evaluated_session.statistics.cont_under, c.counted_under);
     QCOMPARE(window->evaluation().evaluated_session.samples[0].defects, c.counted_under);
     QCOMPARE(label("Label17"), QString::number(c.counted_under));
     QCOMPARE(label("Label30"), QString::number(c.counted_under));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/engine.h"
+#include "db/row_stream.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -24,9 +25,11 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
 // database_error with SQLite's text on failure.
 void execute_sqlite(QSqlDatabase& db, const char* sql);
 
-// Reads the rows of a statement on a SQLite connection one by one into `visit`, straight from
-// SQLite's own buffers. The bound values are given in the form SQLite keeps (dates as text).
-void visit_sqlite_rows(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                       const row_visitor& visit);
+// Runs a reading statement and hands each row to `sink` as SQLite steps to it, nothing kept:
+// numbers are read as SQLite holds them and texts as their bytes, so a row costs no variant and
+// no string unless the sink asks for one. read_cancelled as soon as `cancelled` is set (also
+// while SQLite is still searching for the next row); database_error with SQLite's text.
+void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                         row_sink& sink, const cancel_flag& cancelled);
 
 } // namespace quilm

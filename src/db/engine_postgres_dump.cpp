@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The backup of a PostgreSQL database: pg_dump, started with its arguments (never through a
+// shell), writing its custom format into the backup file.
+
+#include "db/database_error.h"
+#include "db/engine_postgres.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace quilm {
+
+namespace {
+
+// A value of a libpq connection string: in single quotes, with \ and ' escaped.
+QString quoted(const QString& value) {
+    QString text = value;
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + text + u'\'';
+}
+
+} // namespace
+
+QString postgres_connection_string(const database_location& where) {
+    QStringList parts;
+    const auto add = [&parts](const char* key, const QString& value) {
+        if (!value.isEmpty()) {
+            parts.append(QLatin1String(key) + u'=' + quoted(value));
+        }
+    };
+    add("host", where.server);
+    add("port", where.port > 0 ? QString::number(where.port) : QString());
+    add("user", where.user);
+    add("dbname", where.name);
+    add("connect_timeout", QString::number(postgres_connect_timeout_seconds));
+    return parts.join(u' ');
+}
+
+void dump_postgres_database(const database_location& where, const QString& file) {
+    QProcess dump;
+    dump.setProgram(QStringLiteral("pg_dump"));
+    // --no-password: there is no terminal to ask on; libpq takes the password from its password
+    // file or signs in without one.
+    dump.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                       QStringLiteral("--file=") + file,
+                       QStringLiteral("--dbname=") + postgres_connection_string(where)});
+    dump.start(QIODevice::ReadOnly);
+    if (!dump.waitForStarted()) {
+        throw database_error(
+            QStringLiteral("Program pg_dump nelze spustit: %1").arg(dump.errorString()));
+    }
+    dump.waitForFinished(-1);
+    const QString report = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
+    if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        throw database_error(
+            report.isEmpty()
+                ? QStringLiteral("Program pg_dump skončil chybou %1.").arg(dump.exitCode())
+                : report);
+    }
+}
+
+} // namespace quilm
