@@ -5,6 +5,7 @@
 #include "db/seal_text.h"
 #include "db/session_check.h"
 #include "long_sessions.h"
+#include "sealed_sessions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -166,35 +167,7 @@ BENCHMARK(store_sealed_weighing)
 const seal_key& sealed_long_session(TData_modul& data) {
     static const seal_key key = [&data] {
         seal_key made = seal_key::generate();
-        data.start_sealing(made);
-        QSqlDatabase db = data.database();
-        db.transaction();
-        QSqlQuery rows(db);
-        rows.setForwardOnly(true);
-        rows.exec(QStringLiteral("SELECT Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, "
-                                 "Datum_cas, Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam "
-                                 "FROM vazeni WHERE reference = '%1' ORDER BY rowid")
-                      .arg(bench::long_session));
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO pecete VALUES (1, :reference, :typ, :cislo, "
-                                      ":poradi, NULL, :pecet)"));
-        QByteArray previous;
-        qlonglong place = 0;
-        while (rows.next()) {
-            bound_values row;
-            for (std::size_t c = 0; c < weighing_columns.size(); ++c) {
-                row.emplace_back(QString::fromLatin1(weighing_columns[c].name),
-                                 rows.value(static_cast<int>(c)));
-            }
-            previous = seal_of(made, sealed_row_text(record_kind::weighing, row), previous);
-            insert.bindValue(QStringLiteral(":reference"), bench::long_session);
-            insert.bindValue(QStringLiteral(":typ"), rows.value(2));
-            insert.bindValue(QStringLiteral(":cislo"), rows.value(0));
-            insert.bindValue(QStringLiteral(":poradi"), place++);
-            insert.bindValue(QStringLiteral(":pecet"), QString::fromLatin1(previous.toHex()));
-            insert.exec();
-        }
-        db.commit();
+        bench::seal_stored_session(data, made, bench::long_session);
         return made;
     }();
     return key;

@@ -10,6 +10,7 @@
 #include "graphs/dialogs.h"
 #include "protocols/protocol_window.h"
 #include "protocols/session_reading.h"
+#include "sealed_sessions.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -76,6 +77,10 @@ public:
             insert.exec();
         }
         db.commit();
+        // Sealed as the program seals them, so that "Výpočet" checks them too.
+        for (const QString& reference : {long_reference, shorter_reference}) {
+            bench::seal_stored_session(*data_, key_, reference);
+        }
     }
 
     QString file() const { return folder_.filePath(QStringLiteral("sessions.db")); }
@@ -84,6 +89,7 @@ public:
 private:
     QTemporaryDir folder_;
     std::unique_ptr<TData_modul> data_;
+    seal_key key_ = seal_key::generate();
 };
 
 } // namespace
@@ -159,8 +165,9 @@ private:
     qint64 longest_ = 0;
 };
 
-// "Výpočet" as the operator presses it: the header looked up, the weighings read and counted in
-// the worker, then on the window's thread the acceptance, the graph and every label.
+// "Výpočet" as the operator presses it: the header looked up, the weighings read and counted and
+// the session's seals checked in the worker, then on the window's thread the acceptance, the
+// graph and every label.
 void vypocet(benchmark::State& state) {
     const QString reference = reference_with(state.range(0));
     const box_recorder boxes; // the verdict's box is answered at once
@@ -193,6 +200,9 @@ void vypocet(benchmark::State& state) {
         state.SetIterationTime(took);
         seconds += took;
         longest_stall = std::max(longest_stall, meter.longest_ms());
+    }
+    if (window.evaluation().records.verdict.state != chain_state::clean) {
+        state.SkipWithError("the session's seals did not check clean");
     }
     state.counters["floor_ms"] = floor[1] * 1e3;
     state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor[1];
