@@ -63,8 +63,7 @@ void seal_stored_session(TData_modul& data, const seal_key& key, const QString& 
     rows.addBindValue(reference);
     rows.exec();
     while (rows.next()) {
-        add(record_kind::weighing, values_of(rows, weighing_columns), rows.value(2),
-            rows.value(0));
+        add(record_kind::weighing, values_of(rows, weighing_columns), rows.value(2), rows.value(0));
     }
     db.commit();
 }

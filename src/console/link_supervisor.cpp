@@ -74,8 +74,7 @@ void link_supervisor::Restart1Click() {
         show_link_state();
         data_.events().record(event_kind::link_lost,
                               console_text::link_open_failed_event(port, reason));
-        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") +
-                               reason,
+        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") + reason,
                            console_text::port_open_failed_caption());
         return;
     }

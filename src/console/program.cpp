@@ -11,8 +11,8 @@
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
-#include "protocols/protocol_export_print.h"
 #include "protocols/event_window.h"
+#include "protocols/protocol_export_print.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
@@ -62,8 +62,8 @@ int run_windows(TData_modul& data, program_settings& settings) {
         if (QDir(settings.ini_folder).exists())
             guarded([&settings] { install_protocol_template(settings.ini_folder); });
     }
-    form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get(),
-                            Udalosti.get()});
+    form.set_other_windows(
+        {vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get(), Udalosti.get()});
     // The start is recorded with the program's identity once its digest is known.
     when_identified(&form, [&data](const software_identity& identity) {
         guarded([&] {

@@ -64,8 +64,17 @@ void chain_memory::remember(const QString& chain, const chain_link& link) {
 void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine) {
     for (const char* statement : schema::seal_tables) {
         const QString table = QString::fromUtf8(statement);
-        if (!has_table(db, table.section(u' ', 2, 2))) {
+        const QString name = table.section(u' ', 2, 2);
+        if (has_table(db, name)) {
+            continue;
+        }
+        try {
             execute(db, QString(table).replace(QStringLiteral("%1"), engine.clustered_table()));
+        } catch (const database_error&) {
+            // Another console opening the same new database made it meanwhile.
+            if (!has_table(db, name)) {
+                throw;
+            }
         }
     }
 }
@@ -161,8 +170,8 @@ void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled) {
         }
     }
     row.seal_place = previous.place + 1;
-    row.seal = seal_of(*key_, sealed_row_text(record_kind::weighing, weighing_values(row)),
-                       previous.seal);
+    row.seal =
+        seal_of(*key_, sealed_row_text(record_kind::weighing, weighing_values(row)), previous.seal);
 }
 
 void record_seals::taken(const weighing_row& row) {

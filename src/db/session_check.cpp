@@ -152,8 +152,7 @@ void read_records(reader_connection& reader, const QString& sql, const QString& 
            });
 }
 
-std::vector<sealed_record> read_session_records(reader_connection& reader,
-                                                const QString& reference,
+std::vector<sealed_record> read_session_records(reader_connection& reader, const QString& reference,
                                                 const std::string& start,
                                                 const cancel_flag& cancelled) {
     std::vector<sealed_record> records;
@@ -233,9 +232,10 @@ chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
                }
                const record_id id{.kind = record_kind::event, .type = 0, .number = row.integer(0)};
                const std::string time = sealed_date(row, 1);
-               records.push_back({.id = id,
-                                  .text = text.bytes(),
-                                  .before_sealing = !start.empty() && !time.empty() && time < start});
+               records.push_back(
+                   {.id = id,
+                    .text = text.bytes(),
+                    .before_sealing = !start.empty() && !time.empty() && time < start});
                // An event without a seal is a record without one, as a weighing without its row
                // in pecete.
                if (!row.is_null(5)) {

@@ -149,12 +149,11 @@ void TUdalosti::Button1Click() {
         key = *sealing;
     Label1->setText(text("Načítá se…"));
     reader_->start(
-        [sql, bound, key, program = data_.events().program_number()](
-            reader_connection& reader, const cancel_flag& cancelled) {
+        [sql, bound, key, program = data_.events().program_number()](reader_connection& reader,
+                                                                     const cancel_flag& cancelled) {
             event_reading read{.list = reader.read_all(sql, bound, cancelled), .check = {}};
-            read.check = run_check([&] {
-                return check_event_log(reader, key ? &*key : nullptr, program, cancelled);
-            });
+            read.check = run_check(
+                [&] { return check_event_log(reader, key ? &*key : nullptr, program, cancelled); });
             return read;
         },
         [this](event_reading&& read) { guarded([&] { show_read(std::move(read)); }); },

@@ -56,17 +56,17 @@ private:
     QLabel* Label76 = nullptr; // corrections
 
     // Statistical acceptance
-    QLabel* Label52 = nullptr; // maximum hourly output
-    QLabel* Label33 = nullptr; // first sample: taken of size
-    QLabel* Label30 = nullptr; // first sample: defects
-    QLabel* Label35 = nullptr; // first sample: rejection number
-    QLabel* Label28 = nullptr; // second sample: taken of size
-    QLabel* Label55 = nullptr; // second sample: defects
-    QLabel* Label56 = nullptr; // second sample: rejection number
-    QLabel* Label58 = nullptr; // mean limit
-    QLabel* Label57 = nullptr; // s
-    QLabel* Label71 = nullptr; // sample mean
-    QLabel* Label60 = nullptr; // verdict
+    QLabel* Label52 = nullptr;        // maximum hourly output
+    QLabel* Label33 = nullptr;        // first sample: taken of size
+    QLabel* Label30 = nullptr;        // first sample: defects
+    QLabel* Label35 = nullptr;        // first sample: rejection number
+    QLabel* Label28 = nullptr;        // second sample: taken of size
+    QLabel* Label55 = nullptr;        // second sample: defects
+    QLabel* Label56 = nullptr;        // second sample: rejection number
+    QLabel* Label58 = nullptr;        // mean limit
+    QLabel* Label57 = nullptr;        // s
+    QLabel* Label71 = nullptr;        // sample mean
+    QLabel* Label60 = nullptr;        // verdict
     QLabel* records_label_ = nullptr; // the check of the session's seals
 };
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <future>
 #include <optional>
 
 namespace quilm {
@@ -120,14 +121,19 @@ void TProtokol::vypocet_vazeni() {
     if (const seal_key* sealing = data_.seals().key()) {
         key = *sealing;
     }
-    // The session's seals are checked in the same read: its figures are never shown without it.
+    // The session's seals are checked with the read, on connections of their own meanwhile:
+    // its figures are never shown without the check.
     reader_->start(
         [loaded = evaluation_, key](reader_connection& reader, const cancel_flag& cancelled) {
-            session_reading reading = read_session(reader, loaded, cancelled);
-            reading.evaluation.records = run_check([&] {
-                return check_session(reader, key ? &*key : nullptr,
-                                     loaded.evaluated_session.reference, cancelled);
+            auto checking = std::async(std::launch::async, [&] {
+                reader_connection own(reader.engine().clone());
+                return run_check([&] {
+                    return check_session(own, key ? &*key : nullptr,
+                                         loaded.evaluated_session.reference, cancelled);
+                });
             });
+            session_reading reading = read_session(reader, loaded, cancelled);
+            reading.evaluation.records = checking.get();
             return reading;
         },
         [this](session_reading&& reading) { guarded([&] { session_read(std::move(reading)); }); },

@@ -24,8 +24,8 @@ struct records_check {
     // Whether figures computed from the records may be shown as passed: the check found them
     // unchanged, or stored before sealing began.
     bool trusted() const {
-        return state == status::done && (verdict.state == chain_state::clean ||
-                                         verdict.state == chain_state::unsealed);
+        return state == status::done &&
+               (verdict.state == chain_state::clean || verdict.state == chain_state::unsealed);
     }
 };
 

@@ -137,9 +137,9 @@ void store_weighing(TData_modul& data, const vaha& s) {
     const weighing_row* spooled = nullptr;
     if (const weighing_spool* spool = data.spool()) {
         const auto& waiting = spool->rows();
-        const auto last = std::find_if(waiting.rbegin(), waiting.rend(), [&](const weighing_row& r) {
-            return r.reference == row.reference;
-        });
+        const auto last =
+            std::find_if(waiting.rbegin(), waiting.rend(),
+                         [&](const weighing_row& r) { return r.reference == row.reference; });
         spooled = last != waiting.rend() ? &*last : nullptr;
     }
     data.seals().seal_taken(row, spooled);

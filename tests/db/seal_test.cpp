@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
             1, weighing(0, 5)},
         tampering{
             "header_qn_changed",
-            [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); }, 1,
-            header},
+            [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); },
+            1, header},
         tampering{"sample_row_and_its_seal_deleted",
                   [](tampering_test& t) {
                       const QString where =
@@ -142,10 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                       t.run(QStringLiteral("DELETE FROM pecete") + where);
                   },
                   1, weighing(0, 4)},
-        tampering{"every_seal_deleted",
-                  [](tampering_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
-                  11, header},
-        tampering{"key_replaced", [](tampering_test& t) { t.key = seal_key::generate(); }, 11, header}),
+        tampering{
+            "every_seal_deleted",
+            [](tampering_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
+            11, header},
+        tampering{"key_replaced", [](tampering_test& t) { t.key = seal_key::generate(); }, 11,
+                  header}),
     [](const ::testing::TestParamInfo<tampering>& info) { return std::string(info.param.name); });
 
 TEST_F(seal_test, a_check_without_a_key_says_so) {
