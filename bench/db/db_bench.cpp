@@ -108,15 +108,19 @@ void store_weighing(benchmark::State& state) {
 }
 BENCHMARK(store_weighing)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// One weighing stored as the station stores it, on a file with a full sync: range(0) 0 the row
-// alone, 1 the row with its seal in one transaction (the chain's last link read, the HMAC, the
-// seal's row written).
+// One weighing stored as the station stores it, on a file: range(0) 0 the row alone, 1 the row
+// with its seal in one transaction (the chain's last link read, the HMAC, the seal's row
+// written); range(1) 1 with a full sync as the program runs, 0 without (the seal's own work,
+// without the disk's wait).
 void store_sealed_weighing(benchmark::State& state) {
     QTemporaryDir folder;
     database_location where;
     where.name = folder.filePath(QStringLiteral("store.db"));
     TData_modul data(where, 1);
     const bool sealed = state.range(0) == 1;
+    if (state.range(1) == 0) {
+        QSqlQuery(data.database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    }
     if (sealed) {
         data.start_sealing(seal_key::generate());
     }
@@ -156,9 +160,8 @@ void store_sealed_weighing(benchmark::State& state) {
     }
 }
 BENCHMARK(store_sealed_weighing)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("sealed")
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"sealed", "full_sync"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
