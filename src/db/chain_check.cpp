@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/chain_check.h"
 
-#include <QMessageAuthenticationCode>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -66,26 +64,23 @@ std::vector<int> match_records(const std::vector<sealed_record>& records,
 // Every seal is checked on its own, so the work is split over the machine's cores.
 std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_record>& records,
                                const std::vector<stored_seal>& seals,
-                               const std::vector<int>& matched) {
+                               const std::vector<int>& matched, const verified_ahead* ahead) {
     std::vector<char> good(seals.size(), 0);
     const auto verify = [&](std::size_t begin, std::size_t end) {
         QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key.bytes());
         for (std::size_t j = begin; j < end; ++j) {
-            if (matched[j] == no_record || !seals[j].readable) {
+            if (matched[j] == no_record) {
                 continue;
             }
-            const std::string& text = records[static_cast<std::size_t>(matched[j])].text;
-            mac.reset();
-            mac.addData(text.data(), static_cast<qsizetype>(text.size()));
-            if (j > 0 && seals[j - 1].readable) {
-                mac.addData(reinterpret_cast<const char*>(seals[j - 1].seal.data()),
-                            static_cast<qsizetype>(seals[j - 1].seal.size()));
+            if (ahead != nullptr && matched[j] == static_cast<int>(j) && j < ahead->size() &&
+                (*ahead)[j] >= 0) {
+                good[j] = static_cast<char>((*ahead)[j]);
+                continue;
             }
-            const QByteArray expected = mac.result();
-            good[j] =
-                std::memcmp(expected.constData(), seals[j].seal.data(), seals[j].seal.size()) == 0
-                    ? 1
-                    : 0;
+            good[j] = seal_matches(mac, records[static_cast<std::size_t>(matched[j])].text,
+                                   j > 0 ? &seals[j - 1] : nullptr, seals[j])
+                          ? 1
+                          : 0;
         }
     };
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
@@ -164,25 +159,48 @@ private:
 } // namespace
 
 std::optional<seal_bytes> seal_from_hex(std::string_view hex) {
+    // The value of each hexadecimal digit, -1 for any other character.
+    static constexpr std::array<signed char, 256> digits = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        for (int d = 0; d < 10; ++d) {
+            table['0' + d] = static_cast<signed char>(d);
+        }
+        for (int d = 0; d < 6; ++d) {
+            table['a' + d] = table['A' + d] = static_cast<signed char>(10 + d);
+        }
+        return table;
+    }();
     seal_bytes seal;
     if (hex.size() != 2 * seal.size()) {
         return std::nullopt;
     }
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9'   ? c - '0'
-               : c >= 'a' && c <= 'f' ? c - 'a' + 10
-               : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                      : -1;
-    };
+    int invalid = 0;
     for (std::size_t i = 0; i < seal.size(); ++i) {
-        const int high = digit(hex[2 * i]);
-        const int low = digit(hex[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
+        const int high = digits[static_cast<unsigned char>(hex[2 * i])];
+        const int low = digits[static_cast<unsigned char>(hex[2 * i + 1])];
+        invalid |= high | low;
         seal[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
+    if (invalid < 0) {
+        return std::nullopt;
+    }
     return seal;
+}
+
+bool seal_matches(QMessageAuthenticationCode& mac, std::string_view text,
+                  const stored_seal* previous, const stored_seal& seal) {
+    if (!seal.readable) {
+        return false;
+    }
+    mac.reset();
+    mac.addData(text.data(), static_cast<qsizetype>(text.size()));
+    if (previous != nullptr && previous->readable) {
+        mac.addData(reinterpret_cast<const char*>(previous->seal.data()),
+                    static_cast<qsizetype>(previous->seal.size()));
+    }
+    const QByteArray expected = mac.result();
+    return std::memcmp(expected.constData(), seal.seal.data(), seal.seal.size()) == 0;
 }
 
 QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray& previous) {
@@ -193,9 +211,9 @@ QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray&
 }
 
 chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
-                          const std::vector<stored_seal>& seals) {
+                          const std::vector<stored_seal>& seals, const verified_ahead* ahead) {
     const std::vector<int> matched = match_records(records, seals);
-    const std::vector<char> good = verify_seals(key, records, seals, matched);
+    const std::vector<char> good = verify_seals(key, records, seals, matched, ahead);
 
     // Rows of one table must stand in the order of their seals; a header, in a table of its
     // own, has no place among them.

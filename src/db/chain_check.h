@@ -4,6 +4,7 @@
 #include "db/seal_key.h"
 
 #include <QByteArray>
+#include <QMessageAuthenticationCode>
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,15 @@ struct chain_verdict {
 // breaks the chain there.
 QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray& previous);
 
+// Whether `seal` is the seal of a record's text after `previous` (none for the first seal of a
+// chain): one step of check_chain, on a code the caller keeps for the key.
+bool seal_matches(QMessageAuthenticationCode& mac, std::string_view text,
+                  const stored_seal* previous, const stored_seal& seal);
+
+// Seals verified ahead, while the records were still being read (seal_verifier): for seal j, 1
+// when it matches record j of the chain in step, 0 when not, -1 when it was not tried.
+using verified_ahead = std::vector<signed char>;
+
 // Checks a chain: each seal, in the chain's order, is matched with the first record of its name
 // not matched yet and must equal the seal of that record's text after the seal stored before
 // it; the matched records must stand in the seals' order. Every seal without its record, record
@@ -80,6 +90,7 @@ QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray&
 // counts as unsealed instead. Touches no database, so any thread may run it; a long chain is
 // checked on several threads.
 chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
-                          const std::vector<stored_seal>& seals);
+                          const std::vector<stored_seal>& seals,
+                          const verified_ahead* ahead = nullptr);
 
 } // namespace quilm

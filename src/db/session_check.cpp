@@ -2,12 +2,16 @@
 #include "db/session_check.h"
 
 #include "db/seal_text.h"
+#include "db/seal_verifier.h"
 #include "db/seals.h"
 
 #include <QDateTime>
 #include <QStringList>
 
+#include <deque>
 #include <exception>
+#include <future>
+#include <iterator>
 #include <thread>
 
 namespace quilm {
@@ -117,13 +121,44 @@ std::string sealing_start(reader_connection& reader, const seal_key& key,
     return earliest;
 }
 
+// Hands the records read to the verifier in chunks, as they come.
+class chunks_for {
+public:
+    static constexpr std::size_t size = 1024;
+
+    explicit chunks_for(seal_verifier& verifier)
+        : verifier_(verifier) {}
+
+    void add(const sealed_record& record, std::size_t place) {
+        if (chunk_.empty()) {
+            first_ = place;
+        }
+        chunk_.push_back(&record);
+        if (chunk_.size() == size) {
+            flush();
+        }
+    }
+    void flush() {
+        if (!chunk_.empty()) {
+            verifier_.add(first_, std::move(chunk_));
+            chunk_ = {};
+        }
+    }
+
+private:
+    seal_verifier& verifier_;
+    std::size_t first_ = 0;
+    std::vector<const sealed_record*> chunk_;
+};
+
 // The records of one table of a session, each with its sealed text; one stored strictly before
-// `start` (by its column `time_column`) counts as stored before sealing began.
+// `start` (by its column `time_column`) counts as stored before sealing began. A deque keeps
+// every record where it is while the verifier reads those before it.
 template <typename Columns>
 void read_records(reader_connection& reader, const QString& sql, const QString& reference,
                   std::string_view kind_name, record_kind kind, const Columns& columns,
                   const char* time_column, const std::string& start, const cancel_flag& cancelled,
-                  std::vector<sealed_record>& into) {
+                  std::deque<sealed_record>& into, chunks_for& chunks) {
     const int time = column_index(columns, time_column);
     const int type = column_index(columns, "Typ_vazeni");
     const int number = column_index(columns, "Cislo_vazeni");
@@ -149,18 +184,18 @@ void read_records(reader_connection& reader, const QString& sql, const QString& 
                const std::string_view date =
                    std::string_view(record.text).substr(time_at, start.size());
                record.before_sealing = !start.empty() && date < start;
+               chunks.add(record, into.size() - 1);
            });
 }
 
-std::vector<sealed_record> read_session_records(reader_connection& reader, const QString& reference,
-                                                const std::string& start,
-                                                const cancel_flag& cancelled) {
-    std::vector<sealed_record> records;
+void read_session_records(reader_connection& reader, const QString& reference,
+                          const std::string& start, const cancel_flag& cancelled,
+                          std::deque<sealed_record>& records, chunks_for& chunks) {
     read_records(reader,
                  QStringLiteral("SELECT %1 FROM vazeni_hlavicka WHERE reference = :reference")
                      .arg(column_list(header_columns)),
                  reference, "vazeni_hlavicka", record_kind::header, header_columns, "datum", start,
-                 cancelled, records);
+                 cancelled, records, chunks);
     // Weighings carry their minute only: one of the minute in which sealing began may have been
     // stored after it.
     const std::string start_minute = start.empty() ? start : start.substr(0, 17) + "00";
@@ -168,8 +203,8 @@ std::vector<sealed_record> read_session_records(reader_connection& reader, const
                  reader.engine().stored_rows(column_list(weighing_columns),
                                              QStringLiteral("reference = :reference")),
                  reference, "vazeni", record_kind::weighing, weighing_columns, "Datum_cas",
-                 start_minute, cancelled, records);
-    return records;
+                 start_minute, cancelled, records, chunks);
+    chunks.flush();
 }
 
 std::vector<stored_seal> read_session_seals(reader_connection& reader, const QString& reference,
@@ -195,10 +230,15 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
         return without_key();
     }
     const std::string start = sealing_start(reader, *key, cancelled);
+    std::promise<void> seals_read;
     std::vector<stored_seal> seals;
     std::exception_ptr failure;
-    std::vector<sealed_record> records;
+    std::deque<sealed_record> read;
+    verified_ahead ahead;
     {
+        seal_verifier verifier(*key, seals, seals_read.get_future().share());
+        // Destroyed first: the seals are read, and the verifier's wait for them is over, before
+        // the verifier goes.
         const std::jthread second([&] {
             try {
                 reader_connection connection(reader.engine().clone());
@@ -206,13 +246,18 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
             } catch (...) {
                 failure = std::current_exception();
             }
+            seals_read.set_value();
         });
-        records = read_session_records(reader, reference, start, cancelled);
+        chunks_for chunks(verifier);
+        read_session_records(reader, reference, start, cancelled, read, chunks);
+        ahead = verifier.finish();
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
-    return check_chain(*key, records, seals);
+    const std::vector<sealed_record> records(std::make_move_iterator(read.begin()),
+                                             std::make_move_iterator(read.end()));
+    return check_chain(*key, records, seals, &ahead);
 }
 
 chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
