@@ -14,6 +14,7 @@
 #include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 #include "stations/weighing_records.h"
 
 #include <QCoreApplication>
@@ -92,9 +93,9 @@ void receive(message_ring& rx_queue, std::int32_t terminal, std::uint32_t code, 
     rx_queue.push(m);
 }
 
-void drain_transmit_queue(message_ring& tx_queue) {
+void drain_transmit_queues(message_rings& rings) {
     can_message m;
-    while (tx_queue.pop(m)) {
+    while (rings.tx_urgent_queue.pop(m) || rings.tx_queue.pop(m)) {
     }
 }
 
@@ -103,16 +104,17 @@ void weighing(benchmark::State& state, storage kind) {
     const auto data = open_database(dir, kind);
     silent_view view;
     message_rings rings;
+    terminal_outbox outbox(rings);
     set_up_stations();
     for (auto _ : state) {
         state.PauseTiming();
         receive(rings.rx_queue, 1, code_weight, "    0.00"); // the scale is emptied: ready again
-        receive_tick(*data, view, rings);
-        drain_transmit_queue(rings.tx_queue);
+        receive_tick(*data, view, outbox);
+        drain_transmit_queues(rings);
         state.ResumeTiming();
 
         receive(rings.rx_queue, 1, code_weight, "  510.00");
-        receive_tick(*data, view, rings);
+        receive_tick(*data, view, outbox);
     }
     if (stations[0].cont_count != static_cast<int>(state.iterations())) {
         state.SkipWithError("a weighing was not stored");
@@ -139,6 +141,7 @@ void tick_throughput(benchmark::State& state) {
     const auto data = open_database(dir, storage::file_full_sync);
     silent_view view;
     message_rings rings;
+    terminal_outbox outbox(rings);
     set_up_stations();
     const int weighing_every = static_cast<int>(state.range(0));
     std::int64_t sent = 0;
@@ -164,11 +167,11 @@ void tick_throughput(benchmark::State& state) {
         const int waiting = rings.rx_queue.count();
         state.ResumeTiming();
         while (rings.rx_queue.count() > 0) {
-            receive_tick(*data, view, rings);
+            receive_tick(*data, view, outbox);
         }
         state.PauseTiming();
         handled += waiting;
-        drain_transmit_queue(rings.tx_queue);
+        drain_transmit_queues(rings);
         state.ResumeTiming();
     }
     state.counters["msg_per_s"] =

@@ -116,8 +116,10 @@ inline QString port_open_failed_text() {
 inline QString port_open_failed_caption() {
     return tr("Chyba přípojení adaptéru");
 }
-inline QString messages_lost(unsigned long long received, unsigned long long sent) {
-    return tr("Ztraceno RX: %1  TX: %2").arg(received).arg(sent);
+// Messages the full rings refused: received ones, routine commands and answers to packages.
+inline QString messages_lost(unsigned long long received, unsigned long long sent,
+                             unsigned long long answers) {
+    return tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3").arg(received).arg(sent).arg(answers);
 }
 
 // Backup

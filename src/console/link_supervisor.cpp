@@ -17,12 +17,14 @@ constexpr int status_panel_losses = 4;
 
 } // namespace
 
-link_supervisor::link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
+link_supervisor::link_supervisor(TData_modul& data, station_view& view, terminal_outbox& outbox,
                                  QObject* parent)
     : QObject(parent)
     , data_(data)
     , view_(view)
-    , rings_(rings) {
+    , outbox_(outbox)
+    , rings_(outbox.rings())
+    , refresh_(outbox) {
     Timer1.setParent(this);
     Timer2.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -46,9 +48,16 @@ void link_supervisor::show_link_state() {
                                                             : console_text::port_not_connected());
 }
 
+// Whatever the old opening still had on its way may not have reached the terminals, and a
+// terminal may have restarted meanwhile: the refresh sends every text again.
+void link_supervisor::close_link() {
+    link_.reset();
+    outbox_.forget_shown();
+}
+
 void link_supervisor::Restart1Click() {
     // The old opening's threads stop and its port closes before the port is opened again.
-    link_.reset();
+    close_link();
     try {
         link_ = std::make_unique<usb_can_link>(com_port_name.toStdString(), rings_);
     } catch (const serial_port_error& error) {
@@ -66,7 +75,7 @@ void link_supervisor::Restart1Click() {
 // away is handled first: those messages are weighings, and a restart throws the ring away.
 void link_supervisor::notice_lost_adapter() {
     if (link_ && link_->state() == usb_can_link::status::lost) {
-        link_.reset();
+        close_link();
         show_link_state();
     }
 }
@@ -74,14 +83,18 @@ void link_supervisor::notice_lost_adapter() {
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
-    view_.set_status_text(status_panel_losses, received == 0 && sent == 0
-                                                   ? QString()
-                                                   : console_text::messages_lost(received, sent));
+    const auto answers = rings_.tx_urgent_queue.refused();
+    view_.set_status_text(status_panel_losses,
+                          received == 0 && sent == 0 && answers == 0
+                              ? QString()
+                              : console_text::messages_lost(received, sent, answers));
 }
 
 void link_supervisor::Timer1Timer() {
-    if (link_running())
-        receive_tick(data_, view_, rings_);
+    if (link_running()) {
+        receive_tick(data_, view_, outbox_);
+        refresh_.run_due_turns();
+    }
     notice_lost_adapter();
 }
 
@@ -93,7 +106,7 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
             if (!is_station_index(station))
                 return;
             stations[station].signal_on = false;
-            send_signal(rings_.tx_queue, stations[station].can_id, false);
+            send_signal(outbox_, priority::routine, stations[station].can_id, false);
         });
     });
 }
@@ -101,7 +114,6 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
 void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
     if (link_running()) {
-        refresh_terminals(view_, rings_.tx_queue);
         view_.update_hodnot_okna_vahy();
         int position = 0;
         for (std::int32_t i = 0; is_station_index(i); ++i) {

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "link/link.h"
-#include "link/message_queue.h"
+#include "stations/terminal_outbox.h"
+#include "stations/terminal_refresh.h"
 
 #include <QObject>
 #include <QTimer>
@@ -18,9 +19,11 @@ class station_view;
 
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
 // (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
-// while the link runs: Timer1 (10 ms) hands the received messages to the stations, Timer2 (2 s)
-// refreshes every terminal, counts its missed polls and switches pending signals off. The status
-// bar shows the link's state and the messages the rings lost. Everything runs on the UI thread.
+// while the link runs: Timer1 (10 ms) hands the received messages to the stations and gives each
+// station its turn of the terminal refresh as it comes due, spread over the refresh's 2 s;
+// Timer2 (2 s) refreshes the panel and switches pending signals off. A new or lost opening
+// makes the outbox forget what the terminals were sent. The status bar shows the link's state
+// and the messages the rings lost. Everything runs on the UI thread.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +32,9 @@ public:
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
 
-    // Starts both timers; the link opens at the first Restart1Click. The rings belong to the
-    // caller and outlive this object.
-    link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
+    // Starts both timers; the link opens at the first Restart1Click. The outbox and its rings
+    // belong to the caller and outlive this object.
+    link_supervisor(TData_modul& data, station_view& view, terminal_outbox& outbox,
                     QObject* parent = nullptr);
     ~link_supervisor() override;
 
@@ -46,13 +49,16 @@ public:
 
 private:
     void show_link_state();
+    void close_link();
     void notice_lost_adapter();
     void show_message_losses();
     void schedule_signal_off(std::int32_t station, int position);
 
     TData_modul& data_;
     station_view& view_;
+    terminal_outbox& outbox_;
     message_rings& rings_;
+    refresh_schedule refresh_;
     std::unique_ptr<usb_can_link> link_;
     QTimer Timer1;
     QTimer Timer2;

@@ -31,11 +31,11 @@
 
 namespace quilm {
 
-TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, terminal_outbox& outbox, QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
-    , rings_(rings)
-    , supervisor_(data, *this, rings, this) {
+    , outbox_(outbox)
+    , supervisor_(data, *this, outbox, this) {
     build_window();
     connect_handlers();
 }
@@ -181,9 +181,9 @@ void TForm1::RadioButton1MouseUp() {
     reload_statistics(data_, selected_station);
     update_hodnot_okna_vahy();
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, selected_station);
+        send_acceptance_refused(outbox_, selected_station);
     else
-        send_station_display(rings_.tx_queue, selected_station);
+        send_station_display(outbox_, selected_station);
 }
 
 // --- menu ---

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "console/link_supervisor.h"
-#include "link/message_queue.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 
 #include <QMainWindow>
 
@@ -40,11 +40,11 @@ struct other_windows {
 // The main window: the scale buttons, the panel of the selected station with its session
 // inputs, figures and trend graph, the menu and the status bar. It is the view of the station
 // logic; its link supervisor opens the adapter link and runs the receive tick and the
-// communication tick. The rings belong to the caller and outlive the window.
+// communication tick. The outbox and its rings belong to the caller and outlive the window.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
-    TForm1(TData_modul& data, message_rings& rings, QWidget* parent = nullptr);
+    TForm1(TData_modul& data, terminal_outbox& outbox, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The start-up sequence once ini_folder and program_number are read: prepares the graph,
@@ -166,7 +166,7 @@ private:
     QAction* vorbaprotokolu1 = nullptr;
 
     TData_modul& data_;
-    message_rings& rings_;
+    terminal_outbox& outbox_;
     link_supervisor supervisor_;
     other_windows windows_;
 };

@@ -37,7 +37,8 @@ int run_windows(TData_modul& data) {
     // The rings between the link and the station logic outlive every opening of the link and
     // every window that queues commands.
     message_rings rings;
-    TForm1 form(data, rings);
+    terminal_outbox outbox(rings);
+    TForm1 form(data, outbox);
     // Shown first, so that start-up's messages stand over the window they concern.
     form.show();
     // A database error while loading was shown in the error box; the window still comes up.

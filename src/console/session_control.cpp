@@ -10,7 +10,7 @@
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
-#include "stations/terminal_commands.h"
+#include "stations/terminal_refresh.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ void TForm1::final_refresh() {
     update_okna_vahy();
     update_hodnot_okna_vahy();
     update_graf_z_DB();
-    refresh_terminals(*this, rings_.tx_queue);
+    refresh_terminals(*this, outbox_);
 }
 
 // Continuous weighing needs no sampling plan, so the session runs; the operator learns at once

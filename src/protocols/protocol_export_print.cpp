@@ -3,6 +3,7 @@
 
 #include "graphs/dialogs.h"
 #include "graphs/trend_chart.h"
+#include "link/message_queue.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
@@ -15,7 +16,7 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
                                                 const QString& ini_folder) {
     auto* runner = new protocol_export_runner(&window);
     window.set_print_handler([runner, &tx_queue, ini_folder](TProtokol& w) {
-        send_beep(tx_queue, beep_ok, print_beep_terminal);
+        tx_queue.push(beep_message(beep_ok, print_beep_terminal));
         trend_chart& graph = w.protocol_graph();
         graph.save_picture(ini_folder + graph_picture_name);
         const bool with_graph = w.graph_included();

@@ -56,7 +56,7 @@ double decimal_or_zero(std::string_view text) {
 }
 
 void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_view& view,
-                message_ring& tx_queue) {
+                terminal_outbox& out) {
     // The three keys are tested one after the other: one key may be configured for several.
     if (key == station.key_samples && station.running) {
         // Without a sampling plan the samples would have no size: the station stays continuous.
@@ -69,18 +69,18 @@ void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_vie
             view.update_hodnot_okna_vahy();
         }
         if (refused) {
-            send_acceptance_refused(tx_queue, index);
+            send_acceptance_refused(out, index);
         } else {
-            send_station_display(tx_queue, index);
+            send_station_display(out, index);
         }
     }
     if (key == station.key_add && station.running) {
         station.regulation_mark = 1;
-        send_beep(tx_queue, beep_ok, station.can_id);
+        send_beep(out, priority::urgent, beep_ok, station.can_id);
     }
     if (key == station.key_remove && station.running) {
         station.regulation_mark = -1;
-        send_beep(tx_queue, beep_ok, station.can_id);
+        send_beep(out, priority::urgent, beep_ok, station.can_id);
     }
 }
 
@@ -109,7 +109,7 @@ double parse_weight(const can_message& m, std::int32_t station_index, station_vi
     return decimal_or_zero(text);
 }
 
-void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
+void dispatch_received(TData_modul& data, station_view& view, terminal_outbox& out,
                        const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
@@ -119,9 +119,9 @@ void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_q
             vaha& station = stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {
-                evaluate_weight(data, view, tx_queue, index, parse_weight(rx_message, index, view));
+                evaluate_weight(data, view, out, index, parse_weight(rx_message, index, view));
             } else if (code == code_key) {
-                handle_key(station, index, rx_message.data[0], view, tx_queue);
+                handle_key(station, index, rx_message.data[0], view, out);
             } else if (code == code_confirmation) {
                 station.confirmed = true;
             }
@@ -129,8 +129,9 @@ void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_q
     }
 }
 
-void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
+void receive_tick(TData_modul& data, station_view& view, terminal_outbox& out,
                   std::chrono::nanoseconds budget) {
+    message_rings& rings = out.rings();
     if (poll_busy) {
         return;
     }
@@ -143,15 +144,16 @@ void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
             can_message rx_message;
             do {
                 if (rings.rx_queue.pop(rx_message)) {
-                    dispatch_received(data, view, rings.tx_queue, rx_message);
+                    dispatch_received(data, view, out, rx_message);
                 }
             } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,
                                  QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
             view.process_pending_events();
         }
-        view.set_status_text(status_panel_tx,
-                             QStringLiteral("TX - ") + QString::number(rings.tx_queue.count()));
+        view.set_status_text(status_panel_tx, QStringLiteral("TX - ") +
+                                                  QString::number(rings.tx_urgent_queue.count() +
+                                                                  rings.tx_queue.count()));
     } catch (const std::exception& error) {
         failed = true;
         failure = error_text(error);

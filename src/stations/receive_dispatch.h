@@ -9,9 +9,8 @@
 namespace quilm {
 
 class TData_modul;
-class message_ring;
 class station_view;
-struct message_rings;
+class terminal_outbox;
 
 // Messages from a terminal are extended data messages with std_id 127. The terminal's number
 // stands in bits 17..11 of ext_id and the message code in bits 10..0:
@@ -41,19 +40,19 @@ inline constexpr std::chrono::milliseconds receive_tick_budget{8};
 double parse_weight(const can_message& m, std::int32_t station_index, station_view& view);
 
 // Handles a message taken from the receive ring: finds the first station whose terminal number
-// matches, marks it alive and acts on the message; the terminal's answers go to `tx_queue`.
+// matches, marks it alive and acts on the message; the terminal's answers go to the urgent ring.
 // Messages of no station are dropped. Database errors of a stored weighing raise out of it.
-void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
+void dispatch_received(TData_modul& data, station_view& view, terminal_outbox& out,
                        const can_message& rx_message);
 
 // The receive tick, run while the link is open: does nothing while a tick is already running
 // (an event processed inside a tick may start another one). Otherwise handles every message
 // waiting in the receive ring until it is empty or the tick's budget is used up, writes "RX - "
 // and the count still waiting when there was anything to do, lets pending events run, and
-// writes "TX - " and the transmit ring's count. An error stops the tick; it is shown through
-// the view's error display after the guard is released, and the next tick goes on with the
-// next message.
-void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
+// writes "TX - " and the count of commands waiting in both transmit rings. An error stops the tick;
+// it is shown through the view's error display after the guard is released, and the next tick goes
+// on with the next message.
+void receive_tick(TData_modul& data, station_view& view, terminal_outbox& out,
                   std::chrono::nanoseconds budget = receive_tick_budget);
 
 } // namespace quilm

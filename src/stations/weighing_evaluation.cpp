@@ -26,20 +26,20 @@ bool is_acceptance(std::int32_t weigh_type) {
 }
 
 // The package was taken off: the station is ready for the next one and shows its summary.
-void scale_emptied(message_ring& tx_queue, vaha& s) {
+void scale_emptied(terminal_outbox& out, vaha& s) {
     s.weigh_state = state_ready;
     s.confirmed = false;
     set_summary_texts(s);
-    send_display_texts(tx_queue, s);
+    send_display_texts(out, priority::urgent, s);
 }
 
-void report_out_of_range(message_ring& tx_queue, vaha& s) {
+void report_out_of_range(terminal_outbox& out, vaha& s) {
     s.weigh_state = state_out_of_range;
     set_out_of_range_texts(s);
-    send_display_texts(tx_queue, s);
+    send_display_texts(out, priority::urgent, s);
     std::this_thread::yield();
-    send_beep(tx_queue, beep_al1, s.can_id);
-    send_signal(tx_queue, s.can_id, true); // the 2 s tick switches it off again
+    send_beep(out, priority::urgent, beep_al1, s.can_id);
+    send_signal(out, priority::urgent, s.can_id, true); // the 2 s tick switches it off again
     s.signal_on = true;
 }
 
@@ -62,7 +62,7 @@ void record_weighing(TData_modul& data, std::int32_t index) {
 
 } // namespace
 
-void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_queue,
+void evaluate_weight(TData_modul& data, station_view& view, terminal_outbox& out,
                      std::int32_t station_index, double grams) {
     vaha& s = stations[station_index];
     if (!s.running) {
@@ -75,7 +75,7 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
             s.weigh_state = state_ready;
             s.confirmed = false;
         } else if (s.weigh_state != state_ready) {
-            scale_emptied(tx_queue, s);
+            scale_emptied(out, s);
         }
         return;
     }
@@ -83,7 +83,7 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
         return; // the package is still on the scale
     }
     if (!in_accepted_range(s, grams)) {
-        report_out_of_range(tx_queue, s);
+        report_out_of_range(out, s);
         return;
     }
     s.last_gross = grams;
@@ -104,7 +104,7 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
         s.weigh_type = type_second_sample;
     }
     view.update_hodnot_okna_vahy();
-    show_result(tx_queue, station_index);
+    show_result(out, station_index);
     if (station_index == selected_station) {
         view.update_graf_bez_DB();
     }
@@ -114,43 +114,43 @@ void await_empty_scale(vaha& station) {
     station.weigh_state = state_awaiting_empty;
 }
 
-void show_result(message_ring& tx_queue, std::int32_t station_index) {
+void show_result(terminal_outbox& out, std::int32_t station_index) {
     vaha& s = stations[station_index];
     // A package exactly at T1 is already answered as under, although it is not counted so.
     if (net_against_t1(s.net, s.qn, s.pzo) <= 0) {
-        send_beep(tx_queue, beep_al1, s.can_id);
+        send_beep(out, priority::urgent, beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {
         const bool mean_above_qn = s.mean_dev > 0;
-        send_beep(tx_queue, mean_above_qn || s.weigh_type != type_continuous ? beep_ok : beep_al2,
-                  s.can_id);
+        send_beep(out, priority::urgent,
+                  mean_above_qn || s.weigh_type != type_continuous ? beep_ok : beep_al2, s.can_id);
         if (s.weigh_type == type_continuous) {
             set_continuous_texts(s);
         } else if (is_acceptance(s.weigh_type)) {
             const acceptance_sample& sample = sample_of_type(s, s.weigh_type);
             if (sample.taken >= sample.size) {
-                send_beep(tx_queue, beep_al3, s.can_id);
+                send_beep(out, priority::urgent, beep_al3, s.can_id);
             }
             set_acceptance_texts(s);
         }
     }
     std::this_thread::yield();
-    send_display_texts(tx_queue, s);
+    send_display_texts(out, priority::urgent, s);
 }
 
-void send_station_display(message_ring& tx_queue, std::int32_t station_index) {
+void send_station_display(terminal_outbox& out, std::int32_t station_index) {
     vaha& s = stations[station_index];
     if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
         s.weigh_type = type_second_sample;
     }
     set_summary_texts(s);
-    send_display_texts(tx_queue, s);
+    send_display_texts(out, priority::urgent, s);
 }
 
-void send_acceptance_refused(message_ring& tx_queue, std::int32_t station_index) {
+void send_acceptance_refused(terminal_outbox& out, std::int32_t station_index) {
     vaha& s = stations[station_index];
     set_acceptance_refused_texts(s);
-    send_display_texts(tx_queue, s);
+    send_display_texts(out, priority::urgent, s);
 }
 
 } // namespace quilm

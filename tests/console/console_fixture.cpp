@@ -124,7 +124,7 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
 TForm1& console_fixture::start_window() {
     ini_folder = working_ini_folder();
     program_number = read_program_number(ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_, rings_);
+    form_ = std::make_unique<TForm1>(*data_, outbox_);
     form_->show();
     form_->FormCreate();
     control<QTimer>("Timer1")->stop();
@@ -176,14 +176,15 @@ void console_fixture::press_start_stop() {
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, rings_.tx_queue, selected_station, grams);
+    evaluate_weight(*data_, *form_, outbox_, selected_station, grams);
 }
 
 std::vector<can_message> console_fixture::take_sent_messages() {
     std::vector<can_message> sent;
     can_message m;
-    while (rings_.tx_queue.pop(m))
-        sent.push_back(m);
+    for (message_ring* ring : {&rings_.tx_urgent_queue, &rings_.tx_queue})
+        while (ring->pop(m))
+            sent.push_back(m);
     return sent;
 }
 

@@ -85,7 +85,9 @@ protected:
             receive_reading(terminal, grams);
         }
         run_ticks();
-        return take_sent_commands();
+        // Every answer to a reading is one the terminal's operator waits for.
+        EXPECT_EQ(rings.tx_queue.count(), 0);
+        return take_sent_commands(rings.tx_urgent_queue);
     }
 
     vaha& station() { return stations[0]; }

@@ -250,7 +250,7 @@ TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
     for (std::uint8_t key : {21, 22, 21}) {
         receive_key(1, key);
     }
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, outbox, 1h);
     EXPECT_EQ(rings.rx_queue.count(), 0);
     EXPECT_EQ(stations[0].regulation_mark, 1);
     EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
@@ -263,7 +263,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
         receive_key(1, key);
     }
     for (int tick = 0; tick < 4; ++tick) {
-        receive_tick(*data, view, rings, 0ns);
+        receive_tick(*data, view, outbox, 0ns);
     }
     EXPECT_EQ(view.status_history.value(status_panel_rx),
               QStringList({"RX - 2", "RX - 1", "RX - 0"}));
@@ -273,7 +273,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
 TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 21);
     poll_busy = true;
-    receive_tick(*data, view, rings);
+    receive_tick(*data, view, outbox);
     EXPECT_EQ(rings.rx_queue.count(), 1);
     EXPECT_TRUE(view.status.isEmpty());
 
@@ -282,10 +282,10 @@ TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 22);
     view.on_process_events = [&] {
         receive_key(1, 21);
-        receive_tick(*data, view, rings);
+        receive_tick(*data, view, outbox);
         EXPECT_EQ(rings.rx_queue.count(), 1);
     };
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, outbox, 1h);
     EXPECT_FALSE(poll_busy);
     EXPECT_EQ(stations[0].regulation_mark, -1);
 }
@@ -299,13 +299,13 @@ TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
     stations[0].reference = QStringLiteral("R1");
     receive_reading(1, 510);
     receive_key(1, 21);
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, outbox, 1h);
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_FALSE(view.errors[0].isEmpty());
     EXPECT_FALSE(poll_busy);
     EXPECT_EQ(stations[0].cont_count, 0);
     EXPECT_EQ(rings.rx_queue.count(), 1);
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, outbox, 1h);
     EXPECT_EQ(stations[0].regulation_mark, 1);
 }
 

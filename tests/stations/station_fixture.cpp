@@ -129,17 +129,31 @@ sent_command signal_command(std::int32_t terminal, bool on) {
     return c;
 }
 
-std::vector<can_message> station_test::take_sent_messages() {
+std::vector<can_message> station_test::take_sent_messages(message_ring& ring) {
     std::vector<can_message> sent;
     can_message m;
-    while (rings.tx_queue.pop(m)) {
+    while (ring.pop(m)) {
         sent.push_back(through_adapter_frame(m));
     }
     return sent;
 }
 
+std::vector<can_message> station_test::take_sent_messages() {
+    std::vector<can_message> sent = take_sent_messages(rings.tx_urgent_queue);
+    const std::vector<can_message> routine = take_sent_messages(rings.tx_queue);
+    sent.insert(sent.end(), routine.begin(), routine.end());
+    return sent;
+}
+
 std::vector<sent_command> station_test::take_sent_commands() {
-    const std::vector<can_message> sent = take_sent_messages();
+    return commands_of(take_sent_messages());
+}
+
+std::vector<sent_command> station_test::take_sent_commands(message_ring& ring) {
+    return commands_of(take_sent_messages(ring));
+}
+
+std::vector<sent_command> commands_of(const std::vector<can_message>& sent) {
     std::vector<sent_command> commands;
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const can_message& m = sent[i];
@@ -232,7 +246,7 @@ std::vector<stored_row> station_test::stored_rows() {
 
 void station_test::run_ticks() {
     for (int guard = 0; rings.rx_queue.count() > 0 && guard < 1000; ++guard) {
-        receive_tick(*data, view, rings);
+        receive_tick(*data, view, outbox);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "link/can_message.h"
 #include "link/message_queue.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 #include "stations/vaha.h"
 
 #include <QList>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -77,6 +79,9 @@ sent_command line_command(std::int32_t terminal, int line, const QString& sixtee
 sent_command beep_command(std::int32_t terminal, const beep_pattern& pattern);
 sent_command signal_command(std::int32_t terminal, bool on);
 
+// Messages as commands: the two halves of a display line that follow each other become one.
+std::vector<sent_command> commands_of(const std::vector<can_message>& sent);
+
 // One stored vazeni row.
 struct stored_row {
     int cislo = 0;
@@ -98,11 +103,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Empties the transmit ring: each message goes through the adapter framing and the frame
-    // parser as the link would send it, and the two halves of a display line become one
-    // command.
+    // Empties the transmit rings, the urgent one first as the link would if it began now: each
+    // message goes through the adapter framing and the frame parser as the link would send it,
+    // and the two halves of a display line become one command.
     std::vector<can_message> take_sent_messages();
     std::vector<sent_command> take_sent_commands();
+    // The same for one ring.
+    std::vector<can_message> take_sent_messages(message_ring& ring);
+    std::vector<sent_command> take_sent_commands(message_ring& ring);
 
     // Pushes a terminal's message into the receive ring.
     void receive_from_terminal(std::int32_t terminal, std::uint32_t code,
@@ -123,6 +131,9 @@ protected:
     std::unique_ptr<TData_modul> data;
     recording_view view;
     message_rings rings;
+    // The clock of the sending times; tests move it on.
+    terminal_outbox::clock::time_point now{std::chrono::hours(1)};
+    terminal_outbox outbox{rings, [this] { return now; }};
 };
 
 } // namespace quilm

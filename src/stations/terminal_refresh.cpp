@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/terminal_refresh.h"
+
+#include "stations/station_state.h"
+#include "stations/station_view.h"
+#include "stations/terminal_commands.h"
+
+#include <thread>
+
+namespace quilm {
+namespace {
+
+constexpr int max_answered_misses = 5;
+
+// A half sent longer ago than this is resent at the station's turn; the next turn comes one
+// period later, so no half goes longer than the resend interval unsent.
+constexpr auto resend_age = display_resend_interval - refresh_period;
+
+void refresh_line(terminal_outbox& out, int line, const QString& text, std::int32_t terminal) {
+    for (const display_half& half : display_halves(line, text)) {
+        if (!out.shows(terminal, half.code, half.data, resend_age)) {
+            out.queue(display_half_message(terminal, half), priority::routine);
+        }
+    }
+}
+
+} // namespace
+
+void refresh_terminal(terminal_outbox& out, vaha& station) {
+    refresh_line(out, 1, station.line1_text, station.can_id);
+    std::this_thread::yield();
+    refresh_line(out, 2, station.line2_text, station.can_id);
+    send_poll(out, station.can_id);
+    ++station.missed_polls;
+    station.terminal_ok = station.missed_polls <= max_answered_misses;
+}
+
+void refresh_terminals(station_view& view, terminal_outbox& out) {
+    out.take_given_up();
+    for (std::int32_t i = 0; is_station_index(i); ++i) {
+        refresh_terminal(out, stations[i]);
+        view.process_pending_events();
+    }
+}
+
+refresh_schedule::refresh_schedule(terminal_outbox& out)
+    : out_(out) {}
+
+void refresh_schedule::run_due_turns() {
+    out_.take_given_up();
+    const auto now = out_.now();
+    if (!started_ || now - period_start_ >= 2 * refresh_period) {
+        started_ = true;
+        period_start_ = now;
+        next_station_ = 0;
+    }
+    std::int32_t count = 0;
+    while (is_station_index(count)) {
+        ++count;
+    }
+    while (true) {
+        if (next_station_ >= count) {
+            if (count == 0 || now < period_start_ + refresh_period) {
+                return;
+            }
+            period_start_ += refresh_period;
+            next_station_ = 0;
+        }
+        if (now < period_start_ + refresh_period * next_station_ / count) {
+            return;
+        }
+        refresh_terminal(out_, stations[next_station_]);
+        ++next_station_;
+    }
+}
+
+} // namespace quilm
