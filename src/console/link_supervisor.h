@@ -16,6 +16,8 @@ namespace quilm {
 
 class TData_modul;
 class station_view;
+struct production_line;
+struct program_settings;
 
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
 // (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
@@ -23,7 +25,8 @@ class station_view;
 // station its turn of the terminal refresh as it comes due, spread over the refresh's 2 s;
 // Timer2 (2 s) refreshes the panel and switches pending signals off. A new or lost opening
 // makes the outbox forget what the terminals were sent. The status bar shows the link's state
-// and the messages the rings lost. Everything runs on the UI thread.
+// and the messages the rings lost. Everything runs on the UI thread. The port is the settings'
+// com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
@@ -32,10 +35,10 @@ public:
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
 
-    // Starts both timers; the link opens at the first Restart1Click. The outbox and its rings
-    // belong to the caller and outlive this object.
-    link_supervisor(TData_modul& data, station_view& view, terminal_outbox& outbox,
-                    QObject* parent = nullptr);
+    // Starts both timers; the link opens at the first Restart1Click. The settings, the line and
+    // the outbox with its rings belong to the caller and outlive this object.
+    link_supervisor(TData_modul& data, station_view& view, const program_settings& settings,
+                    production_line& line, terminal_outbox& outbox, QObject* parent = nullptr);
     ~link_supervisor() override;
 
     // True from a successful opening until the adapter has gone away and the messages it
@@ -56,12 +59,16 @@ private:
 
     TData_modul& data_;
     station_view& view_;
+    const program_settings& settings_;
+    production_line& line_;
     terminal_outbox& outbox_;
     message_rings& rings_;
     refresh_schedule refresh_;
     std::unique_ptr<usb_can_link> link_;
     QTimer Timer1;
     QTimer Timer2;
+    // A receive tick is running; guards it against re-entry when a handler lets events run.
+    bool poll_busy = false;
 };
 
 } // namespace quilm

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/terminal_refresh.h"
 
-#include "stations/station_state.h"
+#include "stations/production_line.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
@@ -35,10 +35,10 @@ void refresh_terminal(terminal_outbox& out, vaha& station) {
     station.terminal_ok = station.missed_polls <= max_answered_misses;
 }
 
-void refresh_terminals(station_view& view, terminal_outbox& out) {
+void refresh_terminals(station_view& view, production_line& line, terminal_outbox& out) {
     out.take_given_up();
-    for (std::int32_t i = 0; is_station_index(i); ++i) {
-        refresh_terminal(out, stations[i]);
+    for (vaha& station : line.stations) {
+        refresh_terminal(out, station);
         view.process_pending_events();
     }
 }
@@ -46,7 +46,7 @@ void refresh_terminals(station_view& view, terminal_outbox& out) {
 refresh_schedule::refresh_schedule(terminal_outbox& out)
     : out_(out) {}
 
-void refresh_schedule::run_due_turns() {
+void refresh_schedule::run_due_turns(production_line& line) {
     out_.take_given_up();
     const auto now = out_.now();
     if (!started_ || now - period_start_ >= 2 * refresh_period) {
@@ -54,10 +54,7 @@ void refresh_schedule::run_due_turns() {
         period_start_ = now;
         next_station_ = 0;
     }
-    std::int32_t count = 0;
-    while (is_station_index(count)) {
-        ++count;
-    }
+    const auto count = static_cast<std::int32_t>(line.stations.size());
     while (true) {
         if (next_station_ >= count) {
             if (count == 0 || now < period_start_ + refresh_period) {
@@ -69,7 +66,7 @@ void refresh_schedule::run_due_turns() {
         if (now < period_start_ + refresh_period * next_station_ / count) {
             return;
         }
-        refresh_terminal(out_, stations[next_station_]);
+        refresh_terminal(out_, line.stations[static_cast<std::size_t>(next_station_)]);
         ++next_station_;
     }
 }

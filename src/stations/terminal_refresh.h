@@ -9,6 +9,7 @@
 namespace quilm {
 
 class station_view;
+struct production_line;
 struct vaha;
 
 // The terminals' periodic refresh. Every station has its turn once a period: the display halves
@@ -25,7 +26,7 @@ void refresh_terminal(terminal_outbox& out, vaha& station);
 
 // Every station's turn at once, in array order, letting pending window events run before the
 // next station (the START/STOP button ends with it).
-void refresh_terminals(station_view& view, terminal_outbox& out);
+void refresh_terminals(station_view& view, production_line& line, terminal_outbox& out);
 
 // The refresh spread over its period: station k of n has its turn k/n of the way through every
 // period, so that fourteen terminals' commands never stand in the routine ring as one burst.
@@ -33,10 +34,10 @@ class refresh_schedule {
 public:
     explicit refresh_schedule(terminal_outbox& out);
 
-    // Run by the 10 ms tick while the link is open: the turns that have come due by the
-    // outbox's clock. A tick after a rest of more than a period (a closed link) begins a new
-    // period rather than catching up.
-    void run_due_turns();
+    // Run by the 10 ms tick while the link is open: the turns of the line's stations that have
+    // come due by the outbox's clock. A tick after a rest of more than a period (a closed link)
+    // begins a new period rather than catching up.
+    void run_due_turns(production_line& line);
 
 private:
     terminal_outbox& out_;

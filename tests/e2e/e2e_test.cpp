@@ -6,7 +6,6 @@
 #include "line_under_test.h"
 #include "test_database.h"
 
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 #include "stations/terminal_refresh.h"
 
@@ -236,7 +235,7 @@ void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
             return line.console().text_of("Label37") == QStringLiteral("Terminal nekomunikuje!!!");
         },
         20s));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.console().stations()[0].running);
 
     line.tell(QStringLiteral("silent off"));
     QVERIFY(line.run_until(
@@ -274,7 +273,8 @@ void e2e_test::answer_overtakes_a_burst_of_routine_commands() {
     line_under_test line;
     line.console().start_session(QStringLiteral("E2E-prednost"));
     QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));
-    QVERIFY(line.run_until([] { return stations[0].weigh_state != state_awaiting_empty; }));
+    QVERIFY(line.run_until(
+        [&] { return line.console().stations()[0].weigh_state != state_awaiting_empty; }));
     const std::size_t logged_before = line.log_events().size();
 
     // Each status reply now waits 15 ms: the burst holds the routine ring for over a second.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_fixture.h"
 
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 namespace quilm {

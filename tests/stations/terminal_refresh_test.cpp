@@ -2,7 +2,7 @@
 // The periodic refresh of the terminals and the outbox that remembers what they were sent.
 #include "station_fixture.h"
 
-#include "stations/station_state.h"
+#include "stations/production_line.h"
 #include "stations/terminal_commands.h"
 #include "stations/terminal_refresh.h"
 
@@ -38,8 +38,7 @@ protected:
         s.can_id = can_id;
         s.line1_text = line1;
         s.line2_text = line2;
-        stations.push_back(s);
-        station_count = static_cast<std::int32_t>(stations.size());
+        line.stations.push_back(s);
     }
 
     // Display halves (ext_id 3..6) on the routine ring, by ext_id, and the polls.
@@ -68,7 +67,7 @@ TEST_F(Refresh, AtStartAndStopEveryStationGetsItsLinesAndAPollInArrayOrder) {
     int events_seen = 0;
     view.on_process_events = [&] { ++events_seen; };
 
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
 
     expect_commands(take_sent_commands(rings.tx_queue),
                     {line_command(4, 1, QStringLiteral("Vazeni je:      ")),
@@ -79,26 +78,26 @@ TEST_F(Refresh, AtStartAndStopEveryStationGetsItsLinesAndAPollInArrayOrder) {
     EXPECT_EQ(events_seen, 2);
 
     // Nothing changed: the next refresh only polls.
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     expect_commands(take_sent_commands(rings.tx_queue), {poll_command(4), poll_command(9)});
 }
 
 TEST_F(Refresh, SixSilentTurnsMarkTheTerminalAsNotAnswering) {
     add_station(1, QString(), QString());
     for (int turn = 1; turn <= 5; ++turn) {
-        refresh_terminal(outbox, stations[0]);
-        EXPECT_TRUE(stations[0].terminal_ok) << turn;
+        refresh_terminal(outbox, line.stations[0]);
+        EXPECT_TRUE(line.stations[0].terminal_ok) << turn;
     }
-    refresh_terminal(outbox, stations[0]);
-    EXPECT_FALSE(stations[0].terminal_ok);
-    EXPECT_EQ(stations[0].missed_polls, 6);
+    refresh_terminal(outbox, line.stations[0]);
+    EXPECT_FALSE(line.stations[0].terminal_ok);
+    EXPECT_EQ(line.stations[0].missed_polls, 6);
 
     // Any message of the terminal, here a poll reply, shows it is alive again.
     receive_from_terminal(1, 8, {});
     run_ticks();
-    EXPECT_EQ(stations[0].missed_polls, 0);
-    refresh_terminal(outbox, stations[0]);
-    EXPECT_TRUE(stations[0].terminal_ok);
+    EXPECT_EQ(line.stations[0].missed_polls, 0);
+    refresh_terminal(outbox, line.stations[0]);
+    EXPECT_TRUE(line.stations[0].terminal_ok);
 }
 
 // A half the terminal was sent is not sent again at every turn, but it is again after at most
@@ -107,34 +106,34 @@ TEST_F(Refresh, SixSilentTurnsMarkTheTerminalAsNotAnswering) {
 TEST_F(Refresh, AnUnchangedHalfIsResentOnlyAfterTenSeconds) {
     add_station(3, QStringLiteral("Poc. vazeni:7"), QStringLiteral("Odchylka:0,50g"));
     refresh_schedule schedule(outbox);
-    schedule.run_due_turns();
+    schedule.run_due_turns(line);
     EXPECT_EQ(take_routine().halves, all_halves);
 
     for (int second = 2; second < 10; second += 2) {
         now += 2s;
-        schedule.run_due_turns();
+        schedule.run_due_turns(line);
         const routine_traffic traffic = take_routine();
         EXPECT_TRUE(traffic.halves.empty()) << second << " s";
         EXPECT_EQ(traffic.polls, 1) << second << " s";
     }
     now += 2s;
-    schedule.run_due_turns();
+    schedule.run_due_turns(line);
     EXPECT_EQ(take_routine().halves, all_halves);
 
     // A weighing's answer sends the new count; the refresh then has nothing to add, and the
     // halves the answer sent count from the answer on.
     now += 1s;
-    stations[0].line1_text = QStringLiteral("Poc. vazeni:8");
-    send_display_texts(outbox, priority::urgent, stations[0]);
+    line.stations[0].line1_text = QStringLiteral("Poc. vazeni:8");
+    send_display_texts(outbox, priority::urgent, line.stations[0]);
     EXPECT_EQ(take_sent_messages(rings.tx_urgent_queue).size(), 4U);
     now += 1s;
-    schedule.run_due_turns();
+    schedule.run_due_turns(line);
     EXPECT_TRUE(take_routine().halves.empty());
 
     // A text changed without being sent goes at the next turn, and only its changed half.
-    stations[0].line2_text = QStringLiteral("Odchylka:0,75g");
+    line.stations[0].line2_text = QStringLiteral("Odchylka:0,75g");
     now += 2s;
-    schedule.run_due_turns();
+    schedule.run_due_turns(line);
     EXPECT_EQ(take_routine().halves, std::vector<std::uint32_t>{6});
 }
 
@@ -142,35 +141,35 @@ TEST_F(Refresh, AnUnchangedHalfIsResentOnlyAfterTenSeconds) {
 // counts as not shown, and the next turn sends it.
 TEST_F(Refresh, WhatTheTerminalMayNotHaveGotIsSentAtTheNextTurn) {
     add_station(3, QStringLiteral("Poc. vazeni:7"), QStringLiteral("Odchylka:0,50g"));
-    refresh_terminal(outbox, stations[0]);
+    refresh_terminal(outbox, line.stations[0]);
     std::vector<can_message> sent = take_sent_messages(rings.tx_queue);
     ASSERT_EQ(sent.size(), 5U);
 
     // The link reports line 2's right half given up; the poll given up changes nothing.
     ASSERT_TRUE(rings.tx_given_up.push(sent[3]));
     ASSERT_TRUE(rings.tx_given_up.push(sent[4]));
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     EXPECT_EQ(take_routine().halves, std::vector<std::uint32_t>{6});
 
     outbox.forget_shown();
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     EXPECT_EQ(take_routine().halves, all_halves);
 
     // More reports than the ring holds: which halves were lost is unknown, so all of them.
     for (int i = 0; i <= message_ring::queue_capacity; ++i) {
         rings.tx_given_up.push(sent[4]);
     }
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     EXPECT_EQ(take_routine().halves, all_halves);
 
     // A half the full routine ring refused was never on its way.
-    stations[0].line1_text = QStringLiteral("Poc. vazeni:8");
+    line.stations[0].line1_text = QStringLiteral("Poc. vazeni:8");
     for (int i = 0; i < message_ring::queue_capacity; ++i) {
         rings.tx_queue.push(sent[4]);
     }
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     take_sent_messages(rings.tx_queue);
-    refresh_terminals(view, outbox);
+    refresh_terminals(view, line, outbox);
     EXPECT_EQ(take_routine().halves, std::vector<std::uint32_t>{4});
 }
 
@@ -187,7 +186,7 @@ TEST_F(Refresh, TurnsAreSpreadOverThePeriod) {
     int largest_burst = 0;
     for (int ms = 0; ms < 4000; ms += 10) {
         now = start + std::chrono::milliseconds(ms);
-        schedule.run_due_turns();
+        schedule.run_due_turns(line);
         const std::vector<can_message> sent = take_sent_messages(rings.tx_queue);
         largest_burst = std::max(largest_burst, static_cast<int>(sent.size()));
         for (const can_message& m : sent) {
@@ -205,7 +204,7 @@ TEST_F(Refresh, TurnsAreSpreadOverThePeriod) {
     }
 
     now += 10s;
-    schedule.run_due_turns();
+    schedule.run_due_turns(line);
     EXPECT_EQ(take_routine().polls, 1);
 }
 
