@@ -48,13 +48,19 @@ bool link_supervisor::link_running() const {
 }
 
 void link_supervisor::show_link_state() {
-    view_.set_status_text(status_panel_link, link_running() ? console_text::port_connected()
-                                                            : console_text::port_not_connected());
+    QString state = console_text::port_not_connected();
+    if (link_running()) {
+        state = link_->unconfirmed_for() >= adapter_silence ? console_text::adapter_not_confirming()
+                                                            : console_text::port_connected();
+    }
+    view_.set_status_text(status_panel_link, state);
 }
 
 // Whatever the old opening still had on its way may not have reached the terminals, and a
 // terminal may have restarted meanwhile: the refresh sends every text again.
 void link_supervisor::close_link() {
+    if (link_)
+        given_up_by_closed_links_ += link_->given_up();
     link_.reset();
     outbox_.forget_shown();
 }
@@ -78,20 +84,19 @@ void link_supervisor::Restart1Click() {
 // after a failed restart until the operator restarts the link. What it delivered before it went
 // away is handled first: those messages are weighings, and a restart throws the ring away.
 void link_supervisor::notice_lost_adapter() {
-    if (link_ && link_->state() == usb_can_link::status::lost) {
+    if (link_ && link_->state() == usb_can_link::status::lost)
         close_link();
-        show_link_state();
-    }
 }
 
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
     const auto answers = rings_.tx_urgent_queue.refused();
+    const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
     view_.set_status_text(status_panel_losses,
-                          received == 0 && sent == 0 && answers == 0
+                          received == 0 && sent == 0 && answers == 0 && given_up == 0
                               ? QString()
-                              : console_text::messages_lost(received, sent, answers));
+                              : console_text::messages_lost(received, sent, answers, given_up));
 }
 
 void link_supervisor::Timer1Timer() {
@@ -100,6 +105,7 @@ void link_supervisor::Timer1Timer() {
         refresh_.run_due_turns(line_);
     }
     notice_lost_adapter();
+    show_link_state();
 }
 
 void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
@@ -118,6 +124,7 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
 
 void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
+    show_link_state();
     if (link_running()) {
         view_.update_hodnot_okna_vahy();
         int position = 0;

@@ -25,8 +25,8 @@ struct program_settings;
 // station its turn of the terminal refresh as it comes due, spread over the refresh's 2 s;
 // Timer2 (2 s) refreshes the panel and switches pending signals off. A new or lost opening
 // makes the outbox forget what the terminals were sent. The status bar shows the link's state
-// and the messages the rings lost. Everything runs on the UI thread. The port is the settings'
-// com_port_name.
+// (also an adapter that confirms nothing), the messages the rings lost and those the adapter
+// never took. Everything runs on the UI thread. The port is the settings' com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +34,9 @@ public:
     static constexpr auto communication_interval = std::chrono::milliseconds(2000);
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
+    // An adapter that has accepted none of the frames written to it for this long is shown as
+    // not confirming (the communication tick writes some every 2 s).
+    static constexpr auto adapter_silence = std::chrono::milliseconds(2000);
 
     // Starts both timers; the link opens at the first Restart1Click. The settings, the line and
     // the outbox with its rings belong to the caller and outlive this object.
@@ -65,6 +68,7 @@ private:
     message_rings& rings_;
     refresh_schedule refresh_;
     std::unique_ptr<usb_can_link> link_;
+    std::uint64_t given_up_by_closed_links_ = 0;
     QTimer Timer1;
     QTimer Timer2;
     // A receive tick is running; guards it against re-entry when a handler lets events run.

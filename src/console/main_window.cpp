@@ -31,7 +31,8 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& o
     , data_(data)
     , settings_(settings)
     , outbox_(outbox)
-    , supervisor_(data, *this, settings, line_, outbox, this) {
+    , supervisor_(data, *this, settings, line_, outbox, this)
+    , spool_supervisor_(data, *this, this, this) {
     build_window();
     connect_handlers();
 }
@@ -96,8 +97,11 @@ void TForm1::show_scale_button(int button_index, const QString& caption) {
 }
 
 void TForm1::set_status_text(int panel, const QString& text) {
-    if (panel >= 0 && panel < static_cast<int>(status_panels_.size()))
-        status_panels_[panel]->setText(text);
+    if (panel < 0 || panel >= static_cast<int>(status_panels_.size()))
+        return;
+    status_panels_[panel]->setText(text);
+    if (panel == status_panel_unsaved)
+        status_panels_[panel]->setVisible(!text.isEmpty());
 }
 
 QString TForm1::status_text(int panel) const {
@@ -106,16 +110,22 @@ QString TForm1::status_text(int panel) const {
     return {};
 }
 
+// A click or a key handled here would run its handler, and the box it may open, inside the
+// handler that let events run: that one would then wait for the operator. User input waits for
+// the main loop instead.
 void TForm1::process_pending_events() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::show_message(const QString& text, const QString& caption) {
     show_information(this, caption, text);
 }
 
+// Shown from the main loop: a box opened inside a timer's handler holds that timer until the
+// operator closes it, and the receive tick that reports here must keep running meanwhile.
 void TForm1::show_error(const QString& text) {
-    show_application_error(text);
+    QMetaObject::invokeMethod(
+        this, [text] { show_application_error(text); }, Qt::QueuedConnection);
 }
 
 // --- selection and pickers ---

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/spool_supervisor.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
@@ -36,8 +37,9 @@ struct other_windows {
 // session inputs, figures and trend graph, the menu and the status bar. It owns the line's
 // stations and the selection, decides what the operator's clicks on the panel mean, and is the
 // view of the station logic; its link supervisor opens the adapter link and runs the receive
-// tick and the communication tick. The settings and the outbox with its rings belong to the
-// caller and outlive the window.
+// tick and the communication tick, and its spool supervisor stores the weighings the database
+// refused. The settings and the outbox with its rings belong to the caller and outlive the
+// window.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
@@ -71,6 +73,8 @@ public:
     link_supervisor& supervisor() { return supervisor_; }
     // The stations and the selection.
     production_line& line() { return line_; }
+    // The weighings waiting in the spool for the database.
+    spool_supervisor& spool_watch() { return spool_supervisor_; }
 
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
@@ -114,7 +118,7 @@ private:
     station_panel* GroupBox1 = nullptr;
 
     // Status bar panels
-    std::array<QLabel*, 5> status_panels_{};
+    std::array<QLabel*, 6> status_panels_{};
 
     // Menu
     QAction* Soubor1 = nullptr;
@@ -130,6 +134,7 @@ private:
     terminal_outbox& outbox_;
     production_line line_;
     link_supervisor supervisor_; // after the line: its ticks work on the stations
+    spool_supervisor spool_supervisor_;
     other_windows windows_;
 };
 

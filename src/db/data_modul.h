@@ -6,6 +6,7 @@
 #include "db/engine.h"
 #include "db/query_dataset.h"
 #include "db/table_dataset.h"
+#include "db/weighing_spool.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace quilm {
 
@@ -86,6 +88,14 @@ public:
     // database file of the program settings, used by engines that copy the file itself.
     // database_error with the reason when the copy fails.
     void backup(const QString& path_db, const QString& target);
+
+    // The spool of the weighings the database refuses (weighing_spool.h); none until the
+    // program attaches one at start-up, and without one a refused weighing is not kept.
+    weighing_spool* spool() const { return spool_.get(); }
+    void attach_spool(std::unique_ptr<weighing_spool> spool) { spool_ = std::move(spool); }
+
+private:
+    std::unique_ptr<weighing_spool> spool_;
 };
 
 } // namespace quilm

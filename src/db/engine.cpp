@@ -44,6 +44,10 @@ public:
             throw database_error(QStringLiteral("Soubor neexistuje."));
         }
         db.setDatabaseName(file_);
+        // Another program holding the database waits this long at most, not the driver's
+        // five seconds: the window and the line stand still meanwhile, and a weighing the
+        // database does not take in time goes to the spool.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {

@@ -152,7 +152,6 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
             } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,
                                  QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
-            view.process_pending_events();
         }
         view.set_status_text(status_panel_tx, QStringLiteral("TX - ") +
                                                   QString::number(rings.tx_urgent_queue.count() +

@@ -3,6 +3,7 @@
 
 #include "db/data_modul.h"
 #include "stations/formats.h"
+#include "stations/spooled_store.h"
 #include "stations/vaha.h"
 
 #include <QDateTime>
@@ -103,22 +104,39 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, const vaha& s) {
+weighing_row weighing_row_of(const vaha& s) {
+    return weighing_row{
+        .cislo_vazeni = weighings_before(s),
+        .reference = s.reference,
+        .typ_vazeni = s.weigh_type,
+        .netto = round_to_cents(s.net),
+        .brutto = round_to_cents(s.brutto),
+        .datum_cas = this_minute(),
+        .prumer_vazeni = round_to_cents(s.statistics.mean_net),
+        .odchylka_prumeru = round_to_cents(s.statistics.mean_dev),
+        .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
+    };
+}
+
+void store_row(TData_modul& data, const weighing_row& row) {
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    insert.bind(QStringLiteral("cislo"), weighings_before(s));
-    insert.bind(QStringLiteral("reference"), s.reference);
-    insert.bind(QStringLiteral("typ"), s.weigh_type);
-    insert.bind(QStringLiteral("netto"), round_to_cents(s.net));
-    insert.bind(QStringLiteral("brutto"), round_to_cents(s.brutto));
-    insert.bind(QStringLiteral("datum_cas"), this_minute());
-    insert.bind(QStringLiteral("prumer"), round_to_cents(s.statistics.mean_net));
-    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.statistics.mean_dev));
-    insert.bind(QStringLiteral("regulace"),
-                s.weigh_type == type_continuous ? s.regulation_mark : 0);
+    insert.bind(QStringLiteral("cislo"), row.cislo_vazeni);
+    insert.bind(QStringLiteral("reference"), row.reference);
+    insert.bind(QStringLiteral("typ"), row.typ_vazeni);
+    insert.bind(QStringLiteral("netto"), row.netto);
+    insert.bind(QStringLiteral("brutto"), row.brutto);
+    insert.bind(QStringLiteral("datum_cas"), row.datum_cas);
+    insert.bind(QStringLiteral("prumer"), row.prumer_vazeni);
+    insert.bind(QStringLiteral("odchylka"), row.odchylka_prumeru);
+    insert.bind(QStringLiteral("regulace"), row.regulacni_zaznam);
     insert.execute();
+}
+
+void store_weighing(TData_modul& data, const vaha& s) {
+    store_or_spool(data, weighing_row_of(s));
 }
 
 void update_statistics(vaha& s) {
@@ -128,12 +146,24 @@ void update_statistics(vaha& s) {
 }
 
 void reload_statistics(TData_modul& data, vaha& s) {
-    const std::vector<stored_nets> totals = read_session_totals(data, s.reference);
+    std::vector<stored_nets> totals = read_session_totals(data, s.reference);
+    const bool any_stored = !totals.empty();
+    // The spooled rows of the reference were taken after every stored one.
+    const weighing_row* first_spooled = nullptr;
+    if (const weighing_spool* spool = data.spool()) {
+        for (const weighing_row& row : spool->rows()) {
+            if (row.reference == s.reference) {
+                totals.push_back({row.typ_vazeni, row.netto, 1});
+                first_spooled = first_spooled ? first_spooled : &row;
+            }
+        }
+    }
     if (totals.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    s.first_weighing_time = first_stored_time(data, s.reference);
+    s.first_weighing_time = any_stored ? first_stored_time(data, s.reference)
+                                       : days_from_date_time(first_spooled->datum_cas);
     // Counted again from nothing; with no continuous row the mean keeps its value.
     s.statistics = {.mean_net = s.statistics.mean_net, .mean_dev = s.statistics.mean_dev};
     s.statistics.start_extremes_at(totals.front().net);

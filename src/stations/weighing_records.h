@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/weighing_row.h"
+#include "stations/vaha.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,16 +23,25 @@ struct vaha;
 //   Regulacni_zaznam  the regulation mark for continuous weighings, 0 for acceptance samples
 // A net weight counts as under (nonconforming) when it is strictly below Qn - PZO.
 
-// Writes the row of the station's last weighing; database_error when the insert fails.
+// The row of the station's last weighing, taken now.
+weighing_row weighing_row_of(const vaha& station);
+
+// Inserts one row into vazeni; database_error when the insert fails.
+void store_row(TData_modul& data, const weighing_row& row);
+
+// Keeps the row of the station's last weighing: in the database, or in the data module's spool
+// while the database refuses it (store_or_spool). database_error or spool_error when neither
+// takes it.
 void store_weighing(TData_modul& data, const vaha& s);
 
 // Counts the weighing just stored (the station's net) into the station's statistics.
 void update_statistics(vaha& s);
 
-// Rebuilds the station's counters from all stored rows of its reference, judged against its
-// current Qn and PZO, to exactly the figures update_statistics counted: the extremes from every
-// row, the time of the first weighing from the first row stored. database_error when the query
-// fails. With no row only the time of the first weighing is set (to now).
+// Rebuilds the station's counters from all stored rows of its reference, and then the rows of
+// it still waiting in the spool, judged against its current Qn and PZO, to exactly the figures
+// update_statistics counted: the extremes from every row, the time of the first weighing from
+// the first row stored. database_error when the query fails. With no row only the time of the
+// first weighing is set (to now).
 void reload_statistics(TData_modul& data, vaha& s);
 
 // A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.

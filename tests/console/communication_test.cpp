@@ -307,7 +307,8 @@ void communication_test::lost_messages_stand_in_panel_4() {
     for (int i = 0; i < message_ring::queue_capacity + 2; ++i)
         line.rings().tx_urgent_queue.push(reading);
     line.supervisor().Timer2Timer();
-    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0  TX odpovědi: 2"));
+    QCOMPARE(form.status_text(4),
+             QStringLiteral("Ztraceno RX: 3  TX: 0  TX odpovědi: 2  Neodesláno: 0"));
 }
 
 } // namespace quilm::testing

@@ -20,8 +20,10 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database)
-    : previous_directory_(QDir::currentPath()) {
+console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database,
+                                 const QString& parent)
+    : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
+    , previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
@@ -118,6 +120,10 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
     return row.next() ? row.value(0) : QVariant();
 }
 
+void console_fixture::attach_spool() {
+    attach_weighing_spool(*data_, path(QStringLiteral("XLS_INI/")));
+}
+
 TForm1& console_fixture::start_window() {
     settings_ = {};
     settings_.ini_folder = working_ini_folder();
@@ -125,8 +131,8 @@ TForm1& console_fixture::start_window() {
     form_ = std::make_unique<TForm1>(*data_, settings_, outbox_);
     form_->show();
     form_->FormCreate();
-    control<QTimer>("Timer1")->stop();
-    control<QTimer>("Timer2")->stop();
+    for (const char* timer : {"Timer1", "Timer2", "Timer3"})
+        control<QTimer>(timer)->stop();
     // The tool bar lays out the scale buttons it was told to show.
     QCoreApplication::processEvents();
     return *form_;

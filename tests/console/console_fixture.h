@@ -36,14 +36,17 @@ inline constexpr double test_pzo = 15;
 class console_fixture {
 public:
     // The database is a new SQLite file in the working folder, or the one given (a fresh
-    // database on the PostgreSQL test server).
+    // database on the PostgreSQL test server). The working folder is a new temporary folder in
+    // `parent` (the system's temporary folder unless given).
     explicit console_fixture(bool write_ini = true,
-                             const std::optional<database_location>& database = std::nullopt);
+                             const std::optional<database_location>& database = std::nullopt,
+                             const QString& parent = QString());
     ~console_fixture();
     console_fixture(const console_fixture&) = delete;
     console_fixture& operator=(const console_fixture&) = delete;
 
     QString path(const QString& name) const { return folder_.filePath(name); }
+    QString folder() const { return folder_.path(); }
 
     // Rows of the settings and master data, written before the window starts.
     void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
@@ -59,7 +62,11 @@ public:
     int count_rows(const QString& table);
     QVariant header_value(const QString& reference, const QString& column);
 
-    // Creates the main window and runs its start-up; both timers are stopped so that each test
+    // Attaches the working folder's spool to the data module as start-up does (its rows go into
+    // the database first); before start_window.
+    void attach_spool();
+
+    // Creates the main window and runs its start-up; its timers are stopped so that each test
     // drives the ticks itself. The boxes start-up showed stay recorded.
     TForm1& start_window();
     // start_window, then forgets the boxes of start-up (the missing adapter, for instance).
