@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/terminal_commands.h"
 
+#include "stations/terminal_refresh.h"
+
 #include <QStringEncoder>
 
 #include <thread>
@@ -61,7 +63,9 @@ can_message display_half_message(std::int32_t terminal, const display_half& half
 void send_display_line(terminal_outbox& out, priority p, int line, const QString& text,
                        std::int32_t terminal) {
     for (const display_half& half : display_halves(line, text)) {
-        out.queue(display_half_message(terminal, half), p);
+        if (!out.shows(terminal, half.code, half.data, display_shown_for)) {
+            out.queue(display_half_message(terminal, half), p);
+        }
     }
 }
 

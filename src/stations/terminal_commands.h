@@ -49,7 +49,9 @@ std::array<display_half, 2> display_halves(int line, const QString& text);
 // The message of one display half for a terminal.
 can_message display_half_message(std::int32_t terminal, const display_half& half);
 
-// Queues the two messages of a display line (1 or 2): characters 1-8, then 9-16.
+// Queues the two messages of a display line (1 or 2), characters 1-8, then 9-16, leaving out a
+// half the terminal shows already (see terminal_outbox::shows and display_shown_for): writing
+// the same characters again changes nothing on its display.
 void send_display_line(terminal_outbox& out, priority p, int line, const QString& text,
                        std::int32_t terminal);
 
@@ -70,7 +72,8 @@ void send_signal(terminal_outbox& out, priority p, std::int32_t terminal, bool o
 // Queues one presence poll, on the routine ring.
 void send_poll(terminal_outbox& out, std::int32_t terminal);
 
-// Sends both display lines of a station, letting the processor go between them.
+// Sends both display lines of a station (what of them the terminal does not show), letting the
+// processor go between them.
 void send_display_texts(terminal_outbox& out, priority p, const vaha& station);
 
 } // namespace quilm

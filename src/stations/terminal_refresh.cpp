@@ -5,31 +5,15 @@
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
-#include <thread>
-
 namespace quilm {
 namespace {
 
 constexpr int max_answered_misses = 5;
 
-// A half sent longer ago than this is resent at the station's turn; the next turn comes one
-// period later, so no half goes longer than the resend interval unsent.
-constexpr auto resend_age = display_resend_interval - refresh_period;
-
-void refresh_line(terminal_outbox& out, int line, const QString& text, std::int32_t terminal) {
-    for (const display_half& half : display_halves(line, text)) {
-        if (!out.shows(terminal, half.code, half.data, resend_age)) {
-            out.queue(display_half_message(terminal, half), priority::routine);
-        }
-    }
-}
-
 } // namespace
 
 void refresh_terminal(terminal_outbox& out, vaha& station) {
-    refresh_line(out, 1, station.line1_text, station.can_id);
-    std::this_thread::yield();
-    refresh_line(out, 2, station.line2_text, station.can_id);
+    send_display_texts(out, priority::routine, station);
     send_poll(out, station.can_id);
     ++station.missed_polls;
     station.terminal_ok = station.missed_polls <= max_answered_misses;

@@ -19,9 +19,14 @@ struct vaha;
 // its texts again within that time.
 inline constexpr std::chrono::milliseconds refresh_period{2000};
 inline constexpr std::chrono::milliseconds display_resend_interval{10000};
+// A half sent longer ago than this is sent again at the station's next turn (or by any command
+// that shows it before); the turn after comes one period later, so no half goes longer than the
+// resend interval unsent.
+inline constexpr std::chrono::milliseconds display_shown_for =
+    display_resend_interval - refresh_period;
 
-// One station's turn, on the routine ring: line 1's halves, line 2's, the poll; a terminal that
-// answered nothing for more than five polls is no longer ok.
+// One station's turn, on the routine ring: the halves of line 1 and line 2 its terminal does not
+// show, the poll; a terminal that answered nothing for more than five polls is no longer ok.
 void refresh_terminal(terminal_outbox& out, vaha& station);
 
 // Every station's turn at once, in array order, letting pending window events run before the

@@ -363,8 +363,8 @@ void e2e_test::answer_overtakes_a_burst_of_routine_commands() {
     }
     const auto beep = std::find(commands.begin(), commands.end(), command_beep);
     QVERIFY2(beep != commands.end(), "no beep");
-    const std::vector<std::uint32_t> answer{command_beep, command_line1_left, command_line1_right,
-                                            command_line2_left, command_line2_right};
+    // The beep, then the halves that changed: the count and the deviation.
+    const std::vector<std::uint32_t> answer{command_beep, command_line1_right, command_line2_right};
     std::vector<std::uint32_t> answer_seen;
     std::copy_if(beep, commands.end(), std::back_inserter(answer_seen),
                  [](std::uint32_t c) { return c != command_poll; });

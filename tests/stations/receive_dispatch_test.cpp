@@ -120,9 +120,8 @@ TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
         receive_key(1, 20);
         run_ticks();
         EXPECT_EQ(line.stations[0].weigh_type, t.to) << t.from;
-        const std::vector<sent_command> sent = take_sent_commands();
-        ASSERT_EQ(sent.size(), 2u);
-        EXPECT_EQ(sent[0].text.trimmed(),
+        take_sent_commands();
+        EXPECT_EQ(display_of(1)[0].trimmed(),
                   t.to == 0 ? QStringLiteral("Poc. vazeni:0") : QStringLiteral("Navazky c.1"));
     }
     // Station 0 is the selected one: its panel follows the switch.
@@ -137,11 +136,10 @@ TEST_F(Dispatch, SamplesKeyIsRefusedWhenTheLotSizeSelectsNoPlan) {
         receive_key(1, 20);
         run_ticks();
         EXPECT_EQ(s.weigh_type, type_continuous) << lot_size;
-        const std::vector<sent_command> expected{
-            line_command(1, 1, QStringLiteral("Navazky nelze   ")),
-            line_command(1, 2, QStringLiteral("Davka mimo plan ")),
-        };
-        EXPECT_EQ(take_sent_commands(), expected) << lot_size;
+        take_sent_commands();
+        EXPECT_EQ(display_of(1), (std::array{QStringLiteral("Navazky nelze   "),
+                                             QStringLiteral("Davka mimo plan ")}))
+            << lot_size;
     }
     // The panel shows the refusal of its station.
     EXPECT_EQ(view.calls.count(QStringLiteral("values")), 3);

@@ -120,12 +120,12 @@ TEST_F(Refresh, AnUnchangedHalfIsResentOnlyAfterTenSeconds) {
     schedule.run_due_turns(line);
     EXPECT_EQ(take_routine().halves, all_halves);
 
-    // A weighing's answer sends the new count; the refresh then has nothing to add, and the
-    // halves the answer sent count from the answer on.
+    // A weighing's answer sends the half that changed; the refresh then has nothing to add.
     now += 1s;
     line.stations[0].line1_text = QStringLiteral("Poc. vazeni:8");
     send_display_texts(outbox, priority::urgent, line.stations[0]);
-    EXPECT_EQ(take_sent_messages(rings.tx_urgent_queue).size(), 4U);
+    expect_commands(take_sent_commands(rings.tx_urgent_queue),
+                    {half_command(3, 4, QStringLiteral("eni:8   "))});
     now += 1s;
     schedule.run_due_turns(line);
     EXPECT_TRUE(take_routine().halves.empty());
@@ -221,18 +221,19 @@ TEST_F(Outbox, AnAnswerThatOvertakesARoutineCommandToTheSameRegisterFollowsItToo
     send_signal(outbox, priority::urgent, 5, true);
     send_beep(outbox, priority::urgent, {.pause = 1, .pulse = 2, .count = 3}, 5);
 
+    // The left half "Poc. vaz" is on its way already.
+    const sent_command count_half = half_command(5, 4, QStringLiteral("eni:8   "));
     expect_commands(take_sent_commands(rings.tx_urgent_queue),
-                    {line_command(5, 1, QStringLiteral("Poc. vazeni:8   ")),
-                     signal_command(5, true), beep_command(5, {1, 2, 3})});
-    const std::vector<sent_command> routine = take_sent_commands(rings.tx_queue);
-    expect_commands(routine, {line_command(5, 1, QStringLiteral("Poc. vazeni:7   ")),
-                              signal_command(5, false), poll_command(5),
-                              line_command(5, 1, QStringLiteral("Poc. vazeni:8   ")),
-                              signal_command(5, true)});
+                    {count_half, signal_command(5, true), beep_command(5, {1, 2, 3})});
+    expect_commands(take_sent_commands(rings.tx_queue),
+                    {line_command(5, 1, QStringLiteral("Poc. vazeni:7   ")),
+                     signal_command(5, false), poll_command(5), count_half,
+                     signal_command(5, true)});
 
-    // Taken by the link: nothing is left to overtake.
+    // Taken by the link: nothing is left to overtake. What the terminal shows is not sent again.
     send_display_line(outbox, priority::urgent, 1, QStringLiteral("Poc. vazeni:9"), 5);
-    EXPECT_EQ(take_sent_messages(rings.tx_urgent_queue).size(), 2U);
+    expect_commands(take_sent_commands(rings.tx_urgent_queue),
+                    {half_command(5, 4, QStringLiteral("eni:9   "))});
     EXPECT_EQ(rings.tx_queue.count(), 0);
 }
 
