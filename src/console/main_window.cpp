@@ -7,6 +7,7 @@
 #include "console/selection.h"
 #include "console/startup.h"
 #include "console/station_panel.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "graphs/trend_look.h"
@@ -32,7 +33,9 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& o
     , settings_(settings)
     , outbox_(outbox)
     , supervisor_(data, *this, settings, line_, outbox, this)
-    , spool_supervisor_(data, *this, this, this) {
+    , spool_supervisor_(data, *this, this, this)
+    , graph_reader_(new background_reader(data.reader_engine(), this))
+    , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     connect_handlers();
 }
@@ -77,6 +80,8 @@ void TForm1::connect_panel() {
             [this](std::int32_t type) { guarded([&] { RadioButton1MouseUp(type); }); });
     connect(GroupBox1, &station_panel::start_stop_clicked, this, handle(&TForm1::BitBtn1Click));
     connect(GroupBox1, &station_panel::graph_range_applied, this, handle(&TForm1::Button2Click));
+    for (background_reader* reader : {graph_reader_, rebuild_reader_})
+        connect(reader, &background_reader::busy_changed, this, &TForm1::show_reading);
 }
 
 bool TForm1::FormCreate() {
