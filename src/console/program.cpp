@@ -24,16 +24,16 @@ namespace {
 
 // One of the windows the menu shows. A window that cannot be built is reported in the error box
 // and its menu command then does nothing; the line keeps weighing.
-template <typename Window>
-std::unique_ptr<Window> create_hidden(TData_modul& data) {
+template <typename Window, typename... Settings>
+std::unique_ptr<Window> create_hidden(TData_modul& data, const Settings&... settings) {
     std::unique_ptr<Window> window;
-    guarded([&] { window = std::make_unique<Window>(data); });
+    guarded([&] { window = std::make_unique<Window>(data, settings...); });
     return window;
 }
 
 // The windows on the data module, their start-up and the event loop. Every way out before the
 // event loop is a start-up that cannot go on; the operator has been told why.
-int run_windows(TData_modul& data) {
+int run_windows(TData_modul& data, tne_rule rule) {
     // The rings between the link and the station logic outlive every opening of the link and
     // every window that queues commands.
     message_rings rings;
@@ -46,7 +46,7 @@ int run_windows(TData_modul& data) {
     if (!settings_read)
         return start_up_failed;
     // The other windows, created hidden in this order; the menu shows them.
-    const auto vyrobky = create_hidden<Tvyrobky>(data);
+    const auto vyrobky = create_hidden<Tvyrobky>(data, rule);
     const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(data);
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
@@ -72,10 +72,11 @@ int run_on_initialisation_file() {
     if (!program)
         return start_up_failed;
     program_number = *program;
+    const tne_rule rule = read_tne_rule(ini_folder);
     const auto data = open_data_module(ini_folder, program_number);
     if (!data)
         return start_up_failed;
-    return run_windows(*data);
+    return run_windows(*data, rule);
 }
 
 } // namespace
