@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/legal_rules.h"
+
+#include "stations/decimal_units.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cmath>
+
+namespace quilm {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("e_verdict", text);
+}
+
+// 2.5 % as whole numbers: under / n <= 1 / 40.
+constexpr std::int64_t share_denominator = 40;
+
+} // namespace
+
+std::partial_ordering net_against_lower_limit(double net, double qn, double pzo, int pzo_multiple) {
+    const auto net_hundredths = in_decimal_units(net, 2);
+    const auto qn_units = in_decimal_units(qn, 4);
+    const auto pzo_units = in_decimal_units(pzo, 4);
+    if (!net_hundredths || !qn_units || !pzo_units) {
+        return net <=> qn - pzo_multiple * pzo;
+    }
+    return *net_hundredths * 100 <=> *qn_units - pzo_multiple * *pzo_units;
+}
+
+bool is_under_t2(double net, double qn, double pzo) {
+    return net_against_lower_limit(net, qn, pzo, 2) < 0;
+}
+
+std::int64_t net_in_hundredths(double net) {
+    if (const auto hundredths = in_decimal_units(net, 2)) {
+        return *hundredths;
+    }
+    // No package weighs a thousand tonnes; such a stored value is held at that bound, so that
+    // sums and squares stay inside their integers.
+    constexpr auto bound = static_cast<std::int64_t>(exact_magnitude * 100);
+    if (std::isnan(net)) {
+        return 0;
+    }
+    return net < 0 ? -bound : bound;
+}
+
+std::optional<double> sample_standard_deviation(std::int64_t n, std::int64_t sum_hundredths,
+                                                square_sum sum_squares) {
+    if (n < 2) {
+        return std::nullopt;
+    }
+    // n * sum of (x - mean)^2 = n * sum of x^2 - (sum of x)^2, never negative in whole numbers.
+    const square_sum spread =
+        n * sum_squares - square_sum{sum_hundredths} * square_sum{sum_hundredths};
+    const long double variance =
+        static_cast<long double>(spread) / (static_cast<long double>(n) * (n - 1));
+    return static_cast<double>(std::sqrt(variance) / 100);
+}
+
+std::optional<double> cpk_against_t1(double mean, std::optional<double> s, double t1) {
+    if (!s || *s == 0) {
+        return std::nullopt;
+    }
+    return (mean - t1) / (3 * *s);
+}
+
+e_verdict judge_e_rules(const e_rule_counts& counts, double qn) {
+    e_verdict verdict;
+    verdict.package_under_t2 = counts.under_t2 > 0;
+    if (counts.count >= e_rules_minimum_count) {
+        if (const auto qn_units = in_decimal_units(qn, 4)) {
+            // Hundredths times 100 are ten-thousandths, Qn's unit.
+            verdict.mean_below_qn = counts.sum_hundredths * 100 < counts.count * *qn_units;
+        } else {
+            verdict.mean_below_qn = counts.sum_hundredths / 100.0 < counts.count * qn;
+        }
+        verdict.share_under_t1_too_high = share_denominator * counts.under_t1 > counts.count;
+    }
+    const bool fails =
+        verdict.mean_below_qn || verdict.share_under_t1_too_high || verdict.package_under_t2;
+    if (fails) {
+        verdict.state = e_state::failed;
+    } else if (counts.count >= e_rules_minimum_count) {
+        verdict.state = e_state::met;
+    }
+    return verdict;
+}
+
+QString e_verdict_text(const e_verdict& verdict) {
+    switch (verdict.state) {
+    case e_state::met:
+        return tr("℮ splněno");
+    case e_state::too_few:
+        return tr("℮ nelze posoudit (méně než 30 balení)");
+    case e_state::failed:
+        break;
+    }
+    QStringList reasons;
+    if (verdict.mean_below_qn) {
+        reasons << tr("průměr pod Qn");
+    }
+    if (verdict.share_under_t1_too_high) {
+        reasons << tr("podíl pod T1 nad 2,5 %");
+    }
+    if (verdict.package_under_t2) {
+        reasons << tr("balení pod T2");
+    }
+    return tr("℮ nesplněno: %1").arg(reasons.join(QStringLiteral(", ")));
+}
+
+double share_under_t1_percent(std::int64_t under_t1, std::int64_t count) {
+    return count > 0 ? 100.0 * static_cast<double>(under_t1) / static_cast<double>(count) : 0.0;
+}
+
+} // namespace quilm
