@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trend graph of the selected station: redrawn from the stored weighings, extended live,
-// and moved by the range edits.
+// The trend graph of the selected station: redrawn from the stored weighings with the session's
+// lower limits, extended live, and moved by the range edits.
 
 #include "console/main_window.h"
 #include "db/data_modul.h"
@@ -27,8 +27,11 @@ void TForm1::update_graf_z_DB() {
     double highest = station.qn;
     for (int series : {net_series, qn_series, trend_series})
         Graf_1->clear_series(series);
-    if (!station.running)
+    if (!station.running) {
+        Graf_1->set_limit_lines({});
         return;
+    }
+    show_lower_limits(*Graf_1, station.qn, station.pzo);
 
     auto& rows = data_.Dotaz_Graf_1;
     rows.set_sql(data_.stored_rows(QStringLiteral("*"),

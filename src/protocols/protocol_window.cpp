@@ -84,6 +84,7 @@ void TProtokol::FormShow() {
     for (int series : {net_series, qn_series, trend_series}) {
         Graf_2->clear_series(series);
     }
+    Graf_2->set_limit_lines({});
 }
 
 void TProtokol::reset_evaluation() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The protocol graph: net weights, the Qn line and the average trend of the evaluated session.
+// The protocol graph: net weights, the Qn line, the lower limits and the average trend of the
+// evaluated session.
 
 #include "db/data_modul.h"
 #include "graphs/graph_range_edits.h"
@@ -21,7 +22,9 @@ void TProtokol::update_graf(TProtokol& window) {
     rows.open();
 
     const int count = rows.record_count();
+    Graf_2->set_limit_lines({});
     if (count > 0) {
+        show_lower_limits(*Graf_2, s.qn, s.pzo);
         Graf_2->add_point(qn_series, 0, s.qn);
         Graf_2->add_point(qn_series, count, s.qn);
         // The trend ends in the session's final average; its first stored point replaces the
