@@ -2,11 +2,12 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
-#include "../stations/lower_limit_cases.h"
 #include "../process_locale.h"
+#include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
 #include "protocol_seed.h"
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
@@ -502,6 +503,7 @@ void test_protocol_window::graph_shows_the_evaluated_session() {
     QCOMPARE(graph.points(1), (point_list{{0, 500}, {3, 500}}));
     QCOMPARE(graph.points(2), (point_list{{0, 500}, {1, 500}, {2, 500.5}, {3, 500}}));
     QVERIFY(graph.points(3).empty());
+    QCOMPARE(graph.limit_lines(), lower_limit_marks(500, 15));
     QCOMPARE(child<number_edit>("PBNumEdit3")->value(), 3.0);
     QCOMPARE(child<number_edit>("PBNumEdit4")->text(), QStringLiteral("494,01"));
     QCOMPARE(child<number_edit>("PBNumEdit5")->text(), QStringLiteral("506,01"));
