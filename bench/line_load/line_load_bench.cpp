@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Line load: fourteen automatic terminals of quilm-sim read at rising rates, up to what the
-// 256000 baud wire carries (the simulator paces itself to it), while the console's window and
-// station logic run fourteen weighing sessions on a SQLite file. Per rate it reports the
-// messages lost, packages put against weighings stored, the time from a package's first reading
-// leaving the simulator to that terminal's beep arriving, the console's CPU share and its
-// resident memory.
+// 256000 baud wire carries (the simulator holds both directions to it: a command costs its bytes
+// to the adapter and its status reply's back, and the next command waits for that reply), while
+// the console's window and station logic run fourteen weighing sessions on a SQLite file. Per
+// rate it reports the messages lost, packages put against weighings stored, the time from a
+// package's first reading reaching the PC to that terminal's beep command reaching the adapter,
+// each direction's share of the wire and bytes per package, the console's CPU share and its
+// resident memory. Every rate runs three times; the medians are the figures to quote.
 
 #include "console_fixture.h"
 #include "sim_process.h"
@@ -38,6 +40,8 @@ constexpr int terminal_count = 14;
 constexpr auto measured_time = 10s;
 // After the terminals stop putting packages, the console gets this long to answer the last ones.
 constexpr auto drain_time = 2s;
+// 256000 baud, 8N1, each way.
+constexpr double wire_bytes_per_second = 25'600;
 
 double cpu_seconds() {
     rusage usage{};
@@ -60,8 +64,8 @@ double resident_megabytes() {
     return 0;
 }
 
-std::string sim_answer(sim_process& sim, const std::string& command) {
-    sim.command(command);
+// The simulator's next line of output; the console keeps running meanwhile.
+std::string next_line(sim_process& sim) {
     while (true) {
         if (auto line = sim.read_line(0ms))
             return *line;
@@ -69,8 +73,36 @@ std::string sim_answer(sim_process& sim, const std::string& command) {
     }
 }
 
-// Milliseconds from each package's first reading leaving the simulator to the next beep command
-// for that terminal arriving there, from the simulator's log.
+std::string sim_answer(sim_process& sim, const std::string& command) {
+    sim.command(command);
+    return next_line(sim);
+}
+
+// What the line has carried so far: the wire clock, the bytes each way and the packages put.
+struct line_totals {
+    double clock = 0;
+    double bytes_from_pc = 0;
+    double bytes_to_pc = 0;
+    int packages = 0;
+};
+
+line_totals read_totals(sim_process& sim) {
+    line_totals totals;
+    const auto wire =
+        QJsonDocument::fromJson(QByteArray::fromStdString(sim_answer(sim, "wire"))).object();
+    totals.clock = wire[QStringLiteral("clock")].toDouble();
+    totals.bytes_from_pc = wire[QStringLiteral("bytes_from_pc")].toDouble();
+    totals.bytes_to_pc = wire[QStringLiteral("bytes_to_pc")].toDouble();
+    sim.command("print all");
+    for (int node = 1; node <= terminal_count; ++node) {
+        const auto answer = QJsonDocument::fromJson(QByteArray::fromStdString(next_line(sim)));
+        totals.packages += answer.object()[QStringLiteral("packages")].toInt();
+    }
+    return totals;
+}
+
+// Milliseconds from each package's first reading reaching the PC to the next beep command
+// for that terminal reaching the adapter, from the simulator's log (its times are the wire's).
 std::vector<double> beep_latencies(const QString& log_path) {
     QFile log(log_path);
     log.open(QIODevice::ReadOnly);
@@ -144,8 +176,13 @@ void BM_line_load(benchmark::State& state) {
         const message_rings& rings = console.rings();
         const auto rx_lost_before = rings.rx_queue.refused();
         const auto tx_lost_before = rings.tx_queue.refused();
+        // Each START refreshed every terminal: some thousand commands that take the wire more
+        // than a second. Packages start once they are out.
+        while (rings.tx_queue.count() > 0)
+            QTest::qWait(10);
 
-        sim_answer(sim, "auto all on\nprint 1");
+        sim.command("auto all on");
+        const line_totals at_start = read_totals(sim);
         const double cpu_start = cpu_seconds();
         const auto wall_start = std::chrono::steady_clock::now();
         QTest::qWait(static_cast<int>(std::chrono::milliseconds(measured_time).count()));
@@ -153,41 +190,37 @@ void BM_line_load(benchmark::State& state) {
             (cpu_seconds() - cpu_start) /
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         const double rss = resident_megabytes();
+        const line_totals at_end = read_totals(sim);
         sim.command("auto all off");
         QTest::qWait(static_cast<int>(std::chrono::milliseconds(drain_time).count()));
 
-        int packages = 0;
-        sim.command("print all");
-        for (int node = 1; node <= terminal_count; ++node) {
-            const auto answer =
-                QJsonDocument::fromJson(QByteArray::fromStdString(sim.read_line().value_or("{}")));
-            packages += answer.object()[QStringLiteral("packages")].toInt();
-        }
+        const int packages = read_totals(sim).packages;
         const int stored = console.count_rows(QStringLiteral("vazeni"));
         sim.finish();
 
-        // Frames the simulated adapter dropped because the wire could not carry them, and how
-        // much of the wire's 25,600 bytes a second the frames to the console used.
+        // Frames the simulated adapter dropped because the wire to the PC could not carry them.
         int dropped_by_adapter = 0;
-        double wire_bytes = 0;
-        double last_t = 0;
         QFile log(log_path);
         log.open(QIODevice::ReadOnly);
         while (!log.atEnd()) {
-            const QByteArray line = log.readLine();
-            dropped_by_adapter += line.contains("\"event\":\"dropped\"");
-            if (line.contains("\"dir\":\"out\""))
-                wire_bytes += line.contains("\"type\":127") ? 8 : 20;
-            last_t = std::max(
-                last_t, QJsonDocument::fromJson(line).object()[QStringLiteral("t")].toDouble());
+            dropped_by_adapter += log.readLine().contains("\"event\":\"dropped\"");
         }
         const auto latencies = beep_latencies(log_path);
+        // Each direction's share of its 25,600 bytes a second, and its bytes per package put,
+        // while the terminals were putting packages.
+        const double seconds = at_end.clock - at_start.clock;
+        const double packages_measured = std::max(1, at_end.packages - at_start.packages);
+        const double from_pc = at_end.bytes_from_pc - at_start.bytes_from_pc;
+        const double to_pc = at_end.bytes_to_pc - at_start.bytes_to_pc;
 
         state.counters["frames_per_s"] = frames_per_second;
         state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
         state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
         state.counters["lost_adapter"] = dropped_by_adapter;
-        state.counters["wire_use"] = last_t > 0 ? wire_bytes / last_t / 25'600 : 0;
+        state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
+        state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;
+        state.counters["bytes_to_pc_per_package"] = to_pc / packages_measured;
+        state.counters["bytes_from_pc_per_package"] = from_pc / packages_measured;
         state.counters["packages"] = packages;
         state.counters["stored"] = stored;
         state.counters["latency_p50_ms"] = percentile(latencies, 0.5);
@@ -200,11 +233,13 @@ void BM_line_load(benchmark::State& state) {
 BENCHMARK(BM_line_load)
     ->Arg(160)
     ->Arg(320)
+    ->Arg(480)
+    ->Arg(560)
     ->Arg(640)
-    ->Arg(960)
-    ->Arg(1120)
-    ->Arg(1280)
+    ->Arg(720)
+    ->Arg(800)
     ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kSecond);
 
 } // namespace

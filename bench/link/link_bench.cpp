@@ -8,9 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <pty.h>
+#include <string>
+#include <sys/resource.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quilm {
@@ -130,6 +136,71 @@ void BM_BareRoundTrip(benchmark::State& state) {
         static_cast<double>(sent), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Context switches (voluntary and forced) and CPU seconds of the whole process (RUSAGE_SELF) or
+// of the calling thread alone (RUSAGE_THREAD).
+struct thread_usage {
+    long switches = 0;
+    double cpu_seconds = 0;
+
+    static thread_usage of(int who) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        return {usage.ru_nvcsw + usage.ru_nivcsw,
+                static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6};
+    }
+    thread_usage operator-(const thread_usage& other) const {
+        return {switches - other.switches, cpu_seconds - other.cpu_seconds};
+    }
+};
+
+// An adapter that is plugged in and says nothing: a raw pseudo-terminal nobody serves, so that
+// every context switch counted besides the sleeping main thread's is the link threads' own.
+struct quiet_adapter {
+    quiet_adapter() {
+        std::array<char, 128> name{};
+        ::openpty(&master, &slave, name.data(), nullptr, nullptr);
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        device = name.data();
+    }
+    ~quiet_adapter() {
+        ::close(master);
+        ::close(slave);
+    }
+    int master = -1;
+    int slave = -1;
+    std::string device;
+};
+
+// How often the two link threads wake up when nothing travels on the line: each wake-up of a
+// sleeping thread is one context switch.
+void BM_IdleLinkWakeups(benchmark::State& state) {
+    quiet_adapter adapter;
+    auto rings = std::make_unique<message_rings>();
+    auto link = std::make_unique<usb_can_link>(adapter.device, *rings);
+    std::this_thread::sleep_for(100ms); // both threads have settled into their idle wait
+    constexpr auto idle_time = 2s;
+    thread_usage link_threads;
+    for (auto _ : state) {
+        const auto process_before = thread_usage::of(RUSAGE_SELF);
+        const auto own_before = thread_usage::of(RUSAGE_THREAD);
+        std::this_thread::sleep_for(idle_time);
+        const auto process = thread_usage::of(RUSAGE_SELF) - process_before;
+        const auto own = thread_usage::of(RUSAGE_THREAD) - own_before;
+        link_threads.switches += process.switches - own.switches;
+        link_threads.cpu_seconds += process.cpu_seconds - own.cpu_seconds;
+    }
+    link.reset();
+    const double seconds =
+        static_cast<double>(state.iterations()) * std::chrono::duration<double>(idle_time).count();
+    state.counters["wakeups_per_s"] = static_cast<double>(link_threads.switches) / seconds;
+    state.counters["cpu_share"] = link_threads.cpu_seconds / seconds;
+}
+BENCHMARK(BM_IdleLinkWakeups)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 } // namespace quilm

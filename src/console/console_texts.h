@@ -92,6 +92,23 @@ inline QString reference_conflict_caption() {
     return tr("Chyba reference");
 }
 
+// A lot size ("Max. hod.produkce") outside every sampling plan
+inline QString no_plan_caption() {
+    return tr("Statistická přejímka");
+}
+inline QString no_plan_text(int lot_size, unsigned smallest, unsigned largest) {
+    return tr("Max. hod.produkce %1 nevybírá žádný plán statistické přejímky (plány jsou pro %2 "
+              "až %3 ks).\nMěření běží jen jako průběžné vážení, navážky pro stat. přejímku "
+              "nelze zapnout.")
+        .arg(lot_size)
+        .arg(smallest)
+        .arg(largest);
+}
+inline QString no_plan_notice(int lot_size) {
+    return tr("Navážky nelze zapnout: Max. hod.produkce %1 nevybírá žádný plán přejímky.")
+        .arg(lot_size);
+}
+
 // Communication
 inline QString port_connected() {
     return tr("Komunikační port připojen");

@@ -12,6 +12,7 @@
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
+#include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
@@ -170,13 +171,19 @@ void TForm1::RadioButton1MouseUp() {
     if (!is_station_index(selected_station))
         return;
     vaha& station = stations[selected_station];
-    if (RadioButton1->isChecked())
+    // Without a sampling plan the samples would have no size: the station stays continuous and
+    // the panel (through the refresh) and the terminal say why.
+    const bool refused = RadioButton2->isChecked() && !has_acceptance_plan(station);
+    if (RadioButton1->isChecked() || refused)
         station.weigh_type = type_continuous;
-    if (RadioButton2->isChecked())
+    else if (RadioButton2->isChecked())
         station.weigh_type = type_first_sample;
     reload_statistics(data_, selected_station);
     update_hodnot_okna_vahy();
-    send_station_display(rings_.tx_queue, selected_station);
+    if (refused)
+        send_acceptance_refused(rings_.tx_queue, selected_station);
+    else
+        send_station_display(rings_.tx_queue, selected_station);
 }
 
 // --- menu ---

@@ -26,6 +26,7 @@ class drop_down_combo;
 class graph_range_edits;
 class number_edit;
 class trend_chart;
+struct vaha;
 struct chart_area;
 
 // The other windows, created hidden after the main window; the menu shows them.
@@ -110,6 +111,7 @@ private:
     // Writes the area into the range edits and shows it on the trend graph.
     void show_graph_range(const chart_area& area);
     void final_refresh();
+    void warn_of_missing_plan(const vaha& station);
     void show_window(QWidget* window);
 
     // Scale tool bar
@@ -143,6 +145,7 @@ private:
     QLabel* Label35 = nullptr;            // packages under PZO in the sample
     QRadioButton* RadioButton1 = nullptr; // continuous
     QRadioButton* RadioButton2 = nullptr; // acceptance samples
+    QLabel* LabelPlan = nullptr;          // why the acceptance samples cannot be switched on
     QPushButton* BitBtn1 = nullptr;       // START / STOP
     QLabel* Label37 = nullptr;            // terminal communication
 

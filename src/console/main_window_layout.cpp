@@ -288,6 +288,11 @@ QWidget* TForm1::build_weighing_type() {
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     layout->addWidget(RadioButton1);
     layout->addWidget(RadioButton2);
+    LabelPlan = new QLabel(group);
+    LabelPlan->setObjectName(QStringLiteral("LabelPlan"));
+    LabelPlan->setWordWrap(true);
+    set_text_colour(LabelPlan, Qt::red);
+    layout->addWidget(LabelPlan);
     return group;
 }
 

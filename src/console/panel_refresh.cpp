@@ -6,6 +6,7 @@
 #include "console/main_window.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/number_edit.h"
+#include "stations/acceptance_plan.h"
 #include "stations/formats.h"
 #include "stations/station_state.h"
 
@@ -94,12 +95,16 @@ void TForm1::update_hodnot_okna_vahy() {
         Label35->setText(QString::number(sample.defects));
         Label28->setText(QString::number(sample_number));
         PBNumEdit6->set_value(station.batch_size);
+        LabelPlan->setText(has_acceptance_plan(station)
+                               ? QString()
+                               : console_text::no_plan_notice(station.acceptance_lot));
     } else {
         const QString zero_grams = console_text::zero_grams();
         for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46})
             label->setText(zero_grams);
         for (QLabel* label : {Label15, Label17, Label18, Label30, Label33, Label35})
             label->setText(QStringLiteral("0"));
+        LabelPlan->clear();
     }
     Label37->setText(station.terminal_ok ? console_text::terminal_answers()
                                          : console_text::terminal_silent());

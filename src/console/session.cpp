@@ -5,6 +5,7 @@
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/station_state.h"
+#include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
@@ -100,7 +101,7 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
     insert.bind(QStringLiteral("shift"), station.shift);
     insert.bind(QStringLiteral("batch"), station.batch);
     insert.bind(QStringLiteral("batch_size"), station.batch_size);
-    insert.bind(QStringLiteral("max_hourly"), station.max_hourly_output);
+    insert.bind(QStringLiteral("max_hourly"), station.acceptance_lot);
     insert.bind(QStringLiteral("started"), now);
     if (with_program)
         insert.bind(QStringLiteral("program"), data.program_number());
@@ -134,6 +135,10 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         continued ? header.value(QStringLiteral("Sarze_vyroby")).toString() : QString();
     const std::int32_t stored_batch_size =
         continued ? header.value(QStringLiteral("Velikost_sarze")).toInt() : 0;
+    // The protocol evaluates the samples with the header's lot size, so a continued session
+    // weighs to it too; a new one weighs to the edit's and stores it.
+    const QVariant stored_lot =
+        continued ? header.value(QStringLiteral("Max_hod_produkce")) : QVariant();
 
     take_product_and_worker(station, worker, product);
     station.shift = inputs.shift_position + 1;
@@ -146,9 +151,11 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.max_net = station.qn;
     set_limits(station);
     station.weigh_type = type_continuous;
+    // A package left on the pan when the program was restarted has been weighed already.
+    await_empty_scale(station);
     reload_statistics(data, station_index);
     set_continuous_texts(station);
-    station.acceptance_lot = inputs.acceptance_lot;
+    station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
     if (continued) {

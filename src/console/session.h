@@ -33,9 +33,11 @@ enum class start_outcome {
 // Starts a session on the station: checks the inputs, finds the worker and the product, checks
 // the reference against the stored session headers, fills the station's product values,
 // limits, statistics, display texts and sampling plan, and stores the header of a new
-// reference (a continued one takes its shift, batch and batch size from its header). On
-// `started` the station is running. Any other outcome leaves it stopped and the caller resets
-// it. Database errors raise database_error; the station then stays stopped.
+// reference with the lot size the session weighs to (a continued one takes its shift, batch,
+// batch size and lot size from its header). The first weighing waits for the scale to be seen
+// empty. On `started` the station is running, also when its lot size selects no sampling plan. Any
+// other outcome leaves it stopped and the caller resets it. Database errors raise database_error;
+// the station then stays stopped.
 start_outcome start_session(TData_modul& data, std::int32_t station_index,
                             const session_inputs& inputs, const QDateTime& now);
 

@@ -8,6 +8,7 @@
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
+#include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
@@ -37,6 +38,17 @@ void TForm1::final_refresh() {
     refresh_terminals(*this, rings_.tx_queue);
 }
 
+// Continuous weighing needs no sampling plan, so the session runs; the operator learns at once
+// that its acceptance samples cannot be weighed.
+void TForm1::warn_of_missing_plan(const vaha& station) {
+    if (has_acceptance_plan(station))
+        return;
+    const auto plans = acceptance_plans();
+    show_information(this, console_text::no_plan_caption(),
+                     console_text::no_plan_text(station.acceptance_lot, plans.front().lot_from,
+                                                plans.back().lot_to));
+}
+
 void TForm1::BitBtn1Click() {
     if (!is_station_index(selected_station))
         return;
@@ -58,6 +70,7 @@ void TForm1::BitBtn1Click() {
         switch (start_session(data_, index, inputs, QDateTime::currentDateTime())) {
         case start_outcome::started:
             final_refresh();
+            warn_of_missing_plan(stations[index]);
             return;
         case start_outcome::inputs_missing:
             show_information(this, console_text::inputs_missing_caption(),

@@ -13,10 +13,9 @@ namespace {
 constexpr auto status_wait = 31ms;
 // A refused frame is written this many times at most.
 constexpr int max_attempts = 3;
-// The transmit thread looks at an empty queue this often.
-constexpr auto empty_queue_poll = 2ms;
-// The receive thread's wait for input; it also bounds how long a stop takes to be seen.
-constexpr auto input_wait = 1ms;
+// The transmit thread sleeps until a command is queued or its stop is requested. The bound lets
+// it also see, now and then, a link that the receive thread found gone.
+constexpr auto idle_wait = 100ms;
 // At 256000 baud a frame leaves in under a millisecond; a port that takes no byte for this long
 // is stuck, and the frame is given up like an unanswered one.
 constexpr auto write_wait = 100ms;
@@ -66,11 +65,13 @@ void TUSB_CAN::reset_receive_side() {
 }
 
 void TUSB_CAN::Execute(std::stop_token stop) {
+    // The thread sleeps until bytes come in; a stop request ends that sleep.
+    const std::stop_callback wake_on_stop(stop, [this] { port_.interrupt_reads(); });
     started_.store(true, std::memory_order_release);
     started_.notify_all();
     std::array<std::uint8_t, 256> buffer;
     do {
-        const auto received = port_.read_waiting(buffer, input_wait);
+        const auto received = port_.read_waiting(buffer);
         if (!received) {
             shared_.port_gone();
             break;
@@ -116,10 +117,10 @@ bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
 }
 
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
+    const std::stop_callback wake_on_stop(stop, [this] { tx_queue_.wake_consumer(); });
     do {
-        if (tx_queue_.count() <= 0) {
-            std::this_thread::sleep_for(empty_queue_poll);
-        } else if (running(stop) && tx_queue_.pop(tx_message_)) {
+        if (tx_queue_.wait_for_message(idle_wait) && running(stop) &&
+            tx_queue_.pop(tx_message_)) {
             // A stopped link leaves what was queued meanwhile for the next opening: popped
             // here, it would go to a port that is gone or about to close.
             send_with_ack(tx_message_, stop);
@@ -138,6 +139,8 @@ bool TUSB_CAN_odeslat::send_with_ack(const can_message& m, const std::stop_token
             return false;
         case serial_port::write_result::port_gone:
             shared_.port_gone();
+            // The receive thread sleeps until input comes: it is woken to see the port gone.
+            port_.interrupt_reads();
             return false;
         }
         const int status = shared_.wait_for_status(status_wait, stop);

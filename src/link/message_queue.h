@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace quilm {
@@ -16,6 +17,9 @@ namespace quilm {
 // and the consumer the read index; each publishes its index only after the slot it touched is
 // complete, so a push and a pop never work on the same slot and neither side ever waits.
 // A popped slot is overwritten with empty_message.
+//
+// A consumer with nothing to do may sleep in wait_for_message(); a push wakes it. The producer
+// never sleeps: it only makes the wake-up call, and only while the consumer sleeps.
 class message_ring {
 public:
     static constexpr int slot_count = 501;
@@ -26,6 +30,13 @@ public:
 
     // Consumer side. False when empty; `out` is then left unchanged.
     bool pop(can_message& out);
+
+    // Consumer side: returns as soon as a message is held, and otherwise sleeps until a push,
+    // wake_consumer() or the end of `timeout`. True when a message is held.
+    bool wait_for_message(std::chrono::milliseconds timeout);
+
+    // Any thread: ends the consumer's wait_for_message() at once (to stop it, say).
+    void wake_consumer();
 
     // Messages held, 0..500; any thread may ask, a value read during a push or pop is at most
     // one message stale.
@@ -52,6 +63,10 @@ private:
     alignas(64) std::atomic<int> write_{0};
     alignas(64) std::atomic<int> read_{0};
     alignas(64) std::atomic<std::uint64_t> refused_{0};
+    // The consumer sleeps on this word (a futex); every wake-up call changes it, so a call made
+    // between the consumer's last look at the ring and its going to sleep is not missed.
+    alignas(64) std::atomic<std::uint32_t> wake_count_{0};
+    std::atomic<bool> consumer_sleeping_{false};
 };
 
 // The two rings between the link threads and the user-interface thread. Their owner keeps them

@@ -3,11 +3,14 @@
 
 // termios2 with BOTHER is the only way to set 256000 baud, which is not one of the B* speeds;
 // its kernel header clashes with <termios.h>, so this file uses ioctl() throughout.
+#include <array>
 #include <asm/termbits.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -39,6 +42,10 @@ serial_port::serial_port(const std::string& device)
             throw serial_port_error(device, "lock", errno == EWOULDBLOCK ? EBUSY : errno);
         }
         configure();
+        interrupt_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (interrupt_fd_ < 0) {
+            throw serial_port_error(device, "eventfd", errno);
+        }
     } catch (...) {
         ::close(fd_);
         throw;
@@ -46,6 +53,7 @@ serial_port::serial_port(const std::string& device)
 }
 
 serial_port::~serial_port() {
+    ::close(interrupt_fd_);
     ::close(fd_);
 }
 
@@ -80,16 +88,33 @@ void serial_port::clear_buffers() {
 
 std::optional<std::size_t> serial_port::read_waiting(std::span<std::uint8_t> buffer,
                                                      std::chrono::milliseconds wait) {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
+    return read_when_ready(buffer, static_cast<int>(wait.count()));
+}
+
+std::optional<std::size_t> serial_port::read_waiting(std::span<std::uint8_t> buffer) {
+    return read_when_ready(buffer, -1);
+}
+
+void serial_port::interrupt_reads() {
+    // Nobody reads the eventfd's counter, so it stays readable; a full counter (EAGAIN) is as
+    // readable as any other.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(interrupt_fd_, &one, sizeof one);
+}
+
+std::optional<std::size_t> serial_port::read_when_ready(std::span<std::uint8_t> buffer,
+                                                        int timeout_ms) {
+    std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {interrupt_fd_, POLLIN, 0}}};
+    const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
     if (ready < 0) {
         return port_gone_error(errno) ? std::nullopt : std::optional<std::size_t>(0);
     }
-    if (ready == 0) {
+    const short revents = watched[0].revents;
+    if (ready == 0 || revents == 0) {
         return 0;
     }
     // Bytes that arrived before a hang-up are still read; the next wait reports the hang-up.
-    if (p.revents & POLLIN) {
+    if (revents & POLLIN) {
         const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
         if (n > 0) {
             return static_cast<std::size_t>(n);
@@ -99,7 +124,7 @@ std::optional<std::size_t> serial_port::read_waiting(std::span<std::uint8_t> buf
         }
         return 0;
     }
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
         return std::nullopt;
     }
     return 0;

@@ -45,6 +45,12 @@ public:
     // (hang-up, device unplugged).
     std::optional<std::size_t> read_waiting(std::span<std::uint8_t> buffer,
                                             std::chrono::milliseconds wait);
+    // The same without a time limit: sleeps until input comes, the port goes away or
+    // interrupt_reads() is called; 0 when interrupted.
+    std::optional<std::size_t> read_waiting(std::span<std::uint8_t> buffer);
+    // Any thread: ends the reader's wait at once, and every later one too. A reader that is
+    // to stop is told so this way instead of waking now and then to look.
+    void interrupt_reads();
 
     enum class write_result { written, timed_out, port_gone };
     // Writes all of `bytes`, waiting at most `wait` for room in the output buffer.
@@ -52,9 +58,11 @@ public:
 
 private:
     void configure();
+    std::optional<std::size_t> read_when_ready(std::span<std::uint8_t> buffer, int timeout_ms);
 
     std::string device_;
     int fd_ = -1;
+    int interrupt_fd_ = -1; // an eventfd, readable once interrupt_reads() was called
 };
 
 } // namespace quilm

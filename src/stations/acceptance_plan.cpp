@@ -28,6 +28,10 @@ void copy_plan_numbers(acceptance_sample& target, const acceptance_sample& plan)
 
 } // namespace
 
+std::span<const acceptance_plan> acceptance_plans() {
+    return plan_table();
+}
+
 std::optional<acceptance_plan> find_acceptance_plan(std::int32_t lot_size) {
     const auto lot = static_cast<std::uint32_t>(lot_size);
     for (const acceptance_plan& row : plan_table()) {
@@ -36,6 +40,10 @@ std::optional<acceptance_plan> find_acceptance_plan(std::int32_t lot_size) {
         }
     }
     return std::nullopt;
+}
+
+bool has_acceptance_plan(const vaha& v) {
+    return find_acceptance_plan(v.acceptance_lot).has_value();
 }
 
 void set_acceptance_plan(vaha& v) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace quilm {
 
@@ -23,9 +24,16 @@ struct acceptance_plan {
     bool operator==(const acceptance_plan&) const = default;
 };
 
+// The rows of the plan, smallest lots first; they cover one unbroken range of lot sizes.
+std::span<const acceptance_plan> acceptance_plans();
+
 // The plan row for a lot size (the maximum hourly production). The size is compared as an
 // unsigned number, so a negative value lies in no row. None outside 100..100000.
 std::optional<acceptance_plan> find_acceptance_plan(std::int32_t lot_size);
+
+// True when the record's `acceptance_lot` selects a plan row. Without one the samples have no
+// size: a sample would store nothing and count as complete at once.
+bool has_acceptance_plan(const vaha& v);
 
 // Writes the plan of the record's `acceptance_lot` into its samples (size, acceptance and
 // rejection numbers), `mean_sample_size` and `mean_factor`. The samples' `taken` and `defects`

@@ -48,6 +48,11 @@ void set_summary_texts(vaha& v) {
     }
 }
 
+void set_acceptance_refused_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Navazky nelze");
+    v.line2_text = QStringLiteral("Davka mimo plan");
+}
+
 void set_out_of_range_texts(vaha& v) {
     v.line1_text = QStringLiteral("Hmotnost je:");
     v.line2_text = QStringLiteral("mimo rozsah");

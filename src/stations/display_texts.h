@@ -20,6 +20,9 @@ void set_acceptance_texts(vaha& v);
 // The texts for the station's weigh_type: continuous for 0, acceptance for 1 and 2, any other
 // value leaves them as they are.
 void set_summary_texts(vaha& v);
+// The switch to the acceptance samples was refused, as the lot size selects no sampling plan:
+// "Navazky nelze" / "Davka mimo plan".
+void set_acceptance_refused_texts(vaha& v);
 // "Hmotnost je:" / "mimo rozsah".
 void set_out_of_range_texts(vaha& v);
 // "Hmotnost je:" / "pod toleranci".

@@ -3,6 +3,7 @@
 
 #include "db/database_error.h"
 #include "link/message_queue.h"
+#include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
@@ -58,12 +59,20 @@ void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_vie
                 message_ring& tx_queue) {
     // The three keys are tested one after the other: one key may be configured for several.
     if (key == station.key_samples && station.running) {
-        station.weigh_type =
-            station.weigh_type == type_continuous ? type_first_sample : type_continuous;
+        // Without a sampling plan the samples would have no size: the station stays continuous.
+        const bool refused = station.weigh_type == type_continuous && !has_acceptance_plan(station);
+        if (!refused) {
+            station.weigh_type =
+                station.weigh_type == type_continuous ? type_first_sample : type_continuous;
+        }
         if (index == selected_station) {
             view.update_hodnot_okna_vahy();
         }
-        send_station_display(tx_queue, index);
+        if (refused) {
+            send_acceptance_refused(tx_queue, index);
+        } else {
+            send_station_display(tx_queue, index);
+        }
     }
     if (key == station.key_add && station.running) {
         station.regulation_mark = 1;

@@ -35,6 +35,9 @@ struct beep_pattern {
 inline constexpr std::int32_t state_ready = 0;        // the scale came back into its zero band
 inline constexpr std::int32_t state_taken = 1;        // a weighing was taken, package still on
 inline constexpr std::int32_t state_out_of_range = 2; // out-of-range reading, package still on
+// A session has just started and the scale has not been seen empty since: the pan may still hold
+// a package weighed before the program was restarted.
+inline constexpr std::int32_t state_awaiting_empty = 3;
 
 // Values of `vaha::weigh_type`, stored as Typ_vazeni.
 inline constexpr std::int32_t type_continuous = 0;

@@ -69,7 +69,12 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
         return;
     }
     if (in_zero_band(s, grams)) {
-        if (s.weigh_state != state_ready) {
+        if (s.weigh_state == state_awaiting_empty) {
+            // Nothing was weighed, so the display keeps its texts. A confirmation given so far
+            // was for a package weighed before.
+            s.weigh_state = state_ready;
+            s.confirmed = false;
+        } else if (s.weigh_state != state_ready) {
             scale_emptied(tx_queue, s);
         }
         return;
@@ -105,6 +110,10 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
     }
 }
 
+void await_empty_scale(vaha& station) {
+    station.weigh_state = state_awaiting_empty;
+}
+
 void show_result(message_ring& tx_queue, std::int32_t station_index) {
     vaha& s = stations[station_index];
     // A package exactly at T1 is already answered as under, although it is not counted so.
@@ -135,6 +144,12 @@ void send_station_display(message_ring& tx_queue, std::int32_t station_index) {
         s.weigh_type = type_second_sample;
     }
     set_summary_texts(s);
+    send_display_texts(tx_queue, s);
+}
+
+void send_acceptance_refused(message_ring& tx_queue, std::int32_t station_index) {
+    vaha& s = stations[station_index];
+    set_acceptance_refused_texts(s);
     send_display_texts(tx_queue, s);
 }
 

@@ -8,6 +8,7 @@ namespace quilm {
 class TData_modul;
 class message_ring;
 class station_view;
+struct vaha;
 
 // A package counts once: a reading is taken when the scale leaves its zero band, and the next
 // package only after the scale has come back into the band. A taken reading inside the
@@ -21,11 +22,19 @@ class station_view;
 void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_queue,
                      std::int32_t station_index, double grams);
 
+// A session starts with the pan in an unknown state; its first weighing waits until a reading
+// inside the zero band has shown the scale empty.
+void await_empty_scale(vaha& station);
+
 // The answer to a taken weighing: beeps, then both display lines.
 void show_result(message_ring& tx_queue, std::int32_t station_index);
 
 // Rebuilds both display texts from the weighing type and the counters (turning a first sample
 // that calls for the second one into type 2) and sends them.
 void send_station_display(message_ring& tx_queue, std::int32_t station_index);
+
+// Tells the terminal that the switch to the acceptance samples was refused because the lot size
+// selects no sampling plan.
+void send_acceptance_refused(message_ring& tx_queue, std::int32_t station_index);
 
 } // namespace quilm

@@ -40,6 +40,20 @@ can_message reading_from_terminal(std::int32_t terminal, const char* text) {
     return m;
 }
 
+// Sends the readings from terminal 4 and runs receive ticks until the station has handled all
+// of them: a confirmation behind them marks the end.
+void handle_readings(fake_adapter& adapter, TForm1& form,
+                     std::initializer_list<const char*> readings) {
+    for (const char* reading : readings)
+        adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
+    can_message confirmation = reading_from_terminal(4, "        ");
+    confirmation.ext_id = terminal_ext_id(4, code_confirmation);
+    stations[0].confirmed = false;
+    adapter.send(encode_can_frame(confirmation));
+    QTRY_VERIFY((form.supervisor().Timer1Timer(), stations[0].confirmed));
+    stations[0].confirmed = false;
+}
+
 // The signal commands the adapter was given, in order: true for on.
 std::vector<bool> signal_commands(const fake_adapter& adapter) {
     std::vector<bool> commands;
@@ -141,6 +155,33 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
     QTRY_VERIFY(beeped());
 }
 
+void communication_test::package_left_on_the_pan_is_not_weighed_again_after_a_restart() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    // What the program left when it was killed: the session's header and the weighing of the
+    // package that still lies on the pan.
+    const QString reference = QStringLiteral("L-1");
+    line.add_header(reference, 7, 1, 1, QStringLiteral("S-1"), 100);
+    line.add_weighing(reference, 0, 0, 500, 500);
+    TForm1& form = line.start_window();
+    line.click_scale_button(1);
+    line.start_session(reference);
+    QVERIFY(stations[0].running);
+
+    // The terminal goes on reporting the package, in range and, once nudged, out of it.
+    handle_readings(adapter, form, {"  520.00", "  520.00", "  700.00"});
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
+    QCOMPARE(stations[0].cont_count, 1);
+    QVERIFY(!stations[0].signal_on);
+
+    // Once the pan was seen empty, the next package is weighed.
+    handle_readings(adapter, form, {"    0.00", "  519.00", "  519.00", "    0.00"});
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 2);
+    QCOMPARE(stations[0].cont_count, 2);
+    QCOMPARE(stations[0].net, 499.0);
+}
+
 void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     fake_adapter adapter;
     console_fixture line;
@@ -149,7 +190,8 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
 
-    adapter.send(encode_can_frame(reading_from_terminal(4, "  700.00")));
+    for (const char* reading : {"    0.00", "  700.00"})
+        adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
     QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].signal_on));
     QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
 

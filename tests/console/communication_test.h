@@ -12,6 +12,7 @@ private slots:
     void missing_port_is_reported();
     void silent_terminal_after_six_ticks();
     void weighing_from_the_terminal_reaches_the_panel();
+    void package_left_on_the_pan_is_not_weighed_again_after_a_restart();
     void signal_goes_off_after_an_out_of_range_reading();
     void vanished_adapter_stops_the_ticks();
     void weight_error_text_is_emptied_by_every_tick();

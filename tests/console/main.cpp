@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "graph_backup_test.h"
 #include "session_test.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     int failed = 0;
     {
         quilm::testing::session_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::acceptance_lot_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {

@@ -164,9 +164,9 @@ void session_test::start_of_a_new_reference_stores_its_header() {
     QCOMPARE(station.shift, 2);
     QCOMPARE(station.range_low, 455.0);
     QCOMPARE(station.range_high, 620.0);
-    // The session's plan follows the edit; the header keeps the configured production.
+    // The session's plan follows the edit, and the header keeps the lot size weighed to.
     QCOMPARE(station.samples[0].size, 50);
-    QCOMPARE(line.header_value(quoted, QStringLiteral("Max_hod_produkce")).toInt(), 300);
+    QCOMPARE(line.header_value(quoted, QStringLiteral("Max_hod_produkce")).toInt(), 1000);
     QCOMPARE(line.header_value(quoted, QStringLiteral("cislo_vahy")).toInt(), 7);
     QCOMPARE(line.header_value(quoted, QStringLiteral("Osoba_jmeno")).toString(),
              QStringLiteral("Jan"));
@@ -191,11 +191,16 @@ void session_test::continued_reference_takes_its_header() {
     line.click_scale_button(1);
     line.fill_inputs(0, QStringLiteral("Mouka"), QStringLiteral("Malá"), reference,
                      QStringLiteral("X"), 10);
+    line.control<number_edit>("PBNumEdit1")->set_value(1000);
     line.press_start_stop();
 
     QVERIFY(line.boxes().boxes().empty());
     QVERIFY(stations[0].running);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni_hlavicka")), 1);
+    // The samples are weighed to the lot size the header holds, as its protocol evaluates them.
+    QCOMPARE(stations[0].acceptance_lot, 300);
+    QCOMPARE(stations[0].samples[0].size, 30);
+    QCOMPARE(line.text_of("PBNumEdit1"), QStringLiteral("300"));
     QCOMPARE(line.control<drop_down_combo>("ComboBox1")->currentText(), QStringLiteral("Směna 3"));
     QCOMPARE(line.text_of("Edit2"), QStringLiteral("B-77"));
     QCOMPARE(line.text_of("PBNumEdit6"), QStringLiteral("250"));
@@ -274,7 +279,7 @@ void session_test::panel_figures() {
     QCOMPARE(line.text_of("Label16"), QStringLiteral("500,00g"));
     QCOMPARE(line.text_of("Label45"), QStringLiteral("500,00g"));
 
-    for (double reading : {520.0, 0.0, 501.5, 0.0})
+    for (double reading : {0.0, 520.0, 0.0, 501.5, 0.0})
         line.weigh(reading);
     QCOMPARE(line.text_of("Label15"), QStringLiteral("2"));
     QCOMPARE(line.text_of("Label16"), QStringLiteral("490,75g"));

@@ -193,6 +193,31 @@ void e2e_test::acceptance_first_sample_decides_or_calls_for_the_second() {
     }
 }
 
+void e2e_test::package_left_on_the_pan_at_start_is_not_weighed() {
+    line_under_test line;
+    const QString reference = QStringLiteral("E2E-na-vaze");
+    // A package that lay on the pan when the program was restarted stays there until emptied.
+    line.tell(QStringLiteral("put 1 %1 0").arg(510 + tare));
+    const auto readings = [&] { return line.terminal()[QStringLiteral("readings")].toInt(); };
+    const int before_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= before_start + 3; }));
+    line.console().start_session(reference);
+
+    const int after_start = readings();
+    QVERIFY(line.run_until([&] { return readings() >= after_start + 10; }));
+    QVERIFY(stored_rows(line.console(), reference).empty());
+    QCOMPARE(line.terminal()[QStringLiteral("beeps")].toInt(), 0);
+
+    // Readings of the emptied scale first, then the next package.
+    line.tell(QStringLiteral("empty 1"));
+    const int when_emptied = readings();
+    QVERIFY(line.run_until([&] { return readings() >= when_emptied + 3; }));
+    QVERIFY(line.weigh(505 + tare));
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{1});
+    QCOMPARE(rows.front().net, 505.0);
+}
+
 void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
     line_under_test line;
     const QString reference = QStringLiteral("E2E-ticho");

@@ -14,6 +14,7 @@ private slots:
     void continuous_session_stores_and_answers_every_package();
     void acceptance_first_sample_decides_or_calls_for_the_second_data();
     void acceptance_first_sample_decides_or_calls_for_the_second();
+    void package_left_on_the_pan_at_start_is_not_weighed();
     void silent_terminal_is_reported_while_the_session_goes_on();
     void hung_up_port_reconnects_after_restart();
 };

@@ -45,8 +45,9 @@ public:
     bool shows(const QString& line1, const QString& line2,
                std::chrono::milliseconds wait = std::chrono::seconds(5));
 
-    // Puts a package whose reading is `gross` on scale 1, waits for the terminal's beep, then
-    // for the scale to read zero again. False when no beep came.
+    // Puts a package whose reading is `gross` on scale 1 once the station has seen the scale
+    // empty, waits for the terminal's beep, then for the scale to read zero again. False when no
+    // beep came.
     [[nodiscard]] bool weigh(double gross);
 
     // Every beep terminal 1 heard, in order, from the simulator's log.

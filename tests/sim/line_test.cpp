@@ -1,58 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/sim_line.h"
-#include "core/terminal_protocol.h"
+#include "line_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
-#include <vector>
 
 namespace quilm::sim {
 namespace {
 
-using namespace std::chrono_literals;
-
-// A line whose terminals read so rarely that only the frames a case causes come out.
-struct line_fixture {
-    explicit line_fixture(adapter_options options = {},
-                          std::vector<terminal_config> terminals = {{.node = 5, .rate = 0.001}})
-        : log(&log_text, start)
-        , line(terminals, options, log, 1, start) {}
-
-    // Everything the line hands out until `until`, taking as fast as it allows.
-    std::vector<adapter_frame> drain(sim_clock::time_point until,
-                                     sim_clock::duration step = 100us) {
-        std::vector<adapter_frame> frames;
-        for (auto t = now; t <= until; t += step) {
-            line.advance(t);
-            while (auto frame = line.take_output(t)) {
-                frames.push_back(*frame);
-            }
-        }
-        now = until;
-        return frames;
-    }
-
-    void send(const can_message& m) {
-        const auto frame = encode_can_frame(m);
-        line.receive(frame.view(), now);
-    }
-
-    sim_clock::time_point start = sim_clock::now();
-    sim_clock::time_point now = start;
-    std::ostringstream log_text;
-    event_log log;
-    sim_line line;
-};
-
-can_message beep_for(int node) {
-    can_message m = empty_message;
-    m.std_id = static_cast<std::uint16_t>(node);
-    m.ext_id = command_beep;
-    m.dlc = 8;
-    m.extended = 1;
-    m.data[4] = 1;
-    return m;
-}
+using namespace testing;
 
 std::vector<int> statuses(const std::vector<adapter_frame>& frames) {
     std::vector<int> result;
@@ -90,7 +44,8 @@ TEST(SimulatedAdapter, AnswersEveryFrameAndPassesAcceptedOnesToTheTerminal) {
 TEST(SimulatedAdapter, DelayedStatusRepliesComeOnlyAfterTheirDelay) {
     line_fixture f({.delay = 20ms});
     f.send(beep_for(5));
-    EXPECT_TRUE(statuses(f.drain(f.now + 19ms)).empty());
+    // The delay runs from the moment the frame is across the wire.
+    EXPECT_TRUE(statuses(f.drain(f.now + 20ms)).empty());
     EXPECT_EQ(statuses(f.drain(f.now + 2ms)), std::vector<int>{1});
 }
 
@@ -155,14 +110,17 @@ TEST(SimulatedAdapter, AStatusReplyOvertakesReadingsWaitingForTheWire) {
         terminals.push_back({.node = node, .rate = 200});
     }
     line_fixture f({}, terminals);
-    f.line.advance(f.start + 100ms); // some 280 readings now wait for the wire
-    f.now = f.start + 100ms;
+    f.drain(f.start + 100ms); // the wire runs full, and a backlog of readings waits for it
     f.send(beep_for(5));
-    std::optional<adapter_frame> next;
-    for (auto t = f.now; !next; t += 100us) {
-        next = f.line.take_output(t);
+    // Once the command is across, only the reading then on the wire goes before the reply.
+    const auto command_across = f.now + adapter_options{}.byte_time() * 20;
+    EXPECT_TRUE(statuses(f.drain(command_across, 1us)).empty());
+    int readings_before = 0;
+    for (auto next = f.next_frame(); next && next->bytes[5] != frame_type_status;
+         next = f.next_frame()) {
+        ++readings_before;
     }
-    EXPECT_EQ(next->bytes[5], frame_type_status);
+    EXPECT_LE(readings_before, 1);
 }
 
 // A frame shorter than its message says brings only the bytes it carries; the terminal shows

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real quilm-sim program on its real pseudo-terminal, reached the way the console reaches
 // an adapter: through the link's serial port and frame parser.
+#include "core/sim_line.h"
 #include "core/terminal_protocol.h"
 #include "link/frame_parser.h"
 #include "link/serial_port.h"
 #include "sim_process.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace quilm::testing {
 namespace {
@@ -168,6 +171,71 @@ TEST(SimProcess, ScriptsRunToTheirEndAndAFailedExpectationFailsTheRun) {
         std::ofstream(path) << c.script;
         sim_process sim({"--script", path.string()});
         EXPECT_EQ(sim.finish(), c.status) << c.script;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Times on the simulator's wire clock, from its log: when each command from the PC was across,
+// and when each status reply was.
+struct wire_times {
+    std::vector<double> commands;
+    std::vector<double> statuses;
+};
+
+wire_times read_wire_times(const std::filesystem::path& log_path) {
+    wire_times times;
+    std::ifstream log(log_path);
+    std::string line;
+    while (std::getline(log, line)) {
+        double t = 0;
+        char dir[4] = {};
+        int type = 0;
+        if (std::sscanf(line.c_str(), R"({"t":%lf,"dir":"%3[a-z]","type":%d)", &t, dir, &type) ==
+            3) {
+            (std::string(dir) == "in" ? times.commands : times.statuses).push_back(t);
+        }
+    }
+    return times;
+}
+
+// The link's way of talking: one command, then its status, then the next command. Each costs
+// its twenty bytes on the wire to the adapter and the reply's eight on the way back.
+TEST(SimProcess, CommandsSentOneAtATimeEachTakeTheirCommandAndStatusWireTime) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("quilm-sim-wire-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    constexpr int commands = 100;
+    const double byte_time =
+        std::chrono::duration<double>(sim::adapter_options{}.byte_time()).count();
+    double elapsed = 0;
+    {
+        sim_process sim({"--terminal", "5,rate=0.001", "--log", (folder / "log.jsonl").string()});
+        port_reader pc(sim.device());
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < commands; ++i) {
+            pc.send(to_terminal(5, sim::command_beep, std::string("\x2C\x01\x64\x00\x01", 5)));
+            ASSERT_TRUE(
+                pc.read_until([](const frame_parser& p) { return p.type() == frame_type_status; }));
+        }
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const std::string wire = sim.ask("wire");
+        EXPECT_NE(wire.find(R"("bytes_from_pc":2000,"bytes_to_pc":800})"), std::string::npos)
+            << wire;
+        EXPECT_EQ(sim.finish(), 0);
+    }
+    // No faster than the wire, whatever the machine's load.
+    EXPECT_GE(elapsed, commands * 28 * byte_time);
+    // The wire clock: a reply starts the moment its command is across and takes its eight
+    // bytes; a command takes its twenty after the reply before it reached the PC. The log has
+    // microseconds.
+    const auto times = read_wire_times(folder / "log.jsonl");
+    ASSERT_EQ(times.commands.size(), static_cast<std::size_t>(commands));
+    ASSERT_EQ(times.statuses.size(), static_cast<std::size_t>(commands));
+    for (int i = 0; i < commands; ++i) {
+        EXPECT_NEAR(times.statuses[i] - times.commands[i], 8 * byte_time, 2e-6) << i;
+        if (i > 0) {
+            EXPECT_GE(times.commands[i] - times.statuses[i - 1], 20 * byte_time - 2e-6) << i;
+        }
     }
     std::filesystem::remove_all(folder);
 }

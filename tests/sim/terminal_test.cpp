@@ -3,6 +3,7 @@
 #include "core/virtual_terminal.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace quilm::sim {
@@ -137,6 +138,27 @@ TEST(PackageModel, AutomaticPackagesFollowTheConfiguredDistributionAndGaps) {
     EXPECT_LE(packages, 100);
     EXPECT_GE(loaded_readings, 2 * packages - 1);
     EXPECT_LE(loaded_readings, 2 * packages);
+}
+
+// A line's terminals switched to automatic together (the load runs' "auto all on") each start
+// at a point of their cycle of their own; otherwise all of them would put their packages at the
+// same reading, and the PC would get fourteen weighings at once every cycle.
+TEST(PackageModel, TerminalsSwitchedToAutomaticTogetherStartAtDifferentPoints) {
+    std::set<int> first_package_at;
+    for (std::uint64_t i = 0; i < 14; ++i) {
+        virtual_terminal t({.node = static_cast<int>(i + 1), .hold = 4, .gap = 4}, 1000003 + i);
+        for (int n = 0; n < 50; ++n) {
+            t.next_reading();
+        }
+        t.set_automatic(true);
+        int readings = 0;
+        while (t.state().packages == 0) {
+            t.next_reading();
+            ++readings;
+        }
+        first_package_at.insert(readings);
+    }
+    EXPECT_GE(first_package_at.size(), 5u);
 }
 
 TEST(PackageModel, OutOfRangeAndErrorReadingsAppearWhenSwitchedOn) {

@@ -11,6 +11,7 @@
 #include "stations/display_texts.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
+#include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <cmath>
@@ -53,7 +54,7 @@ protected:
         start_session(QStringLiteral("R-2026"));
     }
 
-    // What the session start does with the station record.
+    // What the session start does with the station record, the scale already seen empty.
     void start_session(const QString& reference) {
         vaha& s = stations[0];
         s.reference = reference;
@@ -133,6 +134,20 @@ TEST_F(Evaluation, ASecondPackageWithoutAnEmptyScaleIsNotWeighed) {
     weigh({0, 510, 530});
     EXPECT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(station().weigh_state, state_taken);
+}
+
+TEST_F(Evaluation, AfterTheStartOnlyAPackagePutOnTheEmptiedScaleIsWeighed) {
+    await_empty_scale(station());
+    // The package left on the pan, read in range and out of it: no weighing, alarm or text.
+    EXPECT_TRUE(weigh({510, 511, 700}).empty());
+    EXPECT_TRUE(stored_rows().empty());
+    EXPECT_FALSE(station().signal_on);
+    // Seen empty: the display keeps what the start sent, and the next package counts.
+    EXPECT_TRUE(weigh({0}).empty());
+    EXPECT_EQ(station().weigh_state, state_ready);
+    weigh({512});
+    ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_DOUBLE_EQ(stored_rows()[0].netto, 492);
 }
 
 TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {

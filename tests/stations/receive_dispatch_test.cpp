@@ -2,6 +2,7 @@
 #include "station_fixture.h"
 
 #include "link/message_queue.h"
+#include "stations/acceptance_plan.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_state.h"
 
@@ -90,6 +91,8 @@ protected:
             s.key_add = 21;
             s.key_remove = 22;
             s.missed_polls = 3;
+            s.acceptance_lot = 300;
+            set_acceptance_plan(s);
         }
         stations[0].can_id = 1;
         stations[1].can_id = 2;
@@ -127,6 +130,24 @@ TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
                   t.to == 0 ? QStringLiteral("Poc. vazeni:0") : QStringLiteral("Navazky c.1"));
     }
     // Station 0 is the selected one: its panel follows the switch.
+    EXPECT_EQ(view.calls.count(QStringLiteral("values")), 3);
+}
+
+TEST_F(Dispatch, SamplesKeyIsRefusedWhenTheLotSizeSelectsNoPlan) {
+    for (const std::int32_t lot_size : {0, 99, 100001}) {
+        vaha& s = stations[0];
+        s.acceptance_lot = lot_size;
+        s.samples = {};
+        receive_key(1, 20);
+        run_ticks();
+        EXPECT_EQ(s.weigh_type, type_continuous) << lot_size;
+        const std::vector<sent_command> expected{
+            line_command(1, 1, QStringLiteral("Navazky nelze   ")),
+            line_command(1, 2, QStringLiteral("Davka mimo plan ")),
+        };
+        EXPECT_EQ(take_sent_commands(), expected) << lot_size;
+    }
+    // The panel shows the refusal of its station.
     EXPECT_EQ(view.calls.count(QStringLiteral("values")), 3);
 }
 
@@ -182,6 +203,8 @@ TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
             s.regulation_mark = 0;
             s.confirmed = false;
             s.missed_polls = 3;
+            s.acceptance_lot = 300;
+            set_acceptance_plan(s);
         }
         can_message m;
         m.std_id = terminal_std_id;

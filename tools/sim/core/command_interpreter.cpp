@@ -171,6 +171,14 @@ bool command_interpreter::execute(std::string_view text) {
     } else if (command == "expect") {
         need(words, 4, 5);
         expect(words);
+    } else if (command == "wire") {
+        need(words, 1, 1);
+        out_ << runner_.with_line([](sim_line& line, auto now) {
+            return "{\"clock\":" +
+                   std::to_string(std::chrono::duration<double>(now.time_since_epoch()).count()) +
+                   ",\"bytes_from_pc\":" + std::to_string(line.bytes_from_pc()) +
+                   ",\"bytes_to_pc\":" + std::to_string(line.bytes_to_pc()) + "}";
+        }) << std::endl;
     } else if (command == "refuse") {
         need(words, 2, 2);
         const int n = integer_word(words[1], "refuse");

@@ -22,6 +22,8 @@ namespace quilm::sim {
 //   print NODE|all             {"node":..,"line1":..,"line2":..,"beep":..,...}
 //   expect NODE LINE "TEXT" [MS]  waits up to MS (default 5000) for display line 1 or 2 to
 //                              read TEXT; answers {"expect":..,"ok":true|false}
+//   wire                       {"clock":..,"bytes_from_pc":..,"bytes_to_pc":..}: the bytes put
+//                              on the wire each way so far, at "clock" seconds
 //   refuse N, silent on|off, delay MS   how the adapter answers
 //   hangup, reopen             the pseudo-terminal closes / opens anew
 //   quit

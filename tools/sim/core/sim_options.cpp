@@ -141,6 +141,11 @@ sim_options parse_options(const std::vector<std::string>& args) {
         } else if (arg == "--delay") {
             options.adapter.delay = std::chrono::microseconds(
                 static_cast<long>(std::max(0.0, to_number(value(), arg)) * 1000));
+        } else if (arg == "--baud") {
+            options.adapter.baud = to_integer(value(), arg);
+            if (options.adapter.baud < 300 || options.adapter.baud > 4'000'000) {
+                throw usage_error("--baud: the rate lies in 300..4000000");
+            }
         } else if (arg == "--no-pace") {
             options.adapter.pace = false;
         } else if (arg == "--seed") {
@@ -191,12 +196,13 @@ std::string usage_text() {
   --refuse N                      refuse the next N frames (status 2)
   --silent                        answer nothing at all
   --delay MS                      wait MS before each status reply
-  --no-pace                       do not hold the output to the 256000 baud wire rate
+  --baud N                        the serial line's rate (default 256000, 8N1)
+  --no-pace                       let frames cross the wire in no time, both ways
   --seed N                        seed of the package weights
 
 Commands (headless): put NODE GRAMS [HOLD], empty NODE, key NODE KEY|samples|add|remove,
 confirm NODE, auto NODE|all on|off, wait MS, print NODE|all, expect NODE LINE "TEXT" [MS],
-refuse N, silent on|off, delay MS, hangup, reopen, quit.
+wire, refuse N, silent on|off, delay MS, hangup, reopen, quit.
 )";
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <poll.h>
+#include <sys/prctl.h>
 
 namespace quilm::sim {
 
@@ -67,6 +68,9 @@ void sim_runner::write_ready(sim_clock::time_point now) {
 }
 
 void sim_runner::run(std::stop_token stop) {
+    // The kernel may let a timed wait run 50 µs long by default: two such waits a command (its
+    // bytes across, then its reply's) made a command cost 10 % more than the wire's 1.09 ms.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL); // nanoseconds
     std::array<std::uint8_t, 4096> buffer;
     while (!stop.stop_requested()) {
         sim_clock::time_point due;

@@ -18,9 +18,13 @@ virtual_terminal::virtual_terminal(const terminal_config& config, std::uint64_t 
     , random_(seed) {
     state_.node = config.node;
     state_.automatic = config.automatic;
+    start_cycle_somewhere();
+}
+
+void virtual_terminal::start_cycle_somewhere() {
     // Automatic terminals of one line start at different points of their cycle, so they do not
     // all put their packages at the same moment.
-    empty_readings_ = -std::uniform_int_distribution<int>(0, config.hold + config.gap)(random_);
+    empty_readings_ = -std::uniform_int_distribution<int>(0, config_.hold + config_.gap)(random_);
 }
 
 virtual_terminal::handled virtual_terminal::handle(const can_message& m) {
@@ -94,6 +98,10 @@ void virtual_terminal::empty() {
 }
 
 void virtual_terminal::set_automatic(bool on) {
+    // Switched on together, terminals would otherwise all have waited out their gap already.
+    if (on && !state_.automatic && !state_.loaded) {
+        start_cycle_somewhere();
+    }
     state_.automatic = on;
 }
 

@@ -89,6 +89,9 @@ public:
 private:
     double uniform(double low, double high);
 
+    // The next automatic package comes after a random share of one cycle more than the gap.
+    void start_cycle_somewhere();
+
     terminal_config config_;
     terminal_state state_;
     std::mt19937_64 random_;
