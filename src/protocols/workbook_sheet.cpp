@@ -14,19 +14,6 @@ namespace {
 constexpr double standard_row_height = 15.0;
 constexpr int last_row = 1'048'576;
 
-// "B6" -> {6, 2}; {0, 0} when the name is not a cell name.
-cell_ref parse_cell_name(std::string_view name) {
-    cell_ref cell{0, 0};
-    std::size_t i = 0;
-    for (; i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i)
-        cell.column = cell.column * 26 + (name[i] - 'A' + 1);
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-        cell.row = cell.row * 10 + (name[i] - '0');
-    if (i != name.size() || cell.row == 0 || cell.column == 0)
-        return {0, 0};
-    return cell;
-}
-
 bool is_true(const pugi::xml_attribute& attribute) {
     const std::string_view value = attribute.value();
     return value == "1" || value == "true";
@@ -71,6 +58,18 @@ bool is_element(const pugi::xml_node& node, std::string_view local) {
 }
 
 } // namespace
+
+cell_ref parse_cell_name(std::string_view name) {
+    cell_ref cell{0, 0};
+    std::size_t i = 0;
+    for (; i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i)
+        cell.column = cell.column * 26 + (name[i] - 'A' + 1);
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+        cell.row = cell.row * 10 + (name[i] - '0');
+    if (i != name.size() || cell.row == 0 || cell.column == 0)
+        return {0, 0};
+    return cell;
+}
 
 std::string cell_name(cell_ref cell) {
     std::string letters;

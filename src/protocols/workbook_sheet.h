@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quilm {
 
@@ -23,6 +24,8 @@ struct cell_ref {
 
 // "B6" for row 6, column 2.
 std::string cell_name(cell_ref cell);
+// Row 6, column 2 for "B6"; row and column 0 for anything that is no cell name.
+cell_ref parse_cell_name(std::string_view name);
 
 // Where a point lies on the sheet's rows: the row (counted from 0) and the distance from that
 // row's top edge in points.

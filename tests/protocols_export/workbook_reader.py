@@ -23,6 +23,7 @@ from openpyxl.packaging.relationship import get_dependents, get_rels_path
 from openpyxl.reader.excel import ExcelReader
 from openpyxl.styles import Font, PatternFill
 from openpyxl.utils import column_index_from_string, get_column_letter
+from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.xml.functions import fromstring
 
 MAIN_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
@@ -203,6 +204,25 @@ def fixture(kind, path):
         chart = BarChart()
         chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=4))
         ws.add_chart(chart, "D2")
+        wb.save(path)
+        return
+    if kind == "named":
+        # Names as a spreadsheet program keeps them: of the whole workbook or local to a sheet
+        # (by its position), naming cells, ranges and cells of other sheets.
+        wb.active.title = "Data"
+        wb.create_sheet("Protokol")
+        names = [
+            ("e_pod_T2", "Protokol!$H$28", None),
+            ("E_CPK", "'Protokol'!H31", None),
+            ("rozsah", "Protokol!$H$28:$H$30", None),
+            ("jinde", "Data!$A$1", None),
+            ("e_s", "Protokol!$H$29", 1),
+            ("e_podil", "Protokol!$H$30", 0),
+            ("e_hodnoceni", "Protokol!$H$32", None),
+            ("e_hodnoceni", "Protokol!$H$33", 1),
+        ]
+        for name, text, local in names:
+            wb.defined_names.append(DefinedName(name, localSheetId=local, attr_text=text))
         wb.save(path)
         return
     # "sparse": the sheet is the second one, with gaps between rows and cells, a formula, a
