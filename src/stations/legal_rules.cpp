@@ -89,14 +89,21 @@ e_verdict judge_e_rules(const e_rule_counts& counts, double qn) {
     return verdict;
 }
 
-QString e_verdict_text(const e_verdict& verdict) {
+QString e_verdict_state_text(const e_verdict& verdict) {
     switch (verdict.state) {
     case e_state::met:
-        return tr("℮ splněno");
-    case e_state::too_few:
-        return tr("℮ nelze posoudit (méně než 30 balení)");
+        return tr("splněno");
     case e_state::failed:
+        return tr("nesplněno");
+    case e_state::too_few:
         break;
+    }
+    return tr("nelze posoudit");
+}
+
+QString e_verdict_reason_text(const e_verdict& verdict) {
+    if (verdict.state == e_state::too_few) {
+        return tr("méně než 30 balení");
     }
     QStringList reasons;
     if (verdict.mean_below_qn) {
@@ -108,7 +115,20 @@ QString e_verdict_text(const e_verdict& verdict) {
     if (verdict.package_under_t2) {
         reasons << tr("balení pod T2");
     }
-    return tr("℮ nesplněno: %1").arg(reasons.join(QStringLiteral(", ")));
+    return reasons.join(QStringLiteral(", "));
+}
+
+QString e_verdict_text(const e_verdict& verdict) {
+    const QString state = e_verdict_state_text(verdict);
+    switch (verdict.state) {
+    case e_state::met:
+        return tr("℮ %1").arg(state);
+    case e_state::failed:
+        return tr("℮ %1: %2").arg(state, e_verdict_reason_text(verdict));
+    case e_state::too_few:
+        break;
+    }
+    return tr("℮ %1 (%2)").arg(state, e_verdict_reason_text(verdict));
 }
 
 double share_under_t1_percent(std::int64_t under_t1, std::int64_t count) {

@@ -75,7 +75,13 @@ struct e_verdict {
 // in whole numbers, so a mean of exactly Qn and a share of exactly 2.5 % hold.
 e_verdict judge_e_rules(const e_rule_counts& counts, double qn);
 
-// "℮ splněno", "℮ nesplněno: " with the failing rules, or "℮ nelze posoudit (méně než 30 balení)".
+// "splněno", "nesplněno" or "nelze posoudit".
+QString e_verdict_state_text(const e_verdict& verdict);
+// The failing rules joined by commas ("průměr pod Qn, balení pod T2"), "méně než 30 balení"
+// while too few packages are weighed, empty when the rules are met.
+QString e_verdict_reason_text(const e_verdict& verdict);
+// Both in one: "℮ splněno", "℮ nesplněno: průměr pod Qn", "℮ nelze posoudit (méně než 30
+// balení)".
 QString e_verdict_text(const e_verdict& verdict);
 
 // The share under T1 in per cent; 0 without packages.
