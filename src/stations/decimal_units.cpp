@@ -5,6 +5,13 @@
 #include <cmath>
 
 namespace quilm {
+namespace {
+
+// Up to a thousand tonnes the ten-thousandths of a gram are far inside the integers a double
+// holds exactly.
+constexpr double exact_magnitude = 1e9;
+
+} // namespace
 
 std::optional<std::int64_t> in_decimal_units(double value, int decimals) {
     if (!std::isfinite(value) || std::fabs(value) >= exact_magnitude) {

@@ -34,19 +34,6 @@ bool is_under_t2(double net, double qn, double pzo) {
     return net_against_lower_limit(net, qn, pzo, 2) < 0;
 }
 
-std::int64_t net_in_hundredths(double net) {
-    if (const auto hundredths = in_decimal_units(net, 2)) {
-        return *hundredths;
-    }
-    // No package weighs a thousand tonnes; such a stored value is held at that bound, so that
-    // sums and squares stay inside their integers.
-    constexpr auto bound = static_cast<std::int64_t>(exact_magnitude * 100);
-    if (std::isnan(net)) {
-        return 0;
-    }
-    return net < 0 ? -bound : bound;
-}
-
 std::optional<double> sample_standard_deviation(std::int64_t n, std::int64_t sum_hundredths,
                                                 square_sum sum_squares) {
     if (n < 2) {

@@ -25,12 +25,8 @@ std::partial_ordering net_against_lower_limit(double net, double qn, double pzo,
 // A package that must not be sold: its net weight lies strictly below T2 = Qn - 2 PZO.
 bool is_under_t2(double net, double qn, double pzo);
 
-// A net weight in hundredths of a gram, as it is stored (rounded to two decimals). A value of a
-// thousand tonnes or more is held at that bound, one that is no number counts as 0.
-std::int64_t net_in_hundredths(double net);
-
-// The sum of squared net weights in square hundredths of a gram. A session of a million
-// packages of 100 kg stays far inside it (10^28 against 10^38).
+// The sum of squared net weights in square hundredths of a gram (see net_in_cents). A session
+// of a million packages of 100 kg stays far inside it (10^26 against 10^38).
 using square_sum = __int128;
 
 // The sample standard deviation (divisor n - 1) in grams of n net weights given by their sum in

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/legal_rules.h"
 
+#include "stations/running_statistics.h"
 #include "stations/vaha.h"
 
 #include <QLocale>
@@ -86,7 +87,7 @@ TEST_P(ERules, FiguresAndVerdictFromIntegerSums) {
     square_sum squares = 0;
     for (const weights& group : c.groups) {
         for (int i = 0; i < group.count; ++i) {
-            const std::int64_t hundredths = net_in_hundredths(group.net);
+            const std::int64_t hundredths = net_in_cents(group.net);
             ++counts.count;
             counts.sum_hundredths += hundredths;
             squares += square_sum{hundredths} * hundredths;
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Large sums stay exact: a thousand packages of 15 kg, all equal, have no spread.
 TEST(ERules, SpreadOfHeavyPackagesIsExact) {
-    const std::int64_t weight = net_in_hundredths(15000.01);
+    const std::int64_t weight = net_in_cents(15000.01);
     const std::int64_t n = 1'000'000;
     EXPECT_EQ(sample_standard_deviation(n, n * weight, square_sum{weight} * weight * n), 0.0);
 }
