@@ -34,43 +34,55 @@ bool is_under_t2(double net, double qn, double pzo) {
     return net_against_lower_limit(net, qn, pzo, 2) < 0;
 }
 
-std::optional<double> sample_standard_deviation(std::int64_t n, std::int64_t sum_hundredths,
-                                                square_sum sum_squares) {
+under_limits under_limits_of(double net, double qn, double pzo) {
+    return {.t1 = net_against_lower_limit(net, qn, pzo, 1) < 0,
+            .t2 = net_against_lower_limit(net, qn, pzo, 2) < 0};
+}
+
+std::optional<double> sample_standard_deviation(const running_statistics& figures) {
+    const std::int64_t n = figures.cont_count;
     if (n < 2) {
         return std::nullopt;
     }
     // n * sum of (x - mean)^2 = n * sum of x^2 - (sum of x)^2, never negative in whole numbers.
-    const square_sum spread =
-        n * sum_squares - square_sum{sum_hundredths} * square_sum{sum_hundredths};
+    const square_sum sum{figures.sum_net_cents};
+    const square_sum spread = n * figures.sum_squared_cents - sum * sum;
     const long double variance =
         static_cast<long double>(spread) / (static_cast<long double>(n) * (n - 1));
     return static_cast<double>(std::sqrt(variance) / 100);
 }
 
-std::optional<double> cpk_against_t1(double mean, std::optional<double> s, double t1) {
+std::optional<double> cpk_against_t1(const running_statistics& figures, double qn, double pzo) {
+    const std::optional<double> s = sample_standard_deviation(figures);
     if (!s || *s == 0) {
         return std::nullopt;
     }
-    return (mean - t1) / (3 * *s);
+    const double mean = static_cast<double>(figures.sum_net_cents) / (100.0 * figures.cont_count);
+    return (mean - (qn - pzo)) / (3 * *s);
 }
 
-e_verdict judge_e_rules(const e_rule_counts& counts, double qn) {
+double share_under_t1_percent(const running_statistics& figures) {
+    return figures.cont_count > 0 ? 100.0 * figures.cont_under / figures.cont_count : 0.0;
+}
+
+e_verdict judge_e_rules(const running_statistics& figures, double qn) {
     e_verdict verdict;
-    verdict.package_under_t2 = counts.under_t2 > 0;
-    if (counts.count >= e_rules_minimum_count) {
+    verdict.package_under_t2 = figures.cont_under_t2 > 0;
+    const std::int64_t n = figures.cont_count;
+    if (n >= e_rules_minimum_count) {
         if (const auto qn_units = in_decimal_units(qn, 4)) {
             // Hundredths times 100 are ten-thousandths, Qn's unit.
-            verdict.mean_below_qn = counts.sum_hundredths * 100 < counts.count * *qn_units;
+            verdict.mean_below_qn = figures.sum_net_cents * 100 < n * *qn_units;
         } else {
-            verdict.mean_below_qn = counts.sum_hundredths / 100.0 < counts.count * qn;
+            verdict.mean_below_qn = figures.sum_net_cents / 100.0 < n * qn;
         }
-        verdict.share_under_t1_too_high = share_denominator * counts.under_t1 > counts.count;
+        verdict.share_under_t1_too_high = share_denominator * figures.cont_under > n;
     }
     const bool fails =
         verdict.mean_below_qn || verdict.share_under_t1_too_high || verdict.package_under_t2;
     if (fails) {
         verdict.state = e_state::failed;
-    } else if (counts.count >= e_rules_minimum_count) {
+    } else if (n >= e_rules_minimum_count) {
         verdict.state = e_state::met;
     }
     return verdict;
@@ -116,10 +128,6 @@ QString e_verdict_text(const e_verdict& verdict) {
         break;
     }
     return tr("℮ %1 (%2)").arg(state, e_verdict_reason_text(verdict));
-}
-
-double share_under_t1_percent(std::int64_t under_t1, std::int64_t count) {
-    return count > 0 ? 100.0 * static_cast<double>(under_t1) / static_cast<double>(count) : 0.0;
 }
 
 } // namespace quilm

@@ -9,6 +9,8 @@
 // Everything here is computed from counts and integer sums, so that the live station, the
 // rebuild and the protocols window reach the same verdict from the same rows, exactly.
 
+#include "stations/running_statistics.h"
+
 #include <QString>
 
 #include <compare>
@@ -25,30 +27,22 @@ std::partial_ordering net_against_lower_limit(double net, double qn, double pzo,
 // A package that must not be sold: its net weight lies strictly below T2 = Qn - 2 PZO.
 bool is_under_t2(double net, double qn, double pzo);
 
-// The sum of squared net weights in square hundredths of a gram (see net_in_cents). A session
-// of a million packages of 100 kg stays far inside it (10^26 against 10^38).
-using square_sum = __int128;
+// Both limits judged at once, as a weighing is counted (running_statistics::count).
+under_limits under_limits_of(double net, double qn, double pzo);
 
-// The sample standard deviation (divisor n - 1) in grams of n net weights given by their sum in
-// hundredths and the sum of their squares in square hundredths. n times the sum of squares
-// minus the squared sum is formed in whole numbers, so equal weights give exactly 0. None for
-// fewer than two weights.
-std::optional<double> sample_standard_deviation(std::int64_t n, std::int64_t sum_hundredths,
-                                                square_sum sum_squares);
+// The sample standard deviation (divisor n - 1) in grams of the counted net weights. n times
+// the sum of squares minus the squared sum is formed in whole hundredths, so equal weights give
+// exactly 0. None for fewer than two weights.
+std::optional<double> sample_standard_deviation(const running_statistics& figures);
 
-// The capability against the lower limit: (mean - T1) / 3s. None when s is missing or 0.
-std::optional<double> cpk_against_t1(double mean, std::optional<double> s, double t1);
+// The capability against the lower limit: (mean - T1) / 3s. None while s is missing or 0.
+std::optional<double> cpk_against_t1(const running_statistics& figures, double qn, double pzo);
+
+// The share of the counted packages under T1, in per cent; 0 without packages.
+double share_under_t1_percent(const running_statistics& figures);
 
 // Fewer packages than this make the share under T1 meaningless.
-inline constexpr std::int64_t e_rules_minimum_count = 30;
-
-// What the verdict is judged from: the continuous weighings so far.
-struct e_rule_counts {
-    std::int64_t count = 0;          // packages weighed
-    std::int64_t sum_hundredths = 0; // their net weights in hundredths of a gram
-    std::int64_t under_t1 = 0;       // strictly below T1
-    std::int64_t under_t2 = 0;       // strictly below T2
-};
+inline constexpr std::int32_t e_rules_minimum_count = 30;
 
 enum class e_state {
     too_few, // fewer than 30 packages and none under T2: not judged yet (amber)
@@ -67,9 +61,10 @@ struct e_verdict {
     bool operator==(const e_verdict&) const = default;
 };
 
-// The verdict: the mean holds when sum >= n * Qn and the share when 40 * under_t1 <= n, both
-// in whole numbers, so a mean of exactly Qn and a share of exactly 2.5 % hold.
-e_verdict judge_e_rules(const e_rule_counts& counts, double qn);
+// The verdict on the continuous weighings counted so far: the mean holds when sum >= n * Qn and
+// the share when 40 * under T1 <= n, both in whole numbers, so a mean of exactly Qn and a share
+// of exactly 2.5 % hold.
+e_verdict judge_e_rules(const running_statistics& figures, double qn);
 
 // "splněno", "nesplněno" or "nelze posoudit".
 QString e_verdict_state_text(const e_verdict& verdict);
@@ -79,8 +74,5 @@ QString e_verdict_reason_text(const e_verdict& verdict);
 // Both in one: "℮ splněno", "℮ nesplněno: průměr pod Qn", "℮ nelze posoudit (méně než 30
 // balení)".
 QString e_verdict_text(const e_verdict& verdict);
-
-// The share under T1 in per cent; 0 without packages.
-double share_under_t1_percent(std::int64_t under_t1, std::int64_t count);
 
 } // namespace quilm

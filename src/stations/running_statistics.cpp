@@ -33,10 +33,12 @@ void running_statistics::widen(double net) {
     max_net = std::max(max_net, net);
 }
 
-void running_statistics::count(std::int64_t net_cents, bool is_under, std::int32_t times) {
+void running_statistics::count(std::int64_t net_cents, under_limits under, std::int32_t times) {
     cont_count += times;
     sum_net_cents += net_cents * times;
-    cont_under += is_under ? times : 0;
+    sum_squared_cents += square_sum{net_cents} * net_cents * times;
+    cont_under += under.t1 ? times : 0;
+    cont_under_t2 += under.t2 ? times : 0;
 }
 
 void running_statistics::settle_mean(double qn) {
@@ -49,8 +51,10 @@ void running_statistics::settle_mean(double qn) {
 
 std::ostream& operator<<(std::ostream& out, const running_statistics& s) {
     return out << "{count=" << s.cont_count << " under=" << s.cont_under
-               << " sum_cents=" << s.sum_net_cents << " mean=" << s.mean_net
-               << " dev=" << s.mean_dev << " min=" << s.min_net << " max=" << s.max_net << "}";
+               << " under_t2=" << s.cont_under_t2 << " sum_cents=" << s.sum_net_cents
+               << " squares=" << static_cast<long double>(s.sum_squared_cents)
+               << " mean=" << s.mean_net << " dev=" << s.mean_dev << " min=" << s.min_net
+               << " max=" << s.max_net << "}";
 }
 
 } // namespace quilm

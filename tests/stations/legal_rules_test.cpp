@@ -80,25 +80,18 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Czech)); }
 };
 
-// Counts as the station counts: in hundredths, one weighing after another.
+// Counted as the station counts, one weighing after another.
 TEST_P(ERules, FiguresAndVerdictFromIntegerSums) {
     const session_case& c = GetParam();
-    e_rule_counts counts;
-    square_sum squares = 0;
+    running_statistics figures = running_statistics::at_nominal(qn);
     for (const weights& group : c.groups) {
-        for (int i = 0; i < group.count; ++i) {
-            const std::int64_t hundredths = net_in_cents(group.net);
-            ++counts.count;
-            counts.sum_hundredths += hundredths;
-            squares += square_sum{hundredths} * hundredths;
-            counts.under_t1 += is_under_t1(group.net, qn, pzo) ? 1 : 0;
-            counts.under_t2 += is_under_t2(group.net, qn, pzo) ? 1 : 0;
-        }
+        for (int i = 0; i < group.count; ++i)
+            figures.count(net_in_cents(group.net), under_limits_of(group.net, qn, pzo));
     }
-    EXPECT_EQ(counts.under_t1, c.under_t1);
-    EXPECT_EQ(counts.under_t2, c.under_t2);
+    EXPECT_EQ(figures.cont_under, c.under_t1);
+    EXPECT_EQ(figures.cont_under_t2, c.under_t2);
 
-    const auto s = sample_standard_deviation(counts.count, counts.sum_hundredths, squares);
+    const auto s = sample_standard_deviation(figures);
     ASSERT_EQ(s.has_value(), c.s.has_value());
     if (s) {
         // Equal weights: exactly 0, not a rounding residue.
@@ -107,17 +100,30 @@ TEST_P(ERules, FiguresAndVerdictFromIntegerSums) {
         }
         EXPECT_NEAR(*s, *c.s, 1e-12);
     }
-    const double mean =
-        counts.count > 0 ? static_cast<double>(counts.sum_hundredths) / 100 / counts.count : 0;
-    const auto cpk = cpk_against_t1(mean, s, qn - pzo);
+    const auto cpk = cpk_against_t1(figures, qn, pzo);
     ASSERT_EQ(cpk.has_value(), c.cpk.has_value());
     if (cpk) {
         EXPECT_NEAR(*cpk, *c.cpk, 1e-9);
     }
 
-    const e_verdict verdict = judge_e_rules(counts, qn);
+    const e_verdict verdict = judge_e_rules(figures, qn);
     EXPECT_EQ(verdict, c.verdict);
     EXPECT_EQ(e_verdict_text(verdict), QString::fromUtf8(c.text));
+}
+
+// Weighings counted many at a time, as the rebuild counts equal stored nets, give the figures
+// of the same weighings counted one by one.
+TEST(ERules, CountingManyAtOnceEqualsOneByOne) {
+    running_statistics one_by_one;
+    running_statistics grouped;
+    for (const auto& [net, times] : {std::pair{501.0, 39}, {469.99, 2}, {484.5, 7}}) {
+        for (int i = 0; i < times; ++i)
+            one_by_one.count(net_in_cents(net), under_limits_of(net, qn, pzo));
+        grouped.count(net_in_cents(net), under_limits_of(net, qn, pzo), times);
+    }
+    EXPECT_EQ(grouped, one_by_one);
+    EXPECT_EQ(grouped.cont_under_t2, 2);
+    EXPECT_EQ(grouped.cont_under, 9);
 }
 
 // s = sqrt((n * sum of x^2 - (sum of x)^2) / (n (n - 1))), Cpk = (mean - 485) / 3s.
@@ -232,16 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "℮ nelze posoudit (méně než 30 balení)"}),
     [](const testing::TestParamInfo<session_case>& info) { return std::string(info.param.name); });
 
-// Large sums stay exact: a thousand packages of 15 kg, all equal, have no spread.
+// Large sums stay exact: a million packages of 15 kg, all equal, have no spread.
 TEST(ERules, SpreadOfHeavyPackagesIsExact) {
-    const std::int64_t weight = net_in_cents(15000.01);
-    const std::int64_t n = 1'000'000;
-    EXPECT_EQ(sample_standard_deviation(n, n * weight, square_sum{weight} * weight * n), 0.0);
+    running_statistics figures;
+    figures.count(net_in_cents(15000.01), {}, 1'000'000);
+    EXPECT_EQ(sample_standard_deviation(figures), 0.0);
+    EXPECT_EQ(cpk_against_t1(figures, 15000, 150), std::nullopt);
 }
 
 TEST(ERules, ShareUnderT1InPercent) {
-    EXPECT_EQ(share_under_t1_percent(2, 80), 2.5);
-    EXPECT_EQ(share_under_t1_percent(0, 0), 0.0);
+    running_statistics figures;
+    figures.count(48499, {.t1 = true}, 2);
+    figures.count(50100, {}, 78);
+    EXPECT_EQ(share_under_t1_percent(figures), 2.5);
+    EXPECT_EQ(share_under_t1_percent(running_statistics{}), 0.0);
 }
 
 } // namespace
