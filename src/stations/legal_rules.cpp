@@ -117,6 +117,18 @@ QString e_verdict_reason_text(const e_verdict& verdict) {
     return reasons.join(QStringLiteral(", "));
 }
 
+std::uint32_t e_verdict_rgb(const e_verdict& verdict) {
+    switch (verdict.state) {
+    case e_state::met:
+        return 0x008000;
+    case e_state::failed:
+        return 0xD00000;
+    case e_state::too_few:
+        break;
+    }
+    return 0xCC7A00;
+}
+
 QString e_verdict_text(const e_verdict& verdict) {
     const QString state = e_verdict_state_text(verdict);
     switch (verdict.state) {

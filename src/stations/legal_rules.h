@@ -71,6 +71,8 @@ QString e_verdict_state_text(const e_verdict& verdict);
 // The failing rules joined by commas ("průměr pod Qn, balení pod T2"), "méně než 30 balení"
 // while too few packages are weighed, empty when the rules are met.
 QString e_verdict_reason_text(const e_verdict& verdict);
+// The verdict's colour as 0xRRGGBB: green when met, red when failed, amber while not judged.
+std::uint32_t e_verdict_rgb(const e_verdict& verdict);
 // Both in one: "℮ splněno", "℮ nesplněno: průměr pod Qn", "℮ nelze posoudit (méně než 30
 // balení)".
 QString e_verdict_text(const e_verdict& verdict);
