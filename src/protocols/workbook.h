@@ -36,6 +36,8 @@ public:
     // The cell a defined name of the workbook points to on the sheet (see workbook_names.h);
     // none when the workbook defines no such name for a single cell of it.
     std::optional<cell_ref> named_cell(const QString& name) const;
+    // The distance in points from the sheet's top edge to the top edge of `row`.
+    double top_of_row(int row) const { return cells_->top_of_row(row); }
     // A PNG picture on the sheet.
     void add_picture(const QByteArray& png, const picture_placement& placement);
 

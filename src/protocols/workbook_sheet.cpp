@@ -220,8 +220,8 @@ void worksheet_cells::include_in_dimension(cell_ref cell) {
         dimension.append_attribute("ref") = range.c_str();
 }
 
-row_position worksheet_cells::position_of(double top_points) const {
-    double default_height = ooxml::number_value(
+std::map<int, double> worksheet_cells::row_heights(double& default_height) const {
+    default_height = ooxml::number_value(
         ooxml::child(worksheet_, "sheetFormatPr").attribute("defaultRowHeight"), 0);
     if (default_height <= 0)
         default_height = standard_row_height;
@@ -235,6 +235,12 @@ row_position worksheet_cells::position_of(double top_points) const {
         else if (const double ht = ooxml::number_value(row.attribute("ht"), -1); ht >= 0)
             heights[r] = ht;
     }
+    return heights;
+}
+
+row_position worksheet_cells::position_of(double top_points) const {
+    double default_height = 0;
+    const std::map<int, double> heights = row_heights(default_height);
     double remaining = top_points;
     int row = 1;
     for (; row < last_row; ++row) {
@@ -245,6 +251,17 @@ row_position worksheet_cells::position_of(double top_points) const {
         remaining -= height;
     }
     return {row - 1, remaining};
+}
+
+double worksheet_cells::top_of_row(int row) const {
+    double default_height = 0;
+    const std::map<int, double> heights = row_heights(default_height);
+    double top = 0;
+    for (int above = 1; above < std::min(row, last_row); ++above) {
+        const auto found = heights.find(above);
+        top += found == heights.end() ? default_height : found->second;
+    }
+    return top;
 }
 
 } // namespace quilm

@@ -11,6 +11,8 @@ page settings, a digest of every package part) and leaves the judging to the C++
 
 import hashlib
 import json
+import pathlib
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -205,6 +207,18 @@ def fixture(kind, path):
         chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=4))
         ws.add_chart(chart, "D2")
         wb.save(path)
+        return
+    if kind == "template_without_names":
+        # The shipped template as a plant's older copy of it: the same sheet and print area,
+        # without the names of the cells for the rules for prepackages.
+        shipped = pathlib.Path(__file__).resolve().parents[2] / "resources" / "protokol.xlsx"
+        with zipfile.ZipFile(shipped) as z:
+            parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in parts:
+                if name == "xl/workbook.xml":
+                    data = re.sub(rb'<definedName name="e_[^"]*">[^<]*</definedName>', b"", data)
+                z.writestr(name, data)
         return
     if kind == "named":
         # Names as a spreadsheet program keeps them: of the whole workbook or local to a sheet
