@@ -97,8 +97,13 @@ QGroupBox* protocol_figures::build_continuous_group() {
     LabelS = add_value_row(group, text::continuous_std_dev(), "LabelS");
     LabelT1 = add_value_row(group, text::share_under_t1(), "LabelT1");
     LabelCpk = add_value_row(group, text::cpk(), "LabelCpk");
-    LabelE = add_value_row(group, text::e_rules(), "LabelE");
+    // The verdict with its reason takes a row of its own under its caption.
+    auto* form = static_cast<QFormLayout*>(group->layout());
+    form->addRow(new QLabel(text::e_rules(), group));
+    LabelE = value_label("LabelE", group);
+    LabelE->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LabelE->setWordWrap(true);
+    form->addRow(LabelE);
     QFont verdict_font = LabelE->font();
     verdict_font.setBold(true);
     LabelE->setFont(verdict_font);

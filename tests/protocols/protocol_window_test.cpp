@@ -475,17 +475,17 @@ void test_protocol_window::reopening_resets_the_evaluation() {
 
     window->hide();
     window->show();
-    check_labels({{"Label63", ""},      {"Label64", ""},        {"Label65", ""},
-                  {"Label12", "0,00g"}, {"Label13", "0,00g"},   {"Label14", "0,00g"},
-                  {"Label66", ""},      {"Label67", "0"},       {"Label68", "  "},
-                  {"Label69", "0"},     {"Label70", "0"},       {"Label15", "0"},
-                  {"Label16", "–"},     {"Label22", "–"},       {"Label17", "0"},
-                  {"Label61", "0,00g"}, {"Label62", "0,00g"},   {"Label76", "+0       -0"},
-                  {"LabelT2", "0"},     {"LabelS", "–"},        {"LabelCpk", "–"},
-                  {"Label52", "0"},     {"Label33", "0  z  0"}, {"Label30", "0"},
-                  {"Label35", "0"},     {"Label28", "0  z  0"}, {"Label55", "0"},
-                  {"Label56", "0"},     {"Label58", "0,00g"},   {"Label57", "0,00g"},
-                  {"Label71", "0,00g"}});
+    check_labels({{"Label63", ""},      {"Label64", ""},      {"Label65", ""},
+                  {"Label12", "0,00g"}, {"Label13", "0,00g"}, {"Label14", "0,00g"},
+                  {"Label66", ""},      {"Label67", "0"},     {"Label68", "  "},
+                  {"Label69", "0"},     {"Label70", "0"},     {"Label15", "0"},
+                  {"Label16", "–"},     {"Label22", "–"},     {"Label17", "0"},
+                  {"Label61", "0,00g"}, {"Label62", "0,00g"}, {"Label76", "+0       -0"},
+                  {"LabelT2", "0"},     {"LabelS", "–"},      {"LabelCpk", "–"},
+                  {"LabelE", "–"},      {"Label52", "0"},     {"Label33", "0  z  0"},
+                  {"Label30", "0"},     {"Label35", "0"},     {"Label28", "0  z  0"},
+                  {"Label55", "0"},     {"Label56", "0"},     {"Label58", "0,00g"},
+                  {"Label57", "0,00g"}, {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     // No session, no total time (not the time of day of the moment the window was shown).
     QCOMPARE(window->evaluation().evaluated_session.elapsed, 0.0);
