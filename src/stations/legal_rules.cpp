@@ -71,8 +71,10 @@ e_verdict judge_e_rules(const running_statistics& figures, double qn) {
     const std::int64_t n = figures.cont_count;
     if (n >= e_rules_minimum_count) {
         if (const auto qn_units = in_decimal_units(qn, 4)) {
-            // Hundredths times 100 are ten-thousandths, Qn's unit.
-            verdict.mean_below_qn = figures.sum_net_cents * 100 < n * *qn_units;
+            // Hundredths times 100 are ten-thousandths, Qn's unit; wide, so that no sum of
+            // stored nets can overflow.
+            verdict.mean_below_qn =
+                square_sum{figures.sum_net_cents} * 100 < square_sum{n} * *qn_units;
         } else {
             verdict.mean_below_qn = figures.sum_net_cents / 100.0 < n * qn;
         }
