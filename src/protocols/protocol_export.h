@@ -8,7 +8,6 @@
 #include "protocols/protocol_results.h"
 #include "protocols/workbook_drawing.h"
 #include "protocols/workbook_error.h"
-#include "protocols/workbook_sheet.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -31,24 +30,23 @@ struct protocol_export_request {
     QString template_path;      // ini_folder + "protokol.xlsx"
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
+    QByteArray histogram_png;   // the histogram below it, where the template names its place
     QString software;           // the running program's identity, in one line
 };
-
-// Where every protocol carries the check of the session's seals, the session's last seal (short
-// form) and the program's identity: below the graph, labelled in the default template.
-inline constexpr cell_ref records_check_cell{56, 2};
-inline constexpr cell_ref last_seal_cell{57, 2};
-inline constexpr cell_ref software_cell{58, 2};
 
 // The request for the evaluation and options, with the template in ini_folder and the protocol
 // under path_xls.
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
                                             bool nondestructive, const QString& ini_folder,
-                                            const QString& path_xls, QByteArray graph_png);
+                                            const QString& path_xls, QByteArray graph_png,
+                                            QByteArray histogram_png = {});
 
 // Fills a copy of the template and saves it as the protocol; the template itself is never
 // changed, and an existing protocol of the same name is replaced. B34 gets the time of writing.
-// A template without the labels of the records cells still gets their values.
+// The figures of the rules for prepackages and the histogram go only where the template's
+// defined names (e_pod_T2, e_smerodatna_odchylka, e_podil_pod_T1, e_Cpk, e_hodnoceni, e_duvod,
+// e_histogram) point, and so do the check of the session's seals, its last seal and the program's
+// identity (zaznamy_kontrola, zaznamy_pecet, program_identita).
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 

@@ -6,6 +6,7 @@
 // values, so the protocol export works on a copy taken when it starts.
 
 #include "protocols/records_check.h"
+#include "stations/formats.h"
 #include "stations/vaha.h"
 
 #include <QString>
@@ -45,11 +46,11 @@ struct protocol_results {
 // The evaluation state of the protocols window. In `evaluated_session` the header of the
 // session fills the product, worker and scale fields, set_acceptance_plan its plan, and the
 // evaluation the continuous-weighing figures (statistics and elapsed) and the samples' taken and
-// defects; `records` tells whether the stored records they come from are unchanged.
+// defects.
 struct protocol_evaluation {
     vaha evaluated_session;
     protocol_results results;
-    // The check of the session's seals; it runs after the figures are computed.
+    // The check of the session's seals, made with the read of its weighings.
     records_check records;
 
     bool operator==(const protocol_evaluation&) const = default;
@@ -60,9 +61,6 @@ struct protocol_evaluation {
 inline bool has_continuous_mean(const vaha& session) {
     return session.statistics.cont_count > 0;
 }
-
-// Shown in place of a value that does not exist.
-inline const QString no_value_text = QStringLiteral("–");
 
 // The average net weight and its deviation from Qn as grams ("500,00g"), or no_value_text.
 QString shown_mean_net(const vaha& session);
