@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/chain_check.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -83,8 +86,8 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
                           : 0;
         }
     };
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(seals.size() / seals_per_thread, 1, cores);
+    const std::size_t threads =
+        std::clamp<std::size_t>(seals.size() / seals_per_thread, 1, seal_verifying_threads());
     if (threads == 1) {
         verify(0, seals.size());
         return good;
@@ -92,7 +95,10 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
     std::vector<std::jthread> workers;
     const std::size_t share = (seals.size() + threads - 1) / threads;
     for (std::size_t begin = 0; begin < seals.size(); begin += share) {
-        workers.emplace_back(verify, begin, std::min(seals.size(), begin + share));
+        workers.emplace_back([&verify, begin, end = std::min(seals.size(), begin + share)] {
+            yield_to_the_stations();
+            verify(begin, end);
+        });
     }
     workers.clear(); // joins them
     return good;
@@ -157,6 +163,15 @@ private:
 };
 
 } // namespace
+
+unsigned seal_verifying_threads() {
+    return std::max(1U, std::thread::hardware_concurrency() / 2);
+}
+
+void yield_to_the_stations() {
+    // Linux gives every thread a nice value of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
 
 std::optional<seal_bytes> seal_from_hex(std::string_view hex) {
     // The value of each hexadecimal digit, -1 for any other character.

@@ -78,6 +78,12 @@ QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray&
 bool seal_matches(QMessageAuthenticationCode& mac, std::string_view text,
                   const stored_seal* previous, const stored_seal& seal);
 
+// How many threads verify seals at once: half the machine's cores, so that the window's thread
+// (on which the stations weigh) always finds one free.
+unsigned seal_verifying_threads();
+// Makes the calling thread yield to the program's other threads (a higher nice value).
+void yield_to_the_stations();
+
 // Seals verified ahead, while the records were still being read (seal_verifier): for seal j, 1
 // when it matches record j of the chain in step, 0 when not, -1 when it was not tried.
 using verified_ahead = std::vector<signed char>;

@@ -10,10 +10,11 @@ seal_verifier::seal_verifier(const seal_key& key, const std::vector<stored_seal>
     : key_(key)
     , seals_(seals)
     , seals_read_(std::move(seals_read)) {
-    // The reading thread keeps one core.
-    const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i + 1 < cores; ++i) {
-        threads_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < seal_verifying_threads(); ++i) {
+        threads_.emplace_back([this] {
+            yield_to_the_stations();
+            work();
+        });
     }
 }
 

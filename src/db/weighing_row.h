@@ -25,7 +25,7 @@ struct weighing_row {
     // The row's seal and its place in the session's chain, when it was sealed as it was taken
     // (seal_place from 0); otherwise (-1) it is sealed when it is stored.
     std::int64_t seal_place = -1;
-    QByteArray seal;
+    QByteArray seal = {};
 
     bool operator==(const weighing_row&) const = default;
 };

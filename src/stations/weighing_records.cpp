@@ -113,8 +113,6 @@ weighing_row weighing_row_of(const vaha& s) {
         .prumer_vazeni = round_to_cents(s.statistics.mean_net),
         .odchylka_prumeru = round_to_cents(s.statistics.mean_dev),
         .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
-        .seal_place = -1,
-        .seal = {},
     };
 }
 
