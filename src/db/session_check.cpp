@@ -158,7 +158,7 @@ template <typename Columns>
 void read_records(reader_connection& reader, const QString& sql, const QString& reference,
                   std::string_view kind_name, record_kind kind, const Columns& columns,
                   const char* time_column, const std::string& start, const cancel_flag& cancelled,
-                  std::deque<sealed_record>& into, chunks_for& chunks) {
+                  std::deque<sealed_record>& into, chunks_for& chunks, row_sink* also) {
     const int time = column_index(columns, time_column);
     const int type = column_index(columns, "Typ_vazeni");
     const int number = column_index(columns, "Cislo_vazeni");
@@ -185,17 +185,21 @@ void read_records(reader_connection& reader, const QString& sql, const QString& 
                    std::string_view(record.text).substr(time_at, start.size());
                record.before_sealing = !start.empty() && date < start;
                chunks.add(record, into.size() - 1);
+               if (also != nullptr) {
+                   also->row(row);
+               }
            });
 }
 
 void read_session_records(reader_connection& reader, const QString& reference,
                           const std::string& start, const cancel_flag& cancelled,
-                          std::deque<sealed_record>& records, chunks_for& chunks) {
+                          std::deque<sealed_record>& records, chunks_for& chunks,
+                          row_sink* weighings) {
     read_records(reader,
                  QStringLiteral("SELECT %1 FROM vazeni_hlavicka WHERE reference = :reference")
                      .arg(column_list(header_columns)),
                  reference, "vazeni_hlavicka", record_kind::header, header_columns, "datum", start,
-                 cancelled, records, chunks);
+                 cancelled, records, chunks, nullptr);
     // Weighings carry their minute only: one of the minute in which sealing began may have been
     // stored after it.
     const std::string start_minute = start.empty() ? start : start.substr(0, 17) + "00";
@@ -203,7 +207,7 @@ void read_session_records(reader_connection& reader, const QString& reference,
                  reader.engine().stored_rows(column_list(weighing_columns),
                                              QStringLiteral("reference = :reference")),
                  reference, "vazeni", record_kind::weighing, weighing_columns, "Datum_cas",
-                 start_minute, cancelled, records, chunks);
+                 start_minute, cancelled, records, chunks, weighings);
     chunks.flush();
 }
 
@@ -225,7 +229,8 @@ std::vector<stored_seal> read_session_seals(reader_connection& reader, const QSt
 } // namespace
 
 chain_verdict check_session(reader_connection& reader, const seal_key* key,
-                            const QString& reference, const cancel_flag& cancelled) {
+                            const QString& reference, const cancel_flag& cancelled,
+                            row_sink* weighings) {
     if (key == nullptr) {
         return without_key();
     }
@@ -249,7 +254,7 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
             seals_read.set_value();
         });
         chunks_for chunks(verifier);
-        read_session_records(reader, reference, start, cancelled, read, chunks);
+        read_session_records(reader, reference, start, cancelled, read, chunks, weighings);
         ahead = verifier.finish();
     }
     if (failure) {

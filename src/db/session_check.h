@@ -17,8 +17,11 @@ namespace quilm {
 // continued) stored before the database's records began to be sealed has no seals and is
 // unsealed, not broken. Without a key the verdict is no_key. database_error when a read fails,
 // read_cancelled once `cancelled` is set. Runs on the reader's thread, whichever that is.
+// `weighings`, when given, gets every weighing row as it is read, with the columns of
+// weighing_columns in their order: a reader that needs the rows too reads them only once.
 chain_verdict check_session(reader_connection& reader, const seal_key* key,
-                            const QString& reference, const cancel_flag& cancelled);
+                            const QString& reference, const cancel_flag& cancelled,
+                            row_sink* weighings = nullptr);
 
 // The chain of the event log of a program.
 chain_verdict check_event_log(reader_connection& reader, const seal_key* key,

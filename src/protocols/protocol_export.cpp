@@ -111,10 +111,9 @@ void add_histogram(workbook& sheet, const QByteArray& png) {
 // template names its cell.
 void write_records_cells(workbook& sheet, const protocol_export_request& request) {
     const records_check& records = request.evaluation.records;
-    for (const auto& [name, text] :
-         {std::pair{"zaznamy_kontrola", records_check_text(records)},
-          {"zaznamy_pecet", short_seal(records.verdict.last_seal)},
-          {"program_identita", request.software}}) {
+    for (const auto& [name, text] : {std::pair{"zaznamy_kontrola", records_check_text(records)},
+                                     {"zaznamy_pecet", short_seal(records.verdict.last_seal)},
+                                     {"program_identita", request.software}}) {
         if (const auto cell = sheet.named_cell(QString::fromLatin1(name)))
             sheet.set_text(*cell, text);
     }

@@ -5,7 +5,6 @@
 #include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
-#include "db/session_check.h"
 #include "graphs/dialogs.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/protocol_figures.h"
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <future>
 #include <optional>
 
 namespace quilm {
@@ -121,20 +119,11 @@ void TProtokol::vypocet_vazeni() {
     if (const seal_key* sealing = data_.seals().key()) {
         key = *sealing;
     }
-    // The session's seals are checked with the read, on connections of their own meanwhile:
-    // its figures are never shown without the check.
+    // The session's seals are checked in the same read: its figures are never shown without
+    // the check.
     reader_->start(
         [loaded = evaluation_, key](reader_connection& reader, const cancel_flag& cancelled) {
-            auto checking = std::async(std::launch::async, [&] {
-                reader_connection own(reader.engine().clone());
-                return run_check([&] {
-                    return check_session(own, key ? &*key : nullptr,
-                                         loaded.evaluated_session.reference, cancelled);
-                });
-            });
-            session_reading reading = read_session(reader, loaded, cancelled);
-            reading.evaluation.records = checking.get();
-            return reading;
+            return read_and_check_session(reader, loaded, key ? &*key : nullptr, cancelled);
         },
         [this](session_reading&& reading) { guarded([&] { session_read(std::move(reading)); }); },
         &show_application_error);

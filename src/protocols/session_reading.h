@@ -9,6 +9,7 @@
 namespace quilm {
 
 class reader_connection;
+class seal_key;
 
 // What one read of a session's stored weighings gives the protocols window, made away from
 // the window's thread and handed to it whole.
@@ -27,5 +28,11 @@ inline constexpr const char* evaluated_columns =
 // and the graph from them. read_cancelled when `cancelled` is set, database_error on failure.
 session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
                              const cancel_flag& cancelled);
+
+// The same with the check of the session's seals (check_session) in one pass over its rows: the
+// check reads every column of them, and the evaluation takes its five from the same rows. Without
+// a key the session is read as above and its check says so. database_error on failure.
+session_reading read_and_check_session(reader_connection& reader, const protocol_evaluation& loaded,
+                                       const seal_key* key, const cancel_flag& cancelled);
 
 } // namespace quilm

@@ -285,9 +285,9 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             << written_at.toStdString();
         const QString program =
             cell(facts, QStringLiteral("B75"))[QStringLiteral("value")].toString();
-        EXPECT_TRUE(program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
-                    program.contains(
-                        QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
+        EXPECT_TRUE(
+            program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
+            program.contains(QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
             << program.toStdString();
 
         // Acceptance cells the scenario does not reach stay as the template has them.
