@@ -34,6 +34,7 @@ class TData_modul : public QObject {
         connection(const connection&) = delete;
         connection& operator=(const connection&) = delete;
 
+        database_location where;
         std::unique_ptr<database_engine> engine;
         QString name;
         QSqlDatabase db;
@@ -83,6 +84,22 @@ public:
         return connection_.engine->backup_suffix(path_db);
     }
     QSqlDatabase database() const { return connection_.db; }
+    // Where the database is, as configured.
+    const database_location& location() const { return connection_.where; }
+
+    // True when the database is a server whose connection can break and be opened again.
+    bool reaches_server() const { return connection_.engine->reaches_server(); }
+    // Whether the connection answers a trivial statement now; never throws.
+    bool connection_works();
+    // Opens the connection anew after it broke (the server restarted, the network came back):
+    // prepared statements are prepared again and the open tables are read again. Quick only
+    // when the server answers, so call it once a probe on another thread found that it does.
+    // database_error when it cannot be opened; the connection is then closed.
+    void reconnect();
+    // Set while the server cannot be reached: weighings then go to the spool without a try,
+    // and a session whose reference cannot be checked is not started. Cleared by reconnect.
+    bool server_unreachable() const { return server_unreachable_; }
+    void set_server_unreachable(bool unreachable) { server_unreachable_ = unreachable; }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.
@@ -96,6 +113,7 @@ public:
 
 private:
     std::unique_ptr<weighing_spool> spool_;
+    bool server_unreachable_ = false;
 };
 
 } // namespace quilm

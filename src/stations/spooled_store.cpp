@@ -45,7 +45,9 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
         store_row(data, row);
         return;
     }
-    if (spool->empty()) {
+    // A server known to be out of reach is not asked: the statement would only fail, or wait
+    // for the network.
+    if (spool->empty() && !data.server_unreachable()) {
         try {
             store_row(data, row);
             return;
@@ -66,6 +68,9 @@ bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget) {
     weighing_spool* spool = data.spool();
     if (spool == nullptr || spool->empty()) {
         return true;
+    }
+    if (data.server_unreachable()) {
+        return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + budget;
     bool accepted = true;
