@@ -38,15 +38,14 @@ void spool_supervisor::Timer3Timer() {
     } else {
         forward_or_check(std::chrono::steady_clock::now());
     }
-    tell_refusal();
+    tell_operator();
     show_unsaved_count();
 }
 
 void spool_supervisor::forward_or_check(std::chrono::steady_clock::time_point now) {
-    weighing_spool& spool = *data_.spool();
     if (now < next_try_)
         return;
-    if (!spool.empty()) {
+    if (spooled_work_waits(data_)) {
         // Also a spool that cannot write down its progress waits before the next try.
         next_try_ = now + retry_after_refusal;
         if (forward_spooled(data_, forward_budget))
@@ -60,8 +59,12 @@ void spool_supervisor::forward_or_check(std::chrono::steady_clock::time_point no
     }
 }
 
-void spool_supervisor::tell_refusal() {
+void spool_supervisor::tell_operator() {
     weighing_spool& spool = *data_.spool();
+    if (header_spool* headers = data_.session_headers())
+        for (const auto& [reference, stored_as] : headers->take_renamed())
+            show_notice(window_, console_text::sessions_renamed_caption(),
+                        console_text::session_renamed_text(reference, stored_as));
     const auto reason = spool.take_unreported_refusal();
     if (!reason)
         return;

@@ -57,7 +57,7 @@ public:
 
 private:
     void forward_or_check(std::chrono::steady_clock::time_point now);
-    void tell_refusal();
+    void tell_operator();
     void on_probed(bool reachable, const QString& reason);
     void show_unsaved_count();
 

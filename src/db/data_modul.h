@@ -4,6 +4,7 @@
 #include "db/command_dataset.h"
 #include "db/database_location.h"
 #include "db/engine.h"
+#include "db/header_spool.h"
 #include "db/query_dataset.h"
 #include "db/table_dataset.h"
 #include "db/weighing_spool.h"
@@ -110,9 +111,16 @@ public:
     // program attaches one at start-up, and without one a refused weighing is not kept.
     weighing_spool* spool() const { return spool_.get(); }
     void attach_spool(std::unique_ptr<weighing_spool> spool) { spool_ = std::move(spool); }
+    // The headers of sessions started while the server could not be reached (header_spool.h);
+    // none until the program attaches them beside the spool.
+    header_spool* session_headers() const { return headers_.get(); }
+    void attach_session_headers(std::unique_ptr<header_spool> headers) {
+        headers_ = std::move(headers);
+    }
 
 private:
     std::unique_ptr<weighing_spool> spool_;
+    std::unique_ptr<header_spool> headers_;
     bool server_unreachable_ = false;
 };
 

@@ -29,6 +29,11 @@ void store_or_spool(TData_modul& data, const weighing_row& row);
 // such rows at the front. True unless the database refused. spool_error when the spool cannot
 // write down what was stored. False at once, with nothing tried, while the data module knows the
 // server out of reach.
+// The headers of sessions started during an outage (the data module's session_headers) are
+// stored first, and the weighings of such a session go under the reference its header got.
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
+
+// True while weighings or session headers wait in the data module's spools.
+bool spooled_work_waits(const TData_modul& data);
 
 } // namespace quilm

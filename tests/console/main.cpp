@@ -4,6 +4,7 @@
 #include "database_refusal_test.h"
 #include "graph_backup_test.h"
 #include "held_box_test.h"
+#include "outage_start_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -44,6 +45,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::two_lines_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::outage_start_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;
