@@ -7,6 +7,7 @@
 #include "console/selection.h"
 #include "console/startup.h"
 #include "console/station_panel.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "graphs/trend_look.h"
@@ -31,7 +32,9 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rin
     , settings_(settings)
     , rings_(rings)
     , supervisor_(data, *this, settings, line_, rings, this)
-    , spool_supervisor_(data, *this, this, this) {
+    , spool_supervisor_(data, *this, this, this)
+    , graph_reader_(new background_reader(data.reader_engine(), this))
+    , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     connect_handlers();
 }
@@ -76,6 +79,8 @@ void TForm1::connect_panel() {
             [this](std::int32_t type) { guarded([&] { RadioButton1MouseUp(type); }); });
     connect(GroupBox1, &station_panel::start_stop_clicked, this, handle(&TForm1::BitBtn1Click));
     connect(GroupBox1, &station_panel::graph_range_applied, this, handle(&TForm1::Button2Click));
+    for (background_reader* reader : {graph_reader_, rebuild_reader_})
+        connect(reader, &background_reader::busy_changed, this, &TForm1::show_reading);
 }
 
 bool TForm1::FormCreate() {

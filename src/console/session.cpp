@@ -4,7 +4,6 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
-#include "stations/formats.h"
 #include "stations/session_header.h"
 #include "stations/vaha.h"
 #include "stations/weighing_evaluation.h"
@@ -102,20 +101,20 @@ bool waits_locally(const TData_modul& data, const QString& reference) {
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
                             const QDateTime& now) {
     if (any_input_empty(inputs))
-        return start_outcome::inputs_missing;
+        return {.outcome = start_outcome::inputs_missing};
 
     auto& worker = data.tabulka_pracovnici;
     auto& product = data.tabulka_vyrobky;
     if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
-        return start_outcome::selection_missing;
+        return {.outcome = start_outcome::selection_missing};
 
     const bool offline = data.server_unreachable();
     if (offline && (data.session_headers() == nullptr || waits_locally(data, inputs.reference)))
-        return start_outcome::reference_unverifiable;
+        return {.outcome = start_outcome::reference_unverifiable};
     const std::optional<std::int32_t> line =
         offline ? std::nullopt : line_of_session(data, inputs.reference);
     if (!offline)
@@ -125,7 +124,7 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     if (continued &&
         header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
-        return start_outcome::reference_conflict;
+        return {.outcome = start_outcome::reference_conflict};
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
     const QString stored_batch =
@@ -148,11 +147,6 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
-    if (offline)
-        station.first_weighing_time = now_as_days(); // a new session: nothing weighed yet
-    else
-        reload_statistics(data, station);
-    set_continuous_texts(station);
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
@@ -166,8 +160,22 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     } else {
         store_session_header(data, header_of(data, station, now));
     }
+    return {.outcome = start_outcome::started, .continued = continued};
+}
+
+void finish_session(vaha& station) {
+    set_continuous_texts(station);
     station.running = true;
-    return start_outcome::started;
+}
+
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
+    const session_begun begun = begin_session(data, station, inputs, now);
+    if (begun.outcome == start_outcome::started) {
+        reload_statistics(data, station);
+        finish_session(station);
+    }
+    return begun.outcome;
 }
 
 void reset_session(vaha& station) {

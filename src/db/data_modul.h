@@ -60,9 +60,7 @@ public:
     query_dataset Obecne_dotazy;
     query_dataset Dotazy_vypoctu_vazeni;
     command_dataset ulozeni_hmotnosti;
-    query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
-    query_dataset Dotaz_Graf_2;
 
     // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
     // meet condition, in the order they were stored.
@@ -101,6 +99,9 @@ public:
     // and a session whose reference cannot be checked is not started. Cleared by reconnect.
     bool server_unreachable() const { return server_unreachable_; }
     void set_server_unreachable(bool unreachable) { server_unreachable_ = unreachable; }
+    // A copy of the connection's engine for a reader in a worker (background_reader), which
+    // opens a connection of its own that only reads.
+    std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.

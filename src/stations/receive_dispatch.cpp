@@ -116,7 +116,7 @@ void dispatch_received(TData_modul& data, station_view& view, const program_sett
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
         const std::uint32_t code = rx_message.ext_id & 0x7FF;
         const std::int32_t index = line.find_station_by_can_id(terminal);
-        if (index >= 0) {
+        if (index >= 0 && !view.hold_message(index, rx_message)) {
             vaha& station = line.stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {

@@ -101,6 +101,14 @@ void console_fixture::add_weighing(const QString& reference, int number, int typ
          mean - test_qn});
 }
 
+void console_fixture::add_weighings(const QString& reference, int count, double net) {
+    QSqlDatabase db = data_->database();
+    db.transaction();
+    for (int i = 0; i < count; ++i)
+        add_weighing(reference, i, 0, net, net);
+    db.commit();
+}
+
 void console_fixture::set_program_setting(const QString& column, const QVariant& value) {
     run(QStringLiteral("update Program_nastaveni set %1 = ?").arg(column), {value});
 }
@@ -154,6 +162,12 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::wait_for_reads() {
+    if (!QTest::qWaitFor([this] { return !form_->reading(); }, 10'000))
+        throw std::runtime_error("the window's reads did not end");
 }
 
 void console_fixture::fill_inputs(int shift, const QString& product, const QString& worker,
@@ -177,6 +191,7 @@ void console_fixture::start_session(const QString& reference) {
 
 void console_fixture::press_start_stop() {
     control<QPushButton>("BitBtn1")->click();
+    wait_for_reads();
 }
 
 void console_fixture::weigh(double grams) {

@@ -53,6 +53,8 @@ public:
     void add_header(const QString& reference, int scale_number, int product_id, int shift,
                     const QString& batch, int batch_size);
     void add_weighing(const QString& reference, int number, int type, double net, double mean);
+    // `count` continuous weighings of `net` grams stored in one transaction (a long session).
+    void add_weighings(const QString& reference, int count, double net);
     void set_program_setting(const QString& column, const QVariant& value);
     // Makes every statement on the table fail from now on.
     void drop_table(const QString& table) { run(QStringLiteral("drop table %1").arg(table)); }
@@ -98,6 +100,9 @@ public:
     // Fills the inputs with the test product and worker and presses START.
     void start_session(const QString& reference);
     void press_start_stop();
+    // Lets the window's reads in its workers (a graph, a continued session's figures) end and
+    // show what they read.
+    void wait_for_reads();
 
     // One reading of the selected station's scale, as the terminal would send it.
     void weigh(double grams);

@@ -4,6 +4,7 @@
 #include "database_refusal_test.h"
 #include "graph_backup_test.h"
 #include "held_box_test.h"
+#include "long_reads_test.h"
 #include "outage_start_test.h"
 #include "session_test.h"
 #include "startup_test.h"
@@ -29,6 +30,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::graph_backup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::long_reads_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {
