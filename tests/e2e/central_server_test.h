@@ -5,13 +5,14 @@
 
 namespace quilm::testing {
 
-class outage_test : public QObject {
+class central_server_test : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void weighings_of_an_outage_arrive_once_in_order();
     void console_killed_during_an_outage_loses_nothing();
+    void two_consoles_weigh_on_one_server_at_once();
 };
 
 } // namespace quilm::testing

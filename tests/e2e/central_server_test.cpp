@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The line weighs on while its central PostgreSQL server is away: the server of the test's own is
-// stopped in the middle of a session and started again, with the real simulator weighing.
+// Lines on one central PostgreSQL server, a server of the test's own, with the real simulator
+// weighing: a line weighs on while the server is stopped in the middle of a session and started
+// again, and two consoles of two lines weigh on it at the same time.
 
-#include "outage_test.h"
+#include "central_server_test.h"
 
 #include "e2e_support.h"
 #include "line_under_test.h"
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -43,6 +46,27 @@ int boxes_captioned(const box_recorder& boxes, const QString& caption) {
     return count;
 }
 
+// The working folder's inicializace.ini for the line `program` on the server at `where`.
+void write_ini(const console_fixture& folder, int program, const database_location& where) {
+    QFile ini(folder.path(QStringLiteral("XLS_INI/inicializace.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        throw std::runtime_error("no inicializace.ini");
+    ini.write(QStringLiteral("[PROGRAM]\nCISLO=%1\n\n[DATABAZE]\nOVLADAC=QPSQL\nNAZEV=%2\n"
+                             "SERVER=%3\nPORT=%4\nUZIVATEL=%5\n")
+                  .arg(program)
+                  .arg(where.name, where.server)
+                  .arg(where.port)
+                  .arg(where.user)
+                  .toUtf8());
+}
+
+// The console as a process of its own in the folder, started on a session of reference.
+void start_child(QProcess& console, const console_fixture& folder, const QString& reference) {
+    console.setWorkingDirectory(folder.folder());
+    console.setProcessEnvironment(offscreen_environment());
+    console.start(QStringLiteral(QUILM_CONSOLE_CHILD), {reference});
+}
+
 // A package's net weight: they differ, so that the stored order shows.
 double net_of(int package) {
     return 495 + package % 11;
@@ -50,13 +74,13 @@ double net_of(int package) {
 
 } // namespace
 
-void outage_test::initTestCase() {
+void central_server_test::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
 // 2 packages before the outage, 50 while the server is stopped, 2 after it is back: all 54
 // stored once, in the order weighed, with their ordinals, and the operator told once.
-void outage_test::weighings_of_an_outage_arrive_once_in_order() {
+void central_server_test::weighings_of_an_outage_arrive_once_in_order() {
     QString why_not;
     const auto server = start_own_server(why_not);
     if (!server)
@@ -104,22 +128,14 @@ void outage_test::weighings_of_an_outage_arrive_once_in_order() {
 // The console is killed while the server is away and its weighings wait in the spool; started
 // again once the server is back, the program stores every weighing that was answered, once, in
 // order.
-void outage_test::console_killed_during_an_outage_loses_nothing() {
+void central_server_test::console_killed_during_an_outage_loses_nothing() {
     QString why_not;
     const auto server = start_own_server(why_not);
     if (!server)
         QSKIP(qPrintable(why_not));
     const database_location& where = server->location();
     console_fixture seed(true, where);
-    QFile ini(seed.path(QStringLiteral("XLS_INI/inicializace.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[PROGRAM]\nCISLO=1\n\n[DATABAZE]\nOVLADAC=QPSQL\nNAZEV=%1\n"
-                             "SERVER=%2\nPORT=%3\nUZIVATEL=%4\n")
-                  .arg(where.name, where.server)
-                  .arg(where.port)
-                  .arg(where.user)
-                  .toUtf8());
-    ini.close();
+    write_ini(seed, 1, where);
     const QString reference = QStringLiteral("Výpadek-kill");
     const QString adapter = seed.path(QStringLiteral("adapter"));
     const QString log_path = seed.path(QStringLiteral("sim.jsonl"));
@@ -131,10 +147,8 @@ void outage_test::console_killed_during_an_outage_loses_nothing() {
                      adapter.toStdString(), "--log", log_path.toStdString()});
 
     QProcess console;
-    console.setWorkingDirectory(seed.folder());
-    console.setProcessEnvironment(offscreen_environment());
     console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    console.start(QStringLiteral(QUILM_CONSOLE_CHILD), {reference});
+    start_child(console, seed, reference);
     QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
     QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
 
@@ -175,10 +189,98 @@ void outage_test::console_killed_during_an_outage_loses_nothing() {
     QVERIFY(spool.empty());
 }
 
+// Lines 1 and 2, each numbering its scale 1, weigh at the same time into one database: each
+// session's rows are its own, in order, and its header names its line; a reference of line 1 is
+// refused on line 2.
+void central_server_test::two_consoles_weigh_on_one_server_at_once() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    const database_location& where = server->location();
+    console_fixture line_1(true, where);
+    console_fixture line_2(true, where);
+    line_1.add_scale(1, 1);
+    line_1.add_product(QStringLiteral("Mouka"));
+    line_1.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    // Line 2's settings and scale as copies of line 1's, as the README tells IT to make them.
+    for (const char* table : {"Program_nastaveni", "Vahy_nastaveni"})
+        line_1.data().Obecne_dotazy.open(
+            QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE Cislo_programu = 1")
+                .arg(QLatin1String(table)));
+    line_1.data().Obecne_dotazy.open(
+        QStringLiteral("UPDATE Program_nastaveni SET Cislo_programu = 2 WHERE ctid IN (SELECT "
+                       "max(ctid) FROM Program_nastaveni)"));
+    line_1.data().Obecne_dotazy.open(
+        QStringLiteral("UPDATE Vahy_nastaveni SET Cislo_programu = 2 WHERE ctid IN (SELECT "
+                       "max(ctid) FROM Vahy_nastaveni)"));
+    std::vector<std::unique_ptr<sim_process>> sims;
+    std::vector<QString> logs;
+    for (auto [line, fixture] : {std::pair{1, &line_1}, std::pair{2, &line_2}}) {
+        write_ini(*fixture, line, where);
+        const QString adapter = fixture->path(QStringLiteral("adapter"));
+        logs.push_back(fixture->path(QStringLiteral("sim.jsonl")));
+        QSqlQuery port(line_1.data().database());
+        port.prepare(QStringLiteral("UPDATE Program_nastaveni SET COM_Port = ? WHERE "
+                                    "Cislo_programu = ?"));
+        port.addBindValue(adapter);
+        port.addBindValue(line);
+        QVERIFY(port.exec());
+        sims.push_back(std::make_unique<sim_process>(
+            std::vector<std::string>{"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                                     adapter.toStdString(), "--log", logs.back().toStdString()}));
+    }
+
+    const std::array<QString, 2> references{QStringLiteral("L1-SOUBEH"),
+                                            QStringLiteral("L2-SOUBEH")};
+    std::array<QProcess, 2> consoles;
+    for (int i = 0; i < 2; ++i) {
+        consoles[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start_child(consoles[i], i == 0 ? line_1 : line_2, references[i]);
+    }
+    for (QProcess& console : consoles) {
+        QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+        QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+    }
+    for (auto& sim : sims)
+        sim->command("auto 1 on");
+    QVERIFY(wait_for(
+        [&] { return beeps_in_log(logs[0], 1) >= 20 && beeps_in_log(logs[1], 1) >= 20; }, 60s));
+    for (auto& sim : sims)
+        sim->command("auto 1 off");
+    QTest::qWait(500);
+    for (QProcess& console : consoles) {
+        console.kill();
+        QVERIFY(console.waitForFinished(10000));
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        const auto rows = stored_rows(line_1, references[i]);
+        QVERIFY(static_cast<int>(rows.size()) >= beeps_in_log(logs[i], 1));
+        for (std::size_t n = 0; n < rows.size(); ++n)
+            QCOMPARE(rows[n].number, static_cast<int>(n));
+        QSqlQuery line(line_1.data().database());
+        line.prepare(
+            QStringLiteral("SELECT Cislo_programu FROM hlavicka_linky WHERE reference = ?"));
+        line.addBindValue(references[i]);
+        QVERIFY(line.exec() && line.next());
+        QCOMPARE(line.value(0).toInt(), i + 1);
+    }
+
+    // Line 1's reference on line 2's scale 1: refused, with the line's message.
+    QProcess refused;
+    refused.setProcessChannelMode(QProcess::SeparateChannels);
+    start_child(refused, line_2, references[0]);
+    QVERIFY(refused.waitForFinished(30000));
+    QCOMPARE(refused.exitCode(), 1);
+    QVERIFY2(refused.readAllStandardError().contains("Reference již existuje v databázi!!!"),
+             "no refusal");
+}
+
 } // namespace quilm::testing
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    quilm::testing::outage_test test;
+    quilm::testing::central_server_test test;
     return QTest::qExec(&test, argc, argv);
 }
