@@ -17,10 +17,12 @@ inline constexpr int postgres_connect_timeout_seconds = 5;
 // connection must not hold a statement (and with it the window and the line) for the
 // system's retransmission time of many minutes: keepalives find a dead peer of an idle
 // connection within about 4 s, and data not acknowledged for 3 s ends the connection. Over a
-// Unix socket libpq ignores them.
+// Unix socket libpq ignores them. With several servers named (SERVER=db1,db2: a primary and its
+// standby), libpq tries them in turn and keeps the one that takes writes, so the console finds
+// the new primary after a failover by itself.
 inline constexpr const char* postgres_connection_options =
     "keepalives=1;keepalives_idle=2;keepalives_interval=1;keepalives_count=2;"
-    "tcp_user_timeout=3000";
+    "tcp_user_timeout=3000;target_session_attrs=read-write";
 
 // A statement of the console's own connection that the server holds this long (waiting for a
 // lock another line keeps) is cancelled: the console's statements are short, and the window
