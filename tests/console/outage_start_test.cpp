@@ -7,7 +7,9 @@
 #include "own_test_server.h"
 
 #include "console/session.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "stations/session_header.h"
 #include "stations/spooled_store.h"
 #include "stations/vaha.h"
@@ -233,6 +235,34 @@ void outage_start_test::a_header_stored_before_the_break_is_not_stored_twice() {
     QCOMPARE(headers_of(QStringLiteral("DVAKRAT")), 1);
     QCOMPARE(nets_of(QStringLiteral("DVAKRAT")), (std::vector<double>{505}));
     QVERIFY(line->session_headers()->take_renamed().empty());
+}
+
+// The reader of the protocols and graphs keeps its connection between reads: one broken by the
+// outage is opened anew for the next read.
+void outage_start_test::a_reader_reads_again_once_the_server_is_back() {
+    background_reader reader(line->reader_engine());
+    std::optional<QString> outcome;
+    const auto read_count = [&] {
+        outcome.reset();
+        reader.start(
+            [](reader_connection& connection, const cancel_flag& cancelled) {
+                return connection
+                    .read_all(QStringLiteral("select count(*) from vyrobky"), {}, cancelled)
+                    .cells.at(0)
+                    .toString();
+            },
+            [&](QString&& count) { outcome = count; },
+            [&](const QString& text) { outcome = QStringLiteral("failed: ") + text; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+    };
+    read_count();
+    QCOMPARE(*outcome, QStringLiteral("1"));
+    server->pause();
+    read_count();
+    QVERIFY(outcome->startsWith(QStringLiteral("failed: ")));
+    server->resume();
+    read_count();
+    QCOMPARE(*outcome, QStringLiteral("1"));
 }
 
 } // namespace quilm::testing
