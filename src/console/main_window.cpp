@@ -26,12 +26,13 @@
 
 namespace quilm {
 
-TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
+               QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
     , settings_(settings)
-    , rings_(rings)
-    , supervisor_(data, *this, settings, line_, rings, this)
+    , outbox_(outbox)
+    , supervisor_(data, *this, settings, line_, outbox, this)
     , spool_supervisor_(data, *this, this, this)
     , graph_reader_(new background_reader(data.reader_engine(), this))
     , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
@@ -194,9 +195,9 @@ void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
     reload_statistics(data_, *station);
     update_hodnot_okna_vahy();
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, *station);
+        send_acceptance_refused(outbox_, *station);
     else
-        send_station_display(rings_.tx_queue, *station);
+        send_station_display(outbox_, *station);
 }
 
 // --- menu ---
