@@ -52,9 +52,6 @@ public:
     // Event handler of Timer3.
     void Timer3Timer();
 
-    // The watch over a server's connection; none for a database that is not a server.
-    const server_watch* watch() const { return watch_.get(); }
-
 private:
     void forward_or_check(std::chrono::steady_clock::time_point now);
     void tell_operator();

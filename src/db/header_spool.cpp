@@ -100,10 +100,6 @@ bool header_spool::holds(const QString& reference) const {
                        [&](const entry& e) { return e.header.reference == reference; });
 }
 
-bool header_spool::all_stored() const {
-    return std::all_of(entries_.begin(), entries_.end(), [](const entry& e) { return e.stored; });
-}
-
 QString header_spool::stored_reference(const QString& reference) const {
     for (const entry& e : entries_)
         if (e.header.reference == reference && e.stored)

@@ -41,8 +41,6 @@ public:
     bool empty() const { return entries_.empty(); }
     // True when a header of the reference waits here.
     bool holds(const QString& reference) const;
-    // True when every entry is stored.
-    bool all_stored() const;
     // The reference under which the database holds the session of `reference` started here; the
     // reference itself when no entry renames it.
     QString stored_reference(const QString& reference) const;
