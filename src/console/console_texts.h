@@ -59,6 +59,28 @@ inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
 }
 
+// A line without scales: where they are configured
+inline QString no_scales_caption() {
+    return tr("Nastavení linky");
+}
+inline QString no_scales_text(int program) {
+    return tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
+              "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
+              "Nastavení se načte při příštím spuštění programu.")
+        .arg(program);
+}
+
+// Closing the program while sessions run
+inline QString quit_caption() {
+    return tr("Ukončení programu");
+}
+// scales: the numbers of the scales that weigh, "1, 3"
+inline QString quit_question(const QString& scales) {
+    return tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
+              "Vážení se zastaví jako tlačítkem STOP.")
+        .arg(scales);
+}
+
 // Session start and stop
 inline QString stop_question() {
     return tr("Opravdu chcete zastavit proces měření???");

@@ -9,11 +9,16 @@
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
+#include <thread>
+
 namespace quilm {
 namespace {
 
 constexpr int status_panel_link = 0;
 constexpr int status_panel_losses = 4;
+constexpr auto send_wait_step = std::chrono::milliseconds(2);
+// Three attempts of a command, each waiting up to 31 ms for the adapter's status.
+constexpr auto last_reply_wait = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -39,6 +44,16 @@ link_supervisor::~link_supervisor() = default;
 
 bool link_supervisor::link_running() const {
     return link_ && link_->state() == usb_can_link::status::running;
+}
+
+void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
+    using clock = std::chrono::steady_clock;
+    const auto give_up = clock::now() + limit;
+    while (link_running() && rings_.tx_queue.count() > 0 && clock::now() < give_up)
+        std::this_thread::sleep_for(send_wait_step);
+    // The last message left the ring but may still wait for the adapter's reply.
+    if (link_running())
+        std::this_thread::sleep_for(last_reply_wait);
 }
 
 void link_supervisor::show_link_state() {

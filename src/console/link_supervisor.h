@@ -39,6 +39,11 @@ public:
     // delivered before are handled.
     bool link_running() const;
 
+    // Waits, at most `limit`, until the link has sent what waits in the transmit ring, so that
+    // the commands reach the terminals before the link closes. Returns at once while the link
+    // is not running.
+    void finish_sending(std::chrono::milliseconds limit);
+
     // Event handlers, named after their control and event.
     void Restart1Click();
     void Timer1Timer();

@@ -6,6 +6,7 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "console/selection.h"
+#include "console/session.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
@@ -14,22 +15,32 @@
 #include "graphs/trend_look.h"
 #include "stations/acceptance_plan.h"
 #include "stations/station_state.h"
+#include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCollator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace quilm {
+namespace {
+
+// Long enough for every terminal's two lines through a busy adapter, short enough for an
+// operator waiting for the window to go.
+constexpr auto closing_send_limit = std::chrono::seconds(2);
+
+} // namespace
 
 TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
     : QMainWindow(parent)
@@ -43,8 +54,37 @@ TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    bool closing = true;
+    // An error while stopping has been shown; the operator asked to end, so the program ends.
+    guarded([&] { closing = stop_sessions_for_closing(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();
+}
+
+bool TForm1::stop_sessions_for_closing() {
+    QStringList weighing;
+    for (std::int32_t i = 0; is_station_index(i); ++i) {
+        if (stations[i].running)
+            weighing << QString::number(stations[i].scale_number);
+    }
+    if (weighing.isEmpty())
+        return true;
+    if (!ask_yes_no(this, console_text::quit_caption(),
+                    console_text::quit_question(weighing.join(QStringLiteral(", ")))))
+        return false;
+    for (std::int32_t i = 0; is_station_index(i); ++i) {
+        if (!stations[i].running)
+            continue;
+        reset_session(stations[i]);
+        send_display_texts(rings_.tx_queue, stations[i]);
+    }
+    // The link closes with the window: the terminals must have read "vypnuto" before.
+    supervisor_.finish_sending(closing_send_limit);
+    return true;
 }
 
 void TForm1::connect_handlers() {
@@ -66,6 +106,7 @@ void TForm1::connect_handlers() {
     connect(graph_range_->apply_button(), &QPushButton::clicked, this,
             handle(&TForm1::Button2Click));
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
+    connect(Konec1, &QAction::triggered, this, handle(&TForm1::Konec1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
     connect(Vrobnlinky1, &QAction::triggered, this, handle(&TForm1::Vrobnlinky1Click));
@@ -80,6 +121,15 @@ bool TForm1::FormCreate() {
     if (!aktivuj_pole_vah(data_, *this, program_number))
         return false;
     supervisor_.Restart1Click();
+    if (station_count == 0) {
+        // From the event loop, once the window and start-up's own messages stand.
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                show_information(this, console_text::no_scales_caption(),
+                                 console_text::no_scales_text(program_number));
+            });
+        });
+    }
     return true;
 }
 
@@ -197,6 +247,10 @@ void TForm1::show_window(QWidget* window) {
 }
 
 void TForm1::Soubor1Click() {}
+
+void TForm1::Konec1Click() {
+    close();
+}
 
 void TForm1::Vrobky1Click() {
     show_window(windows_.vyrobky);

@@ -86,9 +86,14 @@ public:
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
     void Soubor1Click();
+    void Konec1Click();
+
+    // The keys of the window: START/STOP, the scale buttons, the protocols window, the end.
+    static constexpr auto start_stop_key = Qt::Key_F5;
 
 protected:
-    // Closing the main window ends the program, whatever other window is open.
+    // Closing the main window ends the program, whatever other window is open. While sessions
+    // run it asks first; confirmed, the sessions stop as STOP stops them.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -105,6 +110,11 @@ private:
     QWidget* build_session_control();
     QWidget* build_graph();
     void connect_handlers();
+    void set_shortcuts();
+    void set_focus_order();
+    // False when sessions run and the operator keeps them running; otherwise every running
+    // session is stopped and its terminal told before the link closes.
+    bool stop_sessions_for_closing();
 
     void set_inputs_enabled(bool stopped);
     void clear_session_inputs();
@@ -158,6 +168,7 @@ private:
 
     // Menu
     QAction* Soubor1 = nullptr;
+    QAction* Konec1 = nullptr;
     QAction* Vrobky1 = nullptr;
     QAction* Pracovnci1 = nullptr;
     QAction* Vrobnlinky1 = nullptr;

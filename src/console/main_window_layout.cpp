@@ -9,9 +9,11 @@
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -108,6 +110,8 @@ void TForm1::build_menu() {
     auto* file = bar->addMenu(tr("&Soubor"));
     Soubor1 = file->addSeparator();
     Soubor1->setObjectName(QStringLiteral("Soubor1"));
+    Konec1 = file->addAction(tr("&Konec"));
+    Konec1->setObjectName(QStringLiteral("Konec1"));
 
     auto* database = bar->addMenu(tr("&Databáze"));
     Vrobky1 = database->addAction(tr("&Výrobky"));
@@ -409,6 +413,44 @@ void TForm1::build_window() {
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(build_panel(), 1);
     setCentralWidget(central);
+    set_shortcuts();
+    set_focus_order();
+}
+
+void TForm1::set_shortcuts() {
+    // Window-wide keys that press a button only while it is shown: no scale without its button,
+    // no START/STOP without the panel. (A button's own shortcut would not do: every new caption
+    // replaces it.)
+    const auto add_key = [this](const QKeySequence& key, QAbstractButton* button,
+                                const QAction* shown) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, button, [button, shown] {
+            if (shown ? shown->isVisible() : button->isVisible())
+                button->click();
+        });
+        button->setToolTip(button->toolTip().isEmpty() ? key.toString(QKeySequence::NativeText)
+                                                       : button->toolTip());
+    };
+    BitBtn1->setToolTip(tr("START / STOP (%1)")
+                            .arg(QKeySequence(start_stop_key).toString(QKeySequence::NativeText)));
+    add_key(start_stop_key, BitBtn1, nullptr);
+    for (int i = 0; i < scale_button_count && i < 9; ++i)
+        add_key(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), scale_buttons_[i],
+                scale_actions_[i]);
+    vorbaprotokolu1->setShortcut(Qt::CTRL | Qt::Key_P);
+    Konec1->setShortcut(QKeySequence::Quit);
+}
+
+// Tab goes through the panel as it reads: the session inputs top down, the lot size, the
+// weighing type, START/STOP, then the graph's range.
+void TForm1::set_focus_order() {
+    const std::initializer_list<QWidget*> chain{ComboBox2,    ComboBox3,    Edit1,     Button1,
+                                                Edit2,        PBNumEdit6,   ComboBox1, PBNumEdit1,
+                                                RadioButton1, RadioButton2, BitBtn1};
+    for (auto it = chain.begin(); std::next(it) != chain.end(); ++it)
+        setTabOrder(*it, *std::next(it));
 }
 
 } // namespace quilm

@@ -2,6 +2,7 @@
 #include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "graph_backup_test.h"
+#include "operator_keys_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::two_lines_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::operator_keys_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;
