@@ -9,6 +9,7 @@
 #include "stations/weighing_records.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quilm {
 namespace {
@@ -34,19 +35,28 @@ void find_session_header(TData_modul& data, const QString& reference) {
     query.open();
 }
 
-// Lines that share one database number their scales each from 1, so a header of another
-// program belongs elsewhere whatever its scale number. A header without a program (from before
-// headers named theirs) belongs to this line.
-bool header_of_another_line(const TData_modul& data, const query_dataset& header) {
-    if (!data.headers_name_program())
-        return false;
-    const QVariant program = header.value(QStringLiteral("Cislo_programu"));
-    return !program.isNull() && program.toInt() != data.program_number();
+// The line (program) that started the session of a reference; none where the database keeps
+// no lines, or for a header without its line row (from before lines were kept).
+std::optional<std::int32_t> line_of_session(TData_modul& data, const QString& reference) {
+    if (!data.keeps_session_lines())
+        return std::nullopt;
+    auto& query = data.Obecne_dotazy;
+    query.set_sql(
+        QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:reference"));
+    query.bind(QStringLiteral("reference"), reference);
+    query.open();
+    query.first();
+    if (query.eof() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toInt();
 }
 
+// Lines that share one database number their scales each from 1, so a session of another line
+// belongs elsewhere whatever its scale number; a session without a line belongs to this one.
 bool header_belongs_elsewhere(const TData_modul& data, const query_dataset& header,
-                              const vaha& station, std::int32_t product_id) {
-    return header_of_another_line(data, header) ||
+                              std::optional<std::int32_t> line, const vaha& station,
+                              std::int32_t product_id) {
+    return (line && *line != data.program_number()) ||
            header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
            header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
 }
@@ -74,19 +84,16 @@ void set_limits(vaha& station) {
     station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
 }
 
-void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+void insert_header(TData_modul& data, const vaha& station, const QDateTime& now) {
     // The header lookup is read by now; the shared query carries the insert.
     auto& insert = data.Obecne_dotazy;
-    const bool with_program = data.headers_name_program();
     insert.set_sql(
         QStringLiteral("insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, "
                        "Popis_vahy, Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, "
-                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum%1) values "
+                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum) values "
                        "(:reference, :product, :scale, :description, :ean, :product_name, :tare, "
                        ":qn, :pzo, :first_name, :surname, :shift, :batch, :batch_size, "
-                       ":max_hourly, :started%2)")
-            .arg(with_program ? QStringLiteral(", Cislo_programu") : QString(),
-                 with_program ? QStringLiteral(", :program") : QString()));
+                       ":max_hourly, :started)"));
     insert.bind(QStringLiteral("reference"), station.reference);
     insert.bind(QStringLiteral("product"), station.product_id);
     insert.bind(QStringLiteral("scale"), station.scale_number);
@@ -103,9 +110,23 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
     insert.bind(QStringLiteral("batch_size"), station.batch_size);
     insert.bind(QStringLiteral("max_hourly"), station.acceptance_lot);
     insert.bind(QStringLiteral("started"), now);
-    if (with_program)
-        insert.bind(QStringLiteral("program"), data.program_number());
     insert.open();
+}
+
+// The header and the row naming this line go in together: a session is never left without its
+// line, and of two lines starting the same new reference at once the second is refused.
+void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
+    data.in_transaction([&] {
+        insert_header(data, station, now);
+        if (!data.keeps_session_lines())
+            return;
+        auto& insert = data.Obecne_dotazy;
+        insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
+                                      "values (:reference, :program)"));
+        insert.bind(QStringLiteral("reference"), station.reference);
+        insert.bind(QStringLiteral("program"), data.program_number());
+        insert.open();
+    });
 }
 
 } // namespace
@@ -122,11 +143,12 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         return start_outcome::selection_missing;
 
     vaha& station = stations[station_index];
+    const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
     const bool continued = header.record_count() > 0;
     if (continued &&
-        header_belongs_elsewhere(data, header, station,
+        header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
         return start_outcome::reference_conflict;
     // Read what the header holds before anything else uses the shared query.

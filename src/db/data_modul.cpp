@@ -68,6 +68,10 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
 
 TData_modul::~TData_modul() = default;
 
+void TData_modul::in_transaction(const std::function<void()>& work) {
+    run_in_transaction(connection_.db, work);
+}
+
 void TData_modul::backup(const QString& path_db, const QString& target) {
     connection_.engine->backup(connection_.db, path_db, target);
 }

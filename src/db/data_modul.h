@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace quilm {
@@ -70,9 +71,11 @@ public:
     QString driver_name() const { return connection_.engine->driver_name(); }
     // The program (line) this console serves; several lines may share one database.
     std::int32_t program_number() const { return connection_.engine->program_number(); }
-    // True when session headers name the program that started them (vazeni_hlavicka has
-    // Cislo_programu).
-    bool headers_name_program() const { return connection_.engine->headers_name_program(); }
+    // True when the database keeps the line (program) of each session in hlavicka_linky.
+    bool keeps_session_lines() const { return connection_.engine->keeps_session_lines(); }
+    // Runs work in one transaction: every statement it runs takes effect, or, when it throws,
+    // none does (the exception goes on).
+    void in_transaction(const std::function<void()>& work);
     // The extension of a backup's file name, empty for none; path_db as for backup.
     QString backup_suffix(const QString& path_db) const {
         return connection_.engine->backup_suffix(path_db);

@@ -3,10 +3,11 @@
 
 #include "db/database_error.h"
 #include "db/engine_postgres.h"
+#include "db/engine_sqlite_reader.h"
 #include "db/engine_support.h"
 #include "db/query_result.h"
+#include "db/schema.h"
 #include "db/sql_support.h"
-#include "db/sqlite_result.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -146,6 +147,20 @@ public:
         return QFileInfo(path_db).suffix();
     }
 
+protected:
+    // SQLite's driver behind a data source counts no rows for a statement that begins with
+    // WITH; SQLite itself tells the rows of the statement it ran last.
+    int rows_changed(QSqlDatabase& db, QSqlQuery& query) const override {
+        if (!sqlite_behind_) {
+            return database_engine::rows_changed(db, query);
+        }
+        QSqlQuery changes(db);
+        if (!changes.exec(QStringLiteral("SELECT changes()")) || !changes.next()) {
+            throw_sql_error(changes.lastError());
+        }
+        return changes.value(0).toInt();
+    }
+
 private:
     QString order() const { return has_rowid_ ? QStringLiteral(" ORDER BY rowid") : QString(); }
 
@@ -173,29 +188,34 @@ private:
 void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     program_number_ = program_number;
     prepare_engine(db, program_number);
-    headers_name_program_ =
-        has_column(db, QStringLiteral("vazeni_hlavicka"), QStringLiteral("Cislo_programu"));
+    keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
 }
 
 int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                                 query_result& into) const {
+    // One statement at a time: PostgreSQL's driver runs every statement of a text sent as it
+    // stands, and the driver behind a data source may refuse the separator after the last one.
+    const QString statement = single_statement(sql, dialect());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (bound.empty()) {
         // Run as it stands, so that a colon in a literal ('10:30') is not read as a placeholder.
-        if (!query.exec(sql)) {
+        if (!query.exec(statement)) {
             throw_sql_error(query.lastError());
         }
     } else {
-        quilm::prepare(query, sql);
+        quilm::prepare(query, statement);
         for (const auto& [name, value] : bound) {
             query.bindValue(name, value);
         }
         quilm::execute(query);
     }
-    const int affected = query.isSelect() ? -1 : query.numRowsAffected();
     into.load(query);
-    return affected;
+    return changes_rows(statement, dialect()) ? rows_changed(db, query) : -1;
+}
+
+int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {
+    return query.numRowsAffected();
 }
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {

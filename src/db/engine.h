@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/database_location.h"
+#include "db/sql_lexer.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
+
 namespace quilm {
 
 class query_result;
@@ -19,8 +22,9 @@ class query_result;
 using bound_values = std::vector<std::pair<QString, QVariant>>;
 
 // Everything that differs between database engines lives behind this class: how a connection
-// is set up, what a new database gets, how rows come back in the order they were stored, and
-// how the database is copied for a backup. One subclass per engine, in engine.cpp.
+// is set up, what a new database gets, how rows come back in the order they were stored, how
+// its SQL quotes and how it counts the rows a statement changed, and how the database is copied
+// for a backup. One subclass per engine, in engine*.cpp.
 class database_engine {
 public:
     virtual ~database_engine() = default;
@@ -35,8 +39,8 @@ public:
     virtual void configure(QSqlDatabase& db) const = 0;
 
     // Runs once right after the connection opened: engine settings, and for a database without
-    // tables the six tables plus the settings row of program_number, the program this console
-    // serves.
+    // tables the tables of a new database plus the settings row of program_number, the program
+    // this console serves.
     void prepare(QSqlDatabase& db, std::int32_t program_number);
 
     // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
@@ -58,8 +62,9 @@ public:
     virtual QString backup_suffix(const QString& path_db) const = 0;
 
     // Runs a statement with its bound values and reads every row of its result into `into`.
-    // Without bound values the text runs as it stands (a statement typed by the user). The rows
-    // a changing statement inserted, changed or deleted; -1 for a statement that only read.
+    // Without bound values the text runs as it stands (a statement typed by the user). A text of
+    // several statements is refused before any of it runs. The rows a changing statement
+    // inserted, changed or deleted; -1 for a statement that changes no rows.
     virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                            query_result& into) const;
 
@@ -68,17 +73,24 @@ public:
 
     // The program this console serves, as given to prepare.
     std::int32_t program_number() const { return program_number_; }
-    // True when the session headers name the program that started them (column Cislo_programu
-    // of vazeni_hlavicka); a database made before that column existed has headers without it.
-    bool headers_name_program() const { return headers_name_program_; }
+    // True when the database keeps the line (program) of each session in the side table
+    // hlavicka_linky; a database made before that table existed has none.
+    bool keeps_session_lines() const { return keeps_session_lines_; }
 
 protected:
     // The engine's part of prepare.
     virtual void prepare_engine(QSqlDatabase& db, std::int32_t program_number) = 0;
 
+    // How the engine's SQL quotes and comments, for telling where a statement ends.
+    virtual sql_dialect dialect() const { return sql_dialect::standard; }
+
+    // The rows that the changing statement just run on query, over the connection db,
+    // inserted, changed or deleted.
+    virtual int rows_changed(QSqlDatabase& db, QSqlQuery& query) const;
+
 private:
     std::int32_t program_number_ = 0;
-    bool headers_name_program_ = false;
+    bool keeps_session_lines_ = false;
 };
 
 } // namespace quilm

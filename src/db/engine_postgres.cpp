@@ -80,6 +80,9 @@ public:
         return value;
     }
 
+protected:
+    sql_dialect dialect() const override { return sql_dialect::postgres; }
+
 private:
     void create_or_check_tables(QSqlDatabase& db, std::int32_t program_number) const {
         QSqlQuery probe(db);

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <filesystem>
 #include <system_error>
@@ -15,10 +14,7 @@
 namespace quilm {
 
 void create_schema(QSqlDatabase& db, const new_database& what, std::int32_t program_number) {
-    if (!db.transaction()) {
-        throw_sql_error(db.lastError());
-    }
-    try {
+    run_in_transaction(db, [&] {
         for (const char* statement : schema::tables) {
             execute(db, QString::fromUtf8(statement).replace(QStringLiteral("%1"), what.auto_key));
         }
@@ -34,13 +30,7 @@ void create_schema(QSqlDatabase& db, const new_database& what, std::int32_t prog
         row.bindValue(QStringLiteral(":backup_folder"), what.folder);
         row.bindValue(QStringLiteral(":database_file"), what.database_file);
         execute(row);
-        if (!db.commit()) {
-            throw_sql_error(db.lastError());
-        }
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 void replace_file(const QString& target, const std::function<void(const QString&)>& write) {
@@ -61,8 +51,8 @@ void replace_file(const QString& target, const std::function<void(const QString&
     }
 }
 
-bool has_column(const QSqlDatabase& db, const QString& table, const QString& column) {
-    return db.record(table).indexOf(column) >= 0;
+bool has_table(const QSqlDatabase& db, const QString& table) {
+    return db.tables().contains(table, Qt::CaseInsensitive);
 }
 
 } // namespace quilm

@@ -18,8 +18,8 @@ struct new_database {
     QStringList extra;     // statements the engine runs after the six tables
 };
 
-// Creates the six tables, the engine's extra statements and the settings row of program_number
-// in one transaction; on a failure nothing of it stays.
+// Creates the tables of a new database (schema.h), the engine's extra statements and the settings
+// row of program_number in one transaction; on a failure nothing of it stays.
 void create_schema(QSqlDatabase& db, const new_database& what, std::int32_t program_number);
 
 // Writes a file through write(partial) next to target and renames it over target only when it
@@ -27,7 +27,7 @@ void create_schema(QSqlDatabase& db, const new_database& what, std::int32_t prog
 // file behind.
 void replace_file(const QString& target, const std::function<void(const QString&)>& write);
 
-// True when the table has the column, its name matched without regard to case.
-bool has_column(const QSqlDatabase& db, const QString& table, const QString& column);
+// True when the database has the table, its name matched without regard to case.
+bool has_table(const QSqlDatabase& db, const QString& table);
 
 } // namespace quilm

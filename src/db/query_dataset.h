@@ -35,13 +35,13 @@ public:
     // Text from outside always enters a statement this way; dates as QDateTime.
     void bind(const QString& name, const QVariant& value);
     // Runs the statement with the bound values. A statement without a result (an insert) opens
-    // an empty result.
+    // an empty result; a text of several statements is refused before any of it runs.
     void open();
     // close(), set_sql(sql), open(): a statement without parameters.
     void open(const QString& sql);
     bool is_open() const { return open_; }
-    // Rows the last statement inserted, changed or deleted; -1 when the driver cannot tell or
-    // the statement only read.
+    // Rows the last statement inserted, changed or deleted; -1 for a statement that changes no
+    // rows (one that reads, or changes the schema or the settings).
     int rows_affected() const { return rows_affected_; }
 
     int record_count() const { return result_->rows(); }

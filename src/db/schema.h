@@ -5,11 +5,17 @@
 
 namespace quilm::schema {
 
-// The six tables of a new database. Types are plain SQL that SQLite and PostgreSQL both read;
-// the engine puts its own auto-increment key definition in place of %1. The column order of
-// vazeni is fixed: its insert may supply the nine values by position. A session header names
-// the program (line) that started it, so that lines sharing one database keep their references
-// apart; headers of a database made before that column existed leave it out.
+// The side table that names the program (line) which started each session, so that lines
+// sharing one database keep their references apart while vazeni_hlavicka keeps its columns. Its
+// row is written in the same transaction as the session's header; a header without one (from a
+// database made before the table existed) belongs to the line that reads it. One line per
+// reference: of two lines starting the same new reference at once, the second fails.
+inline constexpr const char* session_lines_table = "hlavicka_linky";
+
+// The six tables of a new database and the side table of session lines. Types are plain SQL
+// that SQLite and PostgreSQL both read; the engine puts its own auto-increment key definition in
+// place of %1. The column order of vazeni is fixed: its insert may supply the nine values by
+// position.
 inline constexpr std::array tables{
     R"sql(CREATE TABLE vazeni (
     Cislo_vazeni INTEGER,
@@ -41,10 +47,13 @@ inline constexpr std::array tables{
     Sarze_vyroby TEXT,
     Velikost_sarze INTEGER,
     Max_hod_produkce INTEGER,
-    datum TIMESTAMP,
-    Cislo_programu INTEGER
+    datum TIMESTAMP
 ))sql",
     R"sql(CREATE INDEX vazeni_hlavicka_reference ON vazeni_hlavicka (reference))sql",
+    R"sql(CREATE TABLE hlavicka_linky (
+    reference TEXT PRIMARY KEY,
+    Cislo_programu INTEGER
+))sql",
     R"sql(CREATE TABLE vyrobky (
     Cislo_zaznamu %1,
     Kod_EAN TEXT,

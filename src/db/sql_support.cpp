@@ -32,6 +32,21 @@ void execute(QSqlQuery& query) {
     }
 }
 
+void run_in_transaction(QSqlDatabase& db, const std::function<void()>& work) {
+    if (!db.transaction()) {
+        throw_sql_error(db.lastError());
+    }
+    try {
+        work();
+        if (!db.commit()) {
+            throw_sql_error(db.lastError());
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
 namespace {
 bool is_number(const QVariant& v) {
     switch (v.typeId()) {

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 
 namespace quilm {
 
@@ -20,6 +21,10 @@ void prepare(QSqlQuery& query, const QString& sql);
 
 // Runs a prepared query with the values bound to it.
 void execute(QSqlQuery& query);
+
+// Runs work in one transaction of db: committed when work returns, rolled back when it throws
+// (the exception goes on).
+void run_in_transaction(QSqlDatabase& db, const std::function<void()>& work);
 
 // The placeholder ":name" for a parameter given as "name" or ":name".
 inline QString placeholder(const QString& name) {

@@ -8,6 +8,7 @@
 
 #include "console/session.h"
 #include "db/data_modul.h"
+#include "db/database_error.h"
 #include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
@@ -67,13 +68,21 @@ void weigh(TData_modul& line, std::int32_t station, double net) {
     update_statistics(station);
 }
 
-QVariant header_program(TData_modul& line, const QString& reference) {
+QVariant line_of_session(TData_modul& line, const QString& reference) {
     query_dataset& q = line.Obecne_dotazy;
-    q.set_sql(QStringLiteral("select Cislo_programu from vazeni_hlavicka where reference=:r"));
+    q.set_sql(QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:r"));
     q.bind(QStringLiteral("r"), reference);
     q.open();
     q.first();
     return q.eof() ? QVariant() : q.value(0);
+}
+
+int headers_of(TData_modul& line, const QString& reference) {
+    query_dataset& q = line.Obecne_dotazy;
+    q.set_sql(QStringLiteral("select * from vazeni_hlavicka where reference=:r"));
+    q.bind(QStringLiteral("r"), reference);
+    q.open();
+    return q.record_count();
 }
 
 } // namespace
@@ -111,8 +120,8 @@ void two_lines_test::sessions_of_two_lines_are_kept_apart() {
     for (const double net : {480.0, 490.0})
         weigh(*line_2, line_2_station, net);
 
-    QCOMPARE(header_program(*line_2, QStringLiteral("L1-0001")), QVariant(1));
-    QCOMPARE(header_program(*line_1, QStringLiteral("L2-0001")), QVariant(2));
+    QCOMPARE(line_of_session(*line_2, QStringLiteral("L1-0001")).toInt(), 1);
+    QCOMPARE(line_of_session(*line_1, QStringLiteral("L2-0001")).toInt(), 2);
     reload_statistics(*line_1, line_1_station);
     reload_statistics(*line_2, line_2_station);
     QCOMPARE(stations[line_1_station].cont_count, 3);
@@ -123,27 +132,48 @@ void two_lines_test::sessions_of_two_lines_are_kept_apart() {
 
 void two_lines_test::a_reference_of_one_line_is_refused_on_the_other_data() {
     QTest::addColumn<bool>("on_line_1");
+    QTest::addColumn<bool>("line_row_kept");
     QTest::addColumn<int>("outcome");
     QTest::newRow("started again on its own line")
-        << true << static_cast<int>(start_outcome::started);
+        << true << true << static_cast<int>(start_outcome::started);
     QTest::newRow("on the other line's scale of the same number and product")
-        << false << static_cast<int>(start_outcome::reference_conflict);
+        << false << true << static_cast<int>(start_outcome::reference_conflict);
+    // A header from before lines were kept belongs to the line that reads it.
+    QTest::newRow("a header without its line row, on the other line")
+        << false << false << static_cast<int>(start_outcome::started);
 }
 
 void two_lines_test::a_reference_of_one_line_is_refused_on_the_other() {
     QFETCH(bool, on_line_1);
+    QFETCH(bool, line_row_kept);
     QFETCH(int, outcome);
     const QString reference = QStringLiteral("SPOLECNA");
     QCOMPARE(start(*line_1, line_1_station, reference), start_outcome::started);
     weigh(*line_1, line_1_station, 501.0);
     reset_session(stations[line_1_station]);
     stations[line_1_station].running = false;
+    if (!line_row_kept)
+        run(*line_1, QStringLiteral("delete from hlavicka_linky"));
 
     const std::int32_t station = on_line_1 ? line_1_station : line_2_station;
     QCOMPARE(static_cast<int>(start(on_line_1 ? *line_1 : *line_2, station, reference)), outcome);
-    QCOMPARE(stations[station].running, on_line_1);
-    if (on_line_1)
+    const bool started = outcome == static_cast<int>(start_outcome::started);
+    QCOMPARE(stations[station].running, started);
+    if (started)
         QCOMPARE(stations[station].cont_count, 1);
+    QCOMPARE(headers_of(*line_1, reference), 1);
+}
+
+// Both lines found no header and stored theirs at once: the line row of the one that came
+// second is refused, and its header goes with it.
+void two_lines_test::a_reference_another_line_stored_at_the_same_moment_is_not_started() {
+    const QString reference = QStringLiteral("SOUBEZNA");
+    run(*line_2, QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) values "
+                                "('SOUBEZNA', 2)"));
+    QVERIFY_THROWS_EXCEPTION(database_error, start(*line_1, line_1_station, reference));
+    QVERIFY(!stations[line_1_station].running);
+    QCOMPARE(headers_of(*line_1, reference), 0);
+    QCOMPARE(line_of_session(*line_1, reference).toInt(), 2);
 }
 
 } // namespace quilm::testing

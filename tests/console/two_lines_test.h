@@ -13,6 +13,7 @@ private slots:
     void sessions_of_two_lines_are_kept_apart();
     void a_reference_of_one_line_is_refused_on_the_other_data();
     void a_reference_of_one_line_is_refused_on_the_other();
+    void a_reference_another_line_stored_at_the_same_moment_is_not_started();
 };
 
 } // namespace quilm::testing

@@ -3,6 +3,8 @@
 
 #include "db/database_error.h"
 
+#include <vector>
+
 namespace quilm::test {
 namespace {
 
@@ -125,53 +127,92 @@ TEST_P(query_dataset_test, a_new_statement_replaces_the_result_and_its_grid) {
 }
 
 TEST_P(query_dataset_test, a_changing_statement_tells_how_many_rows_it_touched) {
-    if (engine() != test_engine::sqlite)
-        GTEST_SKIP() << "the engine's own statement handling is not checked yet";
     for (int i = 0; i < 3; ++i) {
         store_weighing(QStringLiteral("A"), i, i == 2 ? 1 : 0, 500.0);
     }
-    const std::tuple<const char*, int, int> cases[] = {
-        // statement, rows touched, rows in the result
+    struct statement_case {
+        const char* sql;
+        int touched;
+        int rows; // in the result
+    };
+    const std::vector<statement_case> on_every_engine{
         {"select * from vazeni", -1, 3},
         {"update vazeni set Regulacni_zaznam=1 where Typ_vazeni=0", 2, 0},
         {"delete from vazeni where reference='nic'", 0, 0},
         {"insert into osoby (ID, Prijmeni) values (5, 'Malý')", 1, 0},
         {"delete from vazeni", 3, 0},
         // Statements that change no rows tell no count, whatever the statement before did.
-        {"create table pokus (a)", -1, 0},
+        {"create table pokus (a integer)", -1, 0},
         {"insert into pokus select 1 union select 2", 2, 0},
         {"create index pokus_a on pokus (a)", -1, 0},
-        {"alter table pokus add column b", -1, 0},
+        {"alter table pokus add column b integer", -1, 0},
         {"create table kopie as select * from pokus", -1, 0},
         {"update pokus set b = 1", 2, 0},
         {"vacuum", -1, 0},
-        {"pragma user_version = 3", -1, 0},
         {"drop table kopie", -1, 0},
         {"with nove (a) as (select 3) insert into pokus (a) select a from nove", 1, 0},
-        {"delete from pokus;", 3, 0},
+        {"/* údržba */ delete from pokus where a = 3;", 1, 0},
+        {"-- po směně\nupdate pokus set b = 2 where a = 1", 1, 0},
         {"analyze", -1, 0},
-        {"drop table pokus", -1, 0},
+    };
+    // SQLite, also behind the data source.
+    const std::vector<statement_case> in_sqlite{
+        {"pragma user_version = 3", -1, 0},
+        {"replace into pokus (a, b) values (7, 7)", 1, 0},
+    };
+    const std::vector<statement_case> in_postgres{
+        {"insert into pokus (a) values (4), (5) returning a", 2, 2},
+        {"merge into pokus using (select 4 as a) as s on pokus.a = s.a "
+         "when matched then update set b = 4",
+         1, 0},
+        {"truncate pokus", -1, 0},
     };
     query_dataset& q = data->Obecne_dotazy;
-    for (const auto& [sql, touched, rows] : cases) {
-        q.open(QString::fromUtf8(sql));
-        EXPECT_EQ(q.rows_affected(), touched) << sql;
-        EXPECT_EQ(q.record_count(), rows) << sql;
+    for (const auto* cases :
+         {&on_every_engine, engine() == test_engine::postgres ? &in_postgres : &in_sqlite}) {
+        for (const auto& [sql, touched, rows] : *cases) {
+            q.open(QString::fromUtf8(sql));
+            EXPECT_EQ(q.rows_affected(), touched) << sql;
+            EXPECT_EQ(q.record_count(), rows) << sql;
+        }
     }
+    q.open(QStringLiteral("drop table pokus"));
+    EXPECT_EQ(q.rows_affected(), -1);
 }
 
+// Qt's PostgreSQL driver runs every statement of a text; SQLite would run the first one only.
 TEST_P(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of_it_runs) {
-    if (engine() != test_engine::sqlite)
-        GTEST_SKIP() << "the engine's own statement handling is not checked yet";
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("insert into osoby (ID, Prijmeni) values (1, 'Malý')"));
     const auto workers = [this] {
         data->Dotazy_vypoctu.open(QStringLiteral("select * from osoby"));
         return data->Dotazy_vypoctu.record_count();
     };
-    for (const char* sql : {"select 1; delete from osoby", "delete from osoby; select 1",
-                            "select 1;delete from osoby;", "select 1; -- x\n delete from osoby",
-                            "select 1; nesmysl"}) {
+    std::vector<const char*> several{
+        "select 1; delete from osoby", "delete from osoby; select 1",
+        "select 1;delete from osoby;", "select 1; -- x\n delete from osoby",
+        "select 1; nesmysl",           "; select 1; delete from osoby"};
+    // One statement and its tail, each alone.
+    std::vector<const char*> one{
+        "select * from osoby;",          "select * from osoby ;; \n\t",
+        "select * from osoby; -- konec", "select * from osoby /* a */ ;/* b */",
+        "; select * from osoby",         "select 'a;b', \"x;y\" from (select 1 as \"x;y\") as t"};
+    if (engine() == test_engine::postgres) {
+        // A backslash escapes in E'…'; comments nest; $…$ quotes.
+        several.insert(several.end(), {"select E'\\''; delete from osoby; --'",
+                                       "select 1 /* /* */ ' */; delete from osoby; -- '",
+                                       "select $a$x$a$; delete from osoby"});
+        one.insert(one.end(), {"select $$; delete from osoby$$", "select $q$ ' $q$; -- '",
+                               "select 1 /* /* ; */ delete from osoby; */"});
+    } else {
+        several.push_back("select 1 as [it's]; delete from osoby; -- '");
+        one.push_back("select 1 /* /* */ ; -- */");
+        // The SQLite driver behind a data source refuses a ";" even inside a name.
+        if (engine() == test_engine::sqlite) {
+            one.push_back("select 1 as [a;b]");
+        }
+    }
+    for (const char* sql : several) {
         SCOPED_TRACE(sql);
         try {
             q.open(QString::fromUtf8(sql));
@@ -182,13 +223,11 @@ TEST_P(query_dataset_test, a_text_of_several_statements_is_refused_before_any_of
         EXPECT_FALSE(q.is_open());
         EXPECT_EQ(workers(), 1);
     }
-    // What follows the one statement may be blanks, semicolons and comments.
-    for (const char* sql :
-         {"select * from osoby;", "select * from osoby ;; \n\t", "select * from osoby; -- konec",
-          "select * from osoby /* a */ ;/* b */"}) {
+    for (const char* sql : one) {
         SCOPED_TRACE(sql);
         q.open(QString::fromUtf8(sql));
         EXPECT_EQ(q.record_count(), 1);
+        EXPECT_EQ(workers(), 1);
     }
 }
 

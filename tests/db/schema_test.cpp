@@ -56,6 +56,20 @@ TEST_P(schema_test, vazeni_keeps_its_nine_columns_in_order) {
                            "datum_cas", "prumer_vazeni", "odchylka_prumeru", "regulacni_zaznam"}));
 }
 
+// A session header has its sixteen columns; the line that started the session stands beside it.
+TEST_P(schema_test, session_headers_keep_their_columns_and_their_lines_stand_beside_them) {
+    data->Obecne_dotazy.open(QStringLiteral("select * from vazeni_hlavicka"));
+    QStringList columns;
+    for (int c = 0; c < data->Obecne_dotazy.column_count(); ++c) {
+        columns.append(data->Obecne_dotazy.column_name(c).toLower());
+    }
+    EXPECT_EQ(columns,
+              QStringList({"reference", "cislo_produktu", "cislo_vahy", "popis_vahy", "kod_ean",
+                           "vyrobek", "tara", "qn", "pzo", "osoba_jmeno", "osoba_prijmeni", "smena",
+                           "sarze_vyroby", "velikost_sarze", "max_hod_produkce", "datum"}));
+    EXPECT_TRUE(data->keeps_session_lines());
+}
+
 QUILM_ON_EVERY_ENGINE(schema_test);
 
 TEST_F(sqlite_test, writes_ahead_with_a_full_sync_and_indexes_references) {

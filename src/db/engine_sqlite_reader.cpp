@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "db/sqlite_result.h"
+#include "db/engine_sqlite_reader.h"
 
 #include "db/database_error.h"
 #include "db/query_result.h"
+#include "db/sql_lexer.h"
 
 #include <QSqlDriver>
 #include <memory>
@@ -79,18 +80,23 @@ using statement_handle = std::unique_ptr<sqlite3_stmt, statement_finalizer>;
 
 class statement {
 public:
-    // Compiles the one statement of `sql`. Text after it other than blanks, semicolons and
-    // comments is refused before anything runs: SQLite would compile only the first statement
-    // and silently drop the rest.
+    // Compiles the one statement of `sql`, after any empty ones (";") before it. Text after it
+    // other than blanks, semicolons and comments is refused before anything runs: SQLite would
+    // compile only the first statement and silently drop the rest.
     statement(sqlite3* connection, const QString& sql) {
         const QByteArray text = sql.toUtf8();
         const char* const end = text.constData() + text.size();
+        const char* from = text.constData();
         const char* tail = nullptr;
-        handle_ = compile(connection, text.constData(), end, &tail);
+        for (;;) {
+            handle_ = compile(connection, from, end, &tail);
+            if (handle_ != nullptr || tail <= from || tail >= end) {
+                break;
+            }
+            from = tail;
+        }
         if (handle_ != nullptr && !only_blanks_follow(connection, tail, end)) {
-            throw database_error(
-                QStringLiteral("Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete "
-                               "každý příkaz zvlášť."));
+            refuse_several_statements();
         }
     }
 

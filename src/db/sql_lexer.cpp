@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/sql_lexer.h"
+
+#include "db/database_error.h"
+
+#include <QStringView>
+#include <initializer_list>
+#include <optional>
+
+namespace quilm {
+
+namespace {
+
+enum class token_kind { word, quoted, sign };
+
+// A word (keyword, name or number), a quoted text or name, or one other character.
+struct token {
+    token_kind kind;
+    qsizetype begin;
+    qsizetype end;
+};
+
+bool is_ascii_digit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Letters of names as PostgreSQL reads them: ASCII letters, "_" and every character beyond ASCII.
+bool is_name_start(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+// The tokens of a text in order; blanks and comments between them are passed over. A quote or
+// comment left open runs to the end of the text.
+class sql_tokens {
+public:
+    // backslash_escapes: a backslash escapes the next character in a plain '…' text too.
+    sql_tokens(QStringView text, sql_dialect dialect, bool backslash_escapes)
+        : text_(text)
+        , postgres_(dialect == sql_dialect::postgres)
+        , backslash_escapes_(backslash_escapes) {}
+
+    std::optional<token> next() {
+        skip_blanks_and_comments();
+        if (pos_ >= text_.size()) {
+            return std::nullopt;
+        }
+        const qsizetype begin = pos_;
+        token_kind kind = token_kind::quoted;
+        pos_ = end_of_quoted_or_dollar(begin);
+        if (pos_ < 0) {
+            kind = is_ascii_digit(text_[begin]) || is_name_start(text_[begin]) ? token_kind::word
+                                                                               : token_kind::sign;
+            pos_ = kind == token_kind::word ? end_of_word(begin) : begin + 1;
+            // PostgreSQL's E'…': a backslash escapes in it, whatever the connection's setting.
+            if (postgres_ && pos_ == begin + 1 && (text_[begin] == u'e' || text_[begin] == u'E') &&
+                at(pos_) == u'\'') {
+                kind = token_kind::quoted;
+                pos_ = end_of_quoted(pos_ + 1, u'\'', true);
+            }
+        }
+        return token{kind, begin, pos_};
+    }
+
+private:
+    QChar at(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
+
+    void skip_blanks_and_comments() {
+        for (;;) {
+            if (pos_ < text_.size() && text_[pos_].isSpace()) {
+                ++pos_;
+            } else if (at(pos_) == u'-' && at(pos_ + 1) == u'-') {
+                pos_ = end_of_line_comment(pos_ + 2);
+            } else if (at(pos_) == u'/' && at(pos_ + 1) == u'*') {
+                pos_ = end_of_block_comment(pos_ + 2);
+            } else {
+                return;
+            }
+        }
+    }
+
+    qsizetype end_of_line_comment(qsizetype i) const {
+        while (i < text_.size() && text_[i] != u'\n' && !(postgres_ && text_[i] == u'\r')) {
+            ++i;
+        }
+        return i;
+    }
+
+    qsizetype end_of_block_comment(qsizetype i) const {
+        int depth = 1;
+        while (i < text_.size()) {
+            if (at(i) == u'*' && at(i + 1) == u'/') {
+                i += 2;
+                if (--depth == 0) {
+                    return i;
+                }
+            } else if (postgres_ && at(i) == u'/' && at(i + 1) == u'*') {
+                i += 2;
+                ++depth;
+            } else {
+                ++i;
+            }
+        }
+        return text_.size();
+    }
+
+    // The end of a quoted text or name that begins at `begin`, -1 for none.
+    qsizetype end_of_quoted_or_dollar(qsizetype begin) const {
+        switch (text_[begin].unicode()) {
+        case u'\'':
+            return end_of_quoted(begin + 1, u'\'', backslash_escapes_);
+        case u'"':
+            return end_of_quoted(begin + 1, u'"', false);
+        case u'`':
+            return postgres_ ? -1 : end_of_quoted(begin + 1, u'`', false);
+        case u'[':
+            return postgres_ ? -1 : end_of_quoted(begin + 1, u']', false);
+        case u'$':
+            return postgres_ ? end_of_dollar_quoted(begin) : -1;
+        default:
+            return -1;
+        }
+    }
+
+    // From i, just after the opening quote, to after the closing one; a doubled closing quote
+    // (not of […]) stands for itself.
+    qsizetype end_of_quoted(qsizetype i, QChar close, bool backslash_escapes) const {
+        while (i < text_.size()) {
+            if (backslash_escapes && text_[i] == u'\\') {
+                i += 2;
+            } else if (text_[i] != close) {
+                ++i;
+            } else if (close != u']' && at(i + 1) == close) {
+                i += 2;
+            } else {
+                return i + 1;
+            }
+        }
+        return text_.size();
+    }
+
+    // $$…$$ or $tag$…$tag$; -1 for a "$" that begins none (a parameter $1).
+    qsizetype end_of_dollar_quoted(qsizetype begin) const {
+        qsizetype i = begin + 1;
+        if (i < text_.size() && is_name_start(text_[i])) {
+            while (i < text_.size() && (is_name_start(text_[i]) || is_ascii_digit(text_[i]))) {
+                ++i;
+            }
+        }
+        if (at(i) != u'$') {
+            return -1;
+        }
+        const QStringView tag = text_.sliced(begin, i + 1 - begin);
+        const qsizetype close = text_.indexOf(tag, i + 1);
+        return close < 0 ? text_.size() : close + tag.size();
+    }
+
+    // A name or keyword may hold "$" after its first letter; a number ends before one.
+    qsizetype end_of_word(qsizetype i) const {
+        const bool number = is_ascii_digit(text_[i]);
+        while (i < text_.size() && (is_name_start(text_[i]) || is_ascii_digit(text_[i]) ||
+                                    (text_[i] == u'$' && !number))) {
+            ++i;
+        }
+        return i;
+    }
+
+    QStringView text_;
+    bool postgres_;
+    bool backslash_escapes_;
+    qsizetype pos_ = 0;
+};
+
+struct first_statement {
+    bool found = false;
+    qsizetype begin = 0; // after the separators before it
+    qsizetype end = 0;   // after its last token
+    bool another_follows = false;
+};
+
+first_statement find_first_statement(QStringView text, sql_dialect dialect,
+                                     bool backslash_escapes) {
+    sql_tokens tokens(text, dialect, backslash_escapes);
+    first_statement first;
+    bool separated = false;
+    while (const std::optional<token> t = tokens.next()) {
+        const bool separator = t->kind == token_kind::sign && text[t->begin] == u';';
+        if (separator) {
+            separated = first.found;
+            if (!first.found) {
+                first.begin = t->end;
+            }
+        } else if (separated) {
+            first.another_follows = true;
+            break;
+        } else {
+            first.found = true;
+            first.end = t->end;
+        }
+    }
+    return first;
+}
+
+bool is_one_of(QStringView word, std::initializer_list<const char*> keywords) {
+    for (const char* keyword : keywords) {
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_row_change(QStringView keyword) {
+    return is_one_of(keyword, {"insert", "update", "delete", "merge", "replace"});
+}
+
+} // namespace
+
+QString single_statement(const QString& text, sql_dialect dialect) {
+    const first_statement first = find_first_statement(text, dialect, false);
+    // PostgreSQL reads a backslash in a plain text as an escape once standard_conforming_strings
+    // is off, which a statement may set for the connection: a second statement under either
+    // reading refuses the text.
+    if (first.another_follows || (dialect == sql_dialect::postgres &&
+                                  find_first_statement(text, dialect, true).another_follows)) {
+        refuse_several_statements();
+    }
+    return first.found ? text.sliced(first.begin, first.end - first.begin) : text;
+}
+
+bool changes_rows(const QString& statement, sql_dialect dialect) {
+    sql_tokens tokens(statement, dialect, false);
+    std::optional<token> t = tokens.next();
+    const auto word = [&statement](const token& of) {
+        return QStringView(statement).sliced(of.begin, of.end - of.begin);
+    };
+    if (!t || t->kind != token_kind::word) {
+        return false;
+    }
+    if (!is_one_of(word(*t), {"with"})) {
+        return is_row_change(word(*t));
+    }
+    // WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), …, with PostgreSQL's
+    // SEARCH and CYCLE clauses: the statement's own keyword is the first of these outside the
+    // parentheses.
+    int depth = 0;
+    while ((t = tokens.next())) {
+        const QStringView text = word(*t);
+        if (t->kind == token_kind::sign) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+        } else if (depth == 0 && t->kind == token_kind::word &&
+                   (is_row_change(text) || is_one_of(text, {"select", "values", "table"}))) {
+            return is_row_change(text);
+        }
+    }
+    return false;
+}
+
+void refuse_several_statements() {
+    throw database_error(QStringLiteral(
+        "Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý příkaz zvlášť."));
+}
+
+} // namespace quilm

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A statement typed on the free query page, read just far enough to tell where it ends and
+// whether it changes rows: blanks, comments, quoted texts and names, words and single signs.
+// No parser: the engine itself judges the statement when it runs.
+#pragma once
+
+#include <QString>
+
+namespace quilm {
+
+// How an engine's SQL quotes and comments; a separator inside a quote or a comment separates
+// nothing.
+enum class sql_dialect {
+    // SQLite, and the data sources reached through ODBC: texts in '…', names in "…", `…` and
+    // […], comments from -- to the end of the line and /* … */ (not nested).
+    standard,
+    // PostgreSQL: texts in '…', E'…' (where a backslash escapes the next character) and
+    // $tag$…$tag$, names in "…", comments from -- to the end of the line and /* … */, nested.
+    postgres,
+};
+
+// The one statement of a typed text, without the separators (";") before it and the
+// separators, blanks and comments after it. database_error (refuse_several_statements) when a
+// second statement follows, before anything of the text runs.
+QString single_statement(const QString& text, sql_dialect dialect);
+
+// True for a statement that inserts, updates, deletes or merges rows: its first keyword after
+// comments, and after a WITH clause, is INSERT, UPDATE, DELETE, MERGE or REPLACE. A statement
+// that only reads, or changes the schema or the settings, changes no rows of the user's.
+bool changes_rows(const QString& statement, sql_dialect dialect);
+
+// Throws the database_error of a text that holds more than one statement.
+[[noreturn]] void refuse_several_statements();
+
+} // namespace quilm
