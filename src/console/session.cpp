@@ -175,6 +175,7 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
+    station.out_of_range_count = 0;
     reload_statistics(data, station_index);
     set_continuous_texts(station);
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
@@ -215,6 +216,8 @@ void reset_session(vaha& station) {
     station.elapsed = 0;
     station.min_net = 0;
     station.max_net = 0;
+    station.out_of_range_count = 0;
+    station.confirmation_pending = false;
     station.running = false;
 }
 

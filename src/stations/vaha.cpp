@@ -86,8 +86,10 @@ std::ostream& operator<<(std::ostream& out, const beep_pattern& p) {
 std::ostream& operator<<(std::ostream& out, const vaha& v) {
     return out << "vaha{can_id=" << v.can_id << " scale=" << v.scale_number
                << " running=" << v.running << " state=" << v.weigh_state << " type=" << v.weigh_type
+               << " confirmation_pending=" << v.confirmation_pending
                << " ref=\"" << v.reference.toStdString() << "\" net=" << v.net
-               << " count=" << v.cont_count << " under=" << v.cont_under << " mean=" << v.mean_net
+               << " count=" << v.cont_count << " under=" << v.cont_under
+               << " out_of_range=" << v.out_of_range_count << " mean=" << v.mean_net
                << " dev=" << v.mean_dev << " min=" << v.min_net << " max=" << v.max_net
                << " samples=" << v.samples[0] << v.samples[1] << " lines=\""
                << v.line1_text.toStdString() << "\"/\"" << v.line2_text.toStdString()
