@@ -16,9 +16,9 @@ const QString insert_sql = QStringLiteral(
     "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) VALUES (:cislo, :reference, :typ, "
     ":netto, :brutto, :datum, :prumer, :odchylka, 0)");
 
-// The statistics rebuild's read: every row of one reference, in the order stored. range(0) is
-// the session (0: 100,000 rows, 1: 10,000), range(1) 1 for every column, 0 for the three columns
-// the rebuild needs.
+// Every row of one reference, in the order stored, as the protocols window reads a session.
+// range(0) is the session (0: 100,000 rows, 1: 10,000), range(1) 1 for every column, 0 for the
+// three columns a count of its weighings needs.
 void read_session(benchmark::State& state) {
     TData_modul& data = bench::long_sessions();
     const QString reference = state.range(0) == 0 ? bench::long_session : bench::shorter_session;
@@ -46,6 +46,33 @@ void read_session(benchmark::State& state) {
 BENCHMARK(read_session)
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->ArgNames({"session", "all_columns"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The statistics rebuild's read: the weighings of one reference counted per type and net weight
+// in the database. range(0) is the session as for read_session.
+void session_totals(benchmark::State& state) {
+    TData_modul& data = bench::long_sessions();
+    const QString reference = state.range(0) == 0 ? bench::long_session : bench::shorter_session;
+    query_dataset& q = data.Dotazy_vypoctu_vazeni;
+    int weighings = 0;
+    for (auto _ : state) {
+        q.set_sql(QStringLiteral("select Typ_vazeni, Netto, count(*) as pocet from vazeni where "
+                                 "reference=:reference group by Typ_vazeni, Netto"));
+        q.bind(QStringLiteral("reference"), reference);
+        q.open();
+        const int count = q.column(QStringLiteral("pocet"));
+        weighings = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            weighings += q.value(count).toInt();
+        }
+    }
+    state.counters["rows"] = weighings;
+}
+BENCHMARK(session_totals)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"session"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

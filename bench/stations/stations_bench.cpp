@@ -11,8 +11,9 @@
 #include "long_sessions.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/station_view.h"
 #include "stations/weighing_records.h"
 
@@ -56,8 +57,8 @@ std::unique_ptr<TData_modul> open_database(const QTemporaryDir& dir, storage kin
 
 // Fourteen running stations on terminals 1..14 with the zero band -2..2 and the accepted range
 // 455..620.
-void set_up_stations() {
-    reset_station_state();
+production_line fourteen_stations() {
+    production_line line;
     for (int i = 0; i < 14; ++i) {
         vaha s;
         s.can_id = i + 1;
@@ -66,7 +67,7 @@ void set_up_stations() {
         s.qn = 500;
         s.tare = 20;
         s.pzo = 15;
-        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = -2;
         s.zero_high = 2;
         s.range_low = 455;
@@ -75,10 +76,21 @@ void set_up_stations() {
         set_acceptance_plan(s);
         set_continuous_texts(s);
         s.running = true;
-        stations.push_back(s);
+        line.stations.push_back(s);
     }
-    station_count = 14;
+    return line;
 }
+
+// The tick's surroundings as the link supervisor holds them.
+struct tick_runner {
+    program_settings settings;
+    production_line line = fourteen_stations();
+    bool poll_busy = false;
+
+    void tick(TData_modul& data, station_view& view, message_rings& rings) {
+        receive_tick(data, view, settings, line, rings, poll_busy);
+    }
+};
 
 void receive(message_ring& rx_queue, std::int32_t terminal, std::uint32_t code, const char* eight) {
     can_message m;
@@ -103,18 +115,18 @@ void weighing(benchmark::State& state, storage kind) {
     const auto data = open_database(dir, kind);
     silent_view view;
     message_rings rings;
-    set_up_stations();
+    tick_runner runner;
     for (auto _ : state) {
         state.PauseTiming();
         receive(rings.rx_queue, 1, code_weight, "    0.00"); // the scale is emptied: ready again
-        receive_tick(*data, view, rings);
+        runner.tick(*data, view, rings);
         drain_transmit_queue(rings.tx_queue);
         state.ResumeTiming();
 
         receive(rings.rx_queue, 1, code_weight, "  510.00");
-        receive_tick(*data, view, rings);
+        runner.tick(*data, view, rings);
     }
-    if (stations[0].cont_count != static_cast<int>(state.iterations())) {
+    if (runner.line.stations[0].statistics.cont_count != static_cast<int>(state.iterations())) {
         state.SkipWithError("a weighing was not stored");
     }
 }
@@ -139,7 +151,7 @@ void tick_throughput(benchmark::State& state) {
     const auto data = open_database(dir, storage::file_full_sync);
     silent_view view;
     message_rings rings;
-    set_up_stations();
+    tick_runner runner;
     const int weighing_every = static_cast<int>(state.range(0));
     std::int64_t sent = 0;
     std::int64_t handled = 0;
@@ -164,7 +176,7 @@ void tick_throughput(benchmark::State& state) {
         const int waiting = rings.rx_queue.count();
         state.ResumeTiming();
         while (rings.rx_queue.count() > 0) {
-            receive_tick(*data, view, rings);
+            runner.tick(*data, view, rings);
         }
         state.PauseTiming();
         handled += waiting;
@@ -186,14 +198,13 @@ BENCHMARK(tick_throughput)
 
 void rebuild(benchmark::State& state) {
     TData_modul& sessions = bench::long_sessions();
-    set_up_stations();
     const int expected_rows = static_cast<int>(state.range(0));
-    stations[0].reference = bench::session_with_rows(expected_rows);
+    vaha s = fourteen_stations().stations[0];
+    s.reference = bench::session_with_rows(expected_rows);
     for (auto _ : state) {
-        reload_statistics(sessions, 0);
+        reload_statistics(sessions, s);
     }
-    const vaha& s = stations[0];
-    if (s.cont_count + s.samples[0].taken != expected_rows) {
+    if (s.statistics.cont_count + s.samples[0].taken != expected_rows) {
         state.SkipWithError("the rebuild did not see every row of the session");
     }
 }

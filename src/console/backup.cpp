@@ -7,21 +7,14 @@
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "graphs/dialogs.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 
 namespace quilm {
 
-bool any_station_running() {
-    for (std::int32_t i = 0; is_station_index(i); ++i) {
-        if (stations[i].running)
-            return true;
-    }
-    return false;
-}
-
-QString back_up_database(TData_modul& data, const QDate& date) {
-    const QString target = backup_file_name(path_db_backup, data.backup_suffix(path_db), date);
-    data.backup(path_db, target);
+QString back_up_database(TData_modul& data, const program_settings& settings, const QDate& date) {
+    const QString target =
+        backup_file_name(settings.path_db_backup, data.backup_suffix(settings.path_db), date);
+    data.backup(settings.path_db, target);
     return target;
 }
 
@@ -29,12 +22,12 @@ void TForm1::Zlohadatabze1Click() {
     const QString caption = console_text::backup_caption();
     if (!ask_yes_no(this, caption, console_text::backup_question()))
         return;
-    if (any_station_running()) {
+    if (line_.any_running()) {
         show_information(this, caption, console_text::backup_refused());
         return;
     }
     try {
-        const QString target = back_up_database(data_, QDate::currentDate());
+        const QString target = back_up_database(data_, settings_, QDate::currentDate());
         show_information(this, caption, console_text::backup_done(target));
     } catch (const database_error& error) {
         show_information(this, caption, console_text::backup_failed(error.message()));

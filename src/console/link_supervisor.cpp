@@ -4,8 +4,9 @@
 #include "console/console_texts.h"
 #include "graphs/dialogs.h"
 #include "link/serial_port.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
@@ -22,11 +23,14 @@ constexpr auto last_reply_wait = std::chrono::milliseconds(100);
 
 } // namespace
 
-link_supervisor::link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
-                                 QObject* parent)
+link_supervisor::link_supervisor(TData_modul& data, station_view& view,
+                                 const program_settings& settings, production_line& line,
+                                 message_rings& rings, QObject* parent)
     : QObject(parent)
     , data_(data)
     , view_(view)
+    , settings_(settings)
+    , line_(line)
     , rings_(rings) {
     Timer1.setParent(this);
     Timer2.setParent(this);
@@ -65,7 +69,7 @@ void link_supervisor::Restart1Click() {
     // The old opening's threads stop and its port closes before the port is opened again.
     link_.reset();
     try {
-        link_ = std::make_unique<usb_can_link>(com_port_name.toStdString(), rings_);
+        link_ = std::make_unique<usb_can_link>(settings_.com_port_name.toStdString(), rings_);
     } catch (const serial_port_error& error) {
         // The operator needs the system's reason (no such device, in use, no permission) to
         // know whether to plug the adapter in or to close the program holding it.
@@ -96,7 +100,7 @@ void link_supervisor::show_message_losses() {
 
 void link_supervisor::Timer1Timer() {
     if (link_running())
-        receive_tick(data_, view_, rings_);
+        receive_tick(data_, view_, settings_, line_, rings_, poll_busy);
     notice_lost_adapter();
 }
 
@@ -105,10 +109,11 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
     // would space them, but the window keeps working meanwhile.
     QTimer::singleShot(signal_off_delay * position, this, [this, station] {
         guarded([this, station] {
-            if (!is_station_index(station))
+            if (!line_.is_station_index(station))
                 return;
-            stations[station].signal_on = false;
-            send_signal(rings_.tx_queue, stations[station].can_id, false);
+            vaha& terminal = line_.stations[station];
+            terminal.signal_on = false;
+            send_signal(rings_.tx_queue, terminal.can_id, false);
         });
     });
 }
@@ -116,11 +121,11 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
 void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
     if (link_running()) {
-        refresh_terminals(view_, rings_.tx_queue);
+        refresh_terminals(view_, line_, rings_.tx_queue);
         view_.update_hodnot_okna_vahy();
         int position = 0;
-        for (std::int32_t i = 0; is_station_index(i); ++i) {
-            if (stations[i].signal_on)
+        for (std::int32_t i = 0; line_.is_station_index(i); ++i) {
+            if (line_.stations[i].signal_on)
                 schedule_signal_off(i, ++position);
         }
     }

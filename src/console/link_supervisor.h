@@ -15,12 +15,15 @@ namespace quilm {
 
 class TData_modul;
 class station_view;
+struct production_line;
+struct program_settings;
 
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
 // (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
 // while the link runs: Timer1 (10 ms) hands the received messages to the stations, Timer2 (2 s)
 // refreshes every terminal, counts its missed polls and switches pending signals off. The status
 // bar shows the link's state and the messages the rings lost. Everything runs on the UI thread.
+// The port is the settings' com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +32,10 @@ public:
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
 
-    // Starts both timers; the link opens at the first Restart1Click. The rings belong to the
-    // caller and outlive this object.
-    link_supervisor(TData_modul& data, station_view& view, message_rings& rings,
-                    QObject* parent = nullptr);
+    // Starts both timers; the link opens at the first Restart1Click. The settings, the line and
+    // the rings belong to the caller and outlive this object.
+    link_supervisor(TData_modul& data, station_view& view, const program_settings& settings,
+                    production_line& line, message_rings& rings, QObject* parent = nullptr);
     ~link_supervisor() override;
 
     // True from a successful opening until the adapter has gone away and the messages it
@@ -57,10 +60,14 @@ private:
 
     TData_modul& data_;
     station_view& view_;
+    const program_settings& settings_;
+    production_line& line_;
     message_rings& rings_;
     std::unique_ptr<usb_can_link> link_;
     QTimer Timer1;
     QTimer Timer2;
+    // A receive tick is running; guards it against re-entry when a handler lets events run.
+    bool poll_busy = false;
 };
 
 } // namespace quilm

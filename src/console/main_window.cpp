@@ -4,17 +4,15 @@
 #include "console/main_window.h"
 
 #include "console/console_texts.h"
-#include "console/drop_down_combo.h"
 #include "console/selection.h"
 #include "console/session.h"
 #include "console/startup.h"
+#include "console/station_panel.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "stations/acceptance_plan.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
@@ -23,11 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCollator>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,11 +36,12 @@ constexpr auto closing_send_limit = std::chrono::seconds(2);
 
 } // namespace
 
-TForm1::TForm1(TData_modul& data, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
+    , settings_(settings)
     , rings_(rings)
-    , supervisor_(data, *this, rings, this) {
+    , supervisor_(data, *this, settings, line_, rings, this) {
     build_window();
     connect_handlers();
 }
@@ -67,20 +62,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 bool TForm1::stop_sessions_for_closing() {
     QStringList weighing;
-    for (std::int32_t i = 0; is_station_index(i); ++i) {
-        if (stations[i].running)
-            weighing << QString::number(stations[i].scale_number);
+    for (const vaha& station : line_.stations) {
+        if (station.running)
+            weighing << QString::number(station.scale_number);
     }
     if (weighing.isEmpty())
         return true;
     if (!ask_yes_no(this, console_text::quit_caption(),
                     console_text::quit_question(weighing.join(QStringLiteral(", ")))))
         return false;
-    for (std::int32_t i = 0; is_station_index(i); ++i) {
-        if (!stations[i].running)
+    for (vaha& station : line_.stations) {
+        if (!station.running)
             continue;
-        reset_session(stations[i]);
-        send_display_texts(rings_.tx_queue, stations[i]);
+        reset_session(station);
+        send_display_texts(rings_.tx_queue, station);
     }
     // The link closes with the window: the terminals must have read "vypnuto" before.
     supervisor_.finish_sending(closing_send_limit);
@@ -92,19 +87,10 @@ void TForm1::connect_handlers() {
         connect(button, &QToolButton::clicked, this,
                 [this, button] { guarded([&] { Vaha_Click(button); }); });
     }
+    connect_panel();
     const auto handle = [this](auto handler) {
         return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
-    connect(ComboBox2, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox2DropDown));
-    connect(ComboBox3, &drop_down_combo::drop_down, this, handle(&TForm1::ComboBox3DropDown));
-    connect(Button1, &QPushButton::clicked, this, handle(&TForm1::Button1Click));
-    // Clicked comes after the button changed its state, by mouse or by keyboard, so the
-    // station's weighing type always follows what the panel shows.
-    connect(RadioButton1, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
-    connect(RadioButton2, &QRadioButton::clicked, this, handle(&TForm1::RadioButton1MouseUp));
-    connect(BitBtn1, &QPushButton::clicked, this, handle(&TForm1::BitBtn1Click));
-    connect(graph_range_->apply_button(), &QPushButton::clicked, this,
-            handle(&TForm1::Button2Click));
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
     connect(Konec1, &QAction::triggered, this, handle(&TForm1::Konec1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
@@ -116,17 +102,33 @@ void TForm1::connect_handlers() {
     connect(vorbaprotokolu1, &QAction::triggered, this, handle(&TForm1::vorbaprotokolu1Click));
 }
 
+// What the operator asks on the panel, and what it means.
+void TForm1::connect_panel() {
+    const auto handle = [this](auto handler) {
+        return [this, handler] { guarded([&] { (this->*handler)(); }); };
+    };
+    connect(GroupBox1, &station_panel::product_list_wanted, this,
+            handle(&TForm1::ComboBox2DropDown));
+    connect(GroupBox1, &station_panel::worker_list_wanted, this,
+            handle(&TForm1::ComboBox3DropDown));
+    connect(GroupBox1, &station_panel::reference_wanted, this, handle(&TForm1::Button1Click));
+    connect(GroupBox1, &station_panel::weighing_type_chosen, this,
+            [this](std::int32_t type) { guarded([&] { RadioButton1MouseUp(type); }); });
+    connect(GroupBox1, &station_panel::start_stop_clicked, this, handle(&TForm1::BitBtn1Click));
+    connect(GroupBox1, &station_panel::graph_range_applied, this, handle(&TForm1::Button2Click));
+}
+
 bool TForm1::FormCreate() {
-    prepare_trend_chart(*Graf_1);
-    if (!aktivuj_pole_vah(data_, *this, program_number))
+    prepare_trend_chart(GroupBox1->graph());
+    if (!aktivuj_pole_vah(data_, *this, settings_, line_))
         return false;
     supervisor_.Restart1Click();
-    if (station_count == 0) {
+    if (line_.stations.empty()) {
         // From the event loop, once the window and start-up's own messages stand.
         QTimer::singleShot(0, this, [this] {
             guarded([this] {
                 show_information(this, console_text::no_scales_caption(),
-                                 console_text::no_scales_text(program_number));
+                                 console_text::no_scales_text(settings_.program_number));
             });
         });
     }
@@ -168,16 +170,15 @@ void TForm1::show_error(const QString& text) {
 // --- selection and pickers ---
 
 void TForm1::Vaha_Click(QAbstractButton* sender) {
-    selected_station = -1;
+    line_.selected_station = -1;
     selected_button_ = sender;
-    selected_scale_number = scale_number_from_caption(sender->text());
-    selected_station = find_station_by_scale_number(selected_scale_number);
-    if (selected_station < 0) {
+    line_.selected_scale_number = scale_number_from_caption(sender->text());
+    line_.selected_station = line_.find_station_by_scale_number(line_.selected_scale_number);
+    if (line_.selected_station < 0) {
         GroupBox1->setVisible(false);
         return;
     }
-    GroupBox1->setTitle(console_text::panel_caption_prefix() +
-                        QString::number(selected_scale_number));
+    GroupBox1->show_scale_number(line_.selected_scale_number);
     GroupBox1->setVisible(true);
     update_hodnot_okna_vahy();
     update_okna_vahy();
@@ -185,7 +186,7 @@ void TForm1::Vaha_Click(QAbstractButton* sender) {
 }
 
 void TForm1::ComboBox2DropDown() {
-    ComboBox2->replace_items({});
+    GroupBox1->set_product_names({});
     obecne_nastaveni_dat(data_, QStringLiteral("select * from vyrobky order by nazev"));
     auto& products = data_.Obecne_dotazy;
     const int name = products.column(QStringLiteral("nazev"));
@@ -195,11 +196,11 @@ void TForm1::ComboBox2DropDown() {
     // The operators read the list in their alphabet's order (C, Č, ..., H, Ch), which an engine
     // comparing character codes does not give.
     std::stable_sort(names.begin(), names.end(), QCollator(QLocale()));
-    ComboBox2->replace_items(names);
+    GroupBox1->set_product_names(names);
 }
 
 void TForm1::ComboBox3DropDown() {
-    ComboBox3->replace_items({});
+    GroupBox1->set_worker_surnames({});
     auto& workers = data_.tabulka_pracovnici;
     if (!workers.is_open())
         workers.open();
@@ -210,30 +211,27 @@ void TForm1::ComboBox3DropDown() {
     QStringList surnames;
     for (int row = 0; row < rows->rowCount(); ++row)
         surnames << rows->index(row, surname).data().toString();
-    ComboBox3->replace_items(surnames);
+    GroupBox1->set_worker_surnames(surnames);
 }
 
 void TForm1::Button1Click() {
-    Edit1->setText(reference_for_date(QDate::currentDate()));
+    GroupBox1->set_reference(reference_for_date(QDate::currentDate()));
 }
 
-void TForm1::RadioButton1MouseUp() {
-    if (!is_station_index(selected_station))
+void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
+    vaha* station = line_.selected();
+    if (!station)
         return;
-    vaha& station = stations[selected_station];
     // Without a sampling plan the samples would have no size: the station stays continuous and
     // the panel (through the refresh) and the terminal say why.
-    const bool refused = RadioButton2->isChecked() && !has_acceptance_plan(station);
-    if (RadioButton1->isChecked() || refused)
-        station.weigh_type = type_continuous;
-    else if (RadioButton2->isChecked())
-        station.weigh_type = type_first_sample;
-    reload_statistics(data_, selected_station);
+    const bool refused = chosen_type != type_continuous && !has_acceptance_plan(*station);
+    station->weigh_type = refused ? type_continuous : chosen_type;
+    reload_statistics(data_, *station);
     update_hodnot_okna_vahy();
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, selected_station);
+        send_acceptance_refused(rings_.tx_queue, *station);
     else
-        send_station_display(rings_.tx_queue, selected_station);
+        send_station_display(rings_.tx_queue, *station);
 }
 
 // --- menu ---

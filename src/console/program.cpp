@@ -12,7 +12,7 @@
 #include "protocols/protocol_export_print.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,12 +32,13 @@ std::unique_ptr<Window> create_hidden(TData_modul& data) {
 }
 
 // The windows on the data module, their start-up and the event loop. Every way out before the
-// event loop is a start-up that cannot go on; the operator has been told why.
-int run_windows(TData_modul& data) {
+// event loop is a start-up that cannot go on; the operator has been told why. The main window
+// reads the rest of the settings at its start-up.
+int run_windows(TData_modul& data, program_settings& settings) {
     // The rings between the link and the station logic outlive every opening of the link and
     // every window that queues commands.
     message_rings rings;
-    TForm1 form(data, rings);
+    TForm1 form(data, settings, rings);
     // Shown first, so that start-up's messages stand over the window they concern.
     form.show();
     // A database error while loading was shown in the error box; the window still comes up.
@@ -51,10 +52,10 @@ int run_windows(TData_modul& data) {
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
     if (Protokol) {
-        install_protocol_export(*Protokol, rings.tx_queue, ini_folder);
+        install_protocol_export(*Protokol, rings.tx_queue, settings);
         // A plant's own template is kept; without one the program's default is written.
-        if (QDir(ini_folder).exists())
-            guarded([] { install_protocol_template(ini_folder); });
+        if (QDir(settings.ini_folder).exists())
+            guarded([&settings] { install_protocol_template(settings.ini_folder); });
     }
     form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
     const int result = QApplication::exec();
@@ -62,30 +63,24 @@ int run_windows(TData_modul& data) {
     return result;
 }
 
-// Start-up ends at the first message that leaves the program nothing to run on, before the
-// event loop: a quit requested then would be swallowed by the next box's own event loop.
-int run_on_initialisation_file() {
-    ini_folder = working_ini_folder();
-    // Read before the database is opened: it names the database, and a file that cannot be
-    // used must end start-up before a database file is made.
-    const auto program = read_program_number(ini_folder);
-    if (!program)
-        return start_up_failed;
-    program_number = *program;
-    const auto data = open_data_module(ini_folder, program_number);
-    if (!data)
-        return start_up_failed;
-    return run_windows(*data);
-}
-
 } // namespace
 
+// Start-up ends at the first message that leaves the program nothing to run on, before the
+// event loop: a quit requested then would be swallowed by the next box's own event loop.
 int run_program() {
-    const int result = run_on_initialisation_file();
-    reset_station_state();
-    ini_folder.clear();
-    program_number = 0;
-    return result;
+    // Outlives every window of the run.
+    program_settings settings;
+    settings.ini_folder = working_ini_folder();
+    // Read before the database is opened: it names the database, and a file that cannot be
+    // used must end start-up before a database file is made.
+    const auto program = read_program_number(settings.ini_folder);
+    if (!program)
+        return start_up_failed;
+    settings.program_number = *program;
+    const auto data = open_data_module(settings.ini_folder, settings.program_number);
+    if (!data)
+        return start_up_failed;
+    return run_windows(*data, settings);
 }
 
 } // namespace quilm

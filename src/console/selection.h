@@ -12,9 +12,6 @@ namespace quilm {
 // ("Váha "), read as a whole number with leading blanks ignored; 0 when no number follows.
 std::int32_t scale_number_from_caption(const QString& caption);
 
-// The index of the first station, in array order, with this scale number; -1 if none.
-std::int32_t find_station_by_scale_number(std::int32_t scale_number);
-
 // The reference the "Reference" button proposes: year, month and day without leading zeros and
 // without separators (2026-03-05 gives "202635", 2026-12-25 gives "20261225").
 QString reference_for_date(const QDate& date);

@@ -4,7 +4,7 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
@@ -131,8 +131,8 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now) {
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
     if (any_input_empty(inputs))
         return start_outcome::inputs_missing;
 
@@ -142,7 +142,6 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
         return start_outcome::selection_missing;
 
-    vaha& station = stations[station_index];
     const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
@@ -168,15 +167,13 @@ start_outcome start_session(TData_modul& data, std::int32_t station_index,
     station.batch = inputs.batch;
     station.batch_size = inputs.batch_size;
     // Until the first weighing arrives the statistics stand at the nominal quantity.
-    station.mean_net = station.qn;
-    station.min_net = station.qn;
-    station.max_net = station.qn;
+    station.statistics = running_statistics::at_nominal(station.qn);
     set_limits(station);
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
     station.out_of_range_count = 0;
-    reload_statistics(data, station_index);
+    reload_statistics(data, station);
     set_continuous_texts(station);
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
@@ -208,14 +205,8 @@ void reset_session(vaha& station) {
     station.shift = 0;
     station.reference.clear();
     station.samples = {};
-    station.sum_net = 0;
-    station.cont_count = 0;
-    station.cont_under = 0;
-    station.mean_net = 0;
-    station.mean_dev = 0;
+    station.statistics = {};
     station.elapsed = 0;
-    station.min_net = 0;
-    station.max_net = 0;
     station.out_of_range_count = 0;
     station.confirmation_pending = false;
     station.running = false;

@@ -38,8 +38,8 @@ enum class start_outcome {
 // empty. On `started` the station is running, also when its lot size selects no sampling plan. Any
 // other outcome leaves it stopped and the caller resets it. Database errors raise database_error;
 // the station then stays stopped.
-start_outcome start_session(TData_modul& data, std::int32_t station_index,
-                            const session_inputs& inputs, const QDateTime& now);
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now);
 
 // Clears the session data and counters of a stopped or stopping station and sets its terminal
 // texts to "Vazeni je:" / "vypnuto". Configuration, weighing type, the zero band and range

@@ -16,9 +16,6 @@
 
 namespace quilm {
 
-QString ini_folder;
-std::int32_t program_number = 0;
-
 QString working_ini_folder() {
     return QDir::currentPath() + QStringLiteral("/XLS_INI/");
 }

@@ -13,13 +13,8 @@ namespace quilm {
 
 class TData_modul;
 
-// The folder of the initialisation file and the spreadsheet files: the working directory at
-// start-up followed by "XLS_INI/" (not the folder of the executable). Set once at start.
-extern QString ini_folder;
-// The production line this PC serves, from inicializace.ini; 0 until read.
-extern std::int32_t program_number;
-
-// The working directory followed by "XLS_INI/".
+// The working directory followed by "XLS_INI/": the folder of the initialisation file and the
+// spreadsheet files (not the folder of the executable).
 QString working_ini_folder();
 
 // The initialisation file in a folder.

@@ -31,6 +31,9 @@ inline constexpr std::array tables{
     // A session's rows in the order they were stored: the reference alone, so that equal references
     // stay in row order and reading a session needs no sort.
     R"sql(CREATE INDEX vazeni_reference ON vazeni (reference))sql",
+    // Everything the statistics rebuild sums up per net weight, so that it never visits the
+    // table's rows.
+    R"sql(CREATE INDEX vazeni_session_totals ON vazeni (reference, Typ_vazeni, Netto))sql",
     R"sql(CREATE TABLE vazeni_hlavicka (
     reference TEXT,
     cislo_produktu INTEGER,

@@ -29,10 +29,10 @@ void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation)
     sheet.set_integer({14, 2}, s.shift);
     sheet.set_text({15, 2}, s.description);
     sheet.set_integer({19, 4}, s.max_hourly_output);
-    sheet.set_integer({6, 8}, s.cont_count);
+    sheet.set_integer({6, 8}, s.statistics.cont_count);
     sheet.set_text({7, 8}, shown_mean_net(s));
     sheet.set_text({8, 8}, shown_mean_dev(s));
-    sheet.set_integer({9, 8}, s.cont_under);
+    sheet.set_integer({9, 8}, s.statistics.cont_under);
     sheet.set_text({10, 8}, format_grams(r.min_netto));
     sheet.set_text({11, 8}, format_grams(r.max_netto));
     sheet.set_text({12, 8}, format_corrections(r.plus_corrections, r.minus_corrections));

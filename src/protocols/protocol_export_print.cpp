@@ -6,22 +6,22 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 
 namespace quilm {
 
 protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
-                                                const QString& ini_folder) {
+                                                const program_settings& settings) {
     auto* runner = new protocol_export_runner(&window);
-    window.set_print_handler([runner, &tx_queue, ini_folder](TProtokol& w) {
-        send_beep(tx_queue, beep_ok, print_beep_terminal);
+    window.set_print_handler([runner, &tx_queue, &settings](TProtokol& w) {
+        send_beep(tx_queue, settings.beep_ok, print_beep_terminal);
         trend_chart& graph = w.protocol_graph();
-        graph.save_picture(ini_folder + graph_picture_name);
+        graph.save_picture(settings.ini_folder + graph_picture_name);
         const bool with_graph = w.graph_included();
         runner->start(
-            make_export_request(w.evaluation(), with_graph, w.non_destructive(), ini_folder,
-                                path_xls,
+            make_export_request(w.evaluation(), with_graph, w.non_destructive(),
+                                settings.ini_folder, settings.path_xls,
                                 with_graph ? graph.render_png(graph_picture_pixels) : QByteArray()),
             [&w](const protocol_export_outcome& outcome) { report_export_outcome(w, outcome); });
     });

@@ -12,6 +12,7 @@ namespace quilm {
 class TProtokol;
 class message_ring;
 class protocol_export_runner;
+struct program_settings;
 struct protocol_export_outcome;
 
 // The terminal that beeps when a protocol is printed: CAN node 2, whichever scale weighed the
@@ -21,12 +22,12 @@ inline constexpr std::int32_t print_beep_terminal = 2;
 inline const QString export_saved_caption = QStringLiteral("Protokol uložen");
 inline const QString export_failed_caption = QStringLiteral("Chyba tisku protokolu");
 
-// Makes "TISK" of the window beep on the print terminal (through the link's transmit ring
-// `tx_queue`, which outlives the window), write the graph picture to ini_folder + "graf.bmp" and
-// start an export of the evaluation state as it is at that moment. The returned runner belongs to
-// the window and keeps its exports until they end.
+// Makes "TISK" of the window beep beep_ok on the print terminal (through the link's transmit ring
+// `tx_queue`), write the graph picture to ini_folder + "graf.bmp" and start an export of the
+// evaluation state as it is at that moment into path_xls. The ring and the settings outlive the
+// window. The returned runner belongs to the window and keeps its exports until they end.
 protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
-                                                const QString& ini_folder);
+                                                const program_settings& settings);
 
 // Tells the operator where the protocol was saved, or why it was not. A saved protocol disables
 // "TISK" until the next evaluation; after a failure it stays enabled for another try.

@@ -8,11 +8,11 @@
 namespace quilm {
 
 QString shown_mean_net(const vaha& session) {
-    return has_continuous_mean(session) ? format_grams(session.mean_net) : no_value_text;
+    return has_continuous_mean(session) ? format_grams(session.statistics.mean_net) : no_value_text;
 }
 
 QString shown_mean_dev(const vaha& session) {
-    return has_continuous_mean(session) ? format_grams(session.mean_dev) : no_value_text;
+    return has_continuous_mean(session) ? format_grams(session.statistics.mean_dev) : no_value_text;
 }
 
 std::ostream& operator<<(std::ostream& out, const protocol_results& r) {

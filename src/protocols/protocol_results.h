@@ -43,8 +43,8 @@ struct protocol_results {
 
 // The evaluation state of the protocols window. In `evaluated_session` the header of the
 // session fills the product, worker and scale fields, set_acceptance_plan its plan, and the
-// evaluation the continuous-weighing figures (cont_count, cont_under, mean_net, mean_dev,
-// elapsed) and the samples' taken and defects.
+// evaluation the continuous-weighing figures (statistics and elapsed) and the samples' taken and
+// defects.
 struct protocol_evaluation {
     vaha evaluated_session;
     protocol_results results;
@@ -55,7 +55,7 @@ struct protocol_evaluation {
 // A session without continuous weighings has no average: its mean_net and mean_dev are 0 and
 // are shown as no_value_text.
 inline bool has_continuous_mean(const vaha& session) {
-    return session.cont_count > 0;
+    return session.statistics.cont_count > 0;
 }
 
 // Shown in place of a value that does not exist.

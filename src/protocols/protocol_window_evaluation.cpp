@@ -170,10 +170,10 @@ void TProtokol::update_formulare() {
     Label69->setText(number(s.shift));
     Label70->setText(number(s.scale_number));
 
-    Label15->setText(number(s.cont_count));
+    Label15->setText(number(s.statistics.cont_count));
     Label16->setText(shown_mean_net(s));
     Label22->setText(shown_mean_dev(s));
-    Label17->setText(number(s.cont_under));
+    Label17->setText(number(s.statistics.cont_under));
     Label18->setText(format_duration(s.elapsed));
     Label61->setText(format_grams(r.min_netto));
     Label62->setText(format_grams(r.max_netto));

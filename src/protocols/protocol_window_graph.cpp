@@ -26,8 +26,8 @@ void TProtokol::update_graf(TProtokol& window) {
         Graf_2->add_point(qn_series, count, s.qn);
         // The trend ends in the session's final average; its first stored point replaces the
         // one at 0, so it starts at Qn.
-        Graf_2->add_point(trend_series, 0, s.mean_net);
-        Graf_2->add_point(trend_series, count, s.mean_net);
+        Graf_2->add_point(trend_series, 0, s.statistics.mean_net);
+        Graf_2->add_point(trend_series, count, s.statistics.mean_net);
         const int net = rows.column(QStringLiteral("netto"));
         const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
         int i = 0;

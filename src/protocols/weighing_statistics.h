@@ -7,10 +7,11 @@
 
 namespace quilm {
 
-// Recomputes the continuous-weighing figures of the evaluated session from its stored rows, in
-// the order given: count, average and its deviation from Qn, count below Qn - PZO, extremes
+// Recomputes the continuous-weighing figures of the evaluated session from its stored rows, the
+// first stored first: count, average and its deviation from Qn, count below Qn - PZO, extremes
 // (which include Qn), corrections, first and last time and the total time, and the taken and
-// defects counts of both acceptance samples. Rows of other types take part in no figure.
+// defects counts of both acceptance samples. Rows of other types take part in no figure. The
+// counts and the average are those the station counted while weighing (running_statistics).
 //
 // Nothing accumulates across runs. A session without rows gets all these figures zero, so a
 // newly loaded header never stands beside the figures of the session evaluated before it.

@@ -4,7 +4,8 @@
 #include "db/database_error.h"
 #include "link/message_queue.h"
 #include "stations/acceptance_plan.h"
-#include "stations/station_state.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
@@ -55,8 +56,8 @@ double decimal_or_zero(std::string_view text) {
     return value;
 }
 
-void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_view& view,
-                message_ring& tx_queue) {
+void handle_key(vaha& station, bool selected, std::uint8_t key, station_view& view,
+                const program_settings& settings, message_ring& tx_queue) {
     // The three keys are tested one after the other: one key may be configured for several.
     if (key == station.key_samples && station.running) {
         // Without a sampling plan the samples would have no size: the station stays continuous.
@@ -65,22 +66,22 @@ void handle_key(vaha& station, std::int32_t index, std::uint8_t key, station_vie
             station.weigh_type =
                 station.weigh_type == type_continuous ? type_first_sample : type_continuous;
         }
-        if (index == selected_station) {
+        if (selected) {
             view.update_hodnot_okna_vahy();
         }
         if (refused) {
-            send_acceptance_refused(tx_queue, index);
+            send_acceptance_refused(tx_queue, station);
         } else {
-            send_station_display(tx_queue, index);
+            send_station_display(tx_queue, station);
         }
     }
     if (key == station.key_add && station.running) {
         station.regulation_mark = 1;
-        send_beep(tx_queue, beep_ok, station.can_id);
+        send_beep(tx_queue, settings.beep_ok, station.can_id);
     }
     if (key == station.key_remove && station.running) {
         station.regulation_mark = -1;
-        send_beep(tx_queue, beep_ok, station.can_id);
+        send_beep(tx_queue, settings.beep_ok, station.can_id);
     }
 }
 
@@ -93,7 +94,7 @@ QString error_text(const std::exception& error) {
 
 } // namespace
 
-double parse_weight(const can_message& m, std::int32_t station_index, station_view& view) {
+double parse_weight(const can_message& m, const vaha& station, station_view& view) {
     // Only the first dlc data bytes belong to the message; the others count as blanks, so that
     // a shorter reading is never completed by what an earlier one left behind.
     std::array<char, 8> characters;
@@ -102,26 +103,28 @@ double parse_weight(const can_message& m, std::int32_t station_index, station_vi
     const std::string_view text(characters.data(), characters.size());
     if (text.starts_with("error")) {
         view.set_status_text(status_panel_weight_error,
-                             QStringLiteral("Veight ERR ") +
-                                 QString::number(stations[station_index].scale_number));
+                             QStringLiteral("Veight ERR ") + QString::number(station.scale_number));
         return 0.0;
     }
     return decimal_or_zero(text);
 }
 
-void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
+void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
+                       production_line& line, message_ring& tx_queue,
                        const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
         const std::uint32_t code = rx_message.ext_id & 0x7FF;
-        const std::int32_t index = find_station_by_can_id(terminal);
+        const std::int32_t index = line.find_station_by_can_id(terminal);
         if (index >= 0) {
-            vaha& station = stations[index];
+            vaha& station = line.stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {
-                evaluate_weight(data, view, tx_queue, index, parse_weight(rx_message, index, view));
+                evaluate_weight(data, view, settings, line, tx_queue, index,
+                                parse_weight(rx_message, station, view));
             } else if (code == code_key) {
-                handle_key(station, index, rx_message.data[0], view, tx_queue);
+                handle_key(station, line.is_selected(index), rx_message.data[0], view, settings,
+                           tx_queue);
             } else if (code == code_confirmation) {
                 station.confirmed = true;
             }
@@ -129,7 +132,8 @@ void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_q
     }
 }
 
-void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
+void receive_tick(TData_modul& data, station_view& view, const program_settings& settings,
+                  production_line& line, message_rings& rings, bool& poll_busy,
                   std::chrono::nanoseconds budget) {
     if (poll_busy) {
         return;
@@ -143,7 +147,7 @@ void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
             can_message rx_message;
             do {
                 if (rings.rx_queue.pop(rx_message)) {
-                    dispatch_received(data, view, rings.tx_queue, rx_message);
+                    dispatch_received(data, view, settings, line, rings.tx_queue, rx_message);
                 }
             } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,

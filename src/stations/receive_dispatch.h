@@ -12,6 +12,9 @@ class TData_modul;
 class message_ring;
 class station_view;
 struct message_rings;
+struct production_line;
+struct program_settings;
+struct vaha;
 
 // Messages from a terminal are extended data messages with std_id 127. The terminal's number
 // stands in bits 17..11 of ext_id and the message code in bits 10..0:
@@ -38,22 +41,25 @@ inline constexpr std::chrono::milliseconds receive_tick_budget{8};
 // eight characters, read the same way whatever the process locale. A text beginning with "error"
 // gives 0 and writes "Veight ERR " with the station's scale number into the status bar; a text that
 // is no number gives 0.
-double parse_weight(const can_message& m, std::int32_t station_index, station_view& view);
+double parse_weight(const can_message& m, const vaha& station, station_view& view);
 
-// Handles a message taken from the receive ring: finds the first station whose terminal number
-// matches, marks it alive and acts on the message; the terminal's answers go to `tx_queue`.
-// Messages of no station are dropped. Database errors of a stored weighing raise out of it.
-void dispatch_received(TData_modul& data, station_view& view, message_ring& tx_queue,
+// Handles a message taken from the receive ring: finds the first station of the line whose
+// terminal number matches, marks it alive and acts on the message; the terminal's answers go to
+// `tx_queue`. Messages of no station are dropped. Database errors of a stored weighing raise out
+// of it.
+void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
+                       production_line& line, message_ring& tx_queue,
                        const can_message& rx_message);
 
-// The receive tick, run while the link is open: does nothing while a tick is already running
-// (an event processed inside a tick may start another one). Otherwise handles every message
-// waiting in the receive ring until it is empty or the tick's budget is used up, writes "RX - "
-// and the count still waiting when there was anything to do, lets pending events run, and
-// writes "TX - " and the transmit ring's count. An error stops the tick; it is shown through
-// the view's error display after the guard is released, and the next tick goes on with the
-// next message.
-void receive_tick(TData_modul& data, station_view& view, message_rings& rings,
+// The receive tick, run while the link is open. `poll_busy` belongs to whoever runs the ticks:
+// while it is set a tick is already running (an event processed inside a tick may start
+// another one) and this one does nothing. Otherwise it handles every message waiting in the
+// receive ring until it is empty or the tick's budget is used up, writes "RX - " and the count
+// still waiting when there was anything to do, lets pending events run, and writes "TX - " and
+// the transmit ring's count. An error stops the tick; it is shown through the view's error
+// display after the guard is released, and the next tick goes on with the next message.
+void receive_tick(TData_modul& data, station_view& view, const program_settings& settings,
+                  production_line& line, message_rings& rings, bool& poll_busy,
                   std::chrono::nanoseconds budget = receive_tick_budget);
 
 } // namespace quilm

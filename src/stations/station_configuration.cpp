@@ -3,7 +3,8 @@
 
 #include "db/data_modul.h"
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/station_view.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,9 @@ void note_empty_columns(QStringList& notes, const QString& row, const row_reader
 }
 
 // False, after telling the operator, when the program has no settings row or more than one.
-bool load_program_settings(query_dataset& rows, station_view& view, std::int32_t program_number,
+bool load_program_settings(query_dataset& rows, station_view& view, program_settings& settings,
                            QStringList& notes) {
+    const std::int32_t program_number = settings.program_number;
     rows.open(QStringLiteral("select * from Program_nastaveni where Cislo_programu=") +
               QString::number(program_number));
     if (rows.record_count() != 1) {
@@ -70,15 +72,15 @@ bool load_program_settings(query_dataset& rows, station_view& view, std::int32_t
     }
     rows.first();
     row_reader row(rows);
-    com_port_name = row.text("COM_Port");
-    beep_al1 = row.pattern("AL1");
-    beep_al2 = row.pattern("AL2");
-    beep_al3 = row.pattern("AL3");
-    beep_ok = row.pattern("OK");
-    path_xls = row.text("Cesta_Ulozeni_XLS");
-    path_bmp = row.text("Cesta_ulozeni_BMP");
-    path_db_backup = row.text("Cesta_ulozeni_zalohy_DB");
-    path_db = row.text("Cesta_ulozeni_DB");
+    settings.com_port_name = row.text("COM_Port");
+    settings.beep_al1 = row.pattern("AL1");
+    settings.beep_al2 = row.pattern("AL2");
+    settings.beep_al3 = row.pattern("AL3");
+    settings.beep_ok = row.pattern("OK");
+    settings.path_xls = row.text("Cesta_Ulozeni_XLS");
+    // Cesta_ulozeni_BMP is not read: no feature of the program uses it.
+    settings.path_db_backup = row.text("Cesta_ulozeni_zalohy_DB");
+    settings.path_db = row.text("Cesta_ulozeni_DB");
     note_empty_columns(notes, tr("Program %1").arg(program_number), row);
     return true;
 }
@@ -102,10 +104,11 @@ vaha station_from_row(row_reader& row) {
     return v;
 }
 
-void load_scales(query_dataset& rows, std::int32_t program_number, QStringList& notes) {
+std::vector<vaha> load_scales(query_dataset& rows, std::int32_t program_number,
+                              QStringList& notes) {
     rows.open(QStringLiteral("select * from Vahy_nastaveni where Cislo_programu=") +
               QString::number(program_number) + QStringLiteral(" and Povoleni_vahy=true"));
-    stations.clear();
+    std::vector<vaha> stations;
     stations.reserve(static_cast<std::size_t>(rows.record_count()));
     for (rows.first(); !rows.eof(); rows.next()) {
         row_reader row(rows);
@@ -117,12 +120,12 @@ void load_scales(query_dataset& rows, std::int32_t program_number, QStringList& 
             notes, tr("Váha %1 (řádek %2)").arg(stations.back().scale_number).arg(rows.row() + 1),
             row);
     }
-    station_count = static_cast<std::int32_t>(stations.size());
+    return stations;
 }
 
 // One line per CAN node that more than one enabled station claims, naming their scale numbers.
 // A terminal's messages reach only the first of them; the others never weigh.
-QStringList shared_can_nodes() {
+QStringList shared_can_nodes(const std::vector<vaha>& stations) {
     QMap<std::int32_t, QStringList> scales_by_node;
     for (const vaha& station : stations) {
         if (station.enabled) {
@@ -140,30 +143,32 @@ QStringList shared_can_nodes() {
     return shared;
 }
 
-void show_scale_buttons(station_view& view) {
-    for (std::int32_t i = 0; i < station_count && i < scale_button_count; ++i) {
+void show_scale_buttons(station_view& view, const std::vector<vaha>& stations) {
+    for (std::size_t i = 0; i < stations.size() && i < scale_button_count; ++i) {
         if (stations[i].enabled) {
-            view.show_scale_button(i, tr("Váha  ") + QString::number(stations[i].scale_number));
+            view.show_scale_button(static_cast<int>(i),
+                                   tr("Váha  ") + QString::number(stations[i].scale_number));
         }
     }
 }
 
 } // namespace
 
-bool aktivuj_pole_vah(TData_modul& data, station_view& view, std::int32_t program_number) {
+bool aktivuj_pole_vah(TData_modul& data, station_view& view, program_settings& settings,
+                      production_line& line) {
     QStringList notes;
-    if (!load_program_settings(data.Obecne_dotazy, view, program_number, notes)) {
+    if (!load_program_settings(data.Obecne_dotazy, view, settings, notes)) {
         return false;
     }
-    load_scales(data.Obecne_dotazy, program_number, notes);
-    show_scale_buttons(view);
+    line.stations = load_scales(data.Obecne_dotazy, settings.program_number, notes);
+    show_scale_buttons(view, line.stations);
     if (!notes.isEmpty()) {
         view.show_message(tr("V nastavení chybí hodnoty; místo nich se použije 0 nebo prázdný "
                              "text:\n") +
                               notes.join(u'\n'),
                           tr("Neúplné nastavení"));
     }
-    if (const QStringList shared = shared_can_nodes(); !shared.isEmpty()) {
+    if (const QStringList shared = shared_can_nodes(line.stations); !shared.isEmpty()) {
         view.show_message(tr("Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy "
                              "terminálu dostane jen první z nich, ostatní nebudou vážit:\n") +
                               shared.join(u'\n'),

@@ -2,7 +2,7 @@
 #include "stations/terminal_commands.h"
 
 #include "link/message_queue.h"
-#include "stations/station_state.h"
+#include "stations/production_line.h"
 #include "stations/station_view.h"
 
 #include <QStringEncoder>
@@ -95,9 +95,8 @@ void send_display_texts(message_ring& tx_queue, const vaha& station) {
     send_display_line(tx_queue, 2, station.line2_text, station.can_id);
 }
 
-void refresh_terminals(station_view& view, message_ring& tx_queue) {
-    for (std::int32_t i = 0; is_station_index(i); ++i) {
-        vaha& station = stations[i];
+void refresh_terminals(station_view& view, production_line& line, message_ring& tx_queue) {
+    for (vaha& station : line.stations) {
         send_display_texts(tx_queue, station);
         send_poll(tx_queue, station.can_id);
         ++station.missed_polls;

@@ -13,6 +13,7 @@ namespace quilm {
 
 class message_ring;
 class station_view;
+struct production_line;
 
 // Commands to a weighing terminal. Each is an extended data message with eight data bytes,
 // addressed by std_id = the terminal's CAN node number, with the command code in ext_id:
@@ -62,6 +63,6 @@ void send_display_texts(message_ring& tx_queue, const vaha& station);
 // For every station in array order: both display lines, a presence poll, and one more missed
 // poll counted (a terminal answering nothing for more than five polls is no longer ok); pending
 // window events run before the next station.
-void refresh_terminals(station_view& view, message_ring& tx_queue);
+void refresh_terminals(station_view& view, production_line& line, message_ring& tx_queue);
 
 } // namespace quilm

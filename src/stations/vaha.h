@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stations/running_statistics.h"
+
 #include <QString>
 
 #include <array>
@@ -18,6 +20,12 @@ struct acceptance_sample {
     std::int32_t size = 0;
     std::int32_t accept_number = 0;
     std::int32_t reject_number = 0;
+
+    // Counts `times` weighings into the sample, as defects when they are under T1.
+    void count(bool is_under, std::int32_t times = 1) {
+        taken += times;
+        defects += is_under ? times : 0;
+    }
 
     bool operator==(const acceptance_sample&) const = default;
 };
@@ -70,14 +78,8 @@ struct vaha {
     double net = 0;
     double brutto = 0;
 
-    // Running statistics
-    std::int32_t cont_count = 0;
-    std::int32_t cont_under = 0;
-    double min_net = 0;
-    double max_net = 0;
-    double sum_net = 0;
-    double mean_net = 0;
-    double mean_dev = 0;
+    // Running statistics of the continuous weighing (the samples count their own below)
+    running_statistics statistics;
     double elapsed = 0; // a date/time difference
     // Packages refused for a reading outside the accepted range in this session; not stored.
     std::int32_t out_of_range_count = 0;

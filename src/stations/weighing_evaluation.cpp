@@ -2,7 +2,8 @@
 #include "stations/weighing_evaluation.h"
 
 #include "stations/display_texts.h"
-#include "stations/station_state.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 #include "stations/weighing_records.h"
@@ -33,7 +34,7 @@ void scale_emptied(message_ring& tx_queue, vaha& s) {
     send_display_texts(tx_queue, s);
 }
 
-void report_out_of_range(message_ring& tx_queue, vaha& s) {
+void report_out_of_range(message_ring& tx_queue, const beep_pattern& beep_al1, vaha& s) {
     // Counted once a package: its further readings wait for the scale to be emptied.
     ++s.out_of_range_count;
     s.weigh_state = state_out_of_range;
@@ -47,26 +48,26 @@ void report_out_of_range(message_ring& tx_queue, vaha& s) {
 
 // Stores the weighing unless its acceptance sample is complete. The stored row carries the
 // regulation mark and the running mean as they stood before this weighing.
-void record_weighing(TData_modul& data, std::int32_t index) {
-    vaha& s = stations[index];
+void record_weighing(TData_modul& data, vaha& s) {
     if (s.weigh_type == type_continuous) {
-        store_weighing(data, index);
+        store_weighing(data, s);
         s.regulation_mark = 0;
-        update_statistics(index);
+        update_statistics(s);
     } else if (is_acceptance(s.weigh_type)) {
         const acceptance_sample& sample = sample_of_type(s, s.weigh_type);
         if (sample.taken < sample.size) {
-            store_weighing(data, index);
-            update_statistics(index);
+            store_weighing(data, s);
+            update_statistics(s);
         }
     }
 }
 
 } // namespace
 
-void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_queue,
-                     std::int32_t station_index, double grams) {
-    vaha& s = stations[station_index];
+void evaluate_weight(TData_modul& data, station_view& view, const program_settings& settings,
+                     production_line& line, message_ring& tx_queue, std::int32_t station_index,
+                     double grams) {
+    vaha& s = line.stations[station_index];
     if (!s.running) {
         return;
     }
@@ -87,7 +88,7 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
         return; // the package is still on the scale
     }
     if (!in_accepted_range(s, grams)) {
-        report_out_of_range(tx_queue, s);
+        report_out_of_range(tx_queue, settings.beep_al1, s);
         return;
     }
     s.last_gross = grams;
@@ -108,13 +109,13 @@ void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_que
     // and the running counters would differ from the stored rows.
     s.net = round_to_cents(grams - std::fabs(s.tare) - s.zero_value);
     s.brutto = round_to_cents(grams - s.zero_value);
-    record_weighing(data, station_index);
+    record_weighing(data, s);
     if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
         s.weigh_type = type_second_sample;
     }
     view.update_hodnot_okna_vahy();
-    show_result(tx_queue, station_index);
-    if (station_index == selected_station) {
+    show_result(tx_queue, settings, s);
+    if (line.is_selected(station_index)) {
         view.update_graf_bez_DB();
     }
 }
@@ -124,22 +125,23 @@ void await_empty_scale(vaha& station) {
     station.confirmation_pending = false;
 }
 
-void show_result(message_ring& tx_queue, std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void show_result(message_ring& tx_queue, const program_settings& settings, vaha& s) {
     // A package exactly at T1 is already answered as under, although it is not counted so.
     if (net_against_t1(s.net, s.qn, s.pzo) <= 0) {
-        send_beep(tx_queue, beep_al1, s.can_id);
+        send_beep(tx_queue, settings.beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {
-        const bool mean_above_qn = s.mean_dev > 0;
-        send_beep(tx_queue, mean_above_qn || s.weigh_type != type_continuous ? beep_ok : beep_al2,
+        const bool mean_above_qn = s.statistics.mean_dev > 0;
+        send_beep(tx_queue,
+                  mean_above_qn || s.weigh_type != type_continuous ? settings.beep_ok
+                                                                   : settings.beep_al2,
                   s.can_id);
         if (s.weigh_type == type_continuous) {
             set_continuous_texts(s);
         } else if (is_acceptance(s.weigh_type)) {
             const acceptance_sample& sample = sample_of_type(s, s.weigh_type);
             if (sample.taken >= sample.size) {
-                send_beep(tx_queue, beep_al3, s.can_id);
+                send_beep(tx_queue, settings.beep_al3, s.can_id);
             }
             set_acceptance_texts(s);
         }
@@ -148,8 +150,7 @@ void show_result(message_ring& tx_queue, std::int32_t station_index) {
     send_display_texts(tx_queue, s);
 }
 
-void send_station_display(message_ring& tx_queue, std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void send_station_display(message_ring& tx_queue, vaha& s) {
     if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
         s.weigh_type = type_second_sample;
     }
@@ -157,8 +158,7 @@ void send_station_display(message_ring& tx_queue, std::int32_t station_index) {
     send_display_texts(tx_queue, s);
 }
 
-void send_acceptance_refused(message_ring& tx_queue, std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void send_acceptance_refused(message_ring& tx_queue, vaha& s) {
     set_acceptance_refused_texts(s);
     send_display_texts(tx_queue, s);
 }

@@ -8,6 +8,8 @@ namespace quilm {
 class TData_modul;
 class message_ring;
 class station_view;
+struct production_line;
+struct program_settings;
 struct vaha;
 
 // A package counts once: a reading is taken when the scale leaves its zero band, and the next
@@ -16,25 +18,28 @@ struct vaha;
 // terminal with a beep and two display lines; a reading outside the range is reported with the
 // alarm beep and the signal output. All bounds are exclusive.
 //
-// One step of the state machine for a reading of `grams` on a station. Readings of a station
-// without a running session are ignored. Database errors of the stored weighing raise out of it.
-// The terminal's answers go to `tx_queue`.
-void evaluate_weight(TData_modul& data, station_view& view, message_ring& tx_queue,
-                     std::int32_t station_index, double grams);
+// One step of the state machine for a reading of `grams` on station `station_index` of the
+// line. Readings of a station without a running session are ignored. Database errors of the
+// stored weighing raise out of it. The terminal's answers, with the settings' beeper patterns,
+// go to `tx_queue`; the panel is refreshed, and the graph too when the station is the selected
+// one.
+void evaluate_weight(TData_modul& data, station_view& view, const program_settings& settings,
+                     production_line& line, message_ring& tx_queue, std::int32_t station_index,
+                     double grams);
 
 // A session starts with the pan in an unknown state; its first weighing waits until a reading
 // inside the zero band has shown the scale empty.
 void await_empty_scale(vaha& station);
 
 // The answer to a taken weighing: beeps, then both display lines.
-void show_result(message_ring& tx_queue, std::int32_t station_index);
+void show_result(message_ring& tx_queue, const program_settings& settings, vaha& s);
 
 // Rebuilds both display texts from the weighing type and the counters (turning a first sample
 // that calls for the second one into type 2) and sends them.
-void send_station_display(message_ring& tx_queue, std::int32_t station_index);
+void send_station_display(message_ring& tx_queue, vaha& s);
 
 // Tells the terminal that the switch to the acceptance samples was refused because the lot size
 // selects no sampling plan.
-void send_acceptance_refused(message_ring& tx_queue, std::int32_t station_index);
+void send_acceptance_refused(message_ring& tx_queue, vaha& s);
 
 } // namespace quilm

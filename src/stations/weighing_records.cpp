@@ -3,11 +3,12 @@
 
 #include "db/data_modul.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 
 #include <QDateTime>
 
 #include <charconv>
+#include <vector>
 
 namespace quilm {
 namespace {
@@ -17,11 +18,21 @@ const QString insert_weighing = QStringLiteral(
     "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:cislo, :reference, :typ, "
     ":netto, :brutto, :datum_cas, :prumer, :odchylka, :regulace)");
 
-// The rebuild reads the rows of a reference in the order they were stored and counts them one
-// by one as they were counted when weighed: the sum of the net weights then equals the running
-// sum bit for bit, which a sum of the database (added in its own order or precision) need not.
-const QString session_row_columns = QStringLiteral("Typ_vazeni, Netto, Datum_cas");
-const QString session_row_condition = QStringLiteral("reference=:reference");
+// The rebuild sums a session up in the database: one row per weighing type and stored net weight,
+// with the number of its weighings, read from the index on (reference, Typ_vazeni, Netto) without
+// visiting the table. Each distinct net is judged against T1 once, by the rule the live station
+// uses, and the nets are added as whole hundredths: the figures are those counted while the
+// session was weighed, in whatever order the database groups the rows.
+const QString select_session_totals = QStringLiteral(
+    "select Typ_vazeni, Netto, count(*) as pocet from vazeni where reference=:reference "
+    "group by Typ_vazeni, Netto");
+
+// Weighings of one type with one net weight.
+struct stored_nets {
+    std::int32_t type = 0;
+    double net = 0;
+    std::int32_t count = 0;
+};
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -30,7 +41,7 @@ std::int32_t weighings_before(const vaha& s) {
     case type_second_sample:
         return s.samples[1].taken;
     default:
-        return s.cont_count;
+        return s.statistics.cont_count;
     }
 }
 
@@ -40,26 +51,44 @@ QDateTime this_minute() {
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
 }
 
-// Counts one weighing of `type` into the session's counters; every type moves the extremes.
-void count_weighing(vaha& s, std::int32_t type, double net) {
-    if (s.min_net > net) {
-        s.min_net = net;
-    }
-    if (s.max_net < net) {
-        s.max_net = net;
-    }
-    const int under = is_under_t1(net, s.qn, s.pzo) ? 1 : 0;
+// Counts `times` weighings of `type` with this net into the session's figures: continuous ones
+// into the running statistics, acceptance ones into their sample. Every type moves the extremes.
+void count_weighing(vaha& s, std::int32_t type, double net, std::int32_t times = 1) {
+    s.statistics.widen(net);
+    const bool under = is_under_t1(net, s.qn, s.pzo);
     if (type == type_continuous) {
-        ++s.cont_count;
-        s.sum_net += net;
-        s.cont_under += under;
-        s.mean_net = s.sum_net / s.cont_count;
-        s.mean_dev = s.mean_net - s.qn;
+        s.statistics.count(net_in_cents(net), under, times);
     } else if (type == type_first_sample || type == type_second_sample) {
-        acceptance_sample& sample = sample_of_type(s, type);
-        ++sample.taken;
-        sample.defects += under;
+        sample_of_type(s, type).count(under, times);
     }
+}
+
+std::vector<stored_nets> read_session_totals(TData_modul& data, const QString& reference) {
+    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
+    rows.set_sql(select_session_totals);
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
+    const int type = rows.column(QStringLiteral("Typ_vazeni"));
+    const int net = rows.column(QStringLiteral("Netto"));
+    const int count = rows.column(QStringLiteral("pocet"));
+    std::vector<stored_nets> totals;
+    totals.reserve(static_cast<std::size_t>(rows.record_count()));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        totals.push_back(
+            {rows.value(type).toInt(), rows.value(net).toDouble(), rows.value(count).toInt()});
+    }
+    return totals;
+}
+
+// Datum_cas of the first row stored under the reference; now when the database names none.
+double first_stored_time(TData_modul& data, const QString& reference) {
+    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
+    rows.set_sql(data.first_stored_time());
+    rows.bind(QStringLiteral("reference"), reference);
+    rows.open();
+    rows.first();
+    return rows.eof() ? now_as_days()
+                      : days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
 }
 
 } // namespace
@@ -74,8 +103,7 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, std::int32_t station_index) {
-    const vaha& s = stations[station_index];
+void store_weighing(TData_modul& data, const vaha& s) {
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
@@ -86,44 +114,36 @@ void store_weighing(TData_modul& data, std::int32_t station_index) {
     insert.bind(QStringLiteral("netto"), round_to_cents(s.net));
     insert.bind(QStringLiteral("brutto"), round_to_cents(s.brutto));
     insert.bind(QStringLiteral("datum_cas"), this_minute());
-    insert.bind(QStringLiteral("prumer"), round_to_cents(s.mean_net));
-    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.mean_dev));
+    insert.bind(QStringLiteral("prumer"), round_to_cents(s.statistics.mean_net));
+    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.statistics.mean_dev));
     insert.bind(QStringLiteral("regulace"),
                 s.weigh_type == type_continuous ? s.regulation_mark : 0);
     insert.execute();
 }
 
-void update_statistics(std::int32_t station_index) {
-    vaha& s = stations[station_index];
+void update_statistics(vaha& s) {
     count_weighing(s, s.weigh_type, s.net);
+    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 
-void reload_statistics(TData_modul& data, std::int32_t station_index) {
-    vaha& s = stations[station_index];
-    query_dataset& rows = data.Dotazy_vypoctu_vazeni;
-    rows.set_sql(data.stored_rows(session_row_columns, session_row_condition));
-    rows.bind(QStringLiteral("reference"), s.reference);
-    rows.open();
-    if (rows.record_count() == 0) {
+void reload_statistics(TData_modul& data, vaha& s) {
+    const std::vector<stored_nets> totals = read_session_totals(data, s.reference);
+    if (totals.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    const int type_column = rows.column(QStringLiteral("Typ_vazeni"));
-    const int net_column = rows.column(QStringLiteral("Netto"));
-    rows.first();
-    s.first_weighing_time =
-        days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
-    s.min_net = s.max_net = rows.value(net_column).toDouble();
-    s.cont_count = s.cont_under = 0;
-    s.sum_net = 0;
+    s.first_weighing_time = first_stored_time(data, s.reference);
+    // Counted again from nothing; with no continuous row the mean keeps its value.
+    s.statistics = {.mean_net = s.statistics.mean_net, .mean_dev = s.statistics.mean_dev};
+    s.statistics.start_extremes_at(totals.front().net);
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
-    // With no continuous row the mean and its deviation keep their values.
-    for (; !rows.eof(); rows.next()) {
-        count_weighing(s, rows.value(type_column).toInt(), rows.value(net_column).toDouble());
+    for (const stored_nets& nets : totals) {
+        count_weighing(s, nets.type, nets.net, nets.count);
     }
+    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 

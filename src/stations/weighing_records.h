@@ -8,6 +8,7 @@
 namespace quilm {
 
 class TData_modul;
+struct vaha;
 
 // Every stored weighing is one row of vazeni, tied to its session by the reference:
 //   Cislo_vazeni      weighings of the same type counted for the reference before this one
@@ -20,15 +21,16 @@ class TData_modul;
 // A net weight counts as under (nonconforming) when it is strictly below Qn - PZO.
 
 // Writes the row of the station's last weighing; database_error when the insert fails.
-void store_weighing(TData_modul& data, std::int32_t station_index);
+void store_weighing(TData_modul& data, const vaha& s);
 
 // Counts the weighing just stored (the station's net) into the station's statistics.
-void update_statistics(std::int32_t station_index);
+void update_statistics(vaha& s);
 
 // Rebuilds the station's counters from all stored rows of its reference, judged against its
-// current Qn and PZO; database_error when the query fails. With no row only the time of the
-// first weighing is set (to now).
-void reload_statistics(TData_modul& data, std::int32_t station_index);
+// current Qn and PZO, to exactly the figures update_statistics counted: the extremes from every
+// row, the time of the first weighing from the first row stored. database_error when the query
+// fails. With no row only the time of the first weighing is set (to now).
+void reload_statistics(TData_modul& data, vaha& s);
 
 // A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.
 double round_to_cents(double value);

@@ -8,7 +8,6 @@
 
 #include "graphs/number_edit.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,8 +60,8 @@ void acceptance_lot_test::start_warns_when_the_lot_size_selects_no_plan() {
     start_with_lot_size(line, lot_size);
 
     // Continuous weighing needs no plan: the session runs either way.
-    QVERIFY(stations[0].running);
-    QCOMPARE(stations[0].acceptance_lot, lot_size);
+    QVERIFY(line.stations()[0].running);
+    QCOMPARE(line.stations()[0].acceptance_lot, lot_size);
     QCOMPARE(line.boxes().boxes().size(), std::size_t(warned ? 1 : 0));
     if (warned) {
         const message_box& box = line.boxes().boxes().front();
@@ -87,22 +86,22 @@ void acceptance_lot_test::acceptance_is_refused_without_a_plan() {
 
     auto* acceptance = line.control<QRadioButton>("RadioButton2");
     acceptance->click();
-    QCOMPARE(stations[0].weigh_type, 0);
+    QCOMPARE(line.stations()[0].weigh_type, 0);
     QVERIFY(line.control<QRadioButton>("RadioButton1")->isChecked());
     QVERIFY(!acceptance->isChecked());
     // Told on the panel and on the terminal, without a box in the middle of the line's work.
     QVERIFY(line.boxes().boxes().empty());
     QVERIFY2(line.text_of("LabelPlan").contains(QStringLiteral("50")),
              qPrintable(line.text_of("LabelPlan")));
-    QCOMPARE(stations[0].line1_text, QStringLiteral("Navazky nelze"));
-    QCOMPARE(stations[0].line2_text, QStringLiteral("Davka mimo plan"));
+    QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Navazky nelze"));
+    QCOMPARE(line.stations()[0].line2_text, QStringLiteral("Davka mimo plan"));
     QVERIFY(!line.take_sent_messages().empty());
 
     // The packages are weighed as continuous weighings.
     for (double reading : {0.0, 510.0, 0.0})
         line.weigh(reading);
-    QCOMPARE(stations[0].cont_count, 1);
-    QCOMPARE(stations[0].samples[0].taken, 0);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 1);
+    QCOMPARE(line.stations()[0].samples[0].taken, 0);
 }
 
 void acceptance_lot_test::edited_lot_size_is_the_one_the_protocol_evaluates() {
@@ -113,13 +112,13 @@ void acceptance_lot_test::edited_lot_size_is_the_one_the_protocol_evaluates() {
     start_with_lot_size(line, 1000);
     QCOMPARE(line.header_value(reference, QStringLiteral("Max_hod_produkce")).toInt(), 1000);
     line.control<QRadioButton>("RadioButton2")->click();
-    QCOMPARE(stations[0].samples[0].size, 50);
+    QCOMPARE(line.stations()[0].samples[0].size, 50);
     line.weigh(0);
     for (int k = 0; k < 50; ++k) {
         line.weigh(k % 2 == 0 ? 520 : 522);
         line.weigh(0);
     }
-    QCOMPARE(stations[0].samples[0].taken, 50);
+    QCOMPARE(line.stations()[0].samples[0].taken, 50);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 50);
 
     TProtokol protocols(line.data());

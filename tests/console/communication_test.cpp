@@ -7,7 +7,6 @@
 #include "fake_adapter.h"
 
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QLocale>
@@ -48,10 +47,10 @@ void handle_readings(fake_adapter& adapter, TForm1& form,
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
     can_message confirmation = reading_from_terminal(4, "        ");
     confirmation.ext_id = terminal_ext_id(4, code_confirmation);
-    stations[0].confirmed = false;
+    form.line().stations[0].confirmed = false;
     adapter.send(encode_can_frame(confirmation));
-    QTRY_VERIFY((form.supervisor().Timer1Timer(), stations[0].confirmed));
-    stations[0].confirmed = false;
+    QTRY_VERIFY((form.supervisor().Timer1Timer(), form.line().stations[0].confirmed));
+    form.line().stations[0].confirmed = false;
 }
 
 // The signal commands the adapter was given, in order: true for on.
@@ -104,7 +103,7 @@ void communication_test::missing_port_is_reported() {
 
     fake_adapter adapter;
     line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
-    com_port_name = QString::fromStdString(adapter.device());
+    line.settings().com_port_name = QString::fromStdString(adapter.device());
     supervisor.Restart1Click();
     QVERIFY(supervisor.link_running());
     QCOMPARE(form.status_text(0), port_connected);
@@ -127,7 +126,7 @@ void communication_test::silent_terminal_after_six_ticks() {
 
     // One message from the terminal, and the next tick counts it as answering again.
     adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].missed_polls == 0));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].missed_polls == 0));
     line.supervisor().Timer2Timer();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
 }
@@ -139,7 +138,7 @@ void communication_test::weighing_from_the_terminal_reaches_the_panel() {
     line.start_window();
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
 
     for (const char* reading : {"    0.00", "  520.00", "  519.00", "    0.00"})
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
@@ -167,19 +166,19 @@ void communication_test::package_left_on_the_pan_is_not_weighed_again_after_a_re
     TForm1& form = line.start_window();
     line.click_scale_button(1);
     line.start_session(reference);
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
 
     // The terminal goes on reporting the package, in range and, once nudged, out of it.
     handle_readings(adapter, form, {"  520.00", "  520.00", "  700.00"});
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 1);
-    QCOMPARE(stations[0].cont_count, 1);
-    QVERIFY(!stations[0].signal_on);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 1);
+    QVERIFY(!line.stations()[0].signal_on);
 
     // Once the pan was seen empty, the next package is weighed.
     handle_readings(adapter, form, {"    0.00", "  519.00", "  519.00", "    0.00"});
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), 2);
-    QCOMPARE(stations[0].cont_count, 2);
-    QCOMPARE(stations[0].net, 499.0);
+    QCOMPARE(line.stations()[0].statistics.cont_count, 2);
+    QCOMPARE(line.stations()[0].net, 499.0);
 }
 
 void communication_test::signal_goes_off_after_an_out_of_range_reading() {
@@ -192,13 +191,13 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
 
     for (const char* reading : {"    0.00", "  700.00"})
         adapter.send(encode_can_frame(reading_from_terminal(4, reading)));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), stations[0].signal_on));
+    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].signal_on));
     QTRY_COMPARE(signal_commands(adapter), std::vector<bool>{true});
 
     // The tick returns at once; the signal goes off a moment later, not inside the tick.
     line.supervisor().Timer2Timer();
-    QVERIFY(stations[0].signal_on);
-    QTRY_VERIFY(!stations[0].signal_on);
+    QVERIFY(line.stations()[0].signal_on);
+    QTRY_VERIFY(!line.stations()[0].signal_on);
     QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 
     // Nothing is left to switch off at the next tick.

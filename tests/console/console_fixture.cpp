@@ -5,7 +5,6 @@
 #include "console/startup.h"
 #include "db/database_location.h"
 #include "graphs/number_edit.h"
-#include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 
 #include <QDir>
@@ -25,7 +24,6 @@ console_fixture::console_fixture(bool write_ini, const std::optional<database_lo
     : previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
-    reset_station_state();
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
     QFile ini(path(QStringLiteral("XLS_INI/inicializace.ini")));
     ini.open(QIODevice::WriteOnly);
@@ -41,7 +39,6 @@ console_fixture::console_fixture(bool write_ini, const std::optional<database_lo
 
 console_fixture::~console_fixture() {
     form_.reset();
-    reset_station_state();
     data_.reset();
     QDir::setCurrent(previous_directory_);
 }
@@ -122,9 +119,10 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
 }
 
 TForm1& console_fixture::start_window() {
-    ini_folder = working_ini_folder();
-    program_number = read_program_number(ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_, rings_);
+    settings_ = {};
+    settings_.ini_folder = working_ini_folder();
+    settings_.program_number = read_program_number(settings_.ini_folder).value_or(0);
+    form_ = std::make_unique<TForm1>(*data_, settings_, rings_);
     form_->show();
     form_->FormCreate();
     control<QTimer>("Timer1")->stop();
@@ -176,7 +174,8 @@ void console_fixture::press_start_stop() {
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, rings_.tx_queue, selected_station, grams);
+    evaluate_weight(*data_, *form_, settings_, form_->line(), rings_.tx_queue, selected_station(),
+                    grams);
 }
 
 std::vector<can_message> console_fixture::take_sent_messages() {

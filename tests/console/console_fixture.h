@@ -10,6 +10,7 @@
 #include "graphs/dialogs.h"
 #include "link/can_message.h"
 #include "link/message_queue.h"
+#include "stations/program_settings.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -64,6 +65,11 @@ public:
     // The window's link supervisor: the adapter link, "Restart" and both ticks.
     link_supervisor& supervisor() { return form_->supervisor(); }
     TData_modul& data() { return *data_; }
+    // The settings the window runs on; start-up fills them from the INI file and the database.
+    program_settings& settings() { return settings_; }
+    // The started window's stations and its selection.
+    std::vector<vaha>& stations() { return form_->line().stations; }
+    std::int32_t selected_station() { return form_->line().selected_station; }
     box_recorder& boxes() { return boxes_; }
     message_rings& rings() { return rings_; }
 
@@ -96,6 +102,7 @@ private:
     QTemporaryDir folder_;
     QString previous_directory_;
     std::unique_ptr<TData_modul> data_;
+    program_settings settings_;
     message_rings rings_;
     std::unique_ptr<TForm1> form_; // after the rings: the window and its link end first
 };

@@ -13,7 +13,6 @@
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,7 +85,7 @@ void graph_backup_test::graph_follows_stored_and_live_weighings() {
     QCOMPARE(graph(line).points(qn_series).back(), QPointF(3, 500));
 
     // An acceptance weighing leaves the graph as it is.
-    stations[0].weigh_type = 1;
+    line.stations()[0].weigh_type = 1;
     line.weigh(0);
     line.weigh(530);
     QCOMPARE(graph(line).points(net_series).size(), std::size_t(3));
@@ -196,8 +195,8 @@ void graph_backup_test::program_number_selects_the_scales() {
     console_fixture line;
     prepare_line(line);
     line.start_window();
-    QCOMPARE(program_number, 1);
-    QCOMPARE(station_count, 1);
+    QCOMPARE(line.settings().program_number, 1);
+    QCOMPARE(line.stations().size(), std::size_t{1});
     QVERIFY(line.control<QToolButton>("Vaha1")->isVisibleTo(&line.form()));
     QVERIFY(!line.control<QToolButton>("Vaha2")->isVisibleTo(&line.form()));
 }

@@ -8,7 +8,6 @@
 #include "fake_adapter.h"
 
 #include "console/drop_down_combo.h"
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 #include <QAction>
@@ -80,7 +79,7 @@ void operator_keys_test::closing_while_sessions_run() {
     if (weighing) {
         line.click_scale_button(2);
         line.start_session(reference);
-        QVERIFY(stations[1].running);
+        QVERIFY(line.stations()[1].running);
     }
     line.boxes().clear();
     line.boxes().set_answer(confirm ? box_answer::yes : box_answer::no);
@@ -93,11 +92,11 @@ void operator_keys_test::closing_while_sessions_run() {
         QVERIFY(line.boxes().boxes().front().text.contains(QStringLiteral("váhy č. 2")));
     }
     QCOMPARE(line.form().isVisible(), !closed);
-    QCOMPARE(stations[1].running, weighing && !closed);
+    QCOMPARE(line.stations()[1].running, weighing && !closed);
     if (weighing && closed) {
         // Stopped as STOP stops: the session's data gone, and the terminal told before the
         // window and its link go.
-        QCOMPARE(stations[1].reference, QString());
+        QCOMPARE(line.stations()[1].reference, QString());
         QVERIFY(told_stopped(adapter, 5));
         QCOMPARE(line.rings().tx_queue.count(), 0);
     }
@@ -124,21 +123,21 @@ void operator_keys_test::keys_select_scales_start_and_open_protocols() {
     activate(form);
 
     QTest::keyClick(&form, Qt::Key_2, Qt::AltModifier);
-    QCOMPARE(selected_station, 1);
+    QCOMPARE(line.selected_station(), 1);
     QCOMPARE(line.control<QGroupBox>("GroupBox1")->title(), QStringLiteral("Váha číslo: 2"));
     // No third scale: its key does nothing.
     QTest::keyClick(&form, Qt::Key_3, Qt::AltModifier);
-    QCOMPARE(selected_station, 1);
+    QCOMPARE(line.selected_station(), 1);
     QTest::keyClick(&form, Qt::Key_1, Qt::AltModifier);
-    QCOMPARE(selected_station, 0);
+    QCOMPARE(line.selected_station(), 0);
 
     line.fill_inputs(0, QStringLiteral("Mouka"), QStringLiteral("Novák"), reference,
                      QStringLiteral("S-1"), 100);
     QTest::keyClick(&form, Qt::Key_F5);
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
     line.boxes().set_answer(box_answer::yes);
     QTest::keyClick(&form, Qt::Key_F5);
-    QVERIFY(!stations[0].running);
+    QVERIFY(!line.stations()[0].running);
     QCOMPARE(line.boxes().boxes().back().caption, QStringLiteral("Zastavení měření."));
 
     QVERIFY(!protocols.isVisible());

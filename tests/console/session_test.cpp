@@ -7,7 +7,6 @@
 #include "console/drop_down_combo.h"
 #include "graphs/number_edit.h"
 #include "link/message_queue.h"
-#include "stations/station_state.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -59,7 +58,7 @@ void session_test::selecting_a_scale() {
     QVERIFY(!line.control<QToolButton>("Vaha4")->isVisibleTo(&line.form()));
 
     line.click_scale_button(button);
-    QCOMPARE(selected_station, station);
+    QCOMPARE(line.selected_station(), station);
     QVERIFY(!panel->isHidden());
     QCOMPARE(panel->title(), caption);
     QCOMPARE(line.control<QPushButton>("BitBtn1")->text(), QStringLiteral("START"));
@@ -72,7 +71,7 @@ void session_test::button_without_station_hides_the_panel() {
     line.click_scale_button(3);
     line.control<QToolButton>("Vaha1")->setText(QStringLiteral("Váha  99"));
     line.click_scale_button(1);
-    QCOMPARE(selected_station, -1);
+    QCOMPARE(line.selected_station(), -1);
     QVERIFY(line.control<QGroupBox>("GroupBox1")->isHidden());
 }
 
@@ -134,7 +133,7 @@ void session_test::start_refused() {
 
     QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
     QCOMPARE(line.boxes().boxes().front().caption, caption);
-    QVERIFY(!stations[0].running);
+    QVERIFY(!line.stations()[0].running);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni_hlavicka")), headers);
     // Every input is cleared, not only the one that was missing.
     QCOMPARE(line.control<drop_down_combo>("ComboBox2")->currentText(), QString());
@@ -143,8 +142,8 @@ void session_test::start_refused() {
     QCOMPARE(line.text_of("Edit1"), QString());
     QCOMPARE(line.text_of("Edit2"), QString());
     QCOMPARE(line.text_of("PBNumEdit6"), QStringLiteral("0"));
-    QCOMPARE(stations[0].line1_text, QStringLiteral("Vazeni je:"));
-    QCOMPARE(stations[0].line2_text, QStringLiteral("vypnuto"));
+    QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Vazeni je:"));
+    QCOMPARE(line.stations()[0].line2_text, QStringLiteral("vypnuto"));
 }
 
 void session_test::start_of_a_new_reference_stores_its_header() {
@@ -159,7 +158,7 @@ void session_test::start_of_a_new_reference_stores_its_header() {
     line.press_start_stop();
 
     QVERIFY(line.boxes().boxes().empty());
-    const vaha& station = stations[0];
+    const vaha& station = line.stations()[0];
     QVERIFY(station.running);
     QCOMPARE(station.shift, 2);
     QCOMPARE(station.range_low, 455.0);
@@ -195,17 +194,17 @@ void session_test::continued_reference_takes_its_header() {
     line.press_start_stop();
 
     QVERIFY(line.boxes().boxes().empty());
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
     QCOMPARE(line.count_rows(QStringLiteral("vazeni_hlavicka")), 1);
     // The samples are weighed to the lot size the header holds, as its protocol evaluates them.
-    QCOMPARE(stations[0].acceptance_lot, 300);
-    QCOMPARE(stations[0].samples[0].size, 30);
+    QCOMPARE(line.stations()[0].acceptance_lot, 300);
+    QCOMPARE(line.stations()[0].samples[0].size, 30);
     QCOMPARE(line.text_of("PBNumEdit1"), QStringLiteral("300"));
     QCOMPARE(line.control<drop_down_combo>("ComboBox1")->currentText(), QStringLiteral("Směna 3"));
     QCOMPARE(line.text_of("Edit2"), QStringLiteral("B-77"));
     QCOMPARE(line.text_of("PBNumEdit6"), QStringLiteral("250"));
     QCOMPARE(line.text_of("Label15"), QStringLiteral("2"));
-    QCOMPARE(stations[0].line1_text, QStringLiteral("Poc. vazeni:2"));
+    QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Poc. vazeni:2"));
 }
 
 void session_test::typed_shift_is_stored_as_shift_0() {
@@ -217,8 +216,8 @@ void session_test::typed_shift_is_stored_as_shift_0() {
                      QStringLiteral("S-1"));
     line.control<drop_down_combo>("ComboBox1")->setEditText(QStringLiteral("Směna 2"));
     line.press_start_stop();
-    QVERIFY(stations[0].running);
-    QCOMPARE(stations[0].shift, 0);
+    QVERIFY(line.stations()[0].running);
+    QCOMPARE(line.stations()[0].shift, 0);
     QCOMPARE(line.header_value(reference, QStringLiteral("smena")).toInt(), 0);
 }
 
@@ -231,7 +230,7 @@ void session_test::database_error_stops_the_start() {
     line.start_session(reference);
     QCOMPARE(line.boxes().boxes().size(), std::size_t(1));
     QCOMPARE(line.boxes().boxes().front().kind, box_kind::application_error);
-    QVERIFY(!stations[0].running);
+    QVERIFY(!line.stations()[0].running);
     QCOMPARE(line.control<QPushButton>("BitBtn1")->text(), QStringLiteral("START"));
 }
 
@@ -241,21 +240,21 @@ void session_test::stop_asks_first() {
     line.start_quietly();
     line.click_scale_button(1);
     line.start_session(reference);
-    QVERIFY(stations[0].running);
+    QVERIFY(line.stations()[0].running);
     line.take_sent_messages();
 
     line.boxes().set_answer(box_answer::no);
     line.press_start_stop();
     QCOMPARE(line.boxes().boxes().back().caption, QStringLiteral("Zastavení měření."));
-    QVERIFY(stations[0].running);
-    QCOMPARE(stations[0].reference, reference);
+    QVERIFY(line.stations()[0].running);
+    QCOMPARE(line.stations()[0].reference, reference);
     QVERIFY(line.take_sent_messages().empty());
 
     line.boxes().set_answer(box_answer::yes);
     line.press_start_stop();
-    QVERIFY(!stations[0].running);
-    QCOMPARE(stations[0].reference, QString());
-    QCOMPARE(stations[0].line2_text, QStringLiteral("vypnuto"));
+    QVERIFY(!line.stations()[0].running);
+    QCOMPARE(line.stations()[0].reference, QString());
+    QCOMPARE(line.stations()[0].line2_text, QStringLiteral("vypnuto"));
     QCOMPARE(line.text_of("Edit1"), QString());
     QCOMPARE(line.control<QPushButton>("BitBtn1")->text(), QStringLiteral("START"));
     QCOMPARE(line.control<QToolButton>("Vaha1")->palette().color(QPalette::ButtonText),
@@ -309,30 +308,30 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     line.start_quietly();
     line.click_scale_button(1);
     line.start_session(reference);
-    QCOMPARE(stations[0].weigh_type, 0);
+    QCOMPARE(line.stations()[0].weigh_type, 0);
     line.take_sent_messages();
 
     auto* acceptance = line.control<QRadioButton>("RadioButton2");
     acceptance->click();
-    QCOMPARE(stations[0].weigh_type, 2);
-    QCOMPARE(stations[0].samples[0].taken, 30);
-    QCOMPARE(stations[0].samples[0].defects, 2);
+    QCOMPARE(line.stations()[0].weigh_type, 2);
+    QCOMPARE(line.stations()[0].samples[0].taken, 30);
+    QCOMPARE(line.stations()[0].samples[0].defects, 2);
     QCOMPARE(line.text_of("Label28"), QStringLiteral("2"));
     QCOMPARE(line.text_of("Label30"), QStringLiteral("30"));
     QCOMPARE(line.text_of("Label33"), QStringLiteral("0"));
-    QCOMPARE(stations[0].line1_text, QStringLiteral("Navazky c.2"));
-    QCOMPARE(stations[0].line2_text, QStringLiteral("Pocet 0 z 30"));
+    QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Navazky c.2"));
+    QCOMPARE(line.stations()[0].line2_text, QStringLiteral("Pocet 0 z 30"));
     QVERIFY(!line.take_sent_messages().empty());
 
     line.control<QRadioButton>("RadioButton1")->click();
-    QCOMPARE(stations[0].weigh_type, 0);
-    QCOMPARE(stations[0].line1_text, QStringLiteral("Poc. vazeni:0"));
+    QCOMPARE(line.stations()[0].weigh_type, 0);
+    QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Poc. vazeni:0"));
     QVERIFY(!acceptance->isChecked());
 
     // Stopped in acceptance mode, the panel keeps showing that mode and the last sample number.
     acceptance->click();
     line.press_start_stop();
-    QVERIFY(!stations[0].running);
+    QVERIFY(!line.stations()[0].running);
     QVERIFY(acceptance->isChecked());
     QVERIFY(!acceptance->isEnabled());
     QCOMPARE(line.text_of("Label28"), QStringLiteral("2"));

@@ -9,7 +9,7 @@
 #include "console/session.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 #include "stations/weighing_records.h"
 
 #include <QTest>
@@ -23,12 +23,12 @@ namespace {
 using test::test_database;
 using test::test_engine;
 
-constexpr std::int32_t line_1_station = 0;
-constexpr std::int32_t line_2_station = 1;
-
 std::optional<test_database> database;
 std::unique_ptr<TData_modul> line_1;
 std::unique_ptr<TData_modul> line_2;
+// Scale 1 of each line, as its console holds it.
+vaha line_1_station;
+vaha line_2_station;
 
 void run(TData_modul& data, const QString& sql) {
     data.Obecne_dotazy.open(sql);
@@ -47,7 +47,7 @@ vaha scale_one() {
     return station;
 }
 
-start_outcome start(TData_modul& line, std::int32_t station, const QString& reference) {
+start_outcome start(TData_modul& line, vaha& station, const QString& reference) {
     const session_inputs inputs{
         .shift_text = QStringLiteral("Směna 1"),
         .shift_position = 0,
@@ -61,9 +61,9 @@ start_outcome start(TData_modul& line, std::int32_t station, const QString& refe
     return start_session(line, station, inputs, QDateTime::currentDateTime());
 }
 
-void weigh(TData_modul& line, std::int32_t station, double net) {
-    stations[station].net = net;
-    stations[station].brutto = net + 20;
+void weigh(TData_modul& line, vaha& station, double net) {
+    station.net = net;
+    station.brutto = net + 20;
     store_weighing(line, station);
     update_statistics(station);
 }
@@ -100,13 +100,11 @@ void two_lines_test::init() {
     for (table_dataset* table : {&line_1->tabulka_vyrobky, &line_1->tabulka_pracovnici})
         table->close();
     line_2 = std::make_unique<TData_modul>(database->location(), 2);
-    reset_station_state();
-    stations = {scale_one(), scale_one()};
-    station_count = 2;
+    line_1_station = scale_one();
+    line_2_station = scale_one();
 }
 
 void two_lines_test::cleanup() {
-    reset_station_state();
     line_2.reset();
     line_1.reset();
     database.reset();
@@ -124,10 +122,10 @@ void two_lines_test::sessions_of_two_lines_are_kept_apart() {
     QCOMPARE(line_of_session(*line_1, QStringLiteral("L2-0001")).toInt(), 2);
     reload_statistics(*line_1, line_1_station);
     reload_statistics(*line_2, line_2_station);
-    QCOMPARE(stations[line_1_station].cont_count, 3);
-    QCOMPARE(stations[line_1_station].mean_net, 502.0);
-    QCOMPARE(stations[line_2_station].cont_count, 2);
-    QCOMPARE(stations[line_2_station].cont_under, 1);
+    QCOMPARE(line_1_station.statistics.cont_count, 3);
+    QCOMPARE(line_1_station.statistics.mean_net, 502.0);
+    QCOMPARE(line_2_station.statistics.cont_count, 2);
+    QCOMPARE(line_2_station.statistics.cont_under, 1);
 }
 
 void two_lines_test::a_reference_of_one_line_is_refused_on_the_other_data() {
@@ -150,17 +148,17 @@ void two_lines_test::a_reference_of_one_line_is_refused_on_the_other() {
     const QString reference = QStringLiteral("SPOLECNA");
     QCOMPARE(start(*line_1, line_1_station, reference), start_outcome::started);
     weigh(*line_1, line_1_station, 501.0);
-    reset_session(stations[line_1_station]);
-    stations[line_1_station].running = false;
+    reset_session(line_1_station);
+    line_1_station.running = false;
     if (!line_row_kept)
         run(*line_1, QStringLiteral("delete from hlavicka_linky"));
 
-    const std::int32_t station = on_line_1 ? line_1_station : line_2_station;
+    vaha& station = on_line_1 ? line_1_station : line_2_station;
     QCOMPARE(static_cast<int>(start(on_line_1 ? *line_1 : *line_2, station, reference)), outcome);
     const bool started = outcome == static_cast<int>(start_outcome::started);
-    QCOMPARE(stations[station].running, started);
+    QCOMPARE(station.running, started);
     if (started)
-        QCOMPARE(stations[station].cont_count, 1);
+        QCOMPARE(station.statistics.cont_count, 1);
     QCOMPARE(headers_of(*line_1, reference), 1);
 }
 
@@ -171,7 +169,7 @@ void two_lines_test::a_reference_another_line_stored_at_the_same_moment_is_not_s
     run(*line_2, QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) values "
                                 "('SOUBEZNA', 2)"));
     QVERIFY_THROWS_EXCEPTION(database_error, start(*line_1, line_1_station, reference));
-    QVERIFY(!stations[line_1_station].running);
+    QVERIFY(!line_1_station.running);
     QCOMPARE(headers_of(*line_1, reference), 0);
     QCOMPARE(line_of_session(*line_1, reference).toInt(), 2);
 }

@@ -6,8 +6,6 @@
 #include "line_under_test.h"
 #include "test_database.h"
 
-#include "stations/station_state.h"
-
 #include <QApplication>
 #include <QLocale>
 #include <QPushButton>
@@ -232,7 +230,7 @@ void e2e_test::silent_terminal_is_reported_while_the_session_goes_on() {
             return line.console().text_of("Label37") == QStringLiteral("Terminal nekomunikuje!!!");
         },
         20s));
-    QVERIFY(stations[0].running);
+    QVERIFY(line.console().stations()[0].running);
 
     line.tell(QStringLiteral("silent off"));
     QVERIFY(line.run_until(

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_under_test.h"
 
-#include "stations/station_state.h"
-
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
@@ -76,7 +74,7 @@ bool line_under_test::shows(const QString& line1, const QString& line2,
 
 bool line_under_test::weigh(double gross) {
     // After START the station takes a package only once it has seen the scale empty.
-    if (!run_until([] { return stations[0].weigh_state != state_awaiting_empty; }))
+    if (!run_until([this] { return console().stations()[0].weigh_state != state_awaiting_empty; }))
         qWarning("the station did not see the empty scale");
     const int beeps_before = terminal()[QStringLiteral("beeps")].toInt();
     tell(QStringLiteral("put 1 %1 2").arg(gross, 0, 'f', 2));

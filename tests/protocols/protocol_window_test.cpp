@@ -2,8 +2,8 @@
 #include "protocols/protocol_window.h"
 
 #include "../graphs/chart_area_text.h"
-#include "../stations/lower_limit_cases.h"
 #include "../process_locale.h"
+#include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
@@ -11,7 +11,6 @@
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 #include <QCheckBox>
@@ -543,15 +542,12 @@ void test_protocol_window::print_button_runs_the_installed_export() {
 // A session stored by the station logic itself: the protocol's figures recomputed from the
 // database must agree with the figures the station kept while weighing.
 void test_protocol_window::station_stored_session_agrees_with_the_running_figures() {
-    reset_station_state();
-    stations.resize(1);
-    station_count = 1;
-    vaha& station = stations[0];
+    vaha station;
     station.reference = QStringLiteral("KONZOLE-1");
     station.qn = 500;
     station.tare = 12;
     station.pzo = 15;
-    station.mean_net = station.qn;
+    station.statistics.mean_net = station.qn;
     station.acceptance_lot = 300;
     set_acceptance_plan(station);
     station.running = true;
@@ -560,8 +556,8 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
         station.regulation_mark = mark;
         station.net = net;
         station.brutto = net + station.tare;
-        store_weighing(*data, 0);
-        update_statistics(0);
+        store_weighing(*data, station);
+        update_statistics(station);
     };
     for (double net : {500.2, 498.7, 503.1, 470.0, 501.45, 499.99}) {
         weigh(type_continuous, net, net > 503 ? 1 : 0);
@@ -574,17 +570,16 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     compute("KONZOLE-1");
     const protocol_evaluation& e = window->evaluation();
     const vaha& evaluated = e.evaluated_session;
-    QCOMPARE(evaluated.cont_count, station.cont_count);
-    QCOMPARE(evaluated.cont_under, station.cont_under);
-    QVERIFY(std::abs(evaluated.mean_net - station.mean_net) < 1e-9);
-    QVERIFY(std::abs(evaluated.mean_dev - station.mean_dev) < 1e-9);
+    QCOMPARE(evaluated.statistics.cont_count, station.statistics.cont_count);
+    QCOMPARE(evaluated.statistics.cont_under, station.statistics.cont_under);
+    QVERIFY(std::abs(evaluated.statistics.mean_net - station.statistics.mean_net) < 1e-9);
+    QVERIFY(std::abs(evaluated.statistics.mean_dev - station.statistics.mean_dev) < 1e-9);
     QCOMPARE(evaluated.samples[0].taken, station.samples[0].taken);
     QCOMPARE(evaluated.samples[0].defects, station.samples[0].defects);
     QCOMPARE(evaluated.samples[0].size, station.samples[0].size);
     QCOMPARE(e.results.plus_corrections, 1);
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{6});
-    reset_station_state();
 }
 
 void test_protocol_window::packages_under_the_lower_limit_data() {
@@ -604,7 +599,7 @@ void test_protocol_window::packages_under_the_lower_limit() {
     insert_weighing(*data, QStringLiteral("T1"), type_continuous, c.net);
     insert_weighing(*data, QStringLiteral("T1"), type_first_sample, c.net);
     compute("T1");
-    QCOMPARE(window->evaluation().evaluated_session.cont_under, c.counted_under);
+    QCOMPARE(window->evaluation().evaluated_session.statistics.cont_under, c.counted_under);
     QCOMPARE(window->evaluation().evaluated_session.samples[0].defects, c.counted_under);
     QCOMPARE(label("Label17"), QString::number(c.counted_under));
     QCOMPARE(label("Label30"), QString::number(c.counted_under));

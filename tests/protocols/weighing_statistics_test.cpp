@@ -135,10 +135,10 @@ TEST_P(weighing_statistics, figures_from_stored_rows) {
 
     const vaha& s = evaluation.evaluated_session;
     const protocol_results& r = evaluation.results;
-    EXPECT_EQ(s.cont_count, e.count);
-    EXPECT_EQ(s.cont_under, e.under);
-    EXPECT_DOUBLE_EQ(s.mean_net, e.mean);
-    EXPECT_DOUBLE_EQ(s.mean_dev, e.count > 0 ? e.mean - 500 : 0.0);
+    EXPECT_EQ(s.statistics.cont_count, e.count);
+    EXPECT_EQ(s.statistics.cont_under, e.under);
+    EXPECT_DOUBLE_EQ(s.statistics.mean_net, e.mean);
+    EXPECT_DOUBLE_EQ(s.statistics.mean_dev, e.count > 0 ? e.mean - 500 : 0.0);
     EXPECT_DOUBLE_EQ(r.min_netto, e.min);
     EXPECT_DOUBLE_EQ(r.max_netto, e.max);
     EXPECT_EQ(r.plus_corrections, e.plus);
@@ -201,7 +201,7 @@ TEST(weighing_statistics_runs, session_without_rows_drops_the_previous_figures) 
     protocol_evaluation fresh = session_500();
     compute_weighing_statistics(fresh, {});
     EXPECT_EQ(evaluation, fresh);
-    EXPECT_EQ(evaluation.evaluated_session.cont_count, 0);
+    EXPECT_EQ(evaluation.evaluated_session.statistics.cont_count, 0);
     EXPECT_DOUBLE_EQ(evaluation.results.max_netto, 0);
 }
 

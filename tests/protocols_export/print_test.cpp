@@ -10,7 +10,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
-#include "stations/station_state.h"
+#include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 #include "workbook_reader.h"
 
@@ -70,6 +70,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TData_modul> data;
+    program_settings settings;              // outlives the window, as the program's does
     std::unique_ptr<message_ring> tx_queue; // the print beep's way to the terminal
     std::unique_ptr<TProtokol> window;
     std::unique_ptr<box_recorder> boxes;
@@ -82,9 +83,9 @@ void test_protocol_print::init() {
     QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("XLS_INI")));
     QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("protokoly")));
     QVERIFY(install_protocol_template(ini_folder()));
-    reset_station_state();
-    path_xls = protocols();
-    beep_ok = {.pause = 300, .pulse = 100, .count = 2};
+    settings = {.ini_folder = ini_folder(),
+                .beep_ok = {.pause = 300, .pulse = 100, .count = 2},
+                .path_xls = protocols()};
     tx_queue = std::make_unique<message_ring>();
 
     database_location location;
@@ -98,7 +99,7 @@ void test_protocol_print::init() {
         test::insert_sample(*data, session, 1, 30, 1);
     }
     window = std::make_unique<TProtokol>(*data);
-    runner = &install_protocol_export(*window, *tx_queue, ini_folder());
+    runner = &install_protocol_export(*window, *tx_queue, settings);
     boxes = std::make_unique<box_recorder>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -198,7 +199,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
         test::make_fixture(QStringLiteral("broken"), template_file);
     } else {
         target_folder = folder->filePath(QStringLiteral("chybi/"));
-        path_xls = target_folder;
+        settings.path_xls = target_folder;
     }
 
     const message_box box = print();
@@ -214,7 +215,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
     // With the cause gone, the next press writes the protocol.
     QFile::remove(template_file);
     install_protocol_template(ini_folder());
-    path_xls = protocols();
+    settings.path_xls = protocols();
     boxes->clear();
     QCOMPARE(print().caption, export_saved_caption);
 }

@@ -10,7 +10,6 @@
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
@@ -35,10 +34,10 @@ class Evaluation : public station_test {
 protected:
     void SetUp() override {
         station_test::SetUp();
-        beep_al1 = al1;
-        beep_al2 = al2;
-        beep_al3 = al3;
-        beep_ok = ok;
+        settings.beep_al1 = al1;
+        settings.beep_al2 = al2;
+        settings.beep_al3 = al3;
+        settings.beep_ok = ok;
         vaha s;
         s.can_id = terminal;
         s.scale_number = 3;
@@ -49,18 +48,17 @@ protected:
         s.key_samples = 20;
         s.key_add = 21;
         s.key_remove = 22;
-        stations = {s};
-        station_count = 1;
+        line.stations = {s};
         start_session(QStringLiteral("R-2026"));
     }
 
     // What the session start does with the station record, the scale already seen empty.
     void start_session(const QString& reference) {
-        vaha& s = stations[0];
+        vaha& s = line.stations[0];
         s.reference = reference;
         set_product(500, 20, 15);
         s.weigh_type = type_continuous;
-        reload_statistics(*data, 0);
+        reload_statistics(*data, line.stations[0]);
         set_continuous_texts(s);
         s.acceptance_lot = 250; // first sample 30 (c 1, r 3), second 30
         set_acceptance_plan(s);
@@ -69,11 +67,11 @@ protected:
 
     // The product's values and the thresholds the session start derives from them.
     void set_product(double qn, double tare, double pzo) {
-        vaha& s = stations[0];
+        vaha& s = line.stations[0];
         s.qn = qn;
         s.tare = tare;
         s.pzo = pzo;
-        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
         s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
         s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
@@ -88,7 +86,7 @@ protected:
         return take_sent_commands();
     }
 
-    vaha& station() { return stations[0]; }
+    vaha& station() { return line.stations[0]; }
 
     // The refreshes asked of the main window, without the event processing of each tick (how
     // many ticks the readings took depends on the tick's time budget).
@@ -125,8 +123,8 @@ TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
     };
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(station().weigh_state, state_ready);
-    EXPECT_EQ(station().cont_count, 1);
-    EXPECT_DOUBLE_EQ(station().mean_net, 490);
+    EXPECT_EQ(station().statistics.cont_count, 1);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 490);
     EXPECT_EQ(window_refreshes(), QStringList({"values", "graph"}));
 }
 
@@ -160,7 +158,7 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_EQ(sent, expected);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_DOUBLE_EQ(stored_rows()[0].netto, 485);
-    EXPECT_EQ(station().cont_under, 0);
+    EXPECT_EQ(station().statistics.cont_under, 0);
 }
 
 class LowerLimit : public Evaluation, public testing::WithParamInterface<test::lower_limit_case> {};
@@ -172,15 +170,15 @@ TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front() == beep_command(terminal, al1), c.answered_under);
     EXPECT_EQ(sent.back() == line_command(terminal, 2, pad("pod toleranci")), c.answered_under);
-    EXPECT_EQ(station().cont_under, c.counted_under);
+    EXPECT_EQ(station().statistics.cont_under, c.counted_under);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(stored_rows()[0].netto, c.net);
     EXPECT_EQ(station().net, c.net);
 
     // The rebuild from the stored row counts the same.
-    station().cont_under = 0;
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_under, c.counted_under);
+    station().statistics.cont_under = 0;
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_under, c.counted_under);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LowerLimit, testing::ValuesIn(test::lower_limit_cases));
@@ -284,7 +282,7 @@ TEST_F(Evaluation, FirstWeighingAboveQnIsAnsweredOk) {
         line_command(terminal, 2, pad("Odchylka:1,00g")),
     };
     EXPECT_EQ(sent, expected);
-    EXPECT_DOUBLE_EQ(station().mean_dev, 1);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, 1);
 }
 
 TEST_F(Evaluation, ReadingsOfAStoppedStationAreIgnored) {
@@ -433,13 +431,12 @@ TEST_F(Evaluation, RegulationMarkWaitsForTheNextContinuousWeighing) {
 TEST_F(Evaluation, AnotherStationsWeighingRefreshesThePanelButNotTheGraph) {
     vaha other = station();
     other.can_id = terminal + 1;
-    stations.push_back(other);
-    station_count = 2;
+    line.stations.push_back(other);
     receive_reading(terminal + 1, 510);
     run_ticks();
     EXPECT_EQ(window_refreshes(), QStringList({"values"}));
-    EXPECT_EQ(stations[1].cont_count, 1);
-    EXPECT_EQ(station().cont_count, 0);
+    EXPECT_EQ(line.stations[1].statistics.cont_count, 1);
+    EXPECT_EQ(station().statistics.cont_count, 0);
 }
 
 TEST(ContinuousTexts, TheCountKeepsAllItsDigitsOnTheDisplay) {
@@ -451,7 +448,7 @@ TEST(ContinuousTexts, TheCountKeepsAllItsDigitsOnTheDisplay) {
          {count_case{0, "Poc. vazeni:0"}, count_case{9999, "Poc. vazeni:9999"},
           count_case{10000, "Poc.vazeni:10000"}, count_case{123456, "Poc.vazeni123456"}}) {
         vaha v;
-        v.cont_count = c.count;
+        v.statistics.cont_count = c.count;
         set_continuous_texts(v);
         EXPECT_EQ(v.line1_text, QString::fromLatin1(c.line1)) << c.count;
     }

@@ -5,7 +5,7 @@
 
 #include "db/data_modul.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
+#include "stations/vaha.h"
 #include "stations/weighing_records.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +26,15 @@ protected:
         }
         database.emplace(GetParam(), 3);
         data = std::make_unique<TData_modul>(database->location(), 3);
-        vaha s;
-        s.reference = QStringLiteral("O'Hara 7");
-        s.qn = 500;
-        s.pzo = 15;
-        s.mean_net = s.min_net = s.max_net = s.qn;
-        stations = {s};
-        station_count = 1;
+        station.reference = QStringLiteral("O'Hara 7");
+        station.qn = 500;
+        station.pzo = 15;
+        station.statistics = running_statistics::at_nominal(station.qn);
     }
-
-    void TearDown() override { reset_station_state(); }
 
     std::optional<test_database> database;
     std::unique_ptr<TData_modul> data;
+    vaha station;
 };
 
 TEST_P(rebuild_on_engines, a_stored_session_is_rebuilt_to_the_counters_it_was_counted_to) {
@@ -48,30 +44,28 @@ TEST_P(rebuild_on_engines, a_stored_session_is_rebuilt_to_the_counters_it_was_co
         {type_continuous, 530.25},    {type_first_sample, 500.0}, {type_second_sample, 480.0},
         {type_second_sample, 484.99}, {type_continuous, 499.5},
     };
-    vaha& s = stations[0];
-    reload_statistics(*data, 0);
+    vaha& s = station;
+    reload_statistics(*data, s);
     for (const auto& [type, net] : weighings) {
         s.weigh_type = type;
         s.net = round_to_cents(net);
         s.brutto = s.net + 20;
-        store_weighing(*data, 0);
-        update_statistics(0);
+        store_weighing(*data, s);
+        update_statistics(s);
     }
     const vaha counted = s;
 
-    s.cont_count = s.cont_under = 0;
-    s.sum_net = s.mean_dev = 0;
-    s.mean_net = s.min_net = s.max_net = s.qn;
+    s.statistics = running_statistics::at_nominal(s.qn);
     s.samples[0].taken = s.samples[0].defects = s.samples[1].taken = s.samples[1].defects = 0;
     s.first_weighing_time = 0;
-    reload_statistics(*data, 0);
-    EXPECT_EQ(s.cont_count, 4);
-    EXPECT_EQ(s.cont_under, 1);
-    EXPECT_DOUBLE_EQ(s.sum_net, counted.sum_net);
-    EXPECT_DOUBLE_EQ(s.mean_net, counted.mean_net);
-    EXPECT_DOUBLE_EQ(s.mean_dev, counted.mean_dev);
-    EXPECT_DOUBLE_EQ(s.min_net, 470);
-    EXPECT_DOUBLE_EQ(s.max_net, 530.25);
+    reload_statistics(*data, s);
+    EXPECT_EQ(s.statistics.cont_count, 4);
+    EXPECT_EQ(s.statistics.cont_under, 1);
+    EXPECT_EQ(s.statistics.sum_net_cents, counted.statistics.sum_net_cents);
+    EXPECT_DOUBLE_EQ(s.statistics.mean_net, counted.statistics.mean_net);
+    EXPECT_DOUBLE_EQ(s.statistics.mean_dev, counted.statistics.mean_dev);
+    EXPECT_DOUBLE_EQ(s.statistics.min_net, 470);
+    EXPECT_DOUBLE_EQ(s.statistics.max_net, 530.25);
     EXPECT_EQ(s.samples, counted.samples);
     EXPECT_EQ(s.samples[1].defects, 2);
     // Stored to the minute.

@@ -4,7 +4,6 @@
 #include "link/message_queue.h"
 #include "stations/acceptance_plan.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 
 #include <chrono>
 #include <clocale>
@@ -32,13 +31,12 @@ std::ostream& operator<<(std::ostream& out, const reading_case& c) {
 class ReadingTexts : public station_test, public testing::WithParamInterface<reading_case> {};
 
 TEST_P(ReadingTexts, BecomeGrams) {
-    stations.resize(1);
-    stations[0].scale_number = 4;
-    station_count = 1;
+    line.stations.resize(1);
+    line.stations[0].scale_number = 4;
     can_message m;
     m.dlc = GetParam().dlc;
     m.data = GetParam().data;
-    EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), GetParam().grams);
+    EXPECT_DOUBLE_EQ(parse_weight(m, line.stations[0], view), GetParam().grams);
     if (GetParam().weight_error) {
         EXPECT_EQ(view.status.value(status_panel_weight_error), "Veight ERR 4");
     } else {
@@ -71,12 +69,11 @@ TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
         std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
-    stations.resize(1);
-    station_count = 1;
+    line.stations.resize(1);
     can_message m;
     m.dlc = 8;
     m.data = {' ', ' ', '4', '8', '5', '.', '2', '5'};
-    EXPECT_DOUBLE_EQ(parse_weight(m, 0, view), 485.25);
+    EXPECT_DOUBLE_EQ(parse_weight(m, line.stations[0], view), 485.25);
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
@@ -84,8 +81,8 @@ class Dispatch : public station_test {
 protected:
     void SetUp() override {
         station_test::SetUp();
-        stations.resize(2);
-        for (vaha& s : stations) {
+        line.stations.resize(2);
+        for (vaha& s : line.stations) {
             s.running = true;
             s.key_samples = 20;
             s.key_add = 21;
@@ -94,23 +91,22 @@ protected:
             s.acceptance_lot = 300;
             set_acceptance_plan(s);
         }
-        stations[0].can_id = 1;
-        stations[1].can_id = 2;
-        station_count = 2;
-        beep_ok = {.pause = 400, .pulse = 40, .count = 4};
+        line.stations[0].can_id = 1;
+        line.stations[1].can_id = 2;
+        settings.beep_ok = {.pause = 400, .pulse = 40, .count = 4};
     }
 };
 
 TEST_F(Dispatch, KeyOfAStoppedStationOnlyShowsItIsAlive) {
-    stations[0].running = false;
-    const vaha before = stations[0];
+    line.stations[0].running = false;
+    const vaha before = line.stations[0];
     for (std::uint8_t key : {20, 21, 22}) {
         receive_key(1, key);
     }
     run_ticks();
     vaha expected = before;
     expected.missed_polls = 0;
-    EXPECT_EQ(stations[0], expected);
+    EXPECT_EQ(line.stations[0], expected);
     EXPECT_TRUE(take_sent_commands().empty());
 }
 
@@ -120,10 +116,10 @@ TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
         std::int32_t to;
     };
     for (const toggle t : {toggle{0, 1}, toggle{1, 0}, toggle{2, 0}}) {
-        stations[0].weigh_type = t.from;
+        line.stations[0].weigh_type = t.from;
         receive_key(1, 20);
         run_ticks();
-        EXPECT_EQ(stations[0].weigh_type, t.to) << t.from;
+        EXPECT_EQ(line.stations[0].weigh_type, t.to) << t.from;
         const std::vector<sent_command> sent = take_sent_commands();
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(sent[0].text.trimmed(),
@@ -135,7 +131,7 @@ TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
 
 TEST_F(Dispatch, SamplesKeyIsRefusedWhenTheLotSizeSelectsNoPlan) {
     for (const std::int32_t lot_size : {0, 99, 100001}) {
-        vaha& s = stations[0];
+        vaha& s = line.stations[0];
         s.acceptance_lot = lot_size;
         s.samples = {};
         receive_key(1, 20);
@@ -154,41 +150,42 @@ TEST_F(Dispatch, SamplesKeyIsRefusedWhenTheLotSizeSelectsNoPlan) {
 TEST_F(Dispatch, SamplesKeyOfAnotherStationLeavesThePanel) {
     receive_key(2, 20);
     run_ticks();
-    EXPECT_EQ(stations[1].weigh_type, type_first_sample);
+    EXPECT_EQ(line.stations[1].weigh_type, type_first_sample);
     EXPECT_FALSE(view.calls.contains(QStringLiteral("values")));
 }
 
 TEST_F(Dispatch, CorrectionKeysMarkAndBeep) {
     receive_key(1, 21);
     run_ticks();
-    EXPECT_EQ(stations[0].regulation_mark, 1);
+    EXPECT_EQ(line.stations[0].regulation_mark, 1);
     receive_key(1, 22);
     run_ticks();
-    EXPECT_EQ(stations[0].regulation_mark, -1);
-    const std::vector<sent_command> expected{beep_command(1, beep_ok), beep_command(1, beep_ok)};
+    EXPECT_EQ(line.stations[0].regulation_mark, -1);
+    const std::vector<sent_command> expected{beep_command(1, settings.beep_ok),
+                                             beep_command(1, settings.beep_ok)};
     EXPECT_EQ(take_sent_commands(), expected);
 }
 
 TEST_F(Dispatch, OneKeyForAddAndRemoveEndsAsRemoveWithTwoBeeps) {
-    stations[0].key_remove = 21;
+    line.stations[0].key_remove = 21;
     receive_key(1, 21);
     run_ticks();
-    EXPECT_EQ(stations[0].regulation_mark, -1);
+    EXPECT_EQ(line.stations[0].regulation_mark, -1);
     EXPECT_EQ(take_sent_commands().size(), 2u);
 }
 
 TEST_F(Dispatch, ConfirmationIsKept) {
     receive_confirmation(2);
     run_ticks();
-    EXPECT_TRUE(stations[1].confirmed);
-    EXPECT_FALSE(stations[0].confirmed);
-    EXPECT_EQ(stations[1].missed_polls, 0);
-    EXPECT_EQ(stations[0].missed_polls, 3);
+    EXPECT_TRUE(line.stations[1].confirmed);
+    EXPECT_FALSE(line.stations[0].confirmed);
+    EXPECT_EQ(line.stations[1].missed_polls, 0);
+    EXPECT_EQ(line.stations[0].missed_polls, 3);
 }
 
 TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
     // The terminal's number stands in bits 17..11 of ext_id, the message code in bits 10..0.
-    stations[1].can_id = 127;
+    line.stations[1].can_id = 127;
     struct identified {
         std::uint32_t ext_id;
         std::uint8_t byte0;
@@ -199,7 +196,7 @@ TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
                                 identified{0x3F807, 22, {0, -1}, {false, false}},
                                 identified{0x3F80C, 0, {0, 0}, {false, true}},
                                 identified{0x3F808, 21, {0, 0}, {false, false}}}) {
-        for (vaha& s : stations) {
+        for (vaha& s : line.stations) {
             s.regulation_mark = 0;
             s.confirmed = false;
             s.missed_polls = 3;
@@ -216,15 +213,17 @@ TEST_F(Dispatch, TerminalAndCodeComeFromTheIdentifiersBits) {
         run_ticks();
         const bool second = (c.ext_id >> 11) == 127;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(stations[i].regulation_mark, c.regulation_mark[i]) << std::hex << c.ext_id;
-            EXPECT_EQ(stations[i].confirmed, c.confirmed[i]) << std::hex << c.ext_id;
-            EXPECT_EQ(stations[i].missed_polls, (i == 1) == second ? 0 : 3) << std::hex << c.ext_id;
+            EXPECT_EQ(line.stations[i].regulation_mark, c.regulation_mark[i])
+                << std::hex << c.ext_id;
+            EXPECT_EQ(line.stations[i].confirmed, c.confirmed[i]) << std::hex << c.ext_id;
+            EXPECT_EQ(line.stations[i].missed_polls, (i == 1) == second ? 0 : 3)
+                << std::hex << c.ext_id;
         }
     }
 }
 
 TEST_F(Dispatch, MessagesOfNoStationAreDropped) {
-    const std::vector<vaha> before = stations;
+    const std::vector<vaha> before = line.stations;
     can_message other;
     other.std_id = 5;
     other.ext_id = terminal_ext_id(1, code_key);
@@ -232,27 +231,27 @@ TEST_F(Dispatch, MessagesOfNoStationAreDropped) {
     ASSERT_TRUE(rings.rx_queue.push(other));
     receive_key(7, 21); // no station has terminal 7
     run_ticks();
-    EXPECT_EQ(stations, before);
+    EXPECT_EQ(line.stations, before);
     EXPECT_EQ(rings.rx_queue.count(), 0);
     EXPECT_TRUE(take_sent_messages().empty());
 }
 
 TEST_F(Dispatch, ATerminalNumberUsedTwiceReachesTheFirstStation) {
-    stations[1].can_id = 1;
+    line.stations[1].can_id = 1;
     receive_key(1, 21);
     run_ticks();
-    EXPECT_EQ(stations[0].regulation_mark, 1);
-    EXPECT_EQ(stations[1].regulation_mark, 0);
-    EXPECT_EQ(stations[1].missed_polls, 3);
+    EXPECT_EQ(line.stations[0].regulation_mark, 1);
+    EXPECT_EQ(line.stations[1].regulation_mark, 0);
+    EXPECT_EQ(line.stations[1].missed_polls, 3);
 }
 
 TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
     for (std::uint8_t key : {21, 22, 21}) {
         receive_key(1, key);
     }
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
     EXPECT_EQ(rings.rx_queue.count(), 0);
-    EXPECT_EQ(stations[0].regulation_mark, 1);
+    EXPECT_EQ(line.stations[0].regulation_mark, 1);
     EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
     EXPECT_EQ(view.status.value(status_panel_tx), "TX - 3");
     EXPECT_EQ(view.calls.count(QStringLiteral("events")), 1);
@@ -263,7 +262,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
         receive_key(1, key);
     }
     for (int tick = 0; tick < 4; ++tick) {
-        receive_tick(*data, view, rings, 0ns);
+        receive_tick(*data, view, settings, line, rings, poll_busy, 0ns);
     }
     EXPECT_EQ(view.status_history.value(status_panel_rx),
               QStringList({"RX - 2", "RX - 1", "RX - 0"}));
@@ -273,7 +272,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
 TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 21);
     poll_busy = true;
-    receive_tick(*data, view, rings);
+    receive_tick(*data, view, settings, line, rings, poll_busy);
     EXPECT_EQ(rings.rx_queue.count(), 1);
     EXPECT_TRUE(view.status.isEmpty());
 
@@ -282,31 +281,31 @@ TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 22);
     view.on_process_events = [&] {
         receive_key(1, 21);
-        receive_tick(*data, view, rings);
+        receive_tick(*data, view, settings, line, rings, poll_busy);
         EXPECT_EQ(rings.rx_queue.count(), 1);
     };
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
     EXPECT_FALSE(poll_busy);
-    EXPECT_EQ(stations[0].regulation_mark, -1);
+    EXPECT_EQ(line.stations[0].regulation_mark, -1);
 }
 
 TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
     sql(QStringLiteral("drop table vazeni"));
-    stations[0].zero_low = -2;
-    stations[0].zero_high = 2;
-    stations[0].range_low = 455;
-    stations[0].range_high = 620;
-    stations[0].reference = QStringLiteral("R1");
+    line.stations[0].zero_low = -2;
+    line.stations[0].zero_high = 2;
+    line.stations[0].range_low = 455;
+    line.stations[0].range_high = 620;
+    line.stations[0].reference = QStringLiteral("R1");
     receive_reading(1, 510);
     receive_key(1, 21);
-    receive_tick(*data, view, rings, 1h);
+    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_FALSE(view.errors[0].isEmpty());
     EXPECT_FALSE(poll_busy);
-    EXPECT_EQ(stations[0].cont_count, 0);
+    EXPECT_EQ(line.stations[0].statistics.cont_count, 0);
     EXPECT_EQ(rings.rx_queue.count(), 1);
-    receive_tick(*data, view, rings, 1h);
-    EXPECT_EQ(stations[0].regulation_mark, 1);
+    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
+    EXPECT_EQ(line.stations[0].regulation_mark, 1);
 }
 
 } // namespace

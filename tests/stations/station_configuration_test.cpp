@@ -2,7 +2,6 @@
 #include "station_fixture.h"
 
 #include "stations/station_configuration.h"
-#include "stations/station_state.h"
 
 namespace quilm {
 namespace {
@@ -32,15 +31,15 @@ TEST_F(Configuration, LoadsTheProgramRowAndItsEnabledScalesInDatabaseOrder) {
     add_scale(3, 5, 5, false);
     add_scale(3, 6, 9);
 
-    EXPECT_TRUE(aktivuj_pole_vah(*data, view, program));
+    EXPECT_TRUE(aktivuj_pole_vah(*data, view, settings, line));
 
-    EXPECT_EQ(com_port_name, "/dev/ttyUSB3");
-    EXPECT_EQ(beep_al1, (beep_pattern{11, 12, 13}));
-    EXPECT_EQ(beep_ok, (beep_pattern{300, 100, 2}));
-    EXPECT_EQ(path_xls, "/data/xls/");
+    EXPECT_EQ(settings.com_port_name, "/dev/ttyUSB3");
+    EXPECT_EQ(settings.beep_al1, (beep_pattern{11, 12, 13}));
+    EXPECT_EQ(settings.beep_ok, (beep_pattern{300, 100, 2}));
+    EXPECT_EQ(settings.path_xls, "/data/xls/");
 
-    ASSERT_EQ(station_count, 3);
-    ASSERT_EQ(stations.size(), 3u);
+    ASSERT_EQ(line.stations.size(), 3u);
+    ASSERT_EQ(line.stations.size(), 3u);
     EXPECT_EQ(view.buttons, (QMap<int, QString>{
                                 {0, QStringLiteral("Váha  7")},
                                 {1, QStringLiteral("Váha  2")},
@@ -62,8 +61,8 @@ TEST_F(Configuration, LoadsTheProgramRowAndItsEnabledScalesInDatabaseOrder) {
     expected.wait_confirmation = true;
     expected.line1_text = QStringLiteral("Vazeni je:");
     expected.line2_text = QStringLiteral("vypnuto");
-    EXPECT_EQ(stations[1], expected);
-    EXPECT_FALSE(stations[0].wait_confirmation);
+    EXPECT_EQ(line.stations[1], expected);
+    EXPECT_FALSE(line.stations[0].wait_confirmation);
     EXPECT_TRUE(view.messages.isEmpty());
 }
 
@@ -75,13 +74,13 @@ TEST_P(BadProgramRow, EndsTheStartUpAfterOneMessage) {
     add_scale(3, 1, 7);
     add_scale(3, 1, 8); // would be reported as sharing a node if loading went on
     sql(QString::fromLatin1(GetParam()));
-    EXPECT_FALSE(aktivuj_pole_vah(*data, view, program));
+    EXPECT_FALSE(aktivuj_pole_vah(*data, view, settings, line));
     const QList<recorded_message> expected{
         {QStringLiteral("Chyba čtení záznamu DB program_nastavení!!!"),
          QStringLiteral("Chyba čtení nastavení programu!!!")}};
     EXPECT_EQ(view.messages, expected);
-    EXPECT_TRUE(com_port_name.isEmpty());
-    EXPECT_EQ(station_count, 0);
+    EXPECT_TRUE(settings.com_port_name.isEmpty());
+    EXPECT_EQ(line.stations.size(), 0u);
     EXPECT_TRUE(view.buttons.isEmpty());
 }
 
@@ -92,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BadProgramRow,
 
 TEST_F(Configuration, NoEnabledScaleShowsNoButton) {
     add_scale(3, 1, 7, false);
-    aktivuj_pole_vah(*data, view, program);
-    EXPECT_EQ(station_count, 0);
-    EXPECT_TRUE(stations.empty());
+    aktivuj_pole_vah(*data, view, settings, line);
+    EXPECT_EQ(line.stations.size(), 0u);
+    EXPECT_TRUE(line.stations.empty());
     EXPECT_TRUE(view.buttons.isEmpty());
 }
 
@@ -102,11 +101,11 @@ TEST_F(Configuration, ScalesBeyondTheFourteenthButtonLoadWithoutAButton) {
     for (int i = 1; i <= 16; ++i) {
         add_scale(3, i, 100 + i);
     }
-    aktivuj_pole_vah(*data, view, program);
-    EXPECT_EQ(station_count, 16);
+    aktivuj_pole_vah(*data, view, settings, line);
+    EXPECT_EQ(line.stations.size(), 16u);
     EXPECT_EQ(view.buttons.size(), 14);
     EXPECT_EQ(view.buttons.value(13), QStringLiteral("Váha  114"));
-    EXPECT_EQ(stations[15].can_id, 16);
+    EXPECT_EQ(line.stations[15].can_id, 16);
 }
 
 TEST_F(Configuration, EmptyColumnsLoadAsZeroAndAreReportedOnce) {
@@ -114,15 +113,15 @@ TEST_F(Configuration, EmptyColumnsLoadAsZeroAndAreReportedOnce) {
     sql(QStringLiteral("insert into Vahy_nastaveni (Cislo_programu, Vaha_ID_CAN, Vaha_cislo, "
                        "Povoleni_vahy) values (3, 1, 7, 1)"));
     add_scale(3, 2, 8);
-    aktivuj_pole_vah(*data, view, program);
+    aktivuj_pole_vah(*data, view, settings, line);
 
-    ASSERT_EQ(station_count, 2);
-    EXPECT_EQ(stations[0].scale_number, 7);
-    EXPECT_EQ(stations[0].description, QString());
-    EXPECT_EQ(stations[0].zero_tolerance, 0);
-    EXPECT_FALSE(stations[0].wait_confirmation);
-    EXPECT_EQ(beep_ok.count, 0);
-    EXPECT_EQ(beep_ok.pause, 300);
+    ASSERT_EQ(line.stations.size(), 2u);
+    EXPECT_EQ(line.stations[0].scale_number, 7);
+    EXPECT_EQ(line.stations[0].description, QString());
+    EXPECT_EQ(line.stations[0].zero_tolerance, 0);
+    EXPECT_FALSE(line.stations[0].wait_confirmation);
+    EXPECT_EQ(settings.beep_ok.count, 0);
+    EXPECT_EQ(settings.beep_ok.pause, 300);
     ASSERT_EQ(view.messages.size(), 1);
     EXPECT_EQ(view.messages[0].caption, QStringLiteral("Neúplné nastavení"));
     EXPECT_EQ(view.messages[0].text,
@@ -163,7 +162,7 @@ TEST_F(Configuration, ScalesSharingACanNodeAreReportedOnce) {
         for (const scale_row& scale : c.scales) {
             add_scale(3, scale.can_id, scale.scale_number, scale.enabled);
         }
-        EXPECT_TRUE(aktivuj_pole_vah(*data, view, program)) << c.name;
+        EXPECT_TRUE(aktivuj_pole_vah(*data, view, settings, line)) << c.name;
         QList<recorded_message> expected;
         if (!c.report.isEmpty()) {
             expected.append(

@@ -4,7 +4,6 @@
 #include "db/database_location.h"
 #include "link/frame_parser.h"
 #include "stations/receive_dispatch.h"
-#include "stations/station_state.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -194,7 +193,6 @@ void station_test::receive_confirmation(std::int32_t terminal) {
 
 void station_test::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    reset_station_state();
     database_location where;
     where.driver = QStringLiteral("QSQLITE");
     where.name = dir.filePath(QStringLiteral("quilm.db"));
@@ -203,7 +201,6 @@ void station_test::SetUp() {
 
 void station_test::TearDown() {
     data.reset();
-    reset_station_state();
 }
 
 void station_test::sql(const QString& statement, const QVariantList& values) {
@@ -232,7 +229,7 @@ std::vector<stored_row> station_test::stored_rows() {
 
 void station_test::run_ticks() {
     for (int guard = 0; rings.rx_queue.count() > 0 && guard < 1000; ++guard) {
-        receive_tick(*data, view, rings);
+        receive_tick(*data, view, settings, line, rings, poll_busy);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "db/data_modul.h"
 #include "link/can_message.h"
 #include "link/message_queue.h"
+#include "stations/production_line.h"
+#include "stations/program_settings.h"
 #include "stations/station_view.h"
 #include "stations/vaha.h"
 
@@ -90,7 +92,8 @@ struct stored_row {
     int regulace = 0;
 };
 
-// Each test starts clean: rings of its own, no stations, a new database file of program 3.
+// Each test starts clean: rings of its own, a line without stations, settings of program 3 with
+// nothing loaded, a new database file of program 3.
 class station_test : public testing::Test {
 protected:
     static constexpr std::int32_t program = 3;
@@ -123,6 +126,9 @@ protected:
     std::unique_ptr<TData_modul> data;
     recording_view view;
     message_rings rings;
+    program_settings settings{.program_number = program};
+    production_line line;
+    bool poll_busy = false; // the receive tick's guard, as the link supervisor holds it
 };
 
 } // namespace quilm

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_fixture.h"
 
-#include "stations/station_state.h"
 #include "stations/terminal_commands.h"
 
 namespace quilm {
@@ -83,18 +82,17 @@ TEST(Poll, LeavesTheAdapterAsARemoteFrame) {
 class RefreshTerminals : public station_test {};
 
 TEST_F(RefreshTerminals, SendsLinesAndPollPerStationInArrayOrder) {
-    stations.resize(2);
-    stations[0].can_id = 4;
-    stations[0].line1_text = QStringLiteral("Vazeni je:");
-    stations[0].line2_text = QStringLiteral("vypnuto");
-    stations[1].can_id = 9;
-    stations[1].line1_text = QStringLiteral("Poc. vazeni:3");
-    stations[1].line2_text = QStringLiteral("Odchylka:1,00g");
-    station_count = 2;
+    line.stations.resize(2);
+    line.stations[0].can_id = 4;
+    line.stations[0].line1_text = QStringLiteral("Vazeni je:");
+    line.stations[0].line2_text = QStringLiteral("vypnuto");
+    line.stations[1].can_id = 9;
+    line.stations[1].line1_text = QStringLiteral("Poc. vazeni:3");
+    line.stations[1].line2_text = QStringLiteral("Odchylka:1,00g");
     int events_seen = 0;
     view.on_process_events = [&] { ++events_seen; };
 
-    refresh_terminals(view, rings.tx_queue);
+    refresh_terminals(view, line, rings.tx_queue);
 
     std::vector<sent_command> expected{line_command(4, 1, QStringLiteral("Vazeni je:      ")),
                                        line_command(4, 2, QStringLiteral("vypnuto         ")),
@@ -117,23 +115,22 @@ TEST_F(RefreshTerminals, SendsLinesAndPollPerStationInArrayOrder) {
 }
 
 TEST_F(RefreshTerminals, SixSilentTicksMarkTheTerminalAsNotAnswering) {
-    stations.resize(1);
-    stations[0].can_id = 1;
-    station_count = 1;
+    line.stations.resize(1);
+    line.stations[0].can_id = 1;
     for (int tick = 1; tick <= 5; ++tick) {
-        refresh_terminals(view, rings.tx_queue);
-        EXPECT_TRUE(stations[0].terminal_ok) << tick;
+        refresh_terminals(view, line, rings.tx_queue);
+        EXPECT_TRUE(line.stations[0].terminal_ok) << tick;
     }
-    refresh_terminals(view, rings.tx_queue);
-    EXPECT_FALSE(stations[0].terminal_ok);
-    EXPECT_EQ(stations[0].missed_polls, 6);
+    refresh_terminals(view, line, rings.tx_queue);
+    EXPECT_FALSE(line.stations[0].terminal_ok);
+    EXPECT_EQ(line.stations[0].missed_polls, 6);
 
     // Any message of the terminal, here a poll reply, shows it is alive again.
     receive_from_terminal(1, 8, {});
     run_ticks();
-    EXPECT_EQ(stations[0].missed_polls, 0);
-    refresh_terminals(view, rings.tx_queue);
-    EXPECT_TRUE(stations[0].terminal_ok);
+    EXPECT_EQ(line.stations[0].missed_polls, 0);
+    refresh_terminals(view, line, rings.tx_queue);
+    EXPECT_TRUE(line.stations[0].terminal_ok);
 }
 
 } // namespace

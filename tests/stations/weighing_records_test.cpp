@@ -3,7 +3,6 @@
 
 #include "db/database_error.h"
 #include "stations/formats.h"
-#include "stations/station_state.h"
 #include "stations/weighing_records.h"
 
 namespace quilm {
@@ -17,31 +16,28 @@ protected:
         s.reference = QStringLiteral("R1");
         s.qn = 500;
         s.pzo = 15;
-        s.mean_net = s.min_net = s.max_net = s.qn;
-        stations = {s};
-        station_count = 1;
+        s.statistics = running_statistics::at_nominal(s.qn);
+        line.stations = {s};
     }
 
-    vaha& station() { return stations[0]; }
+    vaha& station() { return line.stations[0]; }
 
     // Stores and counts one weighing as the evaluation does.
     void weighing(std::int32_t type, double net) {
         station().weigh_type = type;
         station().net = net;
         station().brutto = net + 20;
-        store_weighing(*data, 0);
+        store_weighing(*data, line.stations[0]);
         if (type == type_continuous) {
             station().regulation_mark = 0;
         }
-        update_statistics(0);
+        update_statistics(line.stations[0]);
     }
 
     // The session counters as a session start finds them before the rebuild.
     void clear_counters() {
         vaha& s = station();
-        s.cont_count = s.cont_under = 0;
-        s.sum_net = s.mean_dev = 0;
-        s.mean_net = s.min_net = s.max_net = s.qn;
+        s.statistics = running_statistics::at_nominal(s.qn);
         for (acceptance_sample& sample : s.samples) {
             sample.taken = sample.defects = 0;
         }
@@ -49,7 +45,7 @@ protected:
 };
 
 TEST_F(WeighingRecords, FirstContinuousRowOfANewReference) {
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     weighing(type_continuous, 490);
     const std::vector<stored_row> rows = stored_rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -59,9 +55,9 @@ TEST_F(WeighingRecords, FirstContinuousRowOfANewReference) {
     EXPECT_DOUBLE_EQ(rows[0].brutto, 510);
     EXPECT_EQ(rows[0].datum_cas.time().second(), 0);
     EXPECT_LE(std::abs(days_from_date_time(rows[0].datum_cas) - now_as_days()), 2.0 / 1440);
-    EXPECT_EQ(station().cont_count, 1);
-    EXPECT_DOUBLE_EQ(station().mean_net, 490);
-    EXPECT_DOUBLE_EQ(station().mean_dev, -10);
+    EXPECT_EQ(station().statistics.cont_count, 1);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 490);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, -10);
 }
 
 struct ordinal_case {
@@ -73,12 +69,12 @@ struct ordinal_case {
 class RowOrdinals : public WeighingRecords, public testing::WithParamInterface<ordinal_case> {};
 
 TEST_P(RowOrdinals, CountWeighingsOfTheSameTypeAndMarkOnlyContinuousRows) {
-    station().cont_count = 10;
+    station().statistics.cont_count = 10;
     station().samples[0].taken = 4;
     station().samples[1].taken = 7;
     station().regulation_mark = -1;
     station().weigh_type = GetParam().type;
-    store_weighing(*data, 0);
+    store_weighing(*data, line.stations[0]);
     ASSERT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(stored_rows()[0].typ, GetParam().type);
     EXPECT_EQ(stored_rows()[0].cislo, GetParam().expected_cislo);
@@ -102,9 +98,9 @@ TEST_F(WeighingRecords, NumbersAreStoredToTwoDecimals) {
     }
     station().net = 123.456;
     station().brutto = 143.454;
-    station().mean_net = 500.005;
-    station().mean_dev = 0.004;
-    store_weighing(*data, 0);
+    station().statistics.mean_net = 500.005;
+    station().statistics.mean_dev = 0.004;
+    store_weighing(*data, line.stations[0]);
     const stored_row row = stored_rows().at(0);
     EXPECT_DOUBLE_EQ(row.netto, 123.46);
     EXPECT_DOUBLE_EQ(row.brutto, 143.45);
@@ -123,16 +119,16 @@ TEST_F(WeighingRecords, OnlyNetStrictlyBelowTheLowerLimitCountsUnder) {
           limit_case{1, 484.99, 1}, limit_case{2, 485.00, 0}, limit_case{2, 484.99, 1}}) {
         clear_counters();
         weighing(c.type, c.net);
-        const int counted =
-            c.type == 0 ? station().cont_under : sample_of_type(station(), c.type).defects;
+        const int counted = c.type == 0 ? station().statistics.cont_under
+                                        : sample_of_type(station(), c.type).defects;
         EXPECT_EQ(counted, c.under) << c.type << " " << c.net;
-        EXPECT_DOUBLE_EQ(station().min_net, c.net);
-        EXPECT_DOUBLE_EQ(station().max_net, 500);
+        EXPECT_DOUBLE_EQ(station().statistics.min_net, c.net);
+        EXPECT_DOUBLE_EQ(station().statistics.max_net, 500);
     }
 }
 
 TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     weighing(type_continuous, 490);
     weighing(type_continuous, 484.5);
     weighing(type_first_sample, 470);
@@ -143,15 +139,15 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
 
     clear_counters();
     station().first_weighing_time = 0;
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     const vaha& rebuilt = station();
-    EXPECT_EQ(rebuilt.cont_count, 3);
-    EXPECT_EQ(rebuilt.cont_under, 1);
-    EXPECT_DOUBLE_EQ(rebuilt.sum_net, counted.sum_net);
-    EXPECT_DOUBLE_EQ(rebuilt.mean_net, counted.mean_net);
-    EXPECT_DOUBLE_EQ(rebuilt.mean_dev, counted.mean_dev);
-    EXPECT_DOUBLE_EQ(rebuilt.min_net, 470);
-    EXPECT_DOUBLE_EQ(rebuilt.max_net, 530.25);
+    EXPECT_EQ(rebuilt.statistics.cont_count, 3);
+    EXPECT_EQ(rebuilt.statistics.cont_under, 1);
+    EXPECT_EQ(rebuilt.statistics.sum_net_cents, counted.statistics.sum_net_cents);
+    EXPECT_DOUBLE_EQ(rebuilt.statistics.mean_net, counted.statistics.mean_net);
+    EXPECT_DOUBLE_EQ(rebuilt.statistics.mean_dev, counted.statistics.mean_dev);
+    EXPECT_DOUBLE_EQ(rebuilt.statistics.min_net, 470);
+    EXPECT_DOUBLE_EQ(rebuilt.statistics.max_net, 530.25);
     EXPECT_EQ(rebuilt.samples, counted.samples);
     EXPECT_EQ(rebuilt.samples[0].taken, 2);
     EXPECT_EQ(rebuilt.samples[0].defects, 1);
@@ -160,11 +156,12 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
     EXPECT_GE(rebuilt.elapsed, 0);
 }
 
-// Added one after the other these nets give 2963.9900000000002; summed in another order, or
-// with a compensated sum, 2963.99. The rebuild must give the running figures bit for bit, or
-// the next package after a restart could be answered with the other beep.
-TEST_F(WeighingRecords, RebuildSumsInTheOrderTheRowsWereStored) {
-    reload_statistics(*data, 0);
+// Added one after the other as grams these nets give 2963.9900000000002; summed in another
+// order, or with a compensated sum, 2963.99. The rebuild must give the running figures bit for
+// bit whatever order it reads the rows in, or the next package after a restart could be
+// answered with the other beep.
+TEST_F(WeighingRecords, RebuildGivesTheRunningFiguresBitForBit) {
+    reload_statistics(*data, line.stations[0]);
     const double nets[] = {492.95, 486.03, 506.04, 482.9, 501.44, 494.63};
     for (double net : nets) {
         weighing(type_continuous, net);
@@ -176,14 +173,14 @@ TEST_F(WeighingRecords, RebuildSumsInTheOrderTheRowsWereStored) {
             {QDateTime::currentDateTime()});
     }
     const vaha counted = station();
-    ASSERT_EQ(counted.sum_net, 2963.9900000000002);
+    ASSERT_EQ(counted.statistics.sum_net_cents, 296399);
 
     clear_counters();
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_count, 6);
-    EXPECT_EQ(station().sum_net, counted.sum_net);
-    EXPECT_EQ(station().mean_net, counted.mean_net);
-    EXPECT_EQ(station().mean_dev, counted.mean_dev);
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_count, 6);
+    EXPECT_EQ(station().statistics.sum_net_cents, counted.statistics.sum_net_cents);
+    EXPECT_EQ(station().statistics.mean_net, counted.statistics.mean_net);
+    EXPECT_EQ(station().statistics.mean_dev, counted.statistics.mean_dev);
 }
 
 TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
@@ -191,8 +188,8 @@ TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
         weighing(type_continuous, 500 + i);
     }
     clear_counters();
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_count, 10);
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_count, 10);
     weighing(type_continuous, 501);
     EXPECT_EQ(stored_rows().back().cislo, 10);
 }
@@ -201,24 +198,24 @@ TEST_F(WeighingRecords, RebuildOfAcceptanceRowsKeepsTheMean) {
     weighing(type_first_sample, 490);
     weighing(type_first_sample, 480);
     clear_counters();
-    station().mean_net = 499;
-    station().mean_dev = -1;
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_count, 0);
-    EXPECT_DOUBLE_EQ(station().mean_net, 499);
-    EXPECT_DOUBLE_EQ(station().mean_dev, -1);
+    station().statistics.mean_net = 499;
+    station().statistics.mean_dev = -1;
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_count, 0);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 499);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, -1);
     EXPECT_EQ(station().samples[0].taken, 2);
     EXPECT_EQ(station().samples[0].defects, 1);
 }
 
 TEST_F(WeighingRecords, RebuildWithoutRowsOnlyStartsTheClock) {
-    station().cont_count = 4;
+    station().statistics.cont_count = 4;
     station().elapsed = 0.5;
     const double before = now_as_days();
-    reload_statistics(*data, 0);
+    reload_statistics(*data, line.stations[0]);
     EXPECT_GE(station().first_weighing_time, before);
     EXPECT_LE(station().first_weighing_time, now_as_days());
-    EXPECT_EQ(station().cont_count, 4);
+    EXPECT_EQ(station().statistics.cont_count, 4);
     EXPECT_DOUBLE_EQ(station().elapsed, 0.5);
 }
 
@@ -226,8 +223,8 @@ TEST_F(WeighingRecords, RebuildJudgesAgainstTheCurrentProduct) {
     weighing(type_continuous, 490);
     clear_counters();
     station().pzo = 5; // lower limit now 495
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_under, 1);
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_under, 1);
 }
 
 TEST_F(WeighingRecords, AReferenceWithApostrophesIsStoredFoundAndRebuilt) {
@@ -242,17 +239,17 @@ TEST_F(WeighingRecords, AReferenceWithApostrophesIsStoredFoundAndRebuilt) {
     EXPECT_EQ(stored_rows()[1].reference, tricky);
 
     clear_counters();
-    reload_statistics(*data, 0);
-    EXPECT_EQ(station().cont_count, 2);
-    EXPECT_DOUBLE_EQ(station().mean_net, 500);
-    EXPECT_DOUBLE_EQ(station().min_net, 490);
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(station().statistics.cont_count, 2);
+    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 500);
+    EXPECT_DOUBLE_EQ(station().statistics.min_net, 490);
 }
 
 TEST_F(WeighingRecords, AFailedInsertRaisesAndCountsNothing) {
     sql(QStringLiteral("drop table vazeni"));
     station().net = 490;
-    EXPECT_THROW(store_weighing(*data, 0), database_error);
-    EXPECT_THROW(reload_statistics(*data, 0), database_error);
+    EXPECT_THROW(store_weighing(*data, line.stations[0]), database_error);
+    EXPECT_THROW(reload_statistics(*data, line.stations[0]), database_error);
 }
 
 TEST(FormatDatumCas, WritesNumbersWithoutLeadingZeros) {

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace quilm {
+
+// A net weight in whole hundredths of a gram, the unit Netto is stored to.
+std::int64_t net_in_cents(double net);
+
+// The continuous-weighing figures of one session. The live station, the statistics rebuild and
+// the protocols window all count through it, and whether a weighing is under T1 is judged by
+// one rule (is_under_t1, vaha.h) before it is counted. Which rows each of them feeds, and where
+// its extremes start, is its own rule, written where it counts.
+//
+// The nets are summed as whole hundredths of a gram, so the sum is exact and the same whatever
+// order the rows are counted in: the figures of a session rebuilt from the database, or
+// evaluated in the protocols window, equal the ones counted while it was weighed, to the last
+// bit. A figure of the spread would add the sum of the squared hundredths beside it, exact too.
+struct running_statistics {
+    std::int32_t cont_count = 0;
+    std::int32_t cont_under = 0; // net weights strictly below T1 = Qn - PZO
+    std::int64_t sum_net_cents = 0;
+    double min_net = 0;
+    double max_net = 0;
+    // The mean of the counted nets and its deviation from Qn, as settle_mean left them.
+    double mean_net = 0;
+    double mean_dev = 0;
+
+    // A session before its first weighing: the mean and both extremes stand at Qn.
+    static running_statistics at_nominal(double qn);
+
+    void start_extremes_at(double weight) { min_net = max_net = weight; }
+    void widen(double net);
+    // Counts `times` continuous weighings of this net.
+    void count(std::int64_t net_cents, bool is_under, std::int32_t times = 1);
+    // The mean of what was counted and its deviation from qn; with nothing counted both keep
+    // their values.
+    void settle_mean(double qn);
+
+    bool operator==(const running_statistics&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const running_statistics& s);
+
+} // namespace quilm
