@@ -63,6 +63,8 @@ void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
 void link_supervisor::show_link_state() {
     view_.set_status_text(status_panel_link, link_running() ? console_text::port_connected()
                                                             : console_text::port_not_connected());
+    // The panel and the overview say whether the terminals can be reached at all.
+    view_.update_hodnot_okna_vahy();
 }
 
 void link_supervisor::Restart1Click() {

@@ -4,6 +4,7 @@
 #include "console/main_window.h"
 
 #include "console/console_texts.h"
+#include "console/line_overview.h"
 #include "console/selection.h"
 #include "console/session.h"
 #include "console/startup.h"
@@ -88,6 +89,12 @@ void TForm1::connect_handlers() {
                 [this, button] { guarded([&] { Vaha_Click(button); }); });
     }
     connect_panel();
+    connect(overview_, &line_overview::station_chosen, this, [this](std::int32_t index) {
+        guarded([&] {
+            if (index >= 0 && index < scale_button_count)
+                Vaha_Click(scale_buttons_[index]);
+        });
+    });
     const auto handle = [this](auto handler) {
         return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
@@ -123,6 +130,11 @@ bool TForm1::FormCreate() {
     if (!aktivuj_pole_vah(data_, *this, settings_, line_))
         return false;
     supervisor_.Restart1Click();
+    fit_to_line(line_.stations.size());
+    overview_->set_empty_text(line_.stations.empty()
+                                  ? console_text::no_scales_text(settings_.program_number)
+                                  : QString());
+    show_overview();
     if (line_.stations.empty()) {
         // From the event loop, once the window and start-up's own messages stand.
         QTimer::singleShot(0, this, [this] {
@@ -176,6 +188,7 @@ void TForm1::Vaha_Click(QAbstractButton* sender) {
     line_.selected_station = line_.find_station_by_scale_number(line_.selected_scale_number);
     if (line_.selected_station < 0) {
         GroupBox1->setVisible(false);
+        show_overview();
         return;
     }
     GroupBox1->show_scale_number(line_.selected_scale_number);

@@ -19,6 +19,7 @@ class QToolButton;
 namespace quilm {
 
 class TData_modul;
+class line_overview;
 class station_panel;
 struct chart_area;
 struct program_settings;
@@ -95,12 +96,15 @@ protected:
 
 private:
     void build_window();
+    void fit_to_line(std::size_t station_count);
     void build_menu();
     void build_tool_bars();
     void build_status_bar();
     void connect_handlers();
     void connect_panel();
     void set_shortcuts();
+    // Refreshes the line overview: every station, the adapter's state and the selection.
+    void show_overview();
     // False when sessions run and the operator keeps them running; otherwise every running
     // session is stopped and its terminal told before the link closes.
     bool stop_sessions_for_closing();
@@ -116,6 +120,8 @@ private:
     std::array<QAction*, scale_button_count> scale_actions_{};
     QAbstractButton* selected_button_ = nullptr;
 
+    // Every station at a glance, above the panel
+    line_overview* overview_ = nullptr;
     // Station panel, with the trend graph
     station_panel* GroupBox1 = nullptr;
 

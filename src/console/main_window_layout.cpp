@@ -2,6 +2,7 @@
 // The main window's controls: menu, tool bars, the place of the station panel and the status bar.
 
 #include "console/console_texts.h"
+#include "console/line_overview.h"
 #include "console/main_window.h"
 #include "console/station_panel.h"
 
@@ -120,15 +121,21 @@ void TForm1::build_status_bar() {
     }
 }
 
+void TForm1::fit_to_line(std::size_t station_count) {
+    // A line of more than one row of tiles makes the window taller by the rows it adds, so
+    // that the panel keeps its room.
+    setFixedSize(client_size + QSize(0, line_overview::height_beyond_first_row(station_count)));
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+}
+
 void TForm1::build_window() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(console_text::window_caption());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setFixedSize(client_size);
-    if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - rect().center());
+    fit_to_line(0);
 
     build_menu();
     build_tool_bars();
@@ -137,6 +144,8 @@ void TForm1::build_window() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 2, 4, 2);
+    overview_ = new line_overview(central);
+    layout->addWidget(overview_);
     GroupBox1 = new station_panel(central);
     layout->addWidget(GroupBox1, 1);
     setCentralWidget(central);
@@ -159,6 +168,11 @@ void TForm1::set_shortcuts() {
         });
         button->setToolTip(key.toString(QKeySequence::NativeText));
     }
+    // The scales past the ninth are reached through the overview: Alt+0, the arrows and Enter.
+    auto* overview_key = new QAction(this);
+    overview_key->setShortcut(Qt::ALT | Qt::Key_0);
+    addAction(overview_key);
+    connect(overview_key, &QAction::triggered, overview_, &line_overview::focus_tiles);
     vorbaprotokolu1->setShortcut(Qt::CTRL | Qt::Key_P);
     Konec1->setShortcut(QKeySequence::Quit);
 }

@@ -26,6 +26,8 @@ namespace quilm {
 namespace {
 
 constexpr QSize graph_size{1145, 177};
+constexpr int big_figure_pixels = 20;
+constexpr int session_column_width = 230;
 // The range edits stand right of the legend, the weight bounds first.
 const graph_range_setup range_row{
     .names = {.x_from = QStringLiteral("PBNumEdit2"),
@@ -113,8 +115,9 @@ QWidget* station_panel::build_content() {
     top->addWidget(build_inputs());
     top->addSpacing(10);
 
+    // The figures the operator watches most stand in the middle, in large type; the product
+    // values go under START, where they are read once per session.
     auto* values = new QVBoxLayout;
-    values->addWidget(build_product_values());
     values->addWidget(build_continuous_values());
     values->addStretch(1);
     top->addLayout(values, 1);
@@ -127,7 +130,11 @@ QWidget* station_panel::build_content() {
     top->addLayout(acceptance, 1);
     top->addSpacing(10);
 
-    top->addWidget(build_session_control());
+    auto* control = new QVBoxLayout;
+    control->addWidget(build_session_control());
+    control->addStretch(1);
+    control->addWidget(build_product_values());
+    top->addLayout(control);
     layout->addLayout(top, 1);
     layout->addWidget(build_graph());
     return content;
@@ -192,6 +199,7 @@ QWidget* station_panel::build_product_values() {
     add_row(group, tr("Qn:"), Label12);
     add_row(group, tr("Tára:"), Label13);
     add_row(group, tr("PZO:"), Label14);
+    group->setFixedWidth(session_column_width);
     return group;
 }
 
@@ -205,6 +213,10 @@ QWidget* station_panel::build_continuous_values() {
     Label45 = value_label("Label45", zero, group);
     Label46 = value_label("Label46", zero, group);
     Label18 = value_label("Label18", QStringLiteral("0"), group);
+    LabelMimo = value_label("LabelMimo", QStringLiteral("0"), group);
+    // The figures the operator watches are read from a step away.
+    for (QLabel* figure : {Label15, Label16, Label22})
+        figure->setFont(bold_font(window_font_, big_figure_pixels));
     add_row(group, tr("Počet vážení:"), Label15);
     add_row(group, tr("Průměr vážení Qn:"), Label16);
     add_row(group, tr("Odchylka průměru od Qn"), Label22);
@@ -212,6 +224,7 @@ QWidget* station_panel::build_continuous_values() {
     add_row(group, tr("Min. hodnota vážení:"), Label45);
     add_row(group, tr("Max. hodnota vážení:"), Label46);
     add_row(group, tr("Celkový čas vážení:"), Label18);
+    add_row(group, console_text::out_of_range_caption(), LabelMimo);
     return group;
 }
 
@@ -269,11 +282,17 @@ QWidget* station_panel::build_session_control() {
     Label37->setAlignment(Qt::AlignCenter);
     Label37->setFont(bold_font(window_font_, 16));
     Label37->setWordWrap(true);
+    LabelStav = new QLabel(column);
+    LabelStav->setObjectName(QStringLiteral("LabelStav"));
+    LabelStav->setAlignment(Qt::AlignCenter);
+    LabelStav->setFont(bold_font(window_font_, 16));
+    LabelStav->setWordWrap(true);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(Label37);
-    layout->addStretch(1);
-    column->setFixedWidth(230);
+    layout->addSpacing(8);
+    layout->addWidget(LabelStav);
+    column->setFixedWidth(session_column_width);
     return column;
 }
 

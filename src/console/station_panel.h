@@ -40,9 +40,9 @@ public:
     // The inputs, which controls may be used, and the START/STOP caption: the body of
     // update_okna_vahy.
     void show_inputs(const vaha& station);
-    // The product values, statistics, sample figures and the terminal's communication text: the
-    // body of update_hodnot_okna_vahy.
-    void show_figures(const vaha& station);
+    // The product values, statistics, sample figures, what the station is doing and whether its
+    // terminal can be reached: the body of update_hodnot_okna_vahy.
+    void show_figures(const vaha& station, bool adapter_connected);
     // What START hands to start_session.
     session_inputs inputs() const;
     // Empties the session inputs (lists and texts of the pickers too) and the three series of
@@ -100,6 +100,7 @@ private:
     QLabel* Label45 = nullptr;            // smallest
     QLabel* Label46 = nullptr;            // largest
     QLabel* Label18 = nullptr;            // elapsed time
+    QLabel* LabelMimo = nullptr;          // packages out of range in this session
     number_edit* PBNumEdit1 = nullptr;    // maximum hourly production
     QLabel* Label30 = nullptr;            // sample size
     QLabel* Label33 = nullptr;            // weighings of the sample
@@ -110,6 +111,7 @@ private:
     QLabel* LabelPlan = nullptr;          // why the acceptance samples cannot be switched on
     QPushButton* BitBtn1 = nullptr;       // START / STOP
     QLabel* Label37 = nullptr;            // terminal communication
+    QLabel* LabelStav = nullptr;          // what the station is doing
     trend_chart* Graf_1 = nullptr;
     graph_range_edits* graph_range_ = nullptr;
 };

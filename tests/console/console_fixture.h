@@ -43,7 +43,8 @@ public:
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     // Rows of the settings and master data, written before the window starts.
-    void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
+    void add_scale(int can_id, int scale_number, int max_hourly_output = 300,
+                   bool wait_confirmation = false);
     int add_product(const QString& name, double qn = test_qn, double tare = test_tare,
                     double pzo = test_pzo);
     void add_worker(const QString& first_name, const QString& surname);

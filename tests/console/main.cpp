@@ -3,6 +3,7 @@
 #include "communication_test.h"
 #include "graph_backup_test.h"
 #include "operator_keys_test.h"
+#include "overview_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -39,6 +40,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::operator_keys_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::overview_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;
