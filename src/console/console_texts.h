@@ -60,14 +60,14 @@ inline QString activity_continuous() {
 inline QString activity_sampling(int sample, int taken, int size) {
     return tr("výběr %1: %2 z %3").arg(sample).arg(taken).arg(size);
 }
-inline QString activity_awaiting_confirmation(int sample) {
-    return tr("výběr %1: čeká na potvrzení").arg(sample);
+inline QString activity_awaiting_confirmation() {
+    return tr("čeká na potvrzení");
 }
 inline QString activity_accepted(int sample) {
-    return tr("výběr %1 uzavřen: vyhovuje").arg(sample);
+    return tr("výběr %1: vyhovuje").arg(sample);
 }
 inline QString activity_rejected(int sample) {
-    return tr("výběr %1 uzavřen: nevyhovuje").arg(sample);
+    return tr("výběr %1: nevyhovuje").arg(sample);
 }
 inline QString tile_title(int scale_number, const QString& product) {
     return product.isEmpty() ? tr("Váha %1").arg(scale_number)

@@ -15,11 +15,13 @@ namespace quilm {
 namespace {
 
 constexpr int tile_spacing = 4;
+constexpr int widest_tile = 230;
 
 } // namespace
 
-line_overview::line_overview(QWidget* parent)
-    : QWidget(parent) {
+line_overview::line_overview(int row_width, QWidget* parent)
+    : QWidget(parent)
+    , row_width_(row_width) {
     setObjectName(QStringLiteral("line_overview"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,16 +39,19 @@ line_overview::line_overview(QWidget* parent)
 
 int line_overview::height_beyond_first_row(std::size_t stations) {
     const auto rows = static_cast<int>((stations + tiles_per_row - 1) / tiles_per_row);
-    return rows <= 1 ? 0 : (rows - 1) * (station_tile::tile_size.height() + tile_spacing);
+    return rows <= 1 ? 0 : (rows - 1) * (station_tile::tile_height + tile_spacing);
 }
 
 void line_overview::make_tiles(std::size_t count) {
     for (station_tile* tile : tiles_)
         delete tile;
     tiles_.clear();
+    const int in_a_row = std::clamp(static_cast<int>(count), 1, tiles_per_row);
+    const int width =
+        std::min(widest_tile, (row_width_ - (in_a_row - 1) * tile_spacing) / in_a_row);
     for (std::size_t i = 0; i < count; ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        auto* tile = new station_tile(index, this);
+        auto* tile = new station_tile(index, width, this);
         grid_->addWidget(tile, index / tiles_per_row, index % tiles_per_row);
         connect(tile, &station_tile::chosen, this, &line_overview::station_chosen);
         tile->installEventFilter(this);

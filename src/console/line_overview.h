@@ -24,7 +24,8 @@ class line_overview : public QWidget {
 public:
     static constexpr int tiles_per_row = 7;
 
-    explicit line_overview(QWidget* parent = nullptr);
+    // `row_width`: the room of one row of tiles.
+    explicit line_overview(int row_width, QWidget* parent = nullptr);
 
     // How much taller than one row of tiles the tiles of that many stations stand.
     static int height_beyond_first_row(std::size_t stations);
@@ -50,6 +51,7 @@ protected:
 private:
     void make_tiles(std::size_t count);
 
+    int row_width_;
     QGridLayout* grid_ = nullptr;
     QLabel* empty_ = nullptr;
     std::vector<station_tile*> tiles_;

@@ -21,6 +21,7 @@ namespace quilm {
 namespace {
 
 constexpr QSize client_size{1180, 743};
+constexpr int central_margin = 4;
 constexpr QSize scale_button_size{75, 39};
 constexpr int empty_tool_bar_height = 29;
 constexpr int scale_tool_bar_height = 44;
@@ -151,8 +152,8 @@ void TForm1::build_window() {
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 2, 4, 2);
-    overview_ = new line_overview(central);
+    layout->setContentsMargins(central_margin, 2, central_margin, 2);
+    overview_ = new line_overview(client_size.width() - 2 * central_margin, central);
     layout->addWidget(overview_);
     GroupBox1 = new station_panel(central);
     layout->addWidget(GroupBox1, 1);

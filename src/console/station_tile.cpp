@@ -11,6 +11,8 @@
 namespace quilm {
 namespace {
 
+constexpr int tile_text_pixels = 10;
+
 QString background_of(tone t) {
     switch (t) {
     case tone::quiet:
@@ -42,24 +44,25 @@ void show_text(QLabel* label, const QString& text, const QString& before, tone t
 
 } // namespace
 
-station_tile::station_tile(std::int32_t index, QWidget* parent)
+station_tile::station_tile(std::int32_t index, int width, QWidget* parent)
     : QFrame(parent)
     , index_(index) {
     setObjectName(QStringLiteral("tile%1").arg(index + 1));
-    setFixedSize(tile_size);
+    setFixedSize(width, tile_height);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 3, 5, 3);
     layout->setSpacing(0);
+    // Small type: a full line's tile is a seventh of the window wide.
+    QFont small = font();
+    small.setPixelSize(tile_text_pixels);
     const auto add = [&](const char* name, bool bold) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
-        if (bold) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
+        QFont type = small;
+        type.setBold(bold);
+        label->setFont(type);
         layout->addWidget(label);
         return label;
     };
@@ -74,8 +77,7 @@ station_tile::station_tile(std::int32_t index, QWidget* parent)
 void station_tile::show_station(const vaha& station, bool adapter_connected, bool selected) {
     tile_text text = describe_tile(station, adapter_connected);
     // A long product name ends in "…" rather than widening the tile.
-    text.title =
-        title_->fontMetrics().elidedText(text.title, Qt::ElideRight, tile_size.width() - 12);
+    text.title = title_->fontMetrics().elidedText(text.title, Qt::ElideRight, width() - 12);
     const bool first = !look_set_;
     show_text(title_, text.title, shown_.title, tone::normal, tone::normal, first);
     show_text(activity_, text.activity, shown_.activity, text.activity_tone, shown_.activity_tone,

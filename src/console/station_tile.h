@@ -21,9 +21,10 @@ struct vaha;
 class station_tile : public QFrame {
     Q_OBJECT
 public:
-    static constexpr QSize tile_size{162, 84};
+    static constexpr int tile_height = 84;
 
-    station_tile(std::int32_t index, QWidget* parent = nullptr);
+    // `width`: seven tiles fill a row of the window; fewer stations get wider tiles.
+    station_tile(std::int32_t index, int width, QWidget* parent = nullptr);
 
     // Changes only what differs from what the tile shows, so that a refresh after every
     // weighing of a full line stays cheap.

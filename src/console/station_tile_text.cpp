@@ -21,7 +21,7 @@ QString activity_text(const station_status& status) {
         return console_text::activity_sampling(status.sample_number, status.sample.taken,
                                                status.sample.size);
     case station_activity::awaiting_confirmation:
-        return console_text::activity_awaiting_confirmation(status.sample_number);
+        return console_text::activity_awaiting_confirmation();
     case station_activity::sample_decided:
         return status.verdict == lot_verdict::accepted
                    ? console_text::activity_accepted(status.sample_number)

@@ -35,7 +35,7 @@ struct tile_text {
 
 tile_text describe_tile(const vaha& station, bool adapter_connected);
 
-// The text of what the station is doing ("výběr 1: čeká na potvrzení") and its tone; the panel
+// The text of what the station is doing ("čeká na potvrzení") and its tone; the panel
 // shows the same words as the tile.
 QString activity_text(const station_status& status);
 tone activity_tone(const station_status& status);

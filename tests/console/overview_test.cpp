@@ -75,18 +75,15 @@ void overview_test::tile_and_panel_say_what_a_station_does_data() {
     QTest::newRow("sampling") << scenario::sampling << "výběr 1: 12 z 30"
                               << "výběr 1: 12 z 30"
                               << "0 ks · pod T1: 0" << answers << tone::normal;
-    QTest::newRow("awaiting confirmation")
-        << scenario::awaiting_confirmation << "výběr 1: čeká na potvrzení"
-        << "výběr 1: čeká na potvrzení"
-        << "0 ks · pod T1: 0" << answers << tone::attention;
-    QTest::newRow("first sample accepts")
-        << scenario::first_sample_accepts << "výběr 1 uzavřen: vyhovuje"
-        << "výběr 1 uzavřen: vyhovuje"
-        << "0 ks · pod T1: 0" << answers << tone::good;
-    QTest::newRow("first sample rejects")
-        << scenario::first_sample_rejects << "výběr 1 uzavřen: nevyhovuje"
-        << "výběr 1 uzavřen: nevyhovuje"
-        << "0 ks · pod T1: 0" << answers << tone::fault;
+    QTest::newRow("awaiting confirmation") << scenario::awaiting_confirmation << "čeká na potvrzení"
+                                           << "čeká na potvrzení"
+                                           << "0 ks · pod T1: 0" << answers << tone::attention;
+    QTest::newRow("first sample accepts") << scenario::first_sample_accepts << "výběr 1: vyhovuje"
+                                          << "výběr 1: vyhovuje"
+                                          << "0 ks · pod T1: 0" << answers << tone::good;
+    QTest::newRow("first sample rejects") << scenario::first_sample_rejects << "výběr 1: nevyhovuje"
+                                          << "výběr 1: nevyhovuje"
+                                          << "0 ks · pod T1: 0" << answers << tone::fault;
     QTest::newRow("terminal silent") << scenario::terminal_silent << "průběžné vážení"
                                      << "průběžné vážení"
                                      << "0 ks · pod T1: 0"
@@ -256,10 +253,10 @@ void overview_test::a_full_line_makes_the_window_taller() {
         full.add_scale(scale, scale);
     auto& form = full.start_quietly();
     QCOMPARE(overview_of(full).tile_count(), 14);
-    QCOMPARE(form.height(), one_row + station_tile::tile_size.height() + 4);
+    QCOMPARE(form.height(), one_row + station_tile::tile_height + 4);
     // The tiles stand in two rows of seven.
     QCOMPARE(overview_of(full).tile(7).y(),
-             overview_of(full).tile(0).y() + station_tile::tile_size.height() + 4);
+             overview_of(full).tile(0).y() + station_tile::tile_height + 4);
 }
 
 } // namespace quilm::testing
