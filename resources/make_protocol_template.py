@@ -74,7 +74,7 @@ MEAN_LABELS = {
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
-    + list(MEAN_LABELS) + ["C32"]
+    + list(MEAN_LABELS) + ["C32", "D32"]
 )
 INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24"}
 VERDICT_CELLS = {"C25", "H25", "C30"}
@@ -176,6 +176,9 @@ def build():
     ws["B34"].alignment = left
     ws["C32"].font = Font(name=FONT, size=11, bold=True)
     ws["C32"].alignment = centre
+    # Why a protocol ends NOK, beside its mark.
+    ws.merge_cells("D32:H32")
+    ws["D32"].alignment = Alignment(horizontal="left", vertical="center", shrink_to_fit=True)
 
     ws.print_area = f"A1:H{LAST_PRINT_ROW}"
     ws.page_setup.paperSize = ws.PAPERSIZE_A4

@@ -72,8 +72,14 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
         verdict({30, 3}, r.sample_mean >= r.mean_limit);
         written = true;
     }
-    if (written)
+    // A protocol that ends NOK says why beside its mark, also when the evaluation reached no
+    // block (a sample of the wrong size).
+    if (!r.acceptance_ok) {
+        sheet.set_text({32, 3}, no_text);
+        sheet.set_text({32, 4}, r.result_text);
+    } else if (written) {
         sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
+    }
 }
 
 } // namespace

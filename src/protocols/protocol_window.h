@@ -34,6 +34,7 @@ struct session_reading;
 class protocol_figures;
 class protocol_graph_area;
 class query_dataset;
+class session_list_model;
 class trend_chart;
 
 // The protocols window: finds a stored weighing session, recomputes its continuous-weighing
@@ -58,7 +59,7 @@ public:
     // Window creation: the series of the protocol graph.
     void FormCreate();
     // Every showing: empty list, "Podle reference", empty reference, evaluation reset, "TISK"
-    // disabled, labels refreshed and the graph emptied. The verdict keeps its last text.
+    // disabled, no figures and no verdict, and the graph emptied.
     void FormShow();
 
     // Runs a statement on the shared query Dotazy_vypoctu, with its bound values.
@@ -66,7 +67,7 @@ public:
                                  const std::vector<std::pair<QString, QVariant>>& values = {});
 
     // Handlers, named after their control and event.
-    void ComboBox2DropDown(); // double-click on Edit1: list the matching sessions
+    void ComboBox2DropDown(); // "Hledat", Enter in or a double-click on Edit1: list the sessions
     void DBGrid2DblClick(const QModelIndex& index);
     void Button4Click(); // "Výpočet"
     void Button1Click(); // "Pošli dotaz do DB"
@@ -132,17 +133,19 @@ private:
     QTabWidget* PageControl1 = nullptr;
 
     // Session selection
-    QRadioButton* RadioButton3 = nullptr; // by reference
-    QRadioButton* RadioButton4 = nullptr; // by product
-    QRadioButton* RadioButton5 = nullptr; // by EAN code
-    QRadioButton* RadioButton6 = nullptr; // by production batch
-    QCheckBox* CheckBox5 = nullptr;       // limit by date
-    QDateEdit* DateTimePicker1 = nullptr; // from
-    QDateEdit* DateTimePicker2 = nullptr; // to
-    QLineEdit* Edit1 = nullptr;           // search text and reference
-    QPushButton* Button4 = nullptr;       // "Výpočet"
-    QProgressBar* ReadProgress = nullptr; // shown while a read runs
-    QTableView* DBGrid2 = nullptr;        // session list
+    QRadioButton* RadioButton3 = nullptr;      // by reference
+    QRadioButton* RadioButton4 = nullptr;      // by product
+    QRadioButton* RadioButton5 = nullptr;      // by EAN code
+    QRadioButton* RadioButton6 = nullptr;      // by production batch
+    QCheckBox* CheckBox5 = nullptr;            // limit by date
+    QDateEdit* DateTimePicker1 = nullptr;      // from
+    QDateEdit* DateTimePicker2 = nullptr;      // to
+    QLineEdit* Edit1 = nullptr;                // search text and reference
+    QPushButton* ButtonHledat = nullptr;       // "Hledat": the session list
+    QPushButton* Button4 = nullptr;            // "Výpočet"
+    QProgressBar* ReadProgress = nullptr;      // shown while a read runs
+    QTableView* DBGrid2 = nullptr;             // session list
+    session_list_model* list_model_ = nullptr; // what DBGrid2 shows of session_list_
 
     protocol_figures* figures_ = nullptr; // GroupBox4, GroupBox2 and GroupBox3 with their labels
 
