@@ -53,6 +53,15 @@ inline QString reference() {
 inline QString compute() {
     return tr("Výpočet");
 }
+inline QString print_on_printer() {
+    return tr("Vytisknout…");
+}
+inline QString print_failed_caption() {
+    return tr("Tisk protokolu");
+}
+inline QString print_failed_text(const QString& printer) {
+    return tr("Protokol nelze vytisknout na tiskárně %1.").arg(printer);
+}
 inline QString search() {
     return tr("Hledat");
 }

@@ -4,8 +4,10 @@
 #include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
+#include "protocols/protocol_document.h"
 #include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
+#include "protocols/protocol_texts.h"
 #include "protocols/session_list.h"
 #include "protocols/session_list_model.h"
 
@@ -13,6 +15,8 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +61,7 @@ void TProtokol::connect_handlers() {
     connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
     connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
+    connect(ButtonPrint, &QPushButton::clicked, this, handler([this] { ButtonPrintClick(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { DBGrid2DblClick(index); }); });
     connect(reader_, &background_reader::busy_changed, this, &TProtokol::show_reading);
@@ -114,6 +119,7 @@ void TProtokol::FormShow() {
     Edit1->clear();
     reset_evaluation();
     Button3->setEnabled(false);
+    ButtonPrint->setEnabled(false);
     // Nothing is evaluated yet: no zeros, no time and no verdict that could be taken for a
     // result.
     figures_->clear();
@@ -199,6 +205,30 @@ void TProtokol::DBGrid2DblClick(const QModelIndex& index) {
 void TProtokol::Button3Click() {
     if (print_handler_) {
         print_handler_(*this);
+    }
+}
+
+void TProtokol::ButtonPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(evaluation_.evaluated_session.reference);
+    const bool chosen = printer_chooser_ ? printer_chooser_(printer, this) : [&] {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!chosen)
+        return;
+    const bool with_graph = graph_included();
+    protocol_export_request request;
+    request.evaluation = evaluation_;
+    request.with_graph = with_graph;
+    request.nondestructive = non_destructive();
+    if (with_graph)
+        request.graph_png = protocol_graph().render_png(graph_picture_pixels);
+    try {
+        paint_protocol(printer, request);
+    } catch (const workbook_error&) {
+        show_information(this, protocol_text::print_failed_caption(),
+                         protocol_text::print_failed_text(printer.printerName()));
     }
 }
 

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -52,6 +53,9 @@ public:
     // on the UI thread inside the button's handler; an exception it throws is shown in the
     // application error box.
     using print_handler = std::function<void(TProtokol& window)>;
+    // What "Vytisknout…" asks before it prints: the printer, by the system's print dialog
+    // unless a test answers instead. False when the operator cancels.
+    using printer_chooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     explicit TProtokol(TData_modul& data, QWidget* parent = nullptr);
     ~TProtokol() override;
@@ -69,9 +73,10 @@ public:
     // Handlers, named after their control and event.
     void ComboBox2DropDown(); // "Hledat", Enter in or a double-click on Edit1: list the sessions
     void DBGrid2DblClick(const QModelIndex& index);
-    void Button4Click(); // "Výpočet"
-    void Button1Click(); // "Pošli dotaz do DB"
-    void Button3Click(); // "TISK"
+    void Button4Click();     // "Výpočet"
+    void Button1Click();     // "Pošli dotaz do DB"
+    void Button3Click();     // "TISK"
+    void ButtonPrintClick(); // "Vytisknout…": the protocol on a printer
 
     // The evaluation steps; they work on the loaded session. vypocet_vazeni starts the read of
     // its weighings; when they have been read and counted, it decides the acceptance
@@ -90,6 +95,7 @@ public:
 
     // What the protocol export needs besides the evaluation state.
     void set_print_handler(print_handler handler) { print_handler_ = std::move(handler); }
+    void set_printer_chooser(printer_chooser chooser) { printer_chooser_ = std::move(chooser); }
     bool graph_included() const;  // "+Graf"
     bool non_destructive() const; // "Nedestruktivní e." rather than "Operativní"
     trend_chart& protocol_graph();
@@ -129,6 +135,7 @@ private:
     bool session_loaded_ = false;    // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
+    printer_chooser printer_chooser_;
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -153,6 +160,7 @@ private:
     QRadioButton* RadioButton2 = nullptr; // non-destructive
     QPushButton* Button3 = nullptr;       // "TISK"
     QCheckBox* CheckBox1 = nullptr;       // "+Graf"
+    QPushButton* ButtonPrint = nullptr;   // "Vytisknout…"
 
     // Query page
     QLineEdit* Edit2 = nullptr;

@@ -163,8 +163,10 @@ QWidget* TProtokol::build_export_options() {
     Button3 = named(new QPushButton(text::print(), options), "Button3");
     CheckBox1 = named(new QCheckBox(text::with_graph(), options), "CheckBox1");
     CheckBox1->setChecked(true);
+    ButtonPrint = named(new QPushButton(text::print_on_printer(), options), "ButtonPrint");
     print_row->addWidget(Button3);
     print_row->addWidget(CheckBox1);
+    print_row->addWidget(ButtonPrint);
     print_row->addStretch(1);
     layout->addLayout(print_row);
     return options;
