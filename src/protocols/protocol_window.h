@@ -116,6 +116,7 @@ private:
     QWidget* build_selection_group();
     QWidget* build_export_options();
     QWidget* build_query_tab();
+    void set_focus_order();
     void connect_handlers();
 
     void set_list_shown(bool shown);

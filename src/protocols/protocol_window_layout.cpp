@@ -91,11 +91,24 @@ QWidget* TProtokol::build_weighing_tab() {
     DBGrid2->horizontalHeader()->setSortIndicatorShown(true);
     DBGrid2->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     selection->addWidget(DBGrid2, 1);
-    layout->addLayout(selection, 3);
+    layout->addLayout(selection, 4);
 
     figures_ = new protocol_figures(build_export_options(), tab);
-    layout->addWidget(figures_, 6);
+    layout->addWidget(figures_, 7);
+    set_focus_order();
     return tab;
+}
+
+// Tab goes as an inspector works: what to look for, the list, then the protocol. Enter presses
+// the button that has the focus.
+void TProtokol::set_focus_order() {
+    const std::initializer_list<QWidget*> chain{
+        RadioButton3, CheckBox5, DateTimePicker1, DateTimePicker2, Edit1,     ButtonHledat,
+        Button4,      DBGrid2,   RadioButton2,    Button3,         CheckBox1, ButtonPrint};
+    for (auto it = chain.begin(); std::next(it) != chain.end(); ++it)
+        setTabOrder(*it, *std::next(it));
+    for (QPushButton* button : {ButtonHledat, Button4, Button3, ButtonPrint})
+        button->setAutoDefault(true);
 }
 
 QWidget* TProtokol::build_selection_group() {

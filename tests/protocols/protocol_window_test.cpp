@@ -78,6 +78,7 @@ private slots:
     void the_list_is_asked_for_three_ways_data();
     void the_list_is_asked_for_three_ways();
     void list_shows_start_scale_product_and_count_sortable();
+    void tab_goes_from_the_search_to_the_list_and_the_protocol();
     void list_by_date_range_data();
     void list_by_date_range();
     void grid_double_click_puts_reference_into_the_field();
@@ -327,6 +328,22 @@ void test_protocol_window::list_shows_start_scale_product_and_count_sortable() {
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(child<QLineEdit>("Edit1")->text(), QStringLiteral("KRATKA"));
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Button4"));
+    // Enter again evaluates it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!window->reading());
+    QCOMPARE(label("Label65"), QStringLiteral("KRATKA"));
+}
+
+void test_protocol_window::tab_goes_from_the_search_to_the_list_and_the_protocol() {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    child<QLineEdit>("Edit1")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"ButtonHledat", "Button4", "DBGrid2", "RadioButton2"}));
 }
 
 void test_protocol_window::list_by_date_range_data() {
