@@ -92,6 +92,12 @@ inline QString ini_program_number_unreadable(const QString& path) {
     return tr("V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!")
         .arg(path);
 }
+inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
+    return tr("V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). "
+              "Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere "
+              "TNE=SMERNICE.")
+        .arg(path, value);
+}
 inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
 }
@@ -178,9 +184,15 @@ inline QString port_open_failed_caption() {
 inline QString adapter_not_confirming() {
     return tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
 }
+// Messages the full rings refused (received ones, routine commands, answers to packages) and
+// commands the adapter never took.
 inline QString messages_lost(unsigned long long received, unsigned long long sent,
-                             unsigned long long given_up) {
-    return tr("Ztraceno RX: %1  TX: %2  Neodesláno: %3").arg(received).arg(sent).arg(given_up);
+                             unsigned long long answers, unsigned long long given_up) {
+    return tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4")
+        .arg(received)
+        .arg(sent)
+        .arg(answers)
+        .arg(given_up);
 }
 
 // Weighings the database refuses

@@ -38,12 +38,13 @@ constexpr auto closing_send_limit = std::chrono::seconds(2);
 
 } // namespace
 
-TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
+               QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
     , settings_(settings)
-    , rings_(rings)
-    , supervisor_(data, *this, settings, line_, rings, this)
+    , outbox_(outbox)
+    , supervisor_(data, *this, settings, line_, outbox, this)
     , spool_supervisor_(data, *this, this, this)
     , graph_reader_(new background_reader(data.reader_engine(), this))
     , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
@@ -80,7 +81,7 @@ bool TForm1::stop_sessions_for_closing() {
         if (!station.running)
             continue;
         reset_session(station);
-        send_display_texts(rings_.tx_queue, station);
+        send_display_texts(outbox_, priority::urgent, station);
     }
     // The link closes with the window: the terminals must have read "vypnuto" before.
     supervisor_.finish_sending(closing_send_limit);
@@ -257,9 +258,9 @@ void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
     reload_statistics(data_, *station);
     update_hodnot_okna_vahy();
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, *station);
+        send_acceptance_refused(outbox_, *station);
     else
-        send_station_display(rings_.tx_queue, *station);
+        send_station_display(outbox_, *station);
 }
 
 // --- menu ---

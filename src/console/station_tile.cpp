@@ -70,6 +70,7 @@ station_tile::station_tile(std::int32_t index, int width, QWidget* parent)
     activity_ = add("activity", true);
     counts_ = add("counts", false);
     mean_ = add("mean", false);
+    verdict_ = add("verdict", true);
     contact_ = add("contact", true);
     layout->addStretch(1);
 }
@@ -84,6 +85,10 @@ void station_tile::show_station(const vaha& station, bool adapter_connected, boo
               first);
     show_text(counts_, text.counts, shown_.counts, tone::normal, tone::normal, first);
     show_text(mean_, text.mean, shown_.mean, tone::normal, tone::normal, first);
+    if (first || text.verdict != shown_.verdict)
+        verdict_->setText(text.verdict);
+    if (first || text.verdict_colour != shown_.verdict_colour)
+        set_colour(verdict_, text.verdict_colour);
     show_text(contact_, text.contact, shown_.contact, text.contact_tone, shown_.contact_tone,
               first);
     if (first || text.tile_tone != shown_.tile_tone || selected != selected_)

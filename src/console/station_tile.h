@@ -15,13 +15,14 @@ namespace quilm {
 struct vaha;
 
 // One station on the line overview: its scale and product, what it is doing, its count, mean
-// and packages under T1, and whether its terminal answers, in words and colour. It shows a
+// and packages under T1, the verdict of the rules for prepackages, and whether its terminal
+// answers, in words and colour. It shows a
 // station by const reference and says when the operator chose it (a click, or Enter or Space
 // while it has the focus).
 class station_tile : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int tile_height = 84;
+    static constexpr int tile_height = 92;
 
     // `width`: seven tiles fill a row of the window; fewer stations get wider tiles.
     station_tile(std::int32_t index, int width, QWidget* parent = nullptr);
@@ -50,6 +51,7 @@ private:
     QLabel* activity_ = nullptr;
     QLabel* counts_ = nullptr;
     QLabel* mean_ = nullptr;
+    QLabel* verdict_ = nullptr;
     QLabel* contact_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "console/console_texts.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
 #include "stations/vaha.h"
 
 #include <QColor>
@@ -81,6 +82,7 @@ tile_text describe_tile(const vaha& station, bool adapter_connected) {
     const station_status status = status_of(station);
     const terminal_contact contact = contact_of(station, adapter_connected);
     tile_text text;
+    tone verdict_part = tone::quiet;
     text.title = console_text::tile_title(station.scale_number, station.product_name);
     text.activity = activity_text(status);
     text.activity_tone = activity_tone(status);
@@ -91,11 +93,17 @@ tile_text describe_tile(const vaha& station, bool adapter_connected) {
             console_text::tile_counts(station.statistics.cont_count, station.statistics.cont_under);
         text.mean = console_text::tile_mean(format_grams(station.statistics.mean_net),
                                             station.out_of_range_count);
+        const e_verdict verdict = judge_e_rules(station.statistics, station.qn);
+        text.verdict = QStringLiteral("℮ ") + e_verdict_state_text(verdict);
+        text.verdict_colour = QColor::fromRgb(e_verdict_rgb(verdict));
+        // A session that breaks the rules for prepackages wants the operator.
+        if (verdict.state == e_state::failed)
+            verdict_part = tone::fault;
     }
     // A tile is as urgent as its most urgent text; an answering terminal does not make a
     // stopped station look good.
     const tone contact_part = text.contact_tone == tone::fault ? tone::fault : tone::quiet;
-    text.tile_tone = std::max(text.activity_tone, contact_part);
+    text.tile_tone = std::max({text.activity_tone, contact_part, verdict_part});
     return text;
 }
 

@@ -25,10 +25,12 @@ struct tile_text {
     QString activity; // "průběžné vážení", "výběr 1: 12 z 30", ...
     QString counts;   // "120 ks · pod T1: 2"; empty while stopped
     QString mean;     // "průměr 503,20g · mimo: 1"; empty while stopped
+    QString verdict;  // "℮ splněno", "℮ nesplněno", "℮ nelze posoudit"; empty while stopped
     QString contact;  // "Terminal komunikuje." ...
     tone activity_tone = tone::quiet;
+    QColor verdict_colour;
     tone contact_tone = tone::quiet;
-    tone tile_tone = tone::quiet; // the most urgent of the two, or normal for a weighing station
+    tone tile_tone = tone::quiet; // the most urgent of its texts
 
     bool operator==(const tile_text&) const = default;
 };

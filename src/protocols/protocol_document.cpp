@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_document.h"
 
+#include "protocols/e_rule_texts.h"
 #include "protocols/protocol_report.h"
 #include "stations/formats.h"
 
@@ -54,6 +55,22 @@ protocol_section continuous_section(const protocol_evaluation& evaluation) {
              {QStringLiteral("Celkový čas vážení:"), format_duration(r.last_time - r.first_time)}}};
 }
 
+// The rules for prepackages on the continuous weighings.
+protocol_section e_rule_section(const protocol_evaluation& evaluation) {
+    const e_rule_texts texts = e_rule_texts_of(evaluation.evaluated_session);
+    protocol_section section{
+        QStringLiteral("Pravidla pro balené zboží (℮)"),
+        {{QStringLiteral("Počet vážení pod T2:"),
+          QString::number(evaluation.evaluated_session.statistics.cont_under_t2)},
+         {QStringLiteral("Směrodatná odchylka s:"), texts.s},
+         {QStringLiteral("Podíl pod T1:"), texts.share},
+         {QStringLiteral("Cpk vůči T1:"), texts.cpk},
+         {QStringLiteral("Hodnocení ℮:"), texts.state}}};
+    if (!texts.reason.isEmpty())
+        section.rows.emplace_back(QStringLiteral("Důvod:"), texts.reason);
+    return section;
+}
+
 void add_sample(protocol_section& section, const QString& name, const sample_report& block) {
     section.rows.emplace_back(name, QString());
     section.rows.emplace_back(QStringLiteral("    Počet vážení:"),
@@ -96,7 +113,8 @@ protocol_section acceptance_section(const protocol_evaluation& evaluation) {
 
 std::vector<protocol_section> protocol_sections(const protocol_export_request& request) {
     std::vector<protocol_section> sections{product_section(request.evaluation),
-                                           continuous_section(request.evaluation)};
+                                           continuous_section(request.evaluation),
+                                           e_rule_section(request.evaluation)};
     if (request.nondestructive)
         sections.push_back(acceptance_section(request.evaluation));
     sections.push_back(

@@ -98,6 +98,7 @@ void operator_keys_test::closing_while_sessions_run() {
         // window and its link go.
         QCOMPARE(line.stations()[1].reference, QString());
         QVERIFY(told_stopped(adapter, 5));
+        QCOMPARE(line.rings().tx_urgent_queue.count(), 0);
         QCOMPARE(line.rings().tx_queue.count(), 0);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "console/line_overview.h"
 #include "console/station_tile.h"
+#include "stations/terminal_refresh.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,7 @@ const QString reference = QStringLiteral("R-1");
 enum class scenario {
     stopped,
     continuous,
+    package_under_t2,
     sampling,
     awaiting_confirmation,
     first_sample_accepts,
@@ -39,6 +41,14 @@ void weigh_packages(console_fixture& line, double gross, int times) {
         line.weigh(gross);
         line.weigh(0);
     }
+}
+
+// One period of the terminal refresh: every terminal is polled once, and the panel shows the
+// count at the 2 s tick.
+void next_refresh(console_fixture& line) {
+    line.advance_clock(refresh_period);
+    line.supervisor().Timer1Timer();
+    line.supervisor().Timer2Timer();
 }
 
 line_overview& overview_of(console_fixture& line) {
@@ -61,37 +71,38 @@ void overview_test::tile_and_panel_say_what_a_station_does_data() {
     QTest::addColumn<QString>("panel_state"); // LabelStav
     QTest::addColumn<QString>("counts");
     QTest::addColumn<QString>("contact"); // on the tile and Label37
+    QTest::addColumn<QString>("verdict"); // of the rules for prepackages
     QTest::addColumn<tone>("tile_tone");
 
     const QString answers = QStringLiteral("Terminal komunikuje.");
-    QTest::newRow("stopped") << scenario::stopped << "zastaveno"
-                             << ""
-                             << "" << answers << tone::quiet;
+    const QString too_few = QStringLiteral("℮ nelze posoudit");
+    const QString none = QStringLiteral("0 ks · pod T1: 0");
+    const auto row = [&](const char* name, scenario what, const QString& activity,
+                         const QString& panel_state, const QString& counts, const QString& contact,
+                         const QString& verdict, tone tile_tone) {
+        QTest::newRow(name) << what << activity << panel_state << counts << contact << verdict
+                            << tile_tone;
+    };
+    row("stopped", scenario::stopped, "zastaveno", "", "", answers, "", tone::quiet);
     // Readings 520 and 501.5 g with a tare of 20 g: nets 500 and 481.5 g, the second under
     // T1 = 485 g.
-    QTest::newRow("continuous") << scenario::continuous << "průběžné vážení"
-                                << "průběžné vážení"
-                                << "2 ks · pod T1: 1" << answers << tone::normal;
-    QTest::newRow("sampling") << scenario::sampling << "výběr 1: 12 z 30"
-                              << "výběr 1: 12 z 30"
-                              << "0 ks · pod T1: 0" << answers << tone::normal;
-    QTest::newRow("awaiting confirmation") << scenario::awaiting_confirmation << "čeká na potvrzení"
-                                           << "čeká na potvrzení"
-                                           << "0 ks · pod T1: 0" << answers << tone::attention;
-    QTest::newRow("first sample accepts") << scenario::first_sample_accepts << "výběr 1: vyhovuje"
-                                          << "výběr 1: vyhovuje"
-                                          << "0 ks · pod T1: 0" << answers << tone::good;
-    QTest::newRow("first sample rejects") << scenario::first_sample_rejects << "výběr 1: nevyhovuje"
-                                          << "výběr 1: nevyhovuje"
-                                          << "0 ks · pod T1: 0" << answers << tone::fault;
-    QTest::newRow("terminal silent") << scenario::terminal_silent << "průběžné vážení"
-                                     << "průběžné vážení"
-                                     << "0 ks · pod T1: 0"
-                                     << "Terminal nekomunikuje!!!" << tone::fault;
-    QTest::newRow("no adapter") << scenario::no_adapter << "průběžné vážení"
-                                << "průběžné vážení"
-                                << "0 ks · pod T1: 0"
-                                << "Adaptér není připojen!!!" << tone::fault;
+    row("continuous", scenario::continuous, "průběžné vážení", "průběžné vážení",
+        "2 ks · pod T1: 1", answers, too_few, tone::normal);
+    // A reading of 480 g: a net of 460 g under T2 = 470 g breaks the rules at once.
+    row("package under T2", scenario::package_under_t2, "průběžné vážení", "průběžné vážení",
+        "1 ks · pod T1: 1", answers, "℮ nesplněno", tone::fault);
+    row("sampling", scenario::sampling, "výběr 1: 12 z 30", "výběr 1: 12 z 30", none, answers,
+        too_few, tone::normal);
+    row("awaiting confirmation", scenario::awaiting_confirmation, "čeká na potvrzení",
+        "čeká na potvrzení", none, answers, too_few, tone::attention);
+    row("first sample accepts", scenario::first_sample_accepts, "výběr 1: vyhovuje",
+        "výběr 1: vyhovuje", none, answers, too_few, tone::good);
+    row("first sample rejects", scenario::first_sample_rejects, "výběr 1: nevyhovuje",
+        "výběr 1: nevyhovuje", none, answers, too_few, tone::fault);
+    row("terminal silent", scenario::terminal_silent, "průběžné vážení", "průběžné vážení", none,
+        "Terminal nekomunikuje!!!", too_few, tone::fault);
+    row("no adapter", scenario::no_adapter, "průběžné vážení", "průběžné vážení", none,
+        "Adaptér není připojen!!!", too_few, tone::fault);
 }
 
 void overview_test::tile_and_panel_say_what_a_station_does() {
@@ -100,6 +111,7 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
     QFETCH(QString, panel_state);
     QFETCH(QString, counts);
     QFETCH(QString, contact);
+    QFETCH(QString, verdict);
     QFETCH(tone, tile_tone);
 
     console_fixture line;
@@ -117,7 +129,7 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
     line.click_scale_button(1);
     // Every terminal counts as answering after the first refresh.
     if (adapter)
-        line.supervisor().Timer2Timer();
+        next_refresh(line);
     if (what != scenario::stopped) {
         line.start_session(reference);
         line.weigh(0);
@@ -131,6 +143,9 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
     case scenario::continuous:
         weigh_packages(line, 520, 1);
         weigh_packages(line, 501.5, 1);
+        break;
+    case scenario::package_under_t2:
+        weigh_packages(line, 480, 1);
         break;
     case scenario::sampling:
         weigh_packages(line, 520, 12);
@@ -148,8 +163,8 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
         break;
     case scenario::terminal_silent:
         // Six refreshes without a frame from the terminal.
-        for (int tick = 0; tick < 6; ++tick)
-            line.supervisor().Timer2Timer();
+        for (int period = 0; period < 6; ++period)
+            next_refresh(line);
         break;
     default:
         break;
@@ -159,6 +174,7 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
     QCOMPARE(tile_label(tile, "activity"), activity);
     QCOMPARE(tile_label(tile, "counts"), counts);
     QCOMPARE(tile_label(tile, "contact"), contact);
+    QCOMPARE(tile_label(tile, "verdict"), verdict);
     QCOMPARE(tile.shown().tile_tone, tile_tone);
     QCOMPARE(tile_label(tile, "title"), what == scenario::stopped
                                             ? QStringLiteral("Váha 1")
@@ -180,7 +196,7 @@ void overview_test::lost_adapter_is_said_on_the_panel_and_every_tile() {
     line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
     line.start_quietly();
     line.click_scale_button(1);
-    line.supervisor().Timer2Timer();
+    next_refresh(line);
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
 
     adapter.hang_up();
