@@ -281,7 +281,7 @@ QWidget* station_panel::build_session_control() {
     BitBtn1->setFont(bold_font(window_font_, 22));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn1->setFixedSize(200, 90);
+    BitBtn1->setFixedSize(200, 76);
     Label37 = new QLabel(console_text::terminal_design_text(), column);
     Label37->setObjectName(QStringLiteral("Label37"));
     Label37->setAlignment(Qt::AlignCenter);
@@ -303,15 +303,15 @@ QWidget* station_panel::build_session_control() {
     LabelStav = new QLabel(column);
     LabelStav->setObjectName(QStringLiteral("LabelStav"));
     LabelStav->setAlignment(Qt::AlignCenter);
-    LabelStav->setFont(bold_font(window_font_, 16));
+    LabelStav->setFont(bold_font(window_font_, 14));
     LabelStav->setWordWrap(true);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
+    layout->addSpacing(6);
     layout->addWidget(Label37);
-    layout->addSpacing(8);
-    layout->addWidget(LabelE);
     layout->addSpacing(4);
+    layout->addWidget(LabelE);
+    layout->addSpacing(2);
     layout->addWidget(LabelStav);
     column->setFixedWidth(session_column_width);
     return column;
