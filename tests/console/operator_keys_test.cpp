@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +191,12 @@ void operator_keys_test::hint_only_without_scales() {
                box.text.contains(QStringLiteral("„Databáze“ → „Nastavení váh“"));
     });
     QCOMPARE(hinted, !scales);
+    // The hint stays in the window, in place of the tiles.
+    auto* hint = line.form().findChild<QLabel*>(QStringLiteral("line_overview_hint"));
+    QVERIFY(hint);
+    QCOMPARE(hint->isVisible(), !scales);
+    if (!scales)
+        QVERIFY(hint->text().contains(QStringLiteral("„Databáze“ → „Nastavení váh“")));
 }
 
 } // namespace quilm::testing
