@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPrinter>
@@ -66,6 +67,7 @@ private slots:
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
     void a_nok_protocol_says_why_in_the_pdf();
+    void a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook();
     void vytisknout_prints_the_protocol_on_the_chosen_printer();
 
 private:
@@ -277,6 +279,18 @@ void test_protocol_print::a_nok_protocol_says_why_in_the_pdf() {
     QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: NE")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Důvod: Špatný počet návažek prvního výběru")),
              qPrintable(text));
+}
+
+void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook() {
+    // A folder where the PDF would go.
+    QVERIFY(QDir(protocols()).mkpath(QStringLiteral("A17.pdf")));
+    const message_box box = print();
+    QCOMPARE(box.caption, export_saved_caption);
+    QVERIFY2(box.text.contains(protocols() + QStringLiteral("A17.xlsx")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Protokol ve formátu PDF nelze uložit do souboru ") +
+                               protocols() + QStringLiteral("A17.pdf")),
+             qPrintable(box.text));
+    QVERIFY(QFileInfo(protocols() + QStringLiteral("A17.pdf")).isDir());
 }
 
 void test_protocol_print::vytisknout_prints_the_protocol_on_the_chosen_printer() {
