@@ -125,6 +125,54 @@ void central_server_test::weighings_of_an_outage_arrive_once_in_order() {
         QCOMPARE(box.caption, unreachable_caption);
 }
 
+// STOP and START on the window during an outage: the session weighing into the spool is not
+// continued, a new reference starts and weighs, and both reach the server when it is back.
+void central_server_test::start_during_an_outage_takes_only_a_reference_the_spool_does_not_know() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    line_under_test line(server->location(), true);
+    console_fixture& console = line.console();
+    const QString before = QStringLiteral("Před výpadkem");
+    const QString during = QStringLiteral("Za výpadku");
+    console.start_session(before);
+    QVERIFY(line.weigh(500 + test_tare));
+    server->pause();
+    QVERIFY(line.weigh(501 + test_tare));
+    QVERIFY(line.run_until(
+        [&] { return boxes_captioned(console.boxes(), unreachable_caption) == 1; }, 10s));
+
+    console.press_start_stop(); // STOP, answered Yes
+    console.start_session(before);
+    QVERIFY(!console.stations()[0].running);
+    QCOMPARE(boxes_captioned(console.boxes(), unreachable_caption), 2);
+    QVERIFY(console.boxes().boxes().back().text.contains(before));
+    console.start_session(during);
+    QVERIFY(console.stations()[0].running);
+    for (const double net : {502.0, 503.0})
+        QVERIFY(line.weigh(net + test_tare));
+
+    server->resume();
+    QVERIFY2(line.run_until([&] { return line.form().status_text(5).isEmpty(); }, 20s),
+             qPrintable(line.form().status_text(5)));
+    const auto nets = [&](const QString& reference) {
+        std::vector<double> stored;
+        for (const stored_row& row : stored_rows(console, reference))
+            stored.push_back(row.net);
+        return stored;
+    };
+    QCOMPARE(nets(before), (std::vector<double>{500, 501}));
+    QCOMPARE(nets(during), (std::vector<double>{502, 503}));
+    QCOMPARE(console.header_value(during, QStringLiteral("Sarze_vyroby")).toString(),
+             QStringLiteral("S-1"));
+    // Nothing else was told: no error of a read that the outage made fail.
+    for (const auto& box : console.boxes().boxes())
+        QVERIFY2(box.caption == unreachable_caption ||
+                     box.caption == QStringLiteral("Zastavení měření."),
+                 qPrintable(box.caption + u':' + box.text));
+}
+
 // The console is killed while the server is away and its weighings wait in the spool; started
 // again once the server is back, the program stores every weighing that was answered, once, in
 // order.

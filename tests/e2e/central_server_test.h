@@ -11,6 +11,7 @@ class central_server_test : public QObject {
 private slots:
     void initTestCase();
     void weighings_of_an_outage_arrive_once_in_order();
+    void start_during_an_outage_takes_only_a_reference_the_spool_does_not_know();
     void console_killed_during_an_outage_loses_nothing();
     void two_consoles_weigh_on_one_server_at_once();
 };
