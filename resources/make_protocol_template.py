@@ -102,7 +102,7 @@ RECORDS_LABELS = [
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
-    + list(MEAN_LABELS) + ["C32"]
+    + list(MEAN_LABELS) + ["C32", "C33"]
     + [ref for _, ref, _ in E_RULE_LABELS]
     + [ref for _, ref, _ in RECORDS_LABELS]
 )
@@ -221,6 +221,9 @@ def build():
     ws["B34"].alignment = left
     ws["C32"].font = Font(name=FONT, size=11, bold=True)
     ws["C32"].alignment = centre
+    # Why a protocol ends NOK, under its mark.
+    ws.merge_cells("C33:E33")
+    ws["C33"].alignment = Alignment(horizontal="left", vertical="center", shrink_to_fit=True)
     for _, ref, _ in RECORDS_LABELS:
         ws[ref].alignment = left
     ws["B75"].font = Font(name=FONT, size=7)

@@ -4,6 +4,7 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
+#include "stations/session_header.h"
 #include "stations/vaha.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
@@ -84,57 +85,18 @@ void set_limits(vaha& station) {
     station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
 }
 
-// Inserts the header; the values it bound, by column, for its seal.
-bound_values insert_header(TData_modul& data, const vaha& station, const QDateTime& now) {
-    const bound_values header{
-        {QStringLiteral("reference"), station.reference},
-        {QStringLiteral("cislo_produktu"), station.product_id},
-        {QStringLiteral("cislo_vahy"), station.scale_number},
-        {QStringLiteral("Popis_vahy"), station.description},
-        {QStringLiteral("Kod_EAN"), station.ean_code},
-        {QStringLiteral("vyrobek"), station.product_name},
-        {QStringLiteral("Tara"), station.tare},
-        {QStringLiteral("Qn"), station.qn},
-        {QStringLiteral("PZO"), station.pzo},
-        {QStringLiteral("Osoba_jmeno"), station.worker_first_name},
-        {QStringLiteral("Osoba_prijmeni"), station.worker_surname},
-        {QStringLiteral("smena"), station.shift},
-        {QStringLiteral("Sarze_vyroby"), station.batch},
-        {QStringLiteral("Velikost_sarze"), station.batch_size},
-        {QStringLiteral("Max_hod_produkce"), station.acceptance_lot},
-        {QStringLiteral("datum"), now},
-    };
-    // The header lookup is read by now; the shared query carries the insert.
-    auto& insert = data.Obecne_dotazy;
-    insert.set_sql(QStringLiteral(
-        "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
-        "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :cislo_produktu, "
-        ":cislo_vahy, :Popis_vahy, :Kod_EAN, :vyrobek, :Tara, :Qn, :PZO, :Osoba_jmeno, "
-        ":Osoba_prijmeni, :smena, :Sarze_vyroby, :Velikost_sarze, :Max_hod_produkce, :datum)"));
-    for (const auto& [column, value] : header) {
-        insert.bind(column, value);
-    }
-    insert.open();
-    return header;
-}
-
-// The header, its seal and the row naming this line go in together: a session is never left
-// without its line or its seal, and of two lines starting the same new reference at once the
-// second is refused.
-void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
-    sealed_write write(data.seals());
-    const bound_values header = insert_header(data, station, now);
-    if (data.keeps_session_lines()) {
-        auto& insert = data.Obecne_dotazy;
-        insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
-                                      "values (:reference, :program)"));
-        insert.bind(QStringLiteral("reference"), station.reference);
-        insert.bind(QStringLiteral("program"), data.program_number());
-        insert.open();
-    }
-    write.seal(record_kind::header, header);
-    write.commit();
+// While the server cannot be reached nothing can be checked there: a reference whose session
+// this console knows of locally (weighings or a header waiting in the spool) is continued only
+// once the server is back; any other one starts as a new session, and its header waits in the
+// spool too. Should the server hold it meanwhile, it is stored under a new reference then.
+bool waits_locally(const TData_modul& data, const QString& reference) {
+    if (const header_spool* headers = data.session_headers(); headers && headers->holds(reference))
+        return true;
+    if (const weighing_spool* spool = data.spool())
+        for (const weighing_row& row : spool->rows())
+            if (row.reference == reference)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -150,10 +112,15 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
         return {.outcome = start_outcome::selection_missing};
 
-    const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
-    find_session_header(data, inputs.reference);
+    const bool offline = data.server_unreachable();
+    if (offline && (data.session_headers() == nullptr || waits_locally(data, inputs.reference)))
+        return {.outcome = start_outcome::reference_unverifiable};
+    const std::optional<std::int32_t> line =
+        offline ? std::nullopt : line_of_session(data, inputs.reference);
+    if (!offline)
+        find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
-    const bool continued = header.record_count() > 0;
+    const bool continued = !offline && header.record_count() > 0;
     if (continued &&
         header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
@@ -180,6 +147,7 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
+    station.out_of_range_count = 0;
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
@@ -188,8 +156,10 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         station.shift = stored_shift;
         station.batch = stored_batch;
         station.batch_size = stored_batch_size;
+    } else if (offline) {
+        data.session_headers()->append(header_of(data, station, now));
     } else {
-        store_session_header(data, station, now);
+        store_session_header(data, header_of(data, station, now));
     }
     return {.outcome = start_outcome::started, .continued = continued};
 }
@@ -226,6 +196,8 @@ void reset_session(vaha& station) {
     station.samples = {};
     station.statistics = {};
     station.elapsed = 0;
+    station.out_of_range_count = 0;
+    station.confirmation_pending = false;
     station.running = false;
 }
 

@@ -47,23 +47,23 @@ void TForm1::BitBtn1Click() {
     } else {
         const session_begun begun =
             begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());
-        if (begun.outcome == start_outcome::started)
-            data_.events().record(event_kind::session_start,
-                                  console_text::session_start_event(
-                                      station.scale_number, station.reference, station.product_name,
-                                      station.worker_first_name + u' ' + station.worker_surname));
+        // Recorded once the session runs: the log never holds a start up.
+        const QString started = console_text::session_start_event(
+            station.scale_number, station.reference, station.product_name,
+            station.worker_first_name + u' ' + station.worker_surname);
         switch (begun.outcome) {
         case start_outcome::started:
             // A continued session may hold many stored rows: they are counted in a worker.
             if (begun.continued && !spool_holds(data_, station.reference)) {
                 rebuild_continued_session(line_.selected_station);
                 update_okna_vahy();
-                return;
+            } else {
+                reload_statistics(data_, station);
+                finish_session(station);
+                final_refresh();
+                warn_of_missing_plan(station);
             }
-            reload_statistics(data_, station);
-            finish_session(station);
-            final_refresh();
-            warn_of_missing_plan(station);
+            data_.events().record(event_kind::session_start, started);
             return;
         case start_outcome::inputs_missing:
             show_information(this, console_text::inputs_missing_caption(),
@@ -76,6 +76,11 @@ void TForm1::BitBtn1Click() {
         case start_outcome::reference_conflict:
             show_information(this, console_text::reference_conflict_caption(),
                              console_text::reference_conflict_text());
+            break;
+        case start_outcome::reference_unverifiable:
+            show_information(
+                this, console_text::server_unreachable_caption(),
+                console_text::reference_unverifiable_text(GroupBox1->inputs().reference));
             break;
         }
     }

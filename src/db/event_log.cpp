@@ -56,8 +56,14 @@ event_log::event_log(const QSqlDatabase& db, const database_engine& engine,
     , last_link_(db_)
     , insert_(db_) {}
 
+void event_log::release() {
+    last_link_ = QSqlQuery();
+    insert_ = QSqlQuery();
+}
+
 chain_link event_log::stored_last_link() {
     if (last_link_.lastQuery() != select_last_link) {
+        last_link_ = QSqlQuery(db_);
         last_link_.setForwardOnly(true);
         prepare(last_link_, select_last_link);
     }
@@ -74,26 +80,38 @@ chain_link event_log::stored_last_link() {
 }
 
 void event_log::record(event_kind kind, const QString& text) {
+    waiting_.push_back({QDateTime::currentDateTime(), kind, text});
+    if (held_) {
+        return;
+    }
+    while (!waiting_.empty()) {
+        write(waiting_.front());
+        waiting_.pop_front();
+    }
+}
+
+void event_log::write(const taken_event& event) {
     const QString chain = QStringLiteral("udalosti:%1").arg(program_number_);
     engine_.begin(db_);
     try {
         const chain_link* written = seals_.memory().last_written(chain);
         const chain_link previous = written != nullptr ? *written : stored_last_link();
-        const QDateTime time = QDateTime::currentDateTime();
-        const QString name = event_kind_name(kind);
+        const QString name = event_kind_name(event.kind);
         chain_link link{.place = previous.place + 1, .seal = {}};
         if (const seal_key* key = seals_.key()) {
-            link.seal = seal_of(*key, event_text(link.place, time, program_number_, name, text),
-                                previous.seal);
+            link.seal =
+                seal_of(*key, event_text(link.place, event.time, program_number_, name, event.text),
+                        previous.seal);
         }
         if (insert_.lastQuery() != insert_event) {
+            insert_ = QSqlQuery(db_);
             prepare(insert_, insert_event);
         }
         insert_.bindValue(QStringLiteral(":poradi"), qlonglong(link.place));
-        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(time));
+        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(event.time));
         insert_.bindValue(QStringLiteral(":program"), program_number_);
         insert_.bindValue(QStringLiteral(":druh"), name);
-        insert_.bindValue(QStringLiteral(":text"), text);
+        insert_.bindValue(QStringLiteral(":text"), event.text);
         insert_.bindValue(QStringLiteral(":pecet"),
                           link.seal.isEmpty() ? QVariant()
                                               : QVariant(QString::fromLatin1(link.seal.toHex())));

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 
 namespace quilm {
 
@@ -41,13 +42,29 @@ public:
     event_log(const QSqlDatabase& db, const database_engine& engine, std::int32_t program_number,
               record_seals& seals);
 
-    // Writes one event now, in a transaction of its own. database_error when it cannot.
+    // Records one event, taken now. It is written at once in a transaction of its own, after
+    // any still waiting; while the log is held, or when the database refuses, it waits (in
+    // memory) for the next record, in order. database_error when the database refuses; the
+    // event then waits.
     void record(event_kind kind, const QString& text);
+    // Held while the server cannot be reached: events wait instead of waiting for the network.
+    void hold(bool held) { held_ = held; }
+    // Events taken but not written yet.
+    std::size_t waiting() const { return waiting_.size(); }
 
     std::int32_t program_number() const { return program_number_; }
+    // Drops the prepared statements before the connection is opened again.
+    void release();
 
 private:
+    struct taken_event {
+        QDateTime time;
+        event_kind kind;
+        QString text;
+    };
+
     chain_link stored_last_link();
+    void write(const taken_event& event);
 
     QSqlDatabase db_;
     const database_engine& engine_;
@@ -55,6 +72,8 @@ private:
     record_seals& seals_;
     QSqlQuery last_link_;
     QSqlQuery insert_;
+    std::deque<taken_event> waiting_;
+    bool held_ = false;
 };
 
 // The sealed text of an event from its stored values.

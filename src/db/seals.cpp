@@ -145,6 +145,11 @@ bool record_seals::start(seal_key key) {
     return true;
 }
 
+void record_seals::release() {
+    last_link_ = QSqlQuery();
+    insert_ = QSqlQuery();
+}
+
 bool record_seals::any_stored() {
     QSqlQuery count(db_);
     if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM pecete")) || !count.next()) {
@@ -153,7 +158,7 @@ bool record_seals::any_stored() {
     return count.value(0).toLongLong() > 0;
 }
 
-void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled) {
+void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled, bool may_ask) {
     if (!key_ || (spooled != nullptr && spooled->seal_place < 0)) {
         return;
     }
@@ -162,6 +167,8 @@ void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled) {
         previous = {.place = spooled->seal_place, .seal = spooled->seal};
     } else if (const chain_link* written = memory_.last_written(session_chain(row.reference))) {
         previous = *written;
+    } else if (!may_ask) {
+        return;
     } else {
         try {
             previous = stored_last_link(row.reference);
@@ -182,6 +189,7 @@ void record_seals::taken(const weighing_row& row) {
 
 chain_link record_seals::stored_last_link(const QString& reference) {
     if (last_link_.lastQuery() != select_last_link) {
+        last_link_ = QSqlQuery(db_);
         last_link_.setForwardOnly(true);
         prepare(last_link_, select_last_link);
     }
@@ -201,6 +209,7 @@ void record_seals::insert_seal_row_of(record_kind kind, const QString& reference
                                       const record_id& id, std::int64_t place, const QVariant& time,
                                       const QByteArray& seal) {
     if (insert_.lastQuery() != insert_seal_row) {
+        insert_ = QSqlQuery(db_);
         prepare(insert_, insert_seal_row);
     }
     const bool weighing = kind == record_kind::weighing;

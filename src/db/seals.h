@@ -61,13 +61,16 @@ public:
     // follow `spooled` (the last weighing of its session still waiting in the spool) or else
     // the chain's last link this program wrote or the database holds. Left unsealed, to be
     // sealed when it is stored, without a key, behind a spooled weighing of its session that is
-    // unsealed itself, or when the database cannot tell the chain's last link.
-    void seal_taken(weighing_row& row, const weighing_row* spooled);
+    // unsealed itself, or when the database, not to be asked (`may_ask` false) or refusing,
+    // cannot tell the chain's last link.
+    void seal_taken(weighing_row& row, const weighing_row* spooled, bool may_ask);
     // A weighing sealed when taken is in the database or the spool now: the session's next
     // weighing follows it.
     void taken(const weighing_row& row);
 
     chain_memory& memory() { return memory_; }
+    // Drops the prepared statements before the connection is opened again.
+    void release();
 
 private:
     friend class sealed_write;

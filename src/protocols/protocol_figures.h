@@ -26,6 +26,8 @@ public:
     // The verdict Label60, "OK" or "NOK", and beside it the check of the session's records:
     // green only for an accepted lot whose records are intact (or stored before sealing).
     void show_verdict(bool accepted, const records_check& records);
+    // No figures and no verdict: nothing has been evaluated since the window was shown.
+    void clear();
 
 private:
     QGroupBox* build_product_group();

@@ -143,7 +143,8 @@ void store_weighing(TData_modul& data, const vaha& s) {
                          [&](const weighing_row& r) { return r.reference == row.reference; });
         spooled = last != waiting.rend() ? &*last : nullptr;
     }
-    data.seals().seal_taken(row, spooled);
+    // A server known to be out of reach is not asked where the chain ends.
+    data.seals().seal_taken(row, spooled, !data.server_unreachable());
     store_or_spool(data, row);
     data.seals().taken(row);
 }
@@ -155,7 +156,10 @@ void update_statistics(vaha& s) {
 }
 
 void reload_statistics(TData_modul& data, vaha& s) {
-    session_totals totals{.nets = read_stored_nets(data, s.reference), .first_time = 0};
+    // A session started while the server cannot be reached is new: it has nothing stored there.
+    session_totals totals{.nets = data.server_unreachable() ? std::vector<stored_nets>{}
+                                                            : read_stored_nets(data, s.reference),
+                          .first_time = 0};
     if (!totals.nets.empty()) {
         totals.first_time = first_stored_time(data, s.reference);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_session.h"
 
+#include "db/database_error.h"
 #include "db/event_log.h"
 
 namespace quilm::test {
@@ -44,6 +45,40 @@ TEST_F(event_log_test, a_log_checks_clean_until_an_event_is_changed_or_removed) 
     verdict = check_log();
     EXPECT_EQ(verdict.changed, 1);
     EXPECT_EQ(verdict.first_changed->number, 3) << "the event after the gap no longer follows";
+}
+
+// While the server cannot be reached events wait, so that recording never holds an operation
+// up; they are written in the order taken, with their own times, once it is back.
+TEST_F(event_log_test, events_taken_while_the_server_is_away_follow_in_order) {
+    data->set_server_unreachable(true);
+    data->events().record(event_kind::session_stop, QStringLiteral("Váha 1, reference „A“"));
+    data->events().record(event_kind::session_start, QStringLiteral("Váha 1, reference „B“"));
+    EXPECT_EQ(texts(event_kind::session_stop), QStringList());
+    EXPECT_EQ(data->events().waiting(), 2U);
+    data->set_server_unreachable(false);
+    data->events().record(event_kind::query, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(data->events().waiting(), 0U);
+    EXPECT_EQ(texts(event_kind::session_start),
+              QStringList{QStringLiteral("Váha 1, reference „B“")});
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT Druh FROM udalosti ORDER BY Poradi"));
+    QStringList kinds;
+    for (q.first(); !q.eof(); q.next())
+        kinds << q.value(0).toString();
+    EXPECT_EQ(kinds, QStringList({"Pečetění", "STOP vážení", "START vážení", "Dotaz do DB"}));
+    EXPECT_EQ(check_log().state, chain_state::clean);
+}
+
+// An event the database refuses is told and waits for the next one.
+TEST_F(event_log_test, an_event_the_database_refuses_waits_for_the_next) {
+    run(QStringLiteral("ALTER TABLE udalosti RENAME TO udalosti_jinde"));
+    EXPECT_THROW(data->events().record(event_kind::backup, QStringLiteral("zaloha")),
+                 database_error);
+    EXPECT_EQ(data->events().waiting(), 1U);
+    run(QStringLiteral("ALTER TABLE udalosti_jinde RENAME TO udalosti"));
+    data->events().record(event_kind::backup, QStringLiteral("druhá"));
+    EXPECT_EQ(texts(event_kind::backup), QStringList({"zaloha", "druhá"}));
+    EXPECT_EQ(check_log().state, chain_state::clean);
 }
 
 // Every row the master-data tables write is in the log: its table, its key, and each changed

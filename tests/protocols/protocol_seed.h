@@ -21,6 +21,7 @@ struct seeded_header {
     QString ean = QStringLiteral("8590001000011");
     QString batch = QStringLiteral("S-01");
     std::int32_t max_hourly = 300; // the first acceptance plan
+    std::int32_t scale = 4;
     double qn = 500;
     double tare = 12;
     double pzo = 15;
@@ -55,7 +56,7 @@ inline void insert_header(TData_modul& data, const seeded_header& h) {
                   {
                       {QStringLiteral("reference"), h.reference},
                       {QStringLiteral("cislo_produktu"), 7},
-                      {QStringLiteral("cislo_vahy"), 4},
+                      {QStringLiteral("cislo_vahy"), h.scale},
                       {QStringLiteral("Popis_vahy"), QStringLiteral("Linka 2")},
                       {QStringLiteral("Kod_EAN"), h.ean},
                       {QStringLiteral("vyrobek"), h.product},
