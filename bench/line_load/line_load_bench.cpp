@@ -12,7 +12,9 @@
 // Then the line at 160 readings/s while the windows read long sessions: the protocols window
 // evaluates a session of a million weighings again and again, and the main window switches from
 // scale to scale, each of whose running sessions holds a million weighings and whose graph is
-// read again at each switch. Every case runs three times; the medians are the figures to quote.
+// read again at each switch, and the weighing type of the selected one is switched back and
+// forth, each switch counting its session's figures again. Every case runs three times; the
+// medians are the figures to quote.
 
 #include "console_fixture.h"
 #include "line_run.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -124,6 +127,40 @@ void BM_line_load_switching_scales(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_line_load_switching_scales)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+
+// The weighing-type buttons of the selected station clicked in turn, the next as soon as the
+// session's figures are counted again.
+class switching_weighing_type final : public line_activity {
+public:
+    void step(console_fixture& console) override {
+        if (console.form().reading())
+            return;
+        acceptance_ = !acceptance_;
+        console.control<QRadioButton>(acceptance_ ? "RadioButton2" : "RadioButton1")->click();
+        ++switches_;
+    }
+    int actions() const override { return switches_; }
+
+private:
+    bool acceptance_ = false;
+    int switches_ = 0;
+};
+
+// Every station continues its long session; the last one started is the selected one.
+void BM_line_load_switching_weighing_type(benchmark::State& state) {
+    for (auto _ : state) {
+        switching_weighing_type activity;
+        run_line(state,
+                 {.readings_per_second = reads_load,
+                  .database = long_line(),
+                  .reference_of = long_reference},
+                 activity);
+    }
+}
+BENCHMARK(BM_line_load_switching_weighing_type)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace quilm::testing

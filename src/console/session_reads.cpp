@@ -19,7 +19,7 @@ bool TForm1::reading() const {
     return graph_reader_->busy() || rebuild_reader_->busy();
 }
 
-// While a session's figures are read, START/STOP waits for them.
+// While a session's figures are read, START/STOP and the weighing type wait for them.
 void TForm1::show_reading() {
     GroupBox1->show_reading(reading(), rebuild_reader_->busy());
 }
