@@ -13,14 +13,17 @@
 // evaluates a session of a million weighings again and again, and the main window switches from
 // scale to scale, each of whose running sessions holds a million weighings and whose graph is
 // read again at each switch, and the weighing type of the selected one is switched back and
-// forth, each switch counting its session's figures again. Every case runs three times; the
-// medians are the figures to quote.
+// forth, each switch counting its session's figures again in a worker; and how long that count
+// would hold the window's thread. Every case runs three times; the medians are the figures to
+// quote.
 
 #include "console_fixture.h"
 #include "line_run.h"
 #include "long_line.h"
 
+#include "db/data_modul.h"
 #include "protocols/protocol_window.h"
+#include "stations/weighing_records.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -161,6 +164,24 @@ BENCHMARK(BM_line_load_switching_weighing_type)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);
+
+// What a switch of the weighing type would hold the window's thread for if the session's figures
+// were counted there: reload_statistics of a running 1,000,000-row session, as the switch once
+// called it.
+void BM_session_figures_on_the_window_thread(benchmark::State& state) {
+    TData_modul data(long_line(), test_program);
+    vaha station;
+    station.reference = long_reference(1);
+    station.qn = test_qn;
+    station.pzo = test_pzo;
+    for (auto _ : state)
+        reload_statistics(data, station);
+    state.counters["rows"] = station.statistics.cont_count;
+}
+BENCHMARK(BM_session_figures_on_the_window_thread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
 
 } // namespace
 } // namespace quilm::testing
