@@ -26,6 +26,7 @@
 #include "stations/weighing_records.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -100,20 +101,30 @@ void BM_line_load_during_evaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_line_load_during_evaluation)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
-// The scale buttons clicked in turn, the next one as soon as the graph of the last is drawn.
+// The scale buttons clicked in turn: the next one once the graph of the last has been drawn
+// and shown for a moment, as the operator looks at it.
 class switching_scales final : public line_activity {
 public:
     void step(console_fixture& console) override {
-        if (console.form().reading())
+        if (console.form().reading()) {
+            drawn_.invalidate();
+            return;
+        }
+        if (!drawn_.isValid())
+            drawn_.start();
+        if (drawn_.elapsed() < looked_at_ms)
             return;
         next_ = next_ % terminal_count + 1;
         console.control<QToolButton>(QStringLiteral("Vaha%1").arg(next_).toLatin1().constData())
             ->click();
+        drawn_.invalidate();
         ++switches_;
     }
     int actions() const override { return switches_; }
 
 private:
+    static constexpr qint64 looked_at_ms = 200;
+    QElapsedTimer drawn_;
     int next_ = 0;
     int switches_ = 0;
 };
