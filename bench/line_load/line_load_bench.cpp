@@ -7,7 +7,8 @@
 // package's first reading reaching the PC to that terminal's beep command reaching the adapter,
 // the longest and the 99th-percentile stall of the window's thread (a 1 ms timer's lateness),
 // each direction's share of the wire and bytes per package, the console's CPU share and its
-// resident memory.
+// resident memory. A second benchmark measures the console with no packages put, its fourteen
+// stations stopped or running: how often its threads wake up and how much of a core it takes.
 //
 // Then the line at 160 readings/s while the windows read long sessions: the protocols window
 // evaluates a session of a million weighings again and again, and the main window switches from
@@ -33,11 +34,16 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <QTest>
+
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace quilm::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr double reads_load = 160;
 
@@ -55,10 +61,43 @@ BENCHMARK(BM_line_load)
     ->Arg(160)
     ->Arg(320)
     ->Arg(480)
-    ->Arg(560)
     ->Arg(640)
-    ->Arg(720)
     ->Arg(800)
+    ->Arg(960)
+    ->Arg(1040)
+    ->Arg(1120)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
+
+// The console with no package put: the terminals report their empty scales at the default rate
+// of five readings a second each, and the console polls and refreshes them. Argument 0: the
+// fourteen stations are stopped; 1: each runs a session.
+void BM_console_without_packages(benchmark::State& state) {
+    constexpr auto idle_time = 10s;
+    for (auto _ : state) {
+        line_of_fourteen line(5.0 * terminal_count);
+        if (state.range(0) == 1)
+            line.start_sessions([](int node) { return QStringLiteral("ZATEZ-%1").arg(node); });
+        line.wait_for_empty_transmit_rings();
+        QTest::qWait(3000); // the refresh has settled: every text was sent once
+        const process_usage before = process_usage::now();
+        const auto wall_start = std::chrono::steady_clock::now();
+        QTest::qWait(static_cast<int>(std::chrono::milliseconds(idle_time).count()));
+        const process_usage after = process_usage::now();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        state.counters["running"] = static_cast<double>(state.range(0));
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(after.wakeups - before.wakeups) / seconds;
+        state.counters["console_cpu"] = (after.cpu_seconds - before.cpu_seconds) / seconds;
+        line.sim.finish();
+    }
+}
+
+BENCHMARK(BM_console_without_packages)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_run.h"
 
-#include "console_fixture.h"
-#include "sim_process.h"
 #include "stall_meter.h"
 
 #include "db/weighing_spool.h"
@@ -35,10 +33,7 @@ constexpr auto drain_time = 2s;
 constexpr double wire_bytes_per_second = 25'600;
 
 double cpu_seconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
+    return process_usage::now().cpu_seconds;
 }
 
 double resident_megabytes() {
@@ -162,16 +157,36 @@ int weighings_kept(console_fixture& console, qint64 after) {
     return stored.value(0).toInt() + (spool ? static_cast<int>(spool->rows().size()) : 0);
 }
 
-void prepare_master_data(console_fixture& console) {
-    for (int node = 1; node <= terminal_count; ++node)
-        console.add_scale(node, node);
-    console.add_product(QStringLiteral("Mouka"));
-    console.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+} // namespace
+
+process_usage process_usage::now() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
+            usage.ru_nvcsw};
 }
 
-sim_process start_terminals(const QString& link, const QString& log_path,
-                            double readings_per_second) {
-    // A package every eight readings: four on the scale, four empty.
+line_of_fourteen::line_of_fourteen(double readings_per_second,
+                                   const std::optional<database_location>& database)
+    : console(true, database)
+    , log_path(console.path(QStringLiteral("sim.jsonl")))
+    , link(console.path(QStringLiteral("adapter")))
+    , sim(simulator_arguments(readings_per_second)) {
+    console.set_program_setting(QStringLiteral("COM_Port"), link);
+    if (!database) {
+        for (int node = 1; node <= terminal_count; ++node)
+            console.add_scale(node, node);
+        console.add_product(QStringLiteral("Mouka"));
+        console.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    }
+    console.attach_spool();
+    console.start_quietly();
+    console.control<QTimer>("Timer1")->start();
+    console.control<QTimer>("Timer2")->start();
+}
+
+std::vector<std::string> line_of_fourteen::simulator_arguments(double readings_per_second) const {
     std::vector<std::string> args{"--link",
                                   link.toStdString(),
                                   "--log",
@@ -181,35 +196,34 @@ sim_process start_terminals(const QString& link, const QString& log_path,
                                       std::to_string(readings_per_second / terminal_count)};
     for (int node = 1; node <= terminal_count; ++node)
         args.insert(args.end(), {"--terminal", std::to_string(node)});
-    return sim_process(args);
+    return args;
 }
 
-} // namespace
-
-void run_line(benchmark::State& state, const line_setup& setup, line_activity& activity) {
-    console_fixture console(true, setup.database);
-    const QString log_path = console.path(QStringLiteral("sim.jsonl"));
-    const QString link = console.path(QStringLiteral("adapter"));
-    sim_process sim = start_terminals(link, log_path, setup.readings_per_second);
-
-    console.set_program_setting(QStringLiteral("COM_Port"), link);
-    if (!setup.database)
-        prepare_master_data(console);
-    console.attach_spool();
-    console.start_quietly();
-    console.control<QTimer>("Timer1")->start();
-    console.control<QTimer>("Timer2")->start();
+void line_of_fourteen::start_sessions(const std::function<QString(int node)>& reference_of) {
     for (int node = 1; node <= terminal_count; ++node) {
         console.click_scale_button(node);
-        console.start_session(setup.reference_of(node));
+        console.start_session(reference_of(node));
     }
+}
+
+void line_of_fourteen::wait_for_empty_transmit_rings() {
+    const message_rings& rings = console.rings();
+    while (rings.tx_urgent_queue.count() > 0 || rings.tx_queue.count() > 0)
+        QTest::qWait(10);
+}
+
+void run_line(benchmark::State& state, const line_setup& setup, line_activity& activity) {
+    line_of_fourteen line(setup.readings_per_second, setup.database);
+    console_fixture& console = line.console;
+    sim_process& sim = line.sim;
+    const QString& log_path = line.log_path;
     const message_rings& rings = console.rings();
     const auto rx_lost_before = rings.rx_queue.refused();
     const auto tx_lost_before = rings.tx_queue.refused();
-    // Each START refreshed every terminal: some thousand commands that take the wire more
-    // than a second. Packages start once they are out.
-    while (rings.tx_queue.count() > 0)
-        QTest::qWait(10);
+    const auto urgent_lost_before = rings.tx_urgent_queue.refused();
+    line.start_sessions(setup.reference_of);
+    // Each START refreshed the terminals; packages start once those commands are out.
+    line.wait_for_empty_transmit_rings();
     const qint64 rows_before = last_row(console);
 
     sim.command("auto all on");
@@ -248,6 +262,8 @@ void run_line(benchmark::State& state, const line_setup& setup, line_activity& a
     state.counters["frames_per_s"] = setup.readings_per_second;
     state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
     state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
+    state.counters["lost_tx_urgent"] =
+        static_cast<double>(rings.tx_urgent_queue.refused() - urgent_lost_before);
     state.counters["lost_adapter"] = dropped_by_adapter(log_path);
     state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
     state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;

@@ -6,6 +6,9 @@
 // it) for ten seconds, while an activity works the console's windows, and what it measured into
 // the benchmark's counters.
 
+#include "console_fixture.h"
+#include "sim_process.h"
+
 #include "db/database_location.h"
 
 #include <QString>
@@ -13,12 +16,42 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quilm::testing {
 
-class console_fixture;
-
 inline constexpr int terminal_count = 14;
+
+// CPU seconds and voluntary context switches (a thread going to sleep, so one wake-up each) of
+// every thread of the process, the console's and the link's.
+struct process_usage {
+    double cpu_seconds = 0;
+    long wakeups = 0;
+
+    static process_usage now();
+};
+
+// The console with fourteen scales on the simulator's fourteen terminals, every terminal
+// reading at `readings_per_second` / 14 and, when automatic, putting a package every eight
+// readings: four on the scale, four empty. The console's database is a new one of its own with
+// the scales, a product and a worker, or `database` that holds them already; its spool is
+// attached as start-up attaches it.
+struct line_of_fourteen {
+    explicit line_of_fourteen(double readings_per_second,
+                              const std::optional<database_location>& database = std::nullopt);
+
+    std::vector<std::string> simulator_arguments(double readings_per_second) const;
+    // Each station starts a session to its reference.
+    void start_sessions(const std::function<QString(int node)>& reference_of);
+    // Until the link has sent everything queued so far.
+    void wait_for_empty_transmit_rings();
+
+    console_fixture console;
+    QString log_path;
+    QString link;
+    sim_process sim;
+};
 
 // What the operator does in the windows while the terminals weigh.
 class line_activity {

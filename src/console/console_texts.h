@@ -125,9 +125,15 @@ inline QString port_open_failed_caption() {
 inline QString adapter_not_confirming() {
     return tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
 }
+// Messages the full rings refused (received ones, routine commands, answers to packages) and
+// commands the adapter never took.
 inline QString messages_lost(unsigned long long received, unsigned long long sent,
-                             unsigned long long given_up) {
-    return tr("Ztraceno RX: %1  TX: %2  Neodesláno: %3").arg(received).arg(sent).arg(given_up);
+                             unsigned long long answers, unsigned long long given_up) {
+    return tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4")
+        .arg(received)
+        .arg(sent)
+        .arg(answers)
+        .arg(given_up);
 }
 
 // Weighings the database refuses

@@ -25,12 +25,13 @@
 
 namespace quilm {
 
-TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
+TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
+               QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
     , settings_(settings)
-    , rings_(rings)
-    , supervisor_(data, *this, settings, line_, rings, this)
+    , outbox_(outbox)
+    , supervisor_(data, *this, settings, line_, outbox, this)
     , spool_supervisor_(data, *this, this, this)
     , graph_reader_(new background_reader(data.reader_engine(), this))
     , rebuild_reader_(new background_reader(data.reader_engine(), this)) {

@@ -3,10 +3,10 @@
 
 #include "console/link_supervisor.h"
 #include "console/spool_supervisor.h"
-#include "link/message_queue.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 
 #include <QMainWindow>
 
@@ -42,7 +42,8 @@ struct other_windows {
 // stations and the selection, decides what the operator's clicks on the panel mean, and is the
 // view of the station logic; its link supervisor opens the adapter link and runs the receive
 // tick and the communication tick, and its spool supervisor stores the weighings the database
-// refused. The settings and the rings belong to the caller and outlive the window.
+// refused. The settings and the outbox with its rings belong to the caller and outlive the
+// window.
 //
 // The trend graph of the selected station and the figures of a continued session are read in
 // workers on connections of their own, so that a long session never holds the window's thread
@@ -52,7 +53,7 @@ struct other_windows {
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
-    TForm1(TData_modul& data, program_settings& settings, message_rings& rings,
+    TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
            QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -154,7 +155,7 @@ private:
 
     TData_modul& data_;
     program_settings& settings_;
-    message_rings& rings_;
+    terminal_outbox& outbox_;
     production_line line_;
     link_supervisor supervisor_; // after the line: its ticks work on the stations
     spool_supervisor spool_supervisor_;

@@ -104,9 +104,9 @@ void TForm1::weighing_type_taken(std::int32_t station_index, bool refused) {
         update_okna_vahy();
     }
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, station);
+        send_acceptance_refused(outbox_, station);
     else
-        send_station_display(rings_.tx_queue, station);
+        send_station_display(outbox_, station);
 }
 
 // Each message is handled as the tick handles it; a failure is shown and the next goes on.
@@ -114,8 +114,7 @@ void TForm1::hand_back_held_messages() {
     std::vector<can_message> held;
     held.swap(held_messages_);
     for (const can_message& message : held)
-        guarded(
-            [&] { dispatch_received(data_, *this, settings_, line_, rings_.tx_queue, message); });
+        guarded([&] { dispatch_received(data_, *this, settings_, line_, outbox_, message); });
 }
 
 } // namespace quilm

@@ -137,7 +137,7 @@ TForm1& console_fixture::start_window() {
     settings_ = {};
     settings_.ini_folder = working_ini_folder();
     settings_.program_number = read_program_number(settings_.ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_, settings_, rings_);
+    form_ = std::make_unique<TForm1>(*data_, settings_, outbox_);
     form_->show();
     form_->FormCreate();
     for (const char* timer : {"Timer1", "Timer2", "Timer3"})
@@ -201,15 +201,15 @@ void console_fixture::press_start_stop() {
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, settings_, form_->line(), rings_.tx_queue, selected_station(),
-                    grams);
+    evaluate_weight(*data_, *form_, settings_, form_->line(), outbox_, selected_station(), grams);
 }
 
 std::vector<can_message> console_fixture::take_sent_messages() {
     std::vector<can_message> sent;
     can_message m;
-    while (rings_.tx_queue.pop(m))
-        sent.push_back(m);
+    for (message_ring* ring : {&rings_.tx_urgent_queue, &rings_.tx_queue})
+        while (ring->pop(m))
+            sent.push_back(m);
     return sent;
 }
 

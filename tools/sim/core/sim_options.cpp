@@ -200,7 +200,8 @@ std::string usage_text() {
   --no-pace                       let frames cross the wire in no time, both ways
   --seed N                        seed of the package weights
 
-Commands (headless): put NODE GRAMS [HOLD], empty NODE, key NODE KEY|samples|add|remove,
+Commands (headless): put NODE GRAMS [HOLD], empty NODE, restart NODE,
+key NODE KEY|samples|add|remove,
 confirm NODE, auto NODE|all on|off, wait MS, print NODE|all, expect NODE LINE "TEXT" [MS],
 wire, refuse N, silent on|off, delay MS, hangup, reopen, quit.
 )";
