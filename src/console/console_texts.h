@@ -43,6 +43,43 @@ inline QString terminal_silent() {
 inline QString zero_grams() {
     return tr("0,0g");
 }
+inline QString no_adapter() {
+    return tr("Adaptér není připojen!!!");
+}
+inline QString out_of_range_caption() {
+    return tr("Mimo rozsah:");
+}
+
+// What a station is doing, on its tile of the line overview and on the panel
+inline QString activity_stopped() {
+    return tr("zastaveno");
+}
+inline QString activity_continuous() {
+    return tr("průběžné vážení");
+}
+inline QString activity_sampling(int sample, int taken, int size) {
+    return tr("výběr %1: %2 z %3").arg(sample).arg(taken).arg(size);
+}
+inline QString activity_awaiting_confirmation() {
+    return tr("čeká na potvrzení");
+}
+inline QString activity_accepted(int sample) {
+    return tr("výběr %1: vyhovuje").arg(sample);
+}
+inline QString activity_rejected(int sample) {
+    return tr("výběr %1: nevyhovuje").arg(sample);
+}
+inline QString tile_title(int scale_number, const QString& product) {
+    return product.isEmpty() ? tr("Váha %1").arg(scale_number)
+                             : tr("Váha %1 · %2").arg(scale_number).arg(product);
+}
+inline QString tile_counts(int count, int under_t1) {
+    return tr("%1 ks · pod T1: %2").arg(count).arg(under_t1);
+}
+inline QString tile_mean(const QString& mean, int out_of_range) {
+    return out_of_range == 0 ? tr("průměr %1").arg(mean)
+                             : tr("průměr %1 · mimo: %2").arg(mean).arg(out_of_range);
+}
 
 // Start-up
 inline QString ini_missing_text() {
@@ -63,6 +100,28 @@ inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
 }
 inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
+}
+
+// A line without scales: where they are configured
+inline QString no_scales_caption() {
+    return tr("Nastavení linky");
+}
+inline QString no_scales_text(int program) {
+    return tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
+              "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
+              "Nastavení se načte při příštím spuštění programu.")
+        .arg(program);
+}
+
+// Closing the program while sessions run
+inline QString quit_caption() {
+    return tr("Ukončení programu");
+}
+// scales: the numbers of the scales that weigh, "1, 3"
+inline QString quit_question(const QString& scales) {
+    return tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
+              "Vážení se zastaví jako tlačítkem STOP.")
+        .arg(scales);
 }
 
 // Session start and stop
@@ -148,6 +207,34 @@ inline QString database_refuses_text(const QString& reason, const QString& spool
               "souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je "
               "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
         .arg(reason, spool_file);
+}
+// The central database server cannot be reached
+inline QString server_unreachable(unsigned long long waiting) {
+    return tr("Centrální databáze nedostupná – čeká %1 vážení").arg(waiting);
+}
+inline QString server_unreachable_caption() {
+    return tr("Centrální databáze nedostupná");
+}
+inline QString server_unreachable_text(const QString& reason, const QString& spool_file) {
+    return tr("Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
+              "do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v "
+              "pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud "
+              "databáze není dostupná, lze zahájit jen vážení nové reference.")
+        .arg(reason, spool_file);
+}
+inline QString reference_unverifiable_text(const QString& reference) {
+    return tr("Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
+              "ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou "
+              "referencí.")
+        .arg(reference);
+}
+inline QString sessions_renamed_caption() {
+    return tr("Reference přejmenována");
+}
+inline QString session_renamed_text(const QString& reference, const QString& stored_as) {
+    return tr("Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
+              "mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.")
+        .arg(reference, stored_as);
 }
 inline QString spool_unavailable_text(const QString& reason) {
     return tr("Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "

@@ -10,11 +10,16 @@
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
+#include <thread>
+
 namespace quilm {
 namespace {
 
 constexpr int status_panel_link = 0;
 constexpr int status_panel_losses = 4;
+constexpr auto send_wait_step = std::chrono::milliseconds(2);
+// Three attempts of a command, each waiting up to 31 ms for the adapter's status.
+constexpr auto last_reply_wait = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -47,6 +52,19 @@ bool link_supervisor::link_running() const {
     return link_ && link_->state() == usb_can_link::status::running;
 }
 
+void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
+    using clock = std::chrono::steady_clock;
+    const auto give_up = clock::now() + limit;
+    const auto waiting = [this] {
+        return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
+    };
+    while (link_running() && waiting() && clock::now() < give_up)
+        std::this_thread::sleep_for(send_wait_step);
+    // The last message left the ring but may still wait for the adapter's reply.
+    if (link_running())
+        std::this_thread::sleep_for(last_reply_wait);
+}
+
 void link_supervisor::show_link_state() {
     QString state = console_text::port_not_connected();
     if (link_running()) {
@@ -54,6 +72,12 @@ void link_supervisor::show_link_state() {
                                                             : console_text::port_connected();
     }
     view_.set_status_text(status_panel_link, state);
+    // The panel and the overview say whether the terminals can be reached at all; they are
+    // refreshed when that changes, not on every tick.
+    if (shown_link_running_ != link_running()) {
+        shown_link_running_ = link_running();
+        view_.update_hodnot_okna_vahy();
+    }
 }
 
 // Whatever the old opening still had on its way may not have reached the terminals, and a

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quilm {
 
@@ -48,6 +49,11 @@ public:
     // delivered before are handled.
     bool link_running() const;
 
+    // Waits, at most `limit`, until the link has sent what waits in the transmit ring, so that
+    // the commands reach the terminals before the link closes. Returns at once while the link
+    // is not running.
+    void finish_sending(std::chrono::milliseconds limit);
+
     // Event handlers, named after their control and event.
     void Restart1Click();
     void Timer1Timer();
@@ -69,6 +75,8 @@ private:
     refresh_schedule refresh_;
     std::unique_ptr<usb_can_link> link_;
     std::uint64_t given_up_by_closed_links_ = 0;
+    // Whether the panel was last refreshed with the link running.
+    std::optional<bool> shown_link_running_;
     QTimer Timer1;
     QTimer Timer2;
     // A receive tick is running; guards it against re-entry when a handler lets events run.

@@ -23,6 +23,7 @@ namespace quilm {
 
 class TData_modul;
 class background_reader;
+class line_overview;
 class station_panel;
 struct chart_area;
 struct main_graph_rows;
@@ -104,18 +105,27 @@ public:
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
     void Soubor1Click();
+    void Konec1Click();
 
 protected:
-    // Closing the main window ends the program, whatever other window is open.
+    // Closing the main window ends the program, whatever other window is open. While sessions
+    // run it asks first; confirmed, the sessions stop as STOP stops them.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_window();
+    void fit_to_line(std::size_t station_count);
     void build_menu();
     void build_tool_bars();
     void build_status_bar();
     void connect_handlers();
     void connect_panel();
+    void set_shortcuts();
+    // Refreshes the line overview: every station, the adapter's state and the selection.
+    void show_overview();
+    // False when sessions run and the operator keeps them running; otherwise every running
+    // session is stopped and its terminal told before the link closes.
+    bool stop_sessions_for_closing();
 
     // Writes the area into the range edits and shows it on the trend graph.
     void show_graph_range(const chart_area& area);
@@ -138,6 +148,8 @@ private:
     std::array<QAction*, scale_button_count> scale_actions_{};
     QAbstractButton* selected_button_ = nullptr;
 
+    // Every station at a glance, above the panel
+    line_overview* overview_ = nullptr;
     // Station panel, with the trend graph
     station_panel* GroupBox1 = nullptr;
 
@@ -146,6 +158,7 @@ private:
 
     // Menu
     QAction* Soubor1 = nullptr;
+    QAction* Konec1 = nullptr;
     QAction* Vrobky1 = nullptr;
     QAction* Pracovnci1 = nullptr;
     QAction* Vrobnlinky1 = nullptr;

@@ -222,6 +222,7 @@ private:
 
 void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     program_number_ = program_number;
+    session_settings(db);
     prepare_engine(db, program_number);
     keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
 }

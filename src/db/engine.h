@@ -39,10 +39,18 @@ public:
     // Sets the connection's parameters before it is opened.
     virtual void configure(QSqlDatabase& db) const = 0;
 
+    // True when the database is a server reached over a connection that can break (a
+    // stopped server, a network gone) and be opened again once the server answers.
+    virtual bool reaches_server() const { return false; }
+
     // Runs once right after the connection opened: engine settings, and for a database without
     // tables the tables of a new database plus the settings row of program_number, the program
     // this console serves.
     void prepare(QSqlDatabase& db, std::int32_t program_number);
+
+    // The settings of the console's own connection, run by prepare and again whenever that
+    // connection is opened anew.
+    virtual void session_settings(QSqlDatabase&) const {}
 
     // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
     // that meet condition (on vazeni's columns, placeholders allowed), in the order in which

@@ -35,9 +35,12 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
 void report_export_outcome(TProtokol& window, const protocol_export_outcome& outcome) {
     if (outcome.saved) {
         window.set_print_enabled(false);
-        show_information(
-            &window, export_saved_caption,
-            QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
+        QString text =
+            QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
+        text += outcome.pdf_failure.isEmpty()
+                    ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
+                    : QStringLiteral("\n\n") + outcome.pdf_failure;
+        show_information(&window, export_saved_caption, text);
     } else {
         show_information(&window, export_failed_caption, outcome.failure);
     }

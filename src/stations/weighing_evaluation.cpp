@@ -36,6 +36,8 @@ void scale_emptied(terminal_outbox& out, vaha& s) {
 }
 
 void report_out_of_range(terminal_outbox& out, const beep_pattern& beep_al1, vaha& s) {
+    // Counted once a package: its further readings wait for the scale to be emptied.
+    ++s.out_of_range_count;
     s.weigh_state = state_out_of_range;
     set_out_of_range_texts(s);
     send_display_texts(out, priority::urgent, s);
@@ -71,6 +73,8 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
         return;
     }
     if (in_zero_band(s, grams)) {
+        // A package that waited for its confirmation was taken off unweighed.
+        s.confirmation_pending = false;
         if (s.weigh_state == state_awaiting_empty) {
             // Nothing was weighed, so the display keeps its texts. A confirmation given so far
             // was for a package weighed before.
@@ -91,10 +95,15 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
     s.last_gross = grams;
     if (s.weigh_type != type_continuous && s.wait_confirmation && !s.confirmed) {
         // Waits for the terminal's confirmation; a later reading of the same package is taken
-        // once it has arrived.
+        // once it has arrived. The operator sees at once that the line waits for it.
+        if (!s.confirmation_pending) {
+            s.confirmation_pending = true;
+            view.update_hodnot_okna_vahy();
+        }
         return;
     }
     s.confirmed = false;
+    s.confirmation_pending = false;
     s.weigh_state = state_taken;
     // Both are kept as they are stored, to the hundredth of a gram: the subtraction's binary
     // rounding would otherwise put a net weight equal to the lower limit on either side of it,
@@ -114,6 +123,7 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
 
 void await_empty_scale(vaha& station) {
     station.weigh_state = state_awaiting_empty;
+    station.confirmation_pending = false;
 }
 
 void show_result(terminal_outbox& out, const program_settings& settings, vaha& s) {

@@ -56,7 +56,8 @@ void console_fixture::run(const QString& sql, const QVariantList& values) {
         throw std::runtime_error(sql.toStdString());
 }
 
-void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_output) {
+void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_output,
+                                bool wait_confirmation) {
     run(QStringLiteral(
             "insert into Vahy_nastaveni (Cislo_programu, Vaha_ID_CAN, Vaha_cislo, Vaha_popis, "
             "Tolerance_nuly, Tolerance_pod_PZO, Tolerance_nad_Qn, Povoleni_vahy, Hodnota_nuly, "
@@ -64,7 +65,7 @@ void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_out
             "Cislo_klavesy_ubrat, navazky_cekat_potvrzeni) "
             "values (?, ?, ?, ?, 2, 50, 100, ?, 0, ?, 1, 2, 3, ?)"),
         {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number), true,
-         max_hourly_output, false});
+         max_hourly_output, wait_confirmation});
 }
 
 int console_fixture::add_product(const QString& name, double qn, double tare, double pzo) {

@@ -49,7 +49,8 @@ public:
     QString folder() const { return folder_.path(); }
 
     // Rows of the settings and master data, written before the window starts.
-    void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
+    void add_scale(int can_id, int scale_number, int max_hourly_output = 300,
+                   bool wait_confirmation = false);
     int add_product(const QString& name, double qn = test_qn, double tare = test_tare,
                     double pzo = test_pzo);
     void add_worker(const QString& first_name, const QString& surname);

@@ -294,6 +294,13 @@ TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     }
     EXPECT_TRUE(stored_rows().empty());
     EXPECT_FALSE(view.calls.contains(QStringLiteral("values")));
+    EXPECT_EQ(station().out_of_range_count, 2);
+}
+
+TEST_F(Evaluation, AnOutOfRangePackageIsCountedOnceWhateverItsReadings) {
+    weigh({700, 705, 698, 0, 510, 0, 300, 0});
+    EXPECT_EQ(station().out_of_range_count, 2);
+    EXPECT_EQ(stored_rows().size(), 1u);
 }
 
 TEST_F(Evaluation, TheZeroBandBoundIsOutsideTheBand) {
@@ -332,10 +339,12 @@ TEST_F(Evaluation, AcceptanceWeighingWaitsForTheTerminalsConfirmation) {
     EXPECT_TRUE(stored_rows().empty());
     EXPECT_EQ(station().weigh_state, state_ready);
     EXPECT_DOUBLE_EQ(station().last_gross, 510);
+    EXPECT_TRUE(station().confirmation_pending);
 
     receive_confirmation(terminal);
     const std::vector<sent_command> sent = weigh({511});
     ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_FALSE(station().confirmation_pending);
     EXPECT_EQ(stored_rows()[0].typ, 1);
     EXPECT_FALSE(station().confirmed);
     const std::vector<sent_command> expected{
@@ -348,6 +357,10 @@ TEST_F(Evaluation, AcceptanceWeighingWaitsForTheTerminalsConfirmation) {
     // The confirmation was used up: the next package waits again.
     weigh({0, 512});
     EXPECT_EQ(stored_rows().size(), 1u);
+    EXPECT_TRUE(station().confirmation_pending);
+    // Taken off unconfirmed: nothing waits any more.
+    weigh({0});
+    EXPECT_FALSE(station().confirmation_pending);
 }
 
 TEST_F(Evaluation, ConfirmationWhileTheScaleIsEmptyHoldsForTheNextPackage) {
