@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +164,11 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::click_weighing_type(const char* button) {
+    control<QRadioButton>(button)->click();
     wait_for_reads();
 }
 

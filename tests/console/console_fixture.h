@@ -103,6 +103,9 @@ public:
 
     // Clicks scale button Vaha<number>.
     void click_scale_button(int number);
+    // Clicks a weighing-type radio button ("RadioButton1" continuous, "RadioButton2" acceptance
+    // samples) and waits for the session's figures it counts.
+    void click_weighing_type(const char* button);
     // Fills the session inputs of the panel; an empty text leaves that input empty. shift is
     // the item position (0 for "Směna 1"), -1 for none.
     void fill_inputs(int shift, const QString& product, const QString& worker,
