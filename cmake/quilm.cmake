@@ -36,6 +36,21 @@ function(quilm_include_root target folder)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+# Adds the given subfolders in this order (the order of their dependencies). A subfolder with a
+# CMakeLists.txt that is not named stops the configuration, so that no area is left out unseen.
+function(quilm_add_areas)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt AND NOT entry IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${entry} is not in the list of areas")
+    endif()
+  endforeach()
+  foreach(area IN LISTS ARGN)
+    add_subdirectory(${area})
+  endforeach()
+endfunction()
+
 # quilm_library(NAME QT <Qt components...> DEPENDS <targets...>)
 # One static library per source folder: every .cpp of the folder except main.cpp. Headers are
 # named "folder/header.h"; the library exposes its own folder and, through DEPENDS, those of the

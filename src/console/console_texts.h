@@ -119,8 +119,36 @@ inline QString port_open_failed_text() {
 inline QString port_open_failed_caption() {
     return context::tr("Chyba přípojení adaptéru");
 }
-inline QString messages_lost(unsigned long long received, unsigned long long sent) {
-    return context::tr("Ztraceno RX: %1  TX: %2").arg(received).arg(sent);
+inline QString adapter_not_confirming() {
+    return context::tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
+}
+inline QString messages_lost(unsigned long long received, unsigned long long sent,
+                             unsigned long long given_up) {
+    return context::tr("Ztraceno RX: %1  TX: %2  Neodesláno: %3")
+        .arg(received)
+        .arg(sent)
+        .arg(given_up);
+}
+
+// Weighings the database refuses
+inline QString unsaved_weighings(unsigned long long count) {
+    return context::tr("Neuloženo: %1").arg(count);
+}
+inline QString database_refuses_caption() {
+    return context::tr("Databáze neukládá vážení");
+}
+inline QString database_refuses_text(const QString& reason, const QString& spool_file) {
+    return context::tr(
+               "Databáze odmítá ukládat vážení:\n%1\n\nVážení se dál přijímají a ukládají do "
+               "souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je "
+               "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
+        .arg(reason, spool_file);
+}
+inline QString spool_unavailable_text(const QString& reason) {
+    return context::tr(
+               "Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
+               "nebude kam uložit.\n\n%1")
+        .arg(reason);
 }
 
 // Backup

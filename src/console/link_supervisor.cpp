@@ -46,13 +46,23 @@ bool link_supervisor::link_running() const {
 }
 
 void link_supervisor::show_link_state() {
-    view_.set_status_text(status_panel_link, link_running() ? console_text::port_connected()
-                                                            : console_text::port_not_connected());
+    QString state = console_text::port_not_connected();
+    if (link_running()) {
+        state = link_->unconfirmed_for() >= adapter_silence ? console_text::adapter_not_confirming()
+                                                            : console_text::port_connected();
+    }
+    view_.set_status_text(status_panel_link, state);
+}
+
+void link_supervisor::close_link() {
+    if (link_)
+        given_up_by_closed_links_ += link_->given_up();
+    link_.reset();
 }
 
 void link_supervisor::Restart1Click() {
     // The old opening's threads stop and its port closes before the port is opened again.
-    link_.reset();
+    close_link();
     try {
         link_ = std::make_unique<usb_can_link>(settings_.com_port_name.toStdString(), rings_);
     } catch (const serial_port_error& error) {
@@ -69,24 +79,25 @@ void link_supervisor::Restart1Click() {
 // after a failed restart until the operator restarts the link. What it delivered before it went
 // away is handled first: those messages are weighings, and a restart throws the ring away.
 void link_supervisor::notice_lost_adapter() {
-    if (link_ && link_->state() == usb_can_link::status::lost) {
-        link_.reset();
-        show_link_state();
-    }
+    if (link_ && link_->state() == usb_can_link::status::lost)
+        close_link();
 }
 
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
-    view_.set_status_text(status_panel_losses, received == 0 && sent == 0
-                                                   ? QString()
-                                                   : console_text::messages_lost(received, sent));
+    const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
+    view_.set_status_text(status_panel_losses,
+                          received == 0 && sent == 0 && given_up == 0
+                              ? QString()
+                              : console_text::messages_lost(received, sent, given_up));
 }
 
 void link_supervisor::Timer1Timer() {
     if (link_running())
         receive_tick(data_, view_, settings_, line_, rings_, poll_busy);
     notice_lost_adapter();
+    show_link_state();
 }
 
 void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
@@ -105,6 +116,7 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
 
 void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
+    show_link_state();
     if (link_running()) {
         refresh_terminals(view_, line_, rings_.tx_queue);
         view_.update_hodnot_okna_vahy();

@@ -22,7 +22,8 @@ struct program_settings;
 // (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
 // while the link runs: Timer1 (10 ms) hands the received messages to the stations, Timer2 (2 s)
 // refreshes every terminal, counts its missed polls and switches pending signals off. The status
-// bar shows the link's state and the messages the rings lost. Everything runs on the UI thread.
+// bar shows the link's state (also an adapter that confirms nothing), the messages the rings
+// lost and those the adapter never took. Everything runs on the UI thread.
 // The port is the settings' com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     static constexpr auto communication_interval = std::chrono::milliseconds(2000);
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
+    // An adapter that has accepted none of the frames written to it for this long is shown as
+    // not confirming (the communication tick writes some every 2 s).
+    static constexpr auto adapter_silence = std::chrono::milliseconds(2000);
 
     // Starts both timers; the link opens at the first Restart1Click. The settings, the line and
     // the rings belong to the caller and outlive this object.
@@ -49,6 +53,7 @@ public:
 
 private:
     void show_link_state();
+    void close_link();
     void notice_lost_adapter();
     void show_message_losses();
     void schedule_signal_off(std::int32_t station, int position);
@@ -59,6 +64,7 @@ private:
     production_line& line_;
     message_rings& rings_;
     std::unique_ptr<usb_can_link> link_;
+    std::uint64_t given_up_by_closed_links_ = 0;
     QTimer Timer1;
     QTimer Timer2;
     // A receive tick is running; guards it against re-entry when a handler lets events run.

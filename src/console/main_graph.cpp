@@ -2,9 +2,12 @@
 // The trend graph of the selected station: redrawn from the stored weighings, extended live,
 // and moved by the range edits.
 
+#include "console/main_graph_rows.h"
 #include "console/main_window.h"
 #include "console/station_panel.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
+#include "graphs/dialogs.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
@@ -20,43 +23,51 @@ constexpr double upper_margin = 1.01;
 } // namespace
 
 void TForm1::update_graf_z_DB() {
+    const vaha* station = line_.selected();
+    if (!station)
+        return;
+    trend_chart& Graf_1 = GroupBox1->graph();
+    for (int series : {net_series, qn_series, trend_series})
+        Graf_1.clear_series(series);
+    pending_live_.clear();
+    if (!station->running) {
+        graph_reader_->cancel();
+        return;
+    }
+    const std::int32_t index = line_.selected_station;
+    graph_reader_->start(
+        [reference = station->reference, qn = station->qn](reader_connection& reader,
+                                                           const cancel_flag& cancelled) {
+            return read_main_graph(reader, reference, qn, cancelled);
+        },
+        [this, index](main_graph_rows&& rows) { guarded([&] { draw_stored_graph(index, rows); }); },
+        [this](const QString& text) { show_error(text); });
+}
+
+// The stored weighings as the redraw places them (X = 0 .. N-1), then the weighings drawn live
+// since the read began that it did not find stored (X = their count, above N).
+void TForm1::draw_stored_graph(std::int32_t station_index, const main_graph_rows& rows) {
     vaha* selected = line_.selected();
-    if (!selected)
+    if (!selected || line_.selected_station != station_index || !selected->running)
         return;
     vaha& station = *selected;
     trend_chart& Graf_1 = GroupBox1->graph();
-    double lowest = station.qn;
-    double highest = station.qn;
-    for (int series : {net_series, qn_series, trend_series})
-        Graf_1.clear_series(series);
-    if (!station.running)
-        return;
-
-    auto& rows = data_.Dotaz_Graf_1;
-    rows.set_sql(data_.stored_rows(QStringLiteral("*"),
-                                   QStringLiteral("reference=:reference and Typ_vazeni=0")));
-    rows.bind(QStringLiteral("reference"), station.reference);
-    rows.open();
-    const int count = rows.record_count();
-    if (count > 0) {
-        Graf_1.add_point(qn_series, 0, station.qn);
-        Graf_1.add_point(qn_series, count, station.qn);
-        const int net = rows.column(QStringLiteral("netto"));
-        const int mean = rows.column(QStringLiteral("Prumer_vazeni"));
-        for (rows.first(); !rows.eof(); rows.next()) {
-            const double weight = rows.value(net).toDouble();
-            highest = std::max(highest, weight);
-            lowest = std::min(lowest, weight);
-            Graf_1.add_point(net_series, rows.row(), weight);
-            Graf_1.add_point(trend_series, rows.row(), rows.value(mean).toDouble());
-        }
+    const auto count = static_cast<double>(rows.net.size());
+    if (!rows.net.empty()) {
+        Graf_1.set_points(qn_series, {{0, station.qn}, {count, station.qn}});
+        Graf_1.set_points(net_series, rows.net);
+        Graf_1.set_points(trend_series, rows.mean);
     }
-    lowest *= lower_margin;
-    highest *= upper_margin;
-    show_graph_range({0, static_cast<double>(count), lowest, highest});
-    rows.close();
+    const double lowest = rows.lowest * lower_margin;
+    const double highest = rows.highest * upper_margin;
+    show_graph_range({0, count, lowest, highest});
     station.graph_min = lowest;
     station.graph_max = highest;
+    for (const live_point& point : pending_live_) {
+        if (point.n > count)
+            extend_graph(station, point.n, point.net, point.mean);
+    }
+    pending_live_.clear();
 }
 
 void TForm1::update_graf_bez_DB() {
@@ -66,13 +77,20 @@ void TForm1::update_graf_bez_DB() {
     vaha& station = *selected;
     if (!station.running || station.weigh_type != type_continuous)
         return;
-    trend_chart& Graf_1 = GroupBox1->graph();
     const double n = station.statistics.cont_count;
+    if (graph_reader_->busy())
+        pending_live_.push_back({.n = n, .net = station.net, .mean = station.statistics.mean_net});
+    else
+        extend_graph(station, n, station.net, station.statistics.mean_net);
+}
+
+void TForm1::extend_graph(vaha& station, double n, double net, double mean) {
+    trend_chart& Graf_1 = GroupBox1->graph();
     Graf_1.add_point(qn_series, n, station.qn);
-    Graf_1.add_point(trend_series, n, station.statistics.mean_net);
-    station.graph_max = std::max(station.graph_max, station.net);
-    station.graph_min = std::min(station.graph_min, station.net);
-    Graf_1.add_point(net_series, n, station.net);
+    Graf_1.add_point(trend_series, n, mean);
+    station.graph_max = std::max(station.graph_max, net);
+    station.graph_min = std::min(station.graph_min, net);
+    Graf_1.add_point(net_series, n, net);
     show_graph_range({0, n, station.graph_min * lower_margin, station.graph_max * upper_margin});
 }
 

@@ -7,6 +7,7 @@
 #include "console/selection.h"
 #include "console/startup.h"
 #include "console/station_panel.h"
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 #include "graphs/trend_look.h"
@@ -30,7 +31,10 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rin
     , data_(data)
     , settings_(settings)
     , rings_(rings)
-    , supervisor_(data, *this, settings, line_, rings, this) {
+    , supervisor_(data, *this, settings, line_, rings, this)
+    , spool_supervisor_(data, *this, this, this)
+    , graph_reader_(new background_reader(data.reader_engine(), this))
+    , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     connect_handlers();
 }
@@ -75,6 +79,8 @@ void TForm1::connect_panel() {
             [this](std::int32_t type) { guarded([&] { RadioButton1MouseUp(type); }); });
     connect(GroupBox1, &station_panel::start_stop_clicked, this, handle(&TForm1::BitBtn1Click));
     connect(GroupBox1, &station_panel::graph_range_applied, this, handle(&TForm1::Button2Click));
+    for (background_reader* reader : {graph_reader_, rebuild_reader_})
+        connect(reader, &background_reader::busy_changed, this, &TForm1::show_reading);
 }
 
 bool TForm1::FormCreate() {
@@ -95,8 +101,11 @@ void TForm1::show_scale_button(int button_index, const QString& caption) {
 }
 
 void TForm1::set_status_text(int panel, const QString& text) {
-    if (panel >= 0 && panel < static_cast<int>(status_panels_.size()))
-        status_panels_[panel]->setText(text);
+    if (panel < 0 || panel >= static_cast<int>(status_panels_.size()))
+        return;
+    status_panels_[panel]->setText(text);
+    if (panel == status_panel_unsaved)
+        status_panels_[panel]->setVisible(!text.isEmpty());
 }
 
 QString TForm1::status_text(int panel) const {
@@ -105,16 +114,22 @@ QString TForm1::status_text(int panel) const {
     return {};
 }
 
+// A click or a key handled here would run its handler, and the box it may open, inside the
+// handler that let events run: that one would then wait for the operator. User input waits for
+// the main loop instead.
 void TForm1::process_pending_events() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::show_message(const QString& text, const QString& caption) {
     show_information(this, caption, text);
 }
 
+// Shown from the main loop: a box opened inside a timer's handler holds that timer until the
+// operator closes it, and the receive tick that reports here must keep running meanwhile.
 void TForm1::show_error(const QString& text) {
-    show_application_error(text);
+    QMetaObject::invokeMethod(
+        this, [text] { show_application_error(text); }, Qt::QueuedConnection);
 }
 
 // --- selection and pickers ---

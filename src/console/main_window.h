@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/spool_supervisor.h"
 #include "link/message_queue.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -19,8 +21,10 @@ class QToolButton;
 namespace quilm {
 
 class TData_modul;
+class background_reader;
 class station_panel;
 struct chart_area;
+struct main_graph_rows;
 struct program_settings;
 struct vaha;
 
@@ -36,8 +40,13 @@ struct other_windows {
 // session inputs, figures and trend graph, the menu and the status bar. It owns the line's
 // stations and the selection, decides what the operator's clicks on the panel mean, and is the
 // view of the station logic; its link supervisor opens the adapter link and runs the receive
-// tick and the communication tick. The settings and the rings belong to the caller and outlive
-// the window.
+// tick and the communication tick, and its spool supervisor stores the weighings the database
+// refused. The settings and the rings belong to the caller and outlive the window.
+//
+// The trend graph of the selected station and the figures of a continued session are read in
+// workers on connections of their own, so that a long session never holds the window's thread
+// on which the stations weigh. A continued session runs once its figures have arrived; the
+// messages of its terminal wait for it meanwhile and are then handled in order.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
@@ -61,9 +70,13 @@ public:
     void process_pending_events() override;
     void show_message(const QString& text, const QString& caption) override;
     void show_error(const QString& text) override;
+    bool hold_message(std::int32_t station_index, const can_message& message) override;
 
-    // Redraws the trend graph of the selected station from its stored weighings.
+    // Redraws the trend graph of the selected station from its stored weighings; they are
+    // read in a worker, and the graph is drawn when they arrive.
     void update_graf_z_DB();
+    // True while the graph or a continued session's figures are being read.
+    bool reading() const;
 
     QString status_text(int panel) const;
 
@@ -71,6 +84,8 @@ public:
     link_supervisor& supervisor() { return supervisor_; }
     // The stations and the selection.
     production_line& line() { return line_; }
+    // The weighings waiting in the spool for the database.
+    spool_supervisor& spool_watch() { return spool_supervisor_; }
 
     // Event handlers, named after their control and event.
     void Vaha_Click(QAbstractButton* sender);
@@ -105,6 +120,14 @@ private:
     void warn_of_missing_plan(const vaha& station);
     void show_window(QWidget* window);
 
+    // The reads in workers (main_graph.cpp, session_reads.cpp).
+    void draw_stored_graph(std::int32_t station_index, const main_graph_rows& rows);
+    void extend_graph(vaha& station, double n, double net, double mean);
+    void rebuild_continued_session(std::int32_t station_index);
+    void continued_session_rebuilt(std::int32_t station_index, const vaha& rebuilt);
+    void hand_back_held_messages();
+    void show_reading();
+
     // Scale tool bar
     std::array<QToolButton*, scale_button_count> scale_buttons_{};
     std::array<QAction*, scale_button_count> scale_actions_{};
@@ -114,7 +137,7 @@ private:
     station_panel* GroupBox1 = nullptr;
 
     // Status bar panels
-    std::array<QLabel*, 5> status_panels_{};
+    std::array<QLabel*, 6> status_panels_{};
 
     // Menu
     QAction* Soubor1 = nullptr;
@@ -130,7 +153,20 @@ private:
     message_rings& rings_;
     production_line line_;
     link_supervisor supervisor_; // after the line: its ticks work on the stations
+    spool_supervisor spool_supervisor_;
     other_windows windows_;
+
+    // A weighing drawn live while the stored ones are still being read: drawn after them.
+    struct live_point {
+        double n = 0;
+        double net = 0;
+        double mean = 0;
+    };
+    background_reader* graph_reader_ = nullptr;   // a child of the window
+    background_reader* rebuild_reader_ = nullptr; // a child of the window
+    std::vector<live_point> pending_live_;
+    std::int32_t rebuilding_station_ = -1;   // whose START waits for its figures
+    std::vector<can_message> held_messages_; // its terminal's messages meanwhile, in order
 };
 
 } // namespace quilm

@@ -21,7 +21,10 @@ constexpr QSize client_size{1180, 743};
 constexpr QSize scale_button_size{75, 39};
 constexpr int empty_tool_bar_height = 29;
 constexpr int scale_tool_bar_height = 44;
-constexpr std::array<int, 5> status_panel_widths{250, 150, 70, 70, 50};
+// Panel 4 takes the room left; panel 5 ("Neuloženo: N") stands at the right end while the
+// spool holds weighings and is hidden otherwise.
+constexpr std::array<int, 6> status_panel_widths{250, 150, 70, 70, 50, 110};
+constexpr std::size_t stretching_status_panel = 4;
 
 // The small picture of a scale button: a platform scale with its pan.
 QIcon scale_icon() {
@@ -106,12 +109,17 @@ void TForm1::build_status_bar() {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        const bool last = i + 1 == status_panels_.size();
-        if (last)
+        if (i == stretching_status_panel) {
             panel->setMinimumWidth(status_panel_widths[i]);
-        else
+            bar->addWidget(panel, 1);
+        } else if (static_cast<int>(i) == status_panel_unsaved) {
+            panel->setMinimumWidth(status_panel_widths[i]);
+            panel->setVisible(false);
+            bar->addPermanentWidget(panel);
+        } else {
             panel->setFixedWidth(status_panel_widths[i]);
-        bar->addWidget(panel, last ? 1 : 0);
+            bar->addWidget(panel);
+        }
         status_panels_[i] = panel;
     }
 }

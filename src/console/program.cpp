@@ -80,6 +80,8 @@ int run_program() {
     const auto data = open_data_module(settings.ini_folder, settings.program_number);
     if (!data)
         return start_up_failed;
+    // Weighings a killed run left in the spool go into the database before any new one.
+    attach_weighing_spool(*data, settings.ini_folder);
     return run_windows(*data, settings);
 }
 

@@ -131,16 +131,16 @@ void store_session_header(TData_modul& data, const vaha& station, const QDateTim
 
 } // namespace
 
-start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
                             const QDateTime& now) {
     if (any_input_empty(inputs))
-        return start_outcome::inputs_missing;
+        return {.outcome = start_outcome::inputs_missing};
 
     auto& worker = data.tabulka_pracovnici;
     auto& product = data.tabulka_vyrobky;
     if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
-        return start_outcome::selection_missing;
+        return {.outcome = start_outcome::selection_missing};
 
     const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
     find_session_header(data, inputs.reference);
@@ -149,7 +149,7 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     if (continued &&
         header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
-        return start_outcome::reference_conflict;
+        return {.outcome = start_outcome::reference_conflict};
     // Read what the header holds before anything else uses the shared query.
     const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
     const QString stored_batch =
@@ -172,8 +172,6 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
-    reload_statistics(data, station);
-    set_continuous_texts(station);
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
@@ -185,8 +183,22 @@ start_outcome start_session(TData_modul& data, vaha& station, const session_inpu
     } else {
         store_session_header(data, station, now);
     }
+    return {.outcome = start_outcome::started, .continued = continued};
+}
+
+void finish_session(vaha& station) {
+    set_continuous_texts(station);
     station.running = true;
-    return start_outcome::started;
+}
+
+start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now) {
+    const session_begun begun = begin_session(data, station, inputs, now);
+    if (begun.outcome == start_outcome::started) {
+        reload_statistics(data, station);
+        finish_session(station);
+    }
+    return begun.outcome;
 }
 
 void reset_session(vaha& station) {

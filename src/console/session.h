@@ -30,10 +30,22 @@ enum class start_outcome {
     reference_conflict, // the reference belongs to another scale, product or line
 };
 
-// Starts a session on the station: checks the inputs, finds the worker and the product, checks
-// the reference against the stored session headers, fills the station's product values,
-// limits, statistics, display texts and sampling plan, and stores the header of a new
-// reference with the lot size the session weighs to (a continued one takes its shift, batch,
+// START in two halves, for a continued reference whose figures are rebuilt from its stored rows
+// in a worker: begin_session does all of START but the statistics and leaves the station
+// stopped; once the statistics are counted (reload_statistics, or count_session_totals and
+// take_statistics), finish_session sets the terminal's texts and the station runs.
+struct session_begun {
+    start_outcome outcome = start_outcome::started;
+    bool continued = false; // the reference has a stored header (and so, mostly, rows)
+};
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now);
+void finish_session(vaha& station);
+
+// Starts a session on the station (both halves on this thread): checks the inputs, finds the worker
+// and the product, checks the reference against the stored session headers, fills the station's
+// product values, limits, statistics, display texts and sampling plan, and stores the header of a
+// new reference with the lot size the session weighs to (a continued one takes its shift, batch,
 // batch size and lot size from its header). The first weighing waits for the scale to be seen
 // empty. On `started` the station is running, also when its lot size selects no sampling plan. Any
 // other outcome leaves it stopped and the caller resets it. Database errors raise database_error;

@@ -8,6 +8,7 @@
 #include "graphs/dialogs.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_commands.h"
+#include "stations/weighing_records.h"
 
 #include <QDateTime>
 
@@ -40,8 +41,18 @@ void TForm1::BitBtn1Click() {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
     } else {
-        switch (start_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime())) {
+        const session_begun begun =
+            begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());
+        switch (begun.outcome) {
         case start_outcome::started:
+            // A continued session may hold many stored rows: they are counted in a worker.
+            if (begun.continued && !spool_holds(data_, station.reference)) {
+                rebuild_continued_session(line_.selected_station);
+                update_okna_vahy();
+                return;
+            }
+            reload_statistics(data_, station);
+            finish_session(station);
             final_refresh();
             warn_of_missing_plan(station);
             return;

@@ -6,7 +6,9 @@
 #include "db/database_error.h"
 #include "db/database_location.h"
 #include "db/ini_file.h"
+#include "db/weighing_spool.h"
 #include "graphs/dialogs.h"
+#include "stations/spooled_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +57,24 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
     } catch (const database_error& error) {
         show_application_error(console_text::database_open_text(error.message()));
         return nullptr;
+    }
+}
+
+void attach_weighing_spool(TData_modul& data, const QString& folder,
+                           std::chrono::milliseconds budget) {
+    try {
+        data.attach_spool(
+            std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name)));
+    } catch (const spool_error& error) {
+        show_application_error(console_text::spool_unavailable_text(error.message()));
+        return;
+    }
+    try {
+        forward_spooled(data, budget);
+    } catch (const database_error& error) {
+        // The spool could not write down what it stored; it is tried again while the window
+        // runs, and nothing is stored twice.
+        show_application_error(error.message());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +35,17 @@ bool install_czech_translation(QCoreApplication& application);
 // application error box with the file or data source and the driver's reason, and null
 // returned: the program cannot start without it.
 std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_t program_number);
+
+// The file, in the folder of the initialisation file, that keeps the weighings the database
+// refuses until it takes them.
+inline constexpr auto spool_file_name = "neulozena_vazeni.spool";
+
+// Attaches the folder's spool to the data module (making it, with its disk space reserved, when
+// it is missing) and stores into the database, for up to `budget`, the rows an earlier run left
+// in it; the spool supervisor stores the rest while the window runs. A spool that cannot be
+// made or read is reported and the program runs without one.
+void attach_weighing_spool(TData_modul& data, const QString& folder,
+                           std::chrono::milliseconds budget = std::chrono::seconds(2));
 
 // Runs a statement on the shared general query Obecne_dotazy; the result stays there until the
 // next statement. database_error when it fails.

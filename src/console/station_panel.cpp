@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -265,7 +266,15 @@ QWidget* station_panel::build_session_control() {
     Label37->setAlignment(Qt::AlignCenter);
     Label37->setFont(bold_font(window_font_, 16));
     Label37->setWordWrap(true);
+    // A bar that runs to and fro: how long a read takes is not known before it ends.
+    ReadProgress = new QProgressBar(column);
+    ReadProgress->setObjectName(QStringLiteral("ReadProgress"));
+    ReadProgress->setRange(0, 0);
+    ReadProgress->setTextVisible(false);
+    ReadProgress->setFixedSize(200, 8);
+    ReadProgress->hide();
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(Label37);
     layout->addStretch(1);

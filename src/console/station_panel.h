@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -49,6 +50,10 @@ public:
     void set_reference(const QString& reference);
     void set_product_names(const QStringList& names);
     void set_worker_surnames(const QStringList& surnames);
+
+    // Shows that stored weighings are being read; while `start_waits` START/STOP cannot be
+    // pressed (a START waits for its session's figures).
+    void show_reading(bool reading, bool start_waits);
 
     trend_chart& graph() const { return *Graf_1; }
     // PBNumEdit2 to PBNumEdit5 and "OK" (Button2).
@@ -104,6 +109,7 @@ private:
     QRadioButton* RadioButton2 = nullptr; // acceptance samples
     QLabel* LabelPlan = nullptr;          // why the acceptance samples cannot be switched on
     QPushButton* BitBtn1 = nullptr;       // START / STOP
+    QProgressBar* ReadProgress = nullptr; // shown while stored weighings are read
     QLabel* Label37 = nullptr;            // terminal communication
     trend_chart* Graf_1 = nullptr;
     graph_range_edits* graph_range_ = nullptr;

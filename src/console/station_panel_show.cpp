@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -139,6 +140,11 @@ void station_panel::set_product_names(const QStringList& names) {
 
 void station_panel::set_worker_surnames(const QStringList& surnames) {
     ComboBox3->replace_items(surnames);
+}
+
+void station_panel::show_reading(bool reading, bool start_waits) {
+    ReadProgress->setVisible(reading);
+    BitBtn1->setEnabled(!start_waits);
 }
 
 } // namespace quilm

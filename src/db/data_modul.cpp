@@ -59,9 +59,7 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , Obecne_dotazy(connection_.db, *connection_.engine)
     , Dotazy_vypoctu_vazeni(connection_.db, *connection_.engine)
     , ulozeni_hmotnosti(connection_.db, *connection_.engine)
-    , Dotaz_Graf_1(connection_.db, *connection_.engine)
-    , Dotazy_vypoctu(connection_.db, *connection_.engine)
-    , Dotaz_Graf_2(connection_.db, *connection_.engine) {
+    , Dotazy_vypoctu(connection_.db, *connection_.engine) {
     tabulka_vyrobky.open();
     tabulka_pracovnici.open();
 }

@@ -6,6 +6,7 @@
 #include "db/engine.h"
 #include "db/query_dataset.h"
 #include "db/table_dataset.h"
+#include "db/weighing_spool.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace quilm {
 
@@ -56,9 +58,7 @@ public:
     query_dataset Obecne_dotazy;
     query_dataset Dotazy_vypoctu_vazeni;
     command_dataset ulozeni_hmotnosti;
-    query_dataset Dotaz_Graf_1;
     query_dataset Dotazy_vypoctu;
-    query_dataset Dotaz_Graf_2;
 
     // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
     // meet condition, in the order they were stored.
@@ -81,11 +81,22 @@ public:
         return connection_.engine->backup_suffix(path_db);
     }
     QSqlDatabase database() const { return connection_.db; }
+    // A copy of the connection's engine for a reader in a worker (background_reader), which
+    // opens a connection of its own that only reads.
+    std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
 
     // Copies the database consistently to target, replacing a file of that name; path_db is the
     // database file of the program settings, used by engines that copy the file itself.
     // database_error with the reason when the copy fails.
     void backup(const QString& path_db, const QString& target);
+
+    // The spool of the weighings the database refuses (weighing_spool.h); none until the
+    // program attaches one at start-up, and without one a refused weighing is not kept.
+    weighing_spool* spool() const { return spool_.get(); }
+    void attach_spool(std::unique_ptr<weighing_spool> spool) { spool_ = std::move(spool); }
+
+private:
+    std::unique_ptr<weighing_spool> spool_;
 };
 
 } // namespace quilm

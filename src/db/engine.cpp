@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace quilm {
 
@@ -44,6 +45,10 @@ public:
             throw database_error(QStringLiteral("Soubor neexistuje."));
         }
         db.setDatabaseName(file_);
+        // Another program holding the database waits this long at most, not the driver's
+        // five seconds: the window and the line stand still meanwhile, and a weighing the
+        // database does not take in time goes to the spool.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
@@ -97,7 +102,28 @@ public:
         return value;
     }
 
+    std::unique_ptr<database_engine> clone() const override {
+        return std::make_unique<sqlite_engine>(*this);
+    }
+
+    // A reader never creates the file; it waits for a checkpoint of the writer rather than fail
+    // at once (in WAL mode nothing else holds it back).
+    void configure_reader(QSqlDatabase& db) const override {
+        if (file_.isEmpty() || file_ == in_memory) {
+            throw database_error(QStringLiteral("Databáze v paměti nemá druhé spojení pro čtení."));
+        }
+        db.setDatabaseName(file_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+
+    void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                      row_sink& sink, const cancel_flag& cancelled) const override {
+        stream_sqlite_query(db, sql, bound, sink, cancelled);
+    }
+
 private:
+    inline static const QString in_memory = QStringLiteral(":memory:");
+
     QString file_;
     bool create_if_missing_;
 };
@@ -111,6 +137,15 @@ public:
     QString driver_name() const override { return QStringLiteral("QODBC"); }
 
     void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
+
+    std::unique_ptr<database_engine> clone() const override {
+        return std::make_unique<odbc_engine>(*this);
+    }
+
+    void configure_reader(QSqlDatabase& db) const override {
+        configure(db);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+    }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
@@ -216,6 +251,52 @@ int database_engine::read_query(QSqlDatabase& db, const QString& sql, const boun
 
 int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {
     return query.numRowsAffected();
+}
+
+namespace {
+
+// A row of a forward-only QSqlQuery.
+class query_row final : public row_view {
+public:
+    explicit query_row(const QSqlQuery& query)
+        : query_(query) {}
+
+    std::int64_t integer(int column) const override { return query_.value(column).toLongLong(); }
+    double real(int column) const override { return query_.value(column).toDouble(); }
+    std::optional<std::string_view> raw_text(int) const override { return std::nullopt; }
+    QVariant value(int column) const override { return query_.value(column); }
+
+private:
+    const QSqlQuery& query_;
+};
+
+} // namespace
+
+void database_engine::stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                                   row_sink& sink, const cancel_flag& cancelled) const {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    quilm::prepare(query, sql);
+    for (const auto& [name, value] : bound) {
+        query.bindValue(name, value);
+    }
+    quilm::execute(query);
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int c = 0; c < record.count(); ++c) {
+        names.append(record.fieldName(c));
+    }
+    sink.columns(names);
+    const query_row row(query);
+    while (query.next()) {
+        if (cancelled.load(std::memory_order_relaxed)) {
+            throw read_cancelled();
+        }
+        sink.row(row);
+    }
+    if (query.lastError().isValid()) {
+        throw_sql_error(query.lastError());
+    }
 }
 
 std::unique_ptr<database_engine> database_engine::create(const database_location& where) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/database_location.h"
+#include "db/row_stream.h"
 #include "db/sql_lexer.h"
 
 #include <QSqlDatabase>
@@ -76,6 +77,23 @@ public:
     // True when the database keeps the line (program) of each session in the side table
     // hlavicka_linky; a database made before that table existed has none.
     bool keeps_session_lines() const { return keeps_session_lines_; }
+
+    // Readers. A long read runs in a worker on a connection of its own, so that it holds
+    // neither the window's thread nor the connection the weighings are written through.
+
+    // A copy of this engine for a reader's connection: what prepare learnt about the database
+    // holds for the reader too, and the reader never prepares (creates or changes) anything.
+    virtual std::unique_ptr<database_engine> clone() const = 0;
+
+    // Sets a reader connection's parameters before it is opened: those of configure, and
+    // reading only where the driver can be told so. database_error when the database cannot
+    // have a second connection.
+    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
+
+    // Runs a reading statement with its bound values and hands each row to `sink` as it comes,
+    // keeping none; read_cancelled once `cancelled` is set. Used on reader connections.
+    virtual void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                              row_sink& sink, const cancel_flag& cancelled) const;
 
 protected:
     // The engine's part of prepare.

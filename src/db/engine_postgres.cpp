@@ -38,6 +38,18 @@ public:
             QStringLiteral("connect_timeout=%1").arg(postgres_connect_timeout_seconds));
     }
 
+    std::unique_ptr<database_engine> clone() const override {
+        return std::make_unique<postgres_engine>(*this);
+    }
+
+    // The server itself refuses every change on a reader's connection.
+    void configure_reader(QSqlDatabase& db) const override {
+        configure(db);
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1;options=-cdefault_transaction_read_only=on")
+                .arg(postgres_connect_timeout_seconds));
+    }
+
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
         const QString lock = QString::number(schema_lock);
         quilm::execute(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lock));

@@ -230,43 +230,135 @@ QVariant read_cell(sqlite3_stmt* st, int column, text_column& last) {
     }
 }
 
+// The statement of `sql` compiled, with its column names; a text without a statement gives a
+// null statement.
+struct compiled_read {
+    compiled_read(sqlite3* connection, const QString& sql)
+        : st(connection, sql) {
+        const int width = st.get() == nullptr ? 0 : sqlite3_column_count(st.get());
+        for (int c = 0; c < width; ++c) {
+            names.append(QString::fromUtf8(sqlite3_column_name(st.get(), c)));
+        }
+    }
+
+    void bind_all(sqlite3* connection, const bound_values& bound) const {
+        for (const auto& [name, value] : bound) {
+            bind(connection, st.get(), name, value);
+        }
+    }
+
+    // True while there is a row; SQLite's failure throws.
+    bool step(sqlite3* connection) const {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            throw_sqlite_error(connection);
+        }
+        return false;
+    }
+
+    statement st;
+    QStringList names;
+};
+
+class sqlite_row final : public row_view {
+public:
+    explicit sqlite_row(sqlite3_stmt* st)
+        : st_(st) {}
+
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(st_, column); }
+    double real(int column) const override { return sqlite3_column_double(st_, column); }
+    std::optional<std::string_view> raw_text(int column) const override {
+        if (sqlite3_column_type(st_, column) != SQLITE_TEXT) {
+            return std::nullopt;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(st_, column)));
+    }
+    QVariant value(int column) const override {
+        text_column fresh;
+        return read_cell(st_, column, fresh);
+    }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// Interrupts the statement under way, from inside SQLite's search, once the flag is set.
+int interrupt_when_cancelled(void* flag) {
+    return static_cast<const cancel_flag*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// SQLite asks about the flag every this many steps of its machine (a few microseconds).
+constexpr int cancel_check_steps = 1000;
+
+class progress_handler {
+public:
+    progress_handler(sqlite3* connection, const cancel_flag& cancelled)
+        : connection_(connection) {
+        sqlite3_progress_handler(connection, cancel_check_steps, interrupt_when_cancelled,
+                                 const_cast<cancel_flag*>(&cancelled));
+    }
+    ~progress_handler() { sqlite3_progress_handler(connection_, 0, nullptr, nullptr); }
+    progress_handler(const progress_handler&) = delete;
+    progress_handler& operator=(const progress_handler&) = delete;
+
+private:
+    sqlite3* connection_;
+};
+
 } // namespace
 
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into) {
     sqlite3* connection = handle_of(db);
-    const statement st(connection, sql);
+    compiled_read read(connection, sql);
     int affected = -1;
-    QStringList names;
     std::vector<QVariant> cells;
-    if (st.get() != nullptr) {
-        const bool row_change = st.changes_rows(connection);
-        for (const auto& [name, value] : bound) {
-            bind(connection, st.get(), name, value);
-        }
-        const int width = sqlite3_column_count(st.get());
-        for (int c = 0; c < width; ++c) {
-            names.append(QString::fromUtf8(sqlite3_column_name(st.get(), c)));
-        }
+    if (read.st.get() != nullptr) {
+        const bool row_change = read.st.changes_rows(connection);
+        read.bind_all(connection, bound);
+        const int width = static_cast<int>(read.names.size());
         std::vector<text_column> last(static_cast<std::size_t>(width));
-        for (;;) {
-            const int rc = sqlite3_step(st.get());
-            if (rc == SQLITE_DONE) {
-                break;
-            }
-            if (rc != SQLITE_ROW) {
-                throw_sqlite_error(connection);
-            }
+        while (read.step(connection)) {
             for (int c = 0; c < width; ++c) {
-                cells.push_back(read_cell(st.get(), c, last[static_cast<std::size_t>(c)]));
+                cells.push_back(read_cell(read.st.get(), c, last[static_cast<std::size_t>(c)]));
             }
         }
         if (row_change) {
             affected = sqlite3_changes(connection);
         }
     }
-    into.assign(std::move(names), std::move(cells));
+    into.assign(std::move(read.names), std::move(cells));
     return affected;
+}
+
+void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                         row_sink& sink, const cancel_flag& cancelled) {
+    sqlite3* connection = handle_of(db);
+    const compiled_read read(connection, sql);
+    sink.columns(read.names);
+    if (read.st.get() == nullptr) {
+        return;
+    }
+    read.bind_all(connection, bound);
+    const progress_handler interrupt(connection, cancelled);
+    const sqlite_row row(read.st.get());
+    try {
+        while (read.step(connection)) {
+            if (cancelled.load(std::memory_order_relaxed)) {
+                throw read_cancelled();
+            }
+            sink.row(row);
+        }
+    } catch (const database_error&) {
+        if (cancelled.load(std::memory_order_relaxed)) {
+            throw read_cancelled(); // the interrupt's own error
+        }
+        throw;
+    }
 }
 
 } // namespace quilm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/engine.h"
+#include "db/row_stream.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -19,5 +20,12 @@ class query_result;
 // one. database_error with SQLite's text on failure.
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into);
+
+// Runs a reading statement and hands each row to `sink` as SQLite steps to it, nothing kept:
+// numbers are read as SQLite holds them and texts as their bytes, so a row costs no variant and
+// no string unless the sink asks for one. read_cancelled as soon as `cancelled` is set (also
+// while SQLite is still searching for the next row); database_error with SQLite's text.
+void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                         row_sink& sink, const cancel_flag& cancelled);
 
 } // namespace quilm

@@ -98,6 +98,19 @@ void show_information(QWidget* parent, const QString& caption, const QString& te
     show_box(parent, {box_kind::information, caption, text});
 }
 
+void show_notice(QWidget* parent, const QString& caption, const QString& text) {
+    const message_box request{box_kind::information, caption, text};
+    if (answerer()) {
+        answerer()(request);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner(parent));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 bool ask_yes_no(QWidget* parent, const QString& caption, const QString& text) {
     return show_box(parent, {box_kind::question, caption, text}) == box_answer::yes;
 }

@@ -33,6 +33,11 @@ using box_answerer = std::function<box_answer(const message_box&)>;
 // active window is used).
 void show_information(QWidget* parent, const QString& caption, const QString& text);
 
+// A box with the Czech caption and text and one OK button that leaves every window working
+// while it stands open (it runs no event loop of its own): for news that the line must not wait
+// for. parent may be null. An installed answerer answers it like an information box.
+void show_notice(QWidget* parent, const QString& caption, const QString& text);
+
 // A modal Yes/No box ("Ano"/"Ne" once the Czech Qt translation is loaded); true on Yes.
 bool ask_yes_no(QWidget* parent, const QString& caption, const QString& text);
 

@@ -104,6 +104,18 @@ void trend_chart::add_point(int series, double x, double y) {
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
+void trend_chart::set_points(int series, const std::vector<QPointF>& points) {
+    auto* graph = plot_->graph(series);
+    if (!graph)
+        return;
+    QVector<QCPGraphData> data;
+    data.reserve(static_cast<qsizetype>(points.size()));
+    for (const QPointF& point : points)
+        data.append(QCPGraphData(point.x(), point.y()));
+    graph->data()->set(data, true);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
 std::vector<QPointF> trend_chart::points(int series) const {
     std::vector<QPointF> result;
     if (auto* graph = plot_->graph(series)) {

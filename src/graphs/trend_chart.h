@@ -45,6 +45,9 @@ public:
     void clear_series(int series);
     // Points stay sorted by X; a point whose X equals an existing point's X replaces its Y.
     void add_point(int series, double x, double y);
+    // Replaces every point of the series by `points`, which are sorted by X with distinct X (the
+    // points a run of add_point would leave), in one step however many there are.
+    void set_points(int series, const std::vector<QPointF>& points);
     // The series' points in X order.
     std::vector<QPointF> points(int series) const;
 

@@ -34,6 +34,13 @@ public:
 
     status state() const;
 
+    // Messages given up after their tries since the opening: refused by the adapter each time,
+    // or not answered at all.
+    std::uint64_t given_up() const { return shared_.given_up(); }
+    // How long the adapter has accepted none of the frames written to it; zero while it accepts
+    // them (or nothing was sent).
+    link_shared_state::clock::duration unconfirmed_for() const { return shared_.unconfirmed_for(); }
+
 private:
     serial_port port_;
     const message_ring& rx_queue_;

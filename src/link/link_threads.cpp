@@ -47,6 +47,28 @@ void link_shared_state::port_gone() {
     status_arrived_.notify_all();
 }
 
+void link_shared_state::frame_written() {
+    clock::rep none = 0;
+    unconfirmed_since_.compare_exchange_strong(none, clock::now().time_since_epoch().count(),
+                                               std::memory_order_relaxed);
+}
+
+void link_shared_state::frame_accepted() {
+    unconfirmed_since_.store(0, std::memory_order_relaxed);
+}
+
+void link_shared_state::message_given_up() {
+    given_up_.fetch_add(1, std::memory_order_relaxed);
+}
+
+link_shared_state::clock::duration link_shared_state::unconfirmed_for() const {
+    const clock::rep since = unconfirmed_since_.load(std::memory_order_relaxed);
+    if (since == 0) {
+        return clock::duration::zero();
+    }
+    return clock::now() - clock::time_point(clock::duration(since));
+}
+
 TUSB_CAN::TUSB_CAN(serial_port& port, message_ring& rx_queue, link_shared_state& shared)
     : port_(port)
     , rx_queue_(rx_queue)
@@ -119,11 +141,12 @@ bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
     const std::stop_callback wake_on_stop(stop, [this] { tx_queue_.wake_consumer(); });
     do {
-        if (tx_queue_.wait_for_message(idle_wait) && running(stop) &&
-            tx_queue_.pop(tx_message_)) {
+        if (tx_queue_.wait_for_message(idle_wait) && running(stop) && tx_queue_.pop(tx_message_)) {
             // A stopped link leaves what was queued meanwhile for the next opening: popped
             // here, it would go to a port that is gone or about to close.
-            send_with_ack(tx_message_, stop);
+            if (!send_with_ack(tx_message_, stop) && running(stop)) {
+                shared_.message_given_up();
+            }
         }
     } while (running(stop));
 }
@@ -143,8 +166,10 @@ bool TUSB_CAN_odeslat::send_with_ack(const can_message& m, const std::stop_token
             port_.interrupt_reads();
             return false;
         }
+        shared_.frame_written();
         const int status = shared_.wait_for_status(status_wait, stop);
         if (status == status_accepted) {
+            shared_.frame_accepted();
             return true;
         }
         if (status <= 0) {

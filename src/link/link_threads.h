@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -16,10 +17,13 @@
 namespace quilm {
 
 // What the two threads of one opening share besides the port: the adapter's latest status reply,
-// which the receive thread records and the transmit thread waits for, and whether the port has
-// gone away (unplugged, hung up), which either thread may find out.
+// which the receive thread records and the transmit thread waits for, whether the port has gone
+// away (unplugged, hung up), which either thread may find out, and what the adapter did with the
+// frames, which the user-interface thread shows.
 class link_shared_state {
 public:
+    using clock = std::chrono::steady_clock;
+
     // Receive thread: the status byte of a reply.
     void set_status(int status);
     // Transmit thread, before each attempt: no status has come for it yet.
@@ -32,11 +36,27 @@ public:
     void port_gone();
     bool gone() const { return gone_.load(std::memory_order_acquire); }
 
+    // Transmit thread: a frame was written; the adapter accepted one; a message was given up
+    // after its tries (refused each time, or not answered).
+    void frame_written();
+    void frame_accepted();
+    void message_given_up();
+
+    // Messages given up since the opening.
+    std::uint64_t given_up() const { return given_up_.load(std::memory_order_relaxed); }
+    // How long the oldest frame written since the adapter's last acceptance has waited for one;
+    // zero while every frame written was accepted.
+    clock::duration unconfirmed_for() const;
+
 private:
     std::mutex mutex_;
     std::condition_variable_any status_arrived_;
     int adapter_status_ = 0; // 0 = no status since the current attempt began
     std::atomic<bool> gone_{false};
+    std::atomic<std::uint64_t> given_up_{0};
+    // When the first frame after the last acceptance was written, as a count of the clock; 0
+    // when none waits.
+    std::atomic<clock::rep> unconfirmed_since_{0};
 };
 
 // The receive thread: reads the port, parses the adapter's frames, pushes type-1 messages to the

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_window.h"
 
+#include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
-#include "graphs/trend_look.h"
+#include "protocols/protocol_graph_area.h"
 #include "protocols/session_list.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -18,9 +18,6 @@
 
 namespace quilm {
 namespace {
-
-// Series of the protocol graph beyond the three trend series; nothing fills it.
-const QColor spare_series_colour{255, 0, 0};
 
 // Runs a handler body so that no exception leaves the Qt event that called it.
 template <typename Body>
@@ -32,7 +29,8 @@ auto handler(Body body) {
 
 TProtokol::TProtokol(TData_modul& data, QWidget* parent)
     : QWidget(parent)
-    , data_(data) {
+    , data_(data)
+    , reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     DBGrid1->setModel(data_.Obecne_dotazy.model());
     connect_handlers();
@@ -45,12 +43,21 @@ void TProtokol::connect_handlers() {
     // The list is asked for by a double-click into the reference field.
     Edit1->installEventFilter(this);
     connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
-    connect(graph_range_->apply_button(), &QPushButton::clicked, this,
-            handler([this] { Button2Click(); }));
     connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { DBGrid2DblClick(index); }); });
+    connect(reader_, &background_reader::busy_changed, this, &TProtokol::show_reading);
+}
+
+bool TProtokol::reading() const {
+    return reader_->busy();
+}
+
+// While a read runs it is not asked for again.
+void TProtokol::show_reading(bool busy) {
+    ReadProgress->setVisible(busy);
+    Button4->setEnabled(!busy);
 }
 
 bool TProtokol::eventFilter(QObject* watched, QEvent* event) {
@@ -61,8 +68,7 @@ bool TProtokol::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TProtokol::FormCreate() {
-    prepare_trend_chart(*Graf_2);
-    Graf_2->set_series_style(Graf_2->add_series(), spare_series_colour);
+    graph_area_->add_series();
     Button3->setEnabled(false);
 }
 
@@ -74,6 +80,14 @@ void TProtokol::showEvent(QShowEvent* event) {
     }
 }
 
+void TProtokol::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A closed window reads nothing more; a minimised one goes on.
+    if (!event->spontaneous()) {
+        reader_->cancel();
+    }
+}
+
 void TProtokol::FormShow() {
     set_list_shown(false);
     RadioButton3->setChecked(true);
@@ -81,9 +95,7 @@ void TProtokol::FormShow() {
     reset_evaluation();
     Button3->setEnabled(false);
     update_formulare();
-    for (int series : {net_series, qn_series, trend_series}) {
-        Graf_2->clear_series(series);
-    }
+    graph_area_->clear();
 }
 
 void TProtokol::reset_evaluation() {
@@ -107,12 +119,13 @@ void TProtokol::reset_evaluation() {
     results.result_text.clear();
 
     evaluated_rows_.clear();
+    evaluated_trend_ = {};
     session_loaded_ = false;
 }
 
 void TProtokol::set_list_shown(bool shown) {
     list_shown_ = shown;
-    DBGrid2->setModel(shown ? data_.Dotazy_vypoctu.model() : nullptr);
+    DBGrid2->setModel(shown ? &session_list_ : nullptr);
 }
 
 void TProtokol::dotazy_vypoctu_prejimky(const QString& sql,
@@ -127,7 +140,11 @@ void TProtokol::dotazy_vypoctu_prejimky(const QString& sql,
 }
 
 void TProtokol::ComboBox2DropDown() {
+    if (reader_->busy()) {
+        return;
+    }
     set_list_shown(true);
+    session_list_.clear();
     session_filter filter;
     filter.criterion = RadioButton4->isChecked()   ? session_criterion::product
                        : RadioButton5->isChecked() ? session_criterion::ean
@@ -137,21 +154,35 @@ void TProtokol::ComboBox2DropDown() {
     if (CheckBox5->isChecked()) {
         filter.days = std::pair{DateTimePicker1->date(), DateTimePicker2->date()};
     }
-    const bound_statement statement = session_list_statement(filter);
-    dotazy_vypoctu_prejimky(statement.sql, statement.values);
+    reader_->start(
+        [statement = session_list_statement(filter)](reader_connection& reader,
+                                                     const cancel_flag& cancelled) {
+            return reader.read_all(statement.sql, statement.values, cancelled);
+        },
+        [this](result_rows&& rows) {
+            session_list_.assign(std::move(rows.names), std::move(rows.cells));
+        },
+        &show_application_error);
 }
 
 void TProtokol::DBGrid2DblClick(const QModelIndex& index) {
-    const query_dataset& query = data_.Dotazy_vypoctu;
-    const int column = query.column(QStringLiteral("reference"));
-    const QAbstractItemModel* model = query.model();
-    Edit1->setText(model->index(index.row(), column).data().toString());
+    const QStringList& names = session_list_.names();
+    for (int column = 0; column < names.size(); ++column) {
+        if (names[column].compare(QStringLiteral("reference"), Qt::CaseInsensitive) == 0) {
+            Edit1->setText(session_list_.cell(index.row(), column).toString());
+            return;
+        }
+    }
 }
 
 void TProtokol::Button3Click() {
     if (print_handler_) {
         print_handler_(*this);
     }
+}
+
+trend_chart& TProtokol::protocol_graph() {
+    return graph_area_->chart();
 }
 
 bool TProtokol::graph_included() const {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/query_result.h"
 #include "protocols/protocol_results.h"
+#include "protocols/protocol_trend.h"
 #include "protocols/stored_weighing.h"
 
 #include <QString>
@@ -18,6 +20,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -26,13 +29,21 @@ class QTableView;
 namespace quilm {
 
 class TData_modul;
-class graph_range_edits;
+class background_reader;
+struct session_reading;
+class protocol_figures;
+class protocol_graph_area;
 class query_dataset;
 class trend_chart;
 
 // The protocols window: finds a stored weighing session, recomputes its continuous-weighing
 // figures, decides its statistical acceptance, shows everything with the session's graph, and
 // offers a page for free database statements. It owns the evaluation state.
+//
+// The session list and the weighings of an evaluation are read in a worker on a connection of
+// their own (background_reader), so that a long session never holds the window's thread, on
+// which the stations weigh. Meanwhile the window shows that it reads, "Výpočet" is disabled and
+// a list is not asked for; hiding or closing the window cancels the read.
 class TProtokol : public QWidget {
     Q_OBJECT
 public:
@@ -58,16 +69,20 @@ public:
     void ComboBox2DropDown(); // double-click on Edit1: list the matching sessions
     void DBGrid2DblClick(const QModelIndex& index);
     void Button4Click(); // "Výpočet"
-    void Button2Click(); // "OK" of the graph range
     void Button1Click(); // "Pošli dotaz do DB"
     void Button3Click(); // "TISK"
 
-    // The evaluation steps; they work on the loaded session.
+    // The evaluation steps; they work on the loaded session. vypocet_vazeni starts the read of
+    // its weighings; when they have been read and counted, it decides the acceptance
+    // (vypocet_prejimky), redraws the graph and shows the figures and the verdict.
     void vypocet_vazeni();
     void vypocet_prejimky();
     void update_formulare();
     // Redraws the protocol graph of the evaluated session within the range edits of `window`.
     void update_graf(TProtokol& window);
+
+    // True while the session list or an evaluation is being read.
+    bool reading() const;
 
     // The evaluation state. The export takes a copy when "TISK" is pressed.
     const protocol_evaluation& evaluation() const { return evaluation_; }
@@ -76,7 +91,7 @@ public:
     void set_print_handler(print_handler handler) { print_handler_ = std::move(handler); }
     bool graph_included() const;  // "+Graf"
     bool non_destructive() const; // "Nedestruktivní e." rather than "Operativní"
-    trend_chart& protocol_graph() { return *Graf_2; }
+    trend_chart& protocol_graph();
     // Enables or disables "TISK" (the export disables it when it has finished).
     void set_print_enabled(bool enabled);
 
@@ -85,18 +100,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_window();
     QWidget* build_weighing_tab();
     QWidget* build_selection_group();
-    QWidget* build_product_group();
-    QWidget* build_continuous_group();
-    QWidget* build_acceptance_group();
-    QWidget* build_statistics_group();
+    QWidget* build_export_options();
     QWidget* build_query_tab();
-    QWidget* build_graph_frame();
     void connect_handlers();
 
     void set_list_shown(bool shown);
@@ -104,12 +116,16 @@ private:
     void show_verdict();
     // Loads the first row of the header lookup into the evaluated session, column by column.
     void load_session_header();
-    weighing_rows read_session_rows();
+    // The rest of vypocet_vazeni and of "Výpočet", once the session's rows have been read.
+    void session_read(session_reading&& reading);
+    void show_reading(bool busy);
 
     TData_modul& data_;
     protocol_evaluation evaluation_;
-    weighing_rows evaluated_rows_; // the rows of the last evaluation, in stored order
-    bool session_loaded_ = false;  // a header was loaded since the window was shown
+    weighing_rows evaluated_rows_;   // the rows of the last evaluation, in stored order
+    protocol_trend evaluated_trend_; // its graph
+    query_result session_list_;      // what DBGrid2 shows while the list is asked for
+    bool session_loaded_ = false;    // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
 
@@ -125,43 +141,10 @@ private:
     QDateEdit* DateTimePicker2 = nullptr; // to
     QLineEdit* Edit1 = nullptr;           // search text and reference
     QPushButton* Button4 = nullptr;       // "Výpočet"
+    QProgressBar* ReadProgress = nullptr; // shown while a read runs
     QTableView* DBGrid2 = nullptr;        // session list
 
-    // Product values
-    QLabel* Label63 = nullptr; // product
-    QLabel* Label64 = nullptr; // EAN code
-    QLabel* Label65 = nullptr; // reference
-    QLabel* Label12 = nullptr; // Qn
-    QLabel* Label13 = nullptr; // tare
-    QLabel* Label14 = nullptr; // PZO
-    QLabel* Label66 = nullptr; // batch
-    QLabel* Label67 = nullptr; // batch size
-    QLabel* Label68 = nullptr; // worker
-    QLabel* Label69 = nullptr; // shift
-    QLabel* Label70 = nullptr; // scale number
-
-    // Continuous weighing
-    QLabel* Label15 = nullptr; // count
-    QLabel* Label16 = nullptr; // mean
-    QLabel* Label22 = nullptr; // mean deviation
-    QLabel* Label17 = nullptr; // under PZO
-    QLabel* Label18 = nullptr; // total time
-    QLabel* Label61 = nullptr; // minimum
-    QLabel* Label62 = nullptr; // maximum
-    QLabel* Label76 = nullptr; // corrections
-
-    // Statistical acceptance
-    QLabel* Label52 = nullptr; // maximum hourly output
-    QLabel* Label33 = nullptr; // first sample: taken of size
-    QLabel* Label30 = nullptr; // first sample: defects
-    QLabel* Label35 = nullptr; // first sample: rejection number
-    QLabel* Label28 = nullptr; // second sample: taken of size
-    QLabel* Label55 = nullptr; // second sample: defects
-    QLabel* Label56 = nullptr; // second sample: rejection number
-    QLabel* Label58 = nullptr; // mean limit
-    QLabel* Label57 = nullptr; // s
-    QLabel* Label71 = nullptr; // sample mean
-    QLabel* Label60 = nullptr; // verdict
+    protocol_figures* figures_ = nullptr; // GroupBox4, GroupBox2 and GroupBox3 with their labels
 
     QRadioButton* RadioButton1 = nullptr; // operative
     QRadioButton* RadioButton2 = nullptr; // non-destructive
@@ -174,9 +157,9 @@ private:
     QLabel* Label45 = nullptr;
     QTableView* DBGrid1 = nullptr;
 
-    // Graph
-    trend_chart* Graf_2 = nullptr;
-    graph_range_edits* graph_range_ = nullptr; // PBNumEdit2 to PBNumEdit5 and "OK" (Button2)
+    protocol_graph_area* graph_area_ = nullptr; // GroupBox6: Graf_2, its range edits and "OK"
+
+    background_reader* reader_ = nullptr; // a child: its thread ends before the window's parts
 };
 
 } // namespace quilm

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The protocols window's controls: the weighing tab with its groups, the query tab and the
-// frame of the protocol graph.
+// The protocols window's controls: the weighing tab with the selection, the figures and the
+// export options, the query tab, and the frame of the protocol graph under both.
 
-#include "graphs/graph_range_edits.h"
-#include "graphs/trend_chart.h"
-#include "graphs/trend_look.h"
+#include "protocols/protocol_figures.h"
+#include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
+#include "protocols/protocol_widgets.h"
 #include "protocols/protocol_window.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,48 +31,9 @@ namespace {
 namespace text = protocol_text;
 
 constexpr QSize client_size{1227, 757};
-constexpr QSize graph_size{1209, 193};
 constexpr int default_font_pixels = 11;
 // Both date pickers start on the day the window was designed on.
 const QDate design_day{2009, 11, 24};
-// The range edits stand left of the legend, the weighing numbers first.
-const graph_range_setup range_row{
-    .names = {.x_from = QStringLiteral("PBNumEdit2"),
-              .x_to = QStringLiteral("PBNumEdit3"),
-              .y_from = QStringLiteral("PBNumEdit4"),
-              .y_to = QStringLiteral("PBNumEdit5"),
-              .apply = QStringLiteral("Button2")},
-    .order = graph_range_order::x_first,
-};
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* value_label(const char* name, QWidget* parent) {
-    auto* label = named(new QLabel(parent), name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(80);
-    return label;
-}
-
-// A group of caption / value rows.
-QGroupBox* form_group(const QString& title, const char* name, QWidget* parent = nullptr) {
-    auto* group = named(new QGroupBox(title, parent), name);
-    auto* form = new QFormLayout(group);
-    form->setLabelAlignment(Qt::AlignLeft);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setVerticalSpacing(3);
-    return group;
-}
-
-QLabel* add_value_row(QGroupBox* group, const QString& caption, const char* name) {
-    QLabel* label = value_label(name, group);
-    static_cast<QFormLayout*>(group->layout())->addRow(caption, label);
-    return label;
-}
 
 QTableView* data_grid(const char* name, QWidget* parent) {
     auto* grid = named(new QTableView(parent), name);
@@ -117,7 +78,8 @@ void TProtokol::build_window() {
     PageControl1->addTab(weighing, text::weighing_tab());
     PageControl1->addTab(query, text::query_tab());
     layout->addWidget(PageControl1, 1);
-    layout->addWidget(build_graph_frame());
+    graph_area_ = new protocol_graph_area(this);
+    layout->addWidget(graph_area_);
 }
 
 QWidget* TProtokol::build_weighing_tab() {
@@ -130,29 +92,8 @@ QWidget* TProtokol::build_weighing_tab() {
     selection->addWidget(DBGrid2, 1);
     layout->addLayout(selection, 3);
 
-    auto* product = new QVBoxLayout;
-    product->addWidget(build_product_group());
-    product->addStretch(1);
-    layout->addLayout(product, 2);
-
-    auto* continuous = new QVBoxLayout;
-    continuous->addWidget(build_continuous_group());
-    continuous->addWidget(build_statistics_group());
-    auto* print_row = new QHBoxLayout;
-    Button3 = named(new QPushButton(text::print(), tab), "Button3");
-    CheckBox1 = named(new QCheckBox(text::with_graph(), tab), "CheckBox1");
-    CheckBox1->setChecked(true);
-    print_row->addWidget(Button3);
-    print_row->addWidget(CheckBox1);
-    print_row->addStretch(1);
-    continuous->addLayout(print_row);
-    continuous->addStretch(1);
-    layout->addLayout(continuous, 2);
-
-    auto* acceptance = new QVBoxLayout;
-    acceptance->addWidget(build_acceptance_group());
-    acceptance->addStretch(1);
-    layout->addLayout(acceptance, 2);
+    figures_ = new protocol_figures(build_export_options(), tab);
+    layout->addWidget(figures_, 6);
     return tab;
 }
 
@@ -187,89 +128,39 @@ QWidget* TProtokol::build_selection_group() {
     grid->addWidget(Edit1, 5, 0, 1, 2);
     Button4 = named(new QPushButton(text::compute(), group), "Button4");
     grid->addWidget(Button4, 5, 2);
+    // A bar that runs to and fro: how long a read takes is not known before it ends.
+    ReadProgress = named(new QProgressBar(group), "ReadProgress");
+    ReadProgress->setRange(0, 0);
+    ReadProgress->setTextVisible(false);
+    ReadProgress->setFixedHeight(8);
+    ReadProgress->hide();
+    grid->addWidget(ReadProgress, 6, 0, 1, 3);
     return group;
 }
 
-QWidget* TProtokol::build_product_group() {
-    QGroupBox* group = form_group(text::product_group(), "GroupBox4");
-    Label63 = add_value_row(group, text::product(), "Label63");
-    Label64 = add_value_row(group, text::ean(), "Label64");
-    Label65 = add_value_row(group, text::reference(), "Label65");
-    Label12 = add_value_row(group, text::qn(), "Label12");
-    Label13 = add_value_row(group, text::tare(), "Label13");
-    Label14 = add_value_row(group, text::pzo(), "Label14");
-    Label66 = add_value_row(group, text::batch(), "Label66");
-    Label67 = add_value_row(group, text::batch_size(), "Label67");
-    Label68 = add_value_row(group, text::worker(), "Label68");
-    Label69 = add_value_row(group, text::shift(), "Label69");
-    Label70 = add_value_row(group, text::scale(), "Label70");
-    return group;
-}
-
-QWidget* TProtokol::build_continuous_group() {
-    QGroupBox* group = form_group(text::continuous_group(), "GroupBox2");
-    Label15 = add_value_row(group, text::weighing_count(), "Label15");
-    Label16 = add_value_row(group, text::mean(), "Label16");
-    Label22 = add_value_row(group, text::mean_deviation(), "Label22");
-    Label17 = add_value_row(group, text::under_pzo(), "Label17");
-    Label18 = add_value_row(group, text::total_time(), "Label18");
-    Label61 = add_value_row(group, text::minimum(), "Label61");
-    Label62 = add_value_row(group, text::maximum(), "Label62");
-    Label76 = add_value_row(group, text::corrections(), "Label76");
-    return group;
-}
-
-QWidget* TProtokol::build_acceptance_group() {
-    auto* group = named(new QGroupBox(text::acceptance_group()), "GroupBox3");
-    auto* layout = new QVBoxLayout(group);
-
-    auto* output = new QGridLayout;
-    output->addWidget(new QLabel(text::lot(), group), 0, 1, Qt::AlignRight);
-    output->addWidget(new QLabel(text::hourly_output(), group), 1, 0);
-    Label52 = value_label("Label52", group);
-    output->addWidget(Label52, 1, 1);
-    layout->addLayout(output);
-
-    QGroupBox* first = form_group(text::first_sample(), "GroupBox1", group);
-    Label33 = add_value_row(first, text::weighing_count(), "Label33");
-    Label30 = add_value_row(first, text::packages_under_pzo(), "Label30");
-    Label35 = add_value_row(first, text::first_reject_number(), "Label35");
-    layout->addWidget(first);
-
-    QGroupBox* second = form_group(text::second_sample(), "GroupBox8", group);
-    Label28 = add_value_row(second, text::weighing_count(), "Label28");
-    Label55 = add_value_row(second, text::packages_under_pzo(), "Label55");
-    Label56 = add_value_row(second, text::second_reject_number(), "Label56");
-    layout->addWidget(second);
-
-    auto* mean = new QFormLayout;
-    mean->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    Label58 = value_label("Label58", group);
-    Label57 = value_label("Label57", group);
-    Label71 = value_label("Label71", group);
-    Label60 = value_label("Label60", group);
-    Label60->setText(text::verdict_design());
-    QFont verdict_font = Label60->font();
-    verdict_font.setBold(true);
-    verdict_font.setPixelSize(16);
-    Label60->setFont(verdict_font);
-    mean->addRow(text::mean_limit(), Label58);
-    mean->addRow(text::std_dev(), Label57);
-    mean->addRow(text::sample_mean(), Label71);
-    mean->addRow(text::verdict(), Label60);
-    layout->addLayout(mean);
-    return group;
-}
-
-QWidget* TProtokol::build_statistics_group() {
-    auto* group = named(new QGroupBox(text::statistics_group()), "GroupBox5");
-    auto* layout = new QHBoxLayout(group);
+// The choice of what a protocol holds, and "TISK" with "+Graf".
+QWidget* TProtokol::build_export_options() {
+    auto* options = new QWidget;
+    auto* layout = new QVBoxLayout(options);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* group = named(new QGroupBox(text::statistics_group(), options), "GroupBox5");
+    auto* choice = new QHBoxLayout(group);
     RadioButton1 = named(new QRadioButton(text::operative(), group), "RadioButton1");
     RadioButton2 = named(new QRadioButton(text::non_destructive(), group), "RadioButton2");
     RadioButton2->setChecked(true);
-    layout->addWidget(RadioButton1);
-    layout->addWidget(RadioButton2);
-    return group;
+    choice->addWidget(RadioButton1);
+    choice->addWidget(RadioButton2);
+    layout->addWidget(group);
+
+    auto* print_row = new QHBoxLayout;
+    Button3 = named(new QPushButton(text::print(), options), "Button3");
+    CheckBox1 = named(new QCheckBox(text::with_graph(), options), "CheckBox1");
+    CheckBox1->setChecked(true);
+    print_row->addWidget(Button3);
+    print_row->addWidget(CheckBox1);
+    print_row->addStretch(1);
+    layout->addLayout(print_row);
+    return options;
 }
 
 QWidget* TProtokol::build_query_tab() {
@@ -289,25 +180,6 @@ QWidget* TProtokol::build_query_tab() {
     DBGrid1 = data_grid("DBGrid1", tab);
     layout->addWidget(DBGrid1, 1);
     return tab;
-}
-
-QWidget* TProtokol::build_graph_frame() {
-    auto* frame = named(new QGroupBox, "GroupBox6");
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
-
-    auto* controls = new QHBoxLayout;
-    graph_range_ = new graph_range_edits(range_row, frame);
-    controls->addWidget(graph_range_);
-    controls->addStretch(1);
-    controls->addWidget(new trend_legend(frame));
-    layout->addLayout(controls);
-
-    Graf_2 = named(new trend_chart(frame), "Graf_2");
-    Graf_2->setFixedHeight(graph_size.height());
-    layout->addWidget(Graf_2);
-    return frame;
 }
 
 } // namespace quilm

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stations/vaha.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct stored_weighing {
     double net = 0;              // Netto, grams
     double time = 0;             // Datum_cas as a day count
     std::int32_t regulation = 0; // Regulacni_zaznam: 1 plus correction, -1 minus correction
+    double running_mean = 0;     // Prumer_vazeni: the average before this weighing counted
 
     bool operator==(const stored_weighing&) const = default;
 };

@@ -141,6 +141,54 @@ double days_from_date_time(const QDateTime& moment) {
            moment.time().msecsSinceStartOfDay() / milliseconds_per_day;
 }
 
+namespace {
+
+// The number written by `digits` characters of text from `at`; nothing if one is no digit.
+std::optional<int> digits_at(std::string_view text, std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<double> days_from_date_text(std::string_view text) {
+    // yyyy-MM-dd HH:mm[:ss[.zzz]]
+    constexpr std::size_t minutes_end = 16;
+    constexpr std::size_t seconds_end = 19;
+    constexpr std::size_t milliseconds_end = 23;
+    const std::size_t size = text.size();
+    if ((size != minutes_end && size != seconds_end && size != milliseconds_end) ||
+        text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
+        text[13] != ':' || (size > minutes_end && text[16] != ':') ||
+        (size > seconds_end && text[19] != '.')) {
+        return std::nullopt;
+    }
+    const auto year = digits_at(text, 0, 4);
+    const auto month = digits_at(text, 5, 2);
+    const auto day = digits_at(text, 8, 2);
+    const auto hour = digits_at(text, 11, 2);
+    const auto minute = digits_at(text, 14, 2);
+    const auto second = size > minutes_end ? digits_at(text, 17, 2) : 0;
+    const auto millisecond = size > seconds_end ? digits_at(text, 20, 3) : 0;
+    if (!year || !month || !day || !hour || !minute || !second || !millisecond || *hour > 23 ||
+        *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    const QDate date(*year, *month, *day);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    const int msecs = ((*hour * 60 + *minute) * 60 + *second) * 1000 + *millisecond;
+    return static_cast<double>(day_zero().daysTo(date)) + msecs / milliseconds_per_day;
+}
+
 double now_as_days() {
     return days_from_date_time(QDateTime::currentDateTime());
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace quilm {
 
@@ -45,6 +47,12 @@ QString format_corrections(std::int32_t plus, std::int32_t minus);
 // does not shift them.
 QDateTime date_time_from_days(double days);
 double days_from_date_time(const QDateTime& moment);
+
+// The day count of a date and time written as the database writes it, "2024-03-11 08:05:00.000"
+// (also with a "T" for the blank, without the milliseconds or without the seconds), read
+// straight from its characters; the same value days_from_date_time gives for the moment Qt reads
+// from that text. Nothing for any other text (read such a text through QDateTime instead).
+std::optional<double> days_from_date_text(std::string_view text);
 
 // The current local time as a day count.
 double now_as_days();

@@ -116,7 +116,7 @@ void dispatch_received(TData_modul& data, station_view& view, const program_sett
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
         const std::uint32_t code = rx_message.ext_id & 0x7FF;
         const std::int32_t index = line.find_station_by_can_id(terminal);
-        if (index >= 0) {
+        if (index >= 0 && !view.hold_message(index, rx_message)) {
             vaha& station = line.stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {
@@ -152,7 +152,6 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
             } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,
                                  QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
-            view.process_pending_events();
         }
         view.set_status_text(status_panel_tx,
                              QStringLiteral("TX - ") + QString::number(rings.tx_queue.count()));

@@ -51,13 +51,13 @@ void dispatch_received(TData_modul& data, station_view& view, const program_sett
                        production_line& line, message_ring& tx_queue,
                        const can_message& rx_message);
 
-// The receive tick, run while the link is open. `poll_busy` belongs to whoever runs the ticks:
-// while it is set a tick is already running (an event processed inside a tick may start
-// another one) and this one does nothing. Otherwise it handles every message waiting in the
-// receive ring until it is empty or the tick's budget is used up, writes "RX - " and the count
-// still waiting when there was anything to do, lets pending events run, and writes "TX - " and
-// the transmit ring's count. An error stops the tick; it is shown through the view's error
-// display after the guard is released, and the next tick goes on with the next message.
+// The receive tick, run while the link is open: does nothing while a tick is already running.
+// Otherwise handles every message waiting in the receive ring until it is empty or the tick's
+// budget is used up, writes "RX - " and the count still waiting when there was anything to do,
+// and writes "TX - " and the transmit ring's count. It lets no other event run meanwhile: a box
+// opened inside the tick would hold the line until the operator answers it, and the window gets
+// its turn when the budget is spent. An error stops the tick; it is shown through the view's
+// error display after the guard is released, and the next tick goes on with the next message.
 void receive_tick(TData_modul& data, station_view& view, const program_settings& settings,
                   production_line& line, message_rings& rings, bool& poll_busy,
                   std::chrono::nanoseconds budget = receive_tick_budget);

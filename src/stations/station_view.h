@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace quilm {
+
+struct can_message;
 
 // Numbers of the main window's status bar panels that the station logic writes.
 inline constexpr int status_panel_weight_error = 1; // "Veight ERR " and the scale number
@@ -40,6 +44,15 @@ public:
     // The application's error display for a failure that stopped the action in progress
     // (for instance the database's own error text).
     virtual void show_error(const QString& text) = 0;
+
+    // Takes a message of the station for later, while the station cannot act on it yet (its
+    // START is still rebuilding the session's figures): the view hands it back in order once
+    // the station runs. False, the message is handled now.
+    virtual bool hold_message(std::int32_t station_index, const can_message& message) {
+        static_cast<void>(station_index);
+        static_cast<void>(message);
+        return false;
+    }
 };
 
 } // namespace quilm

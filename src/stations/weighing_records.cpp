@@ -2,11 +2,14 @@
 #include "stations/weighing_records.h"
 
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "stations/formats.h"
+#include "stations/spooled_store.h"
 #include "stations/vaha.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -26,13 +29,6 @@ const QString insert_weighing = QStringLiteral(
 const QString select_session_totals = QStringLiteral(
     "select Typ_vazeni, Netto, count(*) as pocet from vazeni where reference=:reference "
     "group by Typ_vazeni, Netto");
-
-// Weighings of one type with one net weight.
-struct stored_nets {
-    std::int32_t type = 0;
-    double net = 0;
-    std::int32_t count = 0;
-};
 
 std::int32_t weighings_before(const vaha& s) {
     switch (s.weigh_type) {
@@ -63,7 +59,7 @@ void count_weighing(vaha& s, std::int32_t type, double net, std::int32_t times =
     }
 }
 
-std::vector<stored_nets> read_session_totals(TData_modul& data, const QString& reference) {
+std::vector<stored_nets> read_stored_nets(TData_modul& data, const QString& reference) {
     query_dataset& rows = data.Dotazy_vypoctu_vazeni;
     rows.set_sql(select_session_totals);
     rows.bind(QStringLiteral("reference"), reference);
@@ -103,22 +99,39 @@ double round_to_cents(double value) {
     return rounded;
 }
 
-void store_weighing(TData_modul& data, const vaha& s) {
+weighing_row weighing_row_of(const vaha& s) {
+    return weighing_row{
+        .cislo_vazeni = weighings_before(s),
+        .reference = s.reference,
+        .typ_vazeni = s.weigh_type,
+        .netto = round_to_cents(s.net),
+        .brutto = round_to_cents(s.brutto),
+        .datum_cas = this_minute(),
+        .prumer_vazeni = round_to_cents(s.statistics.mean_net),
+        .odchylka_prumeru = round_to_cents(s.statistics.mean_dev),
+        .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
+    };
+}
+
+void store_row(TData_modul& data, const weighing_row& row) {
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    insert.bind(QStringLiteral("cislo"), weighings_before(s));
-    insert.bind(QStringLiteral("reference"), s.reference);
-    insert.bind(QStringLiteral("typ"), s.weigh_type);
-    insert.bind(QStringLiteral("netto"), round_to_cents(s.net));
-    insert.bind(QStringLiteral("brutto"), round_to_cents(s.brutto));
-    insert.bind(QStringLiteral("datum_cas"), this_minute());
-    insert.bind(QStringLiteral("prumer"), round_to_cents(s.statistics.mean_net));
-    insert.bind(QStringLiteral("odchylka"), round_to_cents(s.statistics.mean_dev));
-    insert.bind(QStringLiteral("regulace"),
-                s.weigh_type == type_continuous ? s.regulation_mark : 0);
+    insert.bind(QStringLiteral("cislo"), row.cislo_vazeni);
+    insert.bind(QStringLiteral("reference"), row.reference);
+    insert.bind(QStringLiteral("typ"), row.typ_vazeni);
+    insert.bind(QStringLiteral("netto"), row.netto);
+    insert.bind(QStringLiteral("brutto"), row.brutto);
+    insert.bind(QStringLiteral("datum_cas"), row.datum_cas);
+    insert.bind(QStringLiteral("prumer"), row.prumer_vazeni);
+    insert.bind(QStringLiteral("odchylka"), row.odchylka_prumeru);
+    insert.bind(QStringLiteral("regulace"), row.regulacni_zaznam);
     insert.execute();
+}
+
+void store_weighing(TData_modul& data, const vaha& s) {
+    store_or_spool(data, weighing_row_of(s));
 }
 
 void update_statistics(vaha& s) {
@@ -128,23 +141,105 @@ void update_statistics(vaha& s) {
 }
 
 void reload_statistics(TData_modul& data, vaha& s) {
-    const std::vector<stored_nets> totals = read_session_totals(data, s.reference);
-    if (totals.empty()) {
+    session_totals totals{.nets = read_stored_nets(data, s.reference), .first_time = 0};
+    if (!totals.nets.empty()) {
+        totals.first_time = first_stored_time(data, s.reference);
+    }
+    // The spooled rows of the reference were taken after every stored one.
+    if (const weighing_spool* spool = data.spool()) {
+        for (const weighing_row& row : spool->rows()) {
+            if (row.reference == s.reference) {
+                if (totals.nets.empty()) {
+                    totals.first_time = days_from_date_time(row.datum_cas);
+                }
+                totals.nets.push_back({row.typ_vazeni, row.netto, 1});
+            }
+        }
+    }
+    count_session_totals(s, totals);
+}
+
+bool spool_holds(const TData_modul& data, const QString& reference) {
+    const weighing_spool* spool = data.spool();
+    if (!spool) {
+        return false;
+    }
+    const auto& rows = spool->rows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const weighing_row& row) { return row.reference == reference; });
+}
+
+session_totals read_session_totals(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled) {
+    class collector final : public row_sink {
+    public:
+        explicit collector(session_totals& into)
+            : into_(into) {}
+        void row(const row_view& row) override {
+            into_.nets.push_back({.type = static_cast<std::int32_t>(row.integer(0)),
+                                  .net = row.real(1),
+                                  .count = static_cast<std::int32_t>(row.integer(2))});
+        }
+
+    private:
+        session_totals& into_;
+    };
+    class first_time final : public row_sink {
+    public:
+        explicit first_time(session_totals& into)
+            : into_(into) {}
+        void row(const row_view& row) override { into_.first_time = stored_time(row, 0); }
+
+    private:
+        session_totals& into_;
+    };
+    session_totals totals;
+    const bound_values reference_value{{QStringLiteral("reference"), reference}};
+    collector nets(totals);
+    reader.stream(select_session_totals, reference_value, nets, cancelled);
+    if (!totals.nets.empty()) {
+        first_time time(totals);
+        reader.stream(reader.engine().first_stored_time(), reference_value, time, cancelled);
+    }
+    return totals;
+}
+
+void count_session_totals(vaha& s, const session_totals& totals) {
+    if (totals.nets.empty()) {
         s.first_weighing_time = now_as_days();
         return;
     }
-    s.first_weighing_time = first_stored_time(data, s.reference);
+    s.first_weighing_time = totals.first_time;
     // Counted again from nothing; with no continuous row the mean keeps its value.
     s.statistics = {.mean_net = s.statistics.mean_net, .mean_dev = s.statistics.mean_dev};
-    s.statistics.start_extremes_at(totals.front().net);
+    s.statistics.start_extremes_at(totals.nets.front().net);
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
-    for (const stored_nets& nets : totals) {
+    for (const stored_nets& nets : totals.nets) {
         count_weighing(s, nets.type, nets.net, nets.count);
     }
     s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
+}
+
+void take_statistics(vaha& to, const vaha& from) {
+    to.statistics = from.statistics;
+    to.first_weighing_time = from.first_weighing_time;
+    to.elapsed = from.elapsed;
+    for (std::size_t i = 0; i < to.samples.size(); ++i) {
+        to.samples[i].taken = from.samples[i].taken;
+        to.samples[i].defects = from.samples[i].defects;
+    }
+}
+
+double stored_time(const row_view& row, int column) {
+    if (const auto text = row.raw_text(column)) {
+        if (const auto days = days_from_date_text(*text)) {
+            return *days;
+        }
+    }
+    return days_from_date_time(row.value(column).toDateTime());
 }
 
 QString format_datum_cas(double days) {

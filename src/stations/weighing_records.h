@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/row_stream.h"
+#include "db/weighing_row.h"
+#include "stations/vaha.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace quilm {
 
 class TData_modul;
+class reader_connection;
 struct vaha;
 
 // Every stored weighing is one row of vazeni, tied to its session by the reference:
@@ -20,17 +26,53 @@ struct vaha;
 //   Regulacni_zaznam  the regulation mark for continuous weighings, 0 for acceptance samples
 // A net weight counts as under (nonconforming) when it is strictly below Qn - PZO.
 
-// Writes the row of the station's last weighing; database_error when the insert fails.
+// The row of the station's last weighing, taken now.
+weighing_row weighing_row_of(const vaha& station);
+
+// Inserts one row into vazeni; database_error when the insert fails.
+void store_row(TData_modul& data, const weighing_row& row);
+
+// Keeps the row of the station's last weighing: in the database, or in the data module's spool
+// while the database refuses it (store_or_spool). database_error or spool_error when neither
+// takes it.
 void store_weighing(TData_modul& data, const vaha& s);
 
 // Counts the weighing just stored (the station's net) into the station's statistics.
 void update_statistics(vaha& s);
 
-// Rebuilds the station's counters from all stored rows of its reference, judged against its
-// current Qn and PZO, to exactly the figures update_statistics counted: the extremes from every
-// row, the time of the first weighing from the first row stored. database_error when the query
-// fails. With no row only the time of the first weighing is set (to now).
+// Rebuilds the station's counters from all stored rows of its reference, and then the rows of
+// it still waiting in the spool, judged against its current Qn and PZO, to exactly the figures
+// update_statistics counted: the extremes from every row, the time of the first weighing from
+// the first row stored. database_error when the query fails. With no row only the time of the
+// first weighing is set (to now).
 void reload_statistics(TData_modul& data, vaha& s);
+
+// The same rebuild in two halves, for a long session read in a worker: what it reads, read on
+// a reader connection, then counted into a copy of the station, whose statistics
+// take_statistics hands to the station itself.
+struct stored_nets {
+    std::int32_t type = 0;
+    double net = 0;
+    std::int32_t count = 0; // weighings of this type with this net
+};
+struct session_totals {
+    std::vector<stored_nets> nets;
+    double first_time = 0; // Datum_cas of the first row stored; unused without rows
+};
+session_totals read_session_totals(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled);
+void count_session_totals(vaha& s, const session_totals& totals);
+// True when the data module's spool holds rows of the reference that the database does not have
+// yet: their move into the database could race a read in a worker, so such a session is counted
+// by reload_statistics on this thread.
+bool spool_holds(const TData_modul& data, const QString& reference);
+// Copies the session's statistics, the samples' taken and defects, the time of the first
+// weighing and the total time, and nothing else.
+void take_statistics(vaha& to, const vaha& from);
+
+// The stored time of a row as a day count: read straight from the text where the engine hands
+// the text over, otherwise through the engine's date value.
+double stored_time(const row_view& row, int column);
 
 // A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.
 double round_to_cents(double value);

@@ -124,6 +124,7 @@ void acceptance_lot_test::edited_lot_size_is_the_one_the_protocol_evaluates() {
     TProtokol protocols(line.data());
     protocols.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(reference);
     protocols.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+    QTRY_VERIFY(!protocols.reading()); // the weighings are read in a worker
     for (const message_box& box : line.boxes().boxes())
         QFAIL(qPrintable(box.caption + QStringLiteral(": ") + box.text));
     QCOMPARE(protocols.findChild<QLabel*>(QStringLiteral("Label52"))->text(),

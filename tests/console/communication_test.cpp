@@ -254,7 +254,7 @@ void communication_test::lost_messages_stand_in_panel_4() {
     for (int i = 0; i < message_ring::queue_capacity + 3; ++i)
         line.rings().rx_queue.push(reading);
     line.supervisor().Timer2Timer();
-    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0"));
+    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0  Neodesláno: 0"));
 }
 
 } // namespace quilm::testing

@@ -20,8 +20,10 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database)
-    : previous_directory_(QDir::currentPath()) {
+console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database,
+                                 const QString& parent)
+    : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
+    , previous_directory_(QDir::currentPath()) {
     if (!folder_.isValid())
         throw std::runtime_error("no temporary folder");
     QDir(folder_.path()).mkpath(QStringLiteral("XLS_INI"));
@@ -99,6 +101,14 @@ void console_fixture::add_weighing(const QString& reference, int number, int typ
          mean - test_qn});
 }
 
+void console_fixture::add_weighings(const QString& reference, int count, double net) {
+    QSqlDatabase db = data_->database();
+    db.transaction();
+    for (int i = 0; i < count; ++i)
+        add_weighing(reference, i, 0, net, net);
+    db.commit();
+}
+
 void console_fixture::set_program_setting(const QString& column, const QVariant& value) {
     run(QStringLiteral("update Program_nastaveni set %1 = ?").arg(column), {value});
 }
@@ -118,6 +128,10 @@ QVariant console_fixture::header_value(const QString& reference, const QString& 
     return row.next() ? row.value(0) : QVariant();
 }
 
+void console_fixture::attach_spool() {
+    attach_weighing_spool(*data_, path(QStringLiteral("XLS_INI/")));
+}
+
 TForm1& console_fixture::start_window() {
     settings_ = {};
     settings_.ini_folder = working_ini_folder();
@@ -125,8 +139,8 @@ TForm1& console_fixture::start_window() {
     form_ = std::make_unique<TForm1>(*data_, settings_, rings_);
     form_->show();
     form_->FormCreate();
-    control<QTimer>("Timer1")->stop();
-    control<QTimer>("Timer2")->stop();
+    for (const char* timer : {"Timer1", "Timer2", "Timer3"})
+        control<QTimer>(timer)->stop();
     // The tool bar lays out the scale buttons it was told to show.
     QCoreApplication::processEvents();
     return *form_;
@@ -148,6 +162,12 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::wait_for_reads() {
+    if (!QTest::qWaitFor([this] { return !form_->reading(); }, 10'000))
+        throw std::runtime_error("the window's reads did not end");
 }
 
 void console_fixture::fill_inputs(int shift, const QString& product, const QString& worker,
@@ -171,6 +191,7 @@ void console_fixture::start_session(const QString& reference) {
 
 void console_fixture::press_start_stop() {
     control<QPushButton>("BitBtn1")->click();
+    wait_for_reads();
 }
 
 void console_fixture::weigh(double grams) {

@@ -33,14 +33,17 @@ inline constexpr double test_pzo = 15;
 class console_fixture {
 public:
     // The database is a new SQLite file in the working folder, or the one given (a fresh
-    // database on the PostgreSQL test server).
+    // database on the PostgreSQL test server). The working folder is a new temporary folder in
+    // `parent` (the system's temporary folder unless given).
     explicit console_fixture(bool write_ini = true,
-                             const std::optional<database_location>& database = std::nullopt);
+                             const std::optional<database_location>& database = std::nullopt,
+                             const QString& parent = QString());
     ~console_fixture();
     console_fixture(const console_fixture&) = delete;
     console_fixture& operator=(const console_fixture&) = delete;
 
     QString path(const QString& name) const { return folder_.filePath(name); }
+    QString folder() const { return folder_.path(); }
 
     // Rows of the settings and master data, written before the window starts.
     void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
@@ -50,13 +53,19 @@ public:
     void add_header(const QString& reference, int scale_number, int product_id, int shift,
                     const QString& batch, int batch_size);
     void add_weighing(const QString& reference, int number, int type, double net, double mean);
+    // `count` continuous weighings of `net` grams stored in one transaction (a long session).
+    void add_weighings(const QString& reference, int count, double net);
     void set_program_setting(const QString& column, const QVariant& value);
     // Makes every statement on the table fail from now on.
     void drop_table(const QString& table) { run(QStringLiteral("drop table %1").arg(table)); }
     int count_rows(const QString& table);
     QVariant header_value(const QString& reference, const QString& column);
 
-    // Creates the main window and runs its start-up; both timers are stopped so that each test
+    // Attaches the working folder's spool to the data module as start-up does (its rows go into
+    // the database first); before start_window.
+    void attach_spool();
+
+    // Creates the main window and runs its start-up; its timers are stopped so that each test
     // drives the ticks itself. The boxes start-up showed stay recorded.
     TForm1& start_window();
     // start_window, then forgets the boxes of start-up (the missing adapter, for instance).
@@ -91,6 +100,9 @@ public:
     // Fills the inputs with the test product and worker and presses START.
     void start_session(const QString& reference);
     void press_start_stop();
+    // Lets the window's reads in its workers (a graph, a continued session's figures) end and
+    // show what they read.
+    void wait_for_reads();
 
     // One reading of the selected station's scale, as the terminal would send it.
     void weigh(double grams);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "acceptance_lot_test.h"
 #include "communication_test.h"
+#include "database_refusal_test.h"
 #include "graph_backup_test.h"
+#include "held_box_test.h"
+#include "long_reads_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -29,7 +32,19 @@ int main(int argc, char* argv[]) {
         failed += QTest::qExec(&test, argc, argv);
     }
     {
+        quilm::testing::long_reads_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
         quilm::testing::startup_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::database_refusal_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::held_box_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {

@@ -6,13 +6,21 @@
 #include "line_under_test.h"
 #include "test_database.h"
 
+#include "db/weighing_spool.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -56,6 +64,60 @@ std::vector<stored_row> stored_rows(console_fixture& console, const QString& ref
                           rows.value(3).toDouble(), rows.value(4).toDouble(),
                           rows.value(5).toDouble(), rows.value(6).toInt()});
     return result;
+}
+
+// Beeps the simulator's terminal `node` heard, from its log.
+int beeps_in_log(const QString& log_path, int node) {
+    QFile log(log_path);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int beeps = 0;
+    while (!log.atEnd()) {
+        const auto event = QJsonDocument::fromJson(log.readLine()).object();
+        beeps += event[QStringLiteral("event")] == QStringLiteral("beep") &&
+                 event[QStringLiteral("node")].toInt() == node;
+    }
+    return beeps;
+}
+
+// Waits for `done`, letting events run, at most `wait`.
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// A second program that takes the database for itself while it lives.
+class locking_program {
+public:
+    explicit locking_program(const QString& database) {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(database);
+        locked_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~locking_program() {
+        {
+            auto db = QSqlDatabase::database(name_);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    const QString name_ = QStringLiteral("locking_program");
+    bool locked_ = false;
+};
+
+QProcessEnvironment offscreen_environment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
 }
 
 } // namespace
@@ -260,6 +322,97 @@ void e2e_test::hung_up_port_reconnects_after_restart() {
     const auto rows = stored_rows(line.console(), reference);
     QCOMPARE(rows.size(), std::size_t{2});
     QCOMPARE(rows.back().net, 506.0);
+}
+
+// Refused frames and an adapter that answers nothing: the frames given up are counted beside the
+// ring losses, and while nothing is confirmed the link's panel says so.
+void e2e_test::adapter_that_confirms_nothing_is_shown() {
+    line_under_test line;
+    TForm1& form = line.form();
+    const QString connected = QStringLiteral("Komunikační port připojen");
+    QVERIFY(line.run_until([&] { return form.status_text(0) == connected; }));
+    QCOMPARE(form.status_text(4), QString());
+
+    // Six refusals: two commands refused three times each.
+    line.tell(QStringLiteral("refuse 6"));
+    QVERIFY2(line.run_until(
+                 [&] {
+                     return form.status_text(4) ==
+                            QStringLiteral("Ztraceno RX: 0  TX: 0  Neodesláno: 2");
+                 },
+                 10s),
+             qPrintable(form.status_text(4)));
+    QCOMPARE(form.status_text(0), connected);
+
+    line.tell(QStringLiteral("silent on"));
+    QVERIFY(line.run_until(
+        [&] {
+            return form.status_text(0) == QStringLiteral("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
+        },
+        10s));
+    QVERIFY2(
+        line.run_until([&] { return !form.status_text(4).endsWith(QStringLiteral(": 2")); }, 10s),
+        qPrintable(form.status_text(4)));
+    line.tell(QStringLiteral("silent off"));
+    QVERIFY(line.run_until([&] { return form.status_text(0) == connected; }, 10s));
+}
+
+// The console is killed while the database is locked and its weighings go to the spool; the
+// program started again stores every weighing that was answered, each once, in order.
+void e2e_test::answered_weighings_in_the_spool_survive_a_kill() {
+    console_fixture seed;
+    const QString reference = QStringLiteral("E2E-kill");
+    const QString adapter = seed.path(QStringLiteral("adapter"));
+    const QString log_path = seed.path(QStringLiteral("sim.jsonl"));
+    seed.set_program_setting(QStringLiteral("COM_Port"), adapter);
+    seed.add_scale(1, 1);
+    seed.add_product(QStringLiteral("Mouka"));
+    seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    sim_process sim({"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                     adapter.toStdString(), "--log", log_path.toStdString()});
+
+    QProcess console;
+    console.setWorkingDirectory(seed.folder());
+    console.setProcessEnvironment(offscreen_environment());
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    console.start(QStringLiteral(QUILM_CONSOLE_CHILD), {reference});
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+
+    int answered = 0;
+    {
+        locking_program other(seed.path(QStringLiteral("XLS_INI/quilm.db")));
+        QVERIFY(other.locked());
+        sim.command("auto 1 on");
+        QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= 12; }, 30s));
+        console.kill();
+        QVERIFY(console.waitForFinished(10000));
+        sim.command("auto 1 off");
+        answered = beeps_in_log(log_path, 1);
+        QCOMPARE(stored_rows(seed, reference).size(), std::size_t(0));
+    }
+
+    // The program itself, started again in the folder, stores the spool first.
+    QProcess restarted;
+    restarted.setWorkingDirectory(seed.folder());
+    restarted.setProcessEnvironment(offscreen_environment());
+    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
+    QVERIFY(wait_for(
+        [&] { return static_cast<int>(stored_rows(seed, reference).size()) >= answered; }, 30s));
+    QTest::qWait(1000);
+    restarted.kill();
+    QVERIFY(restarted.waitForFinished(10000));
+
+    const auto rows = stored_rows(seed, reference);
+    QVERIFY2(static_cast<int>(rows.size()) <= answered + 2,
+             qPrintable(QStringLiteral("%1 rows, %2 answered").arg(rows.size()).arg(answered)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].type, 0);
+    }
+    weighing_spool spool(seed.path(QStringLiteral("XLS_INI/neulozena_vazeni.spool")));
+    QVERIFY(spool.empty());
 }
 
 } // namespace quilm::testing

@@ -102,11 +102,16 @@ TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     const auto expected_writes = static_cast<std::size_t>(3 * GetParam().writes_per_message);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes; }))
         << ::testing::PrintToString(adapter.frames());
+    // Each one given up is counted, and the time without an acceptance runs.
+    ASSERT_TRUE(eventually([&] { return link->given_up() == 3; }));
+    EXPECT_GT(link->unconfirmed_for(), 0ns);
 
     adapter.answer_with(status_accepted);
     queue(3, 4);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes + 1; }));
     std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(link->given_up(), 3u);
+    EXPECT_EQ(link->unconfirmed_for(), 0ns);
 
     std::vector<can_message> expected;
     for (int n = 0; n < 3; ++n) {

@@ -7,6 +7,8 @@
 #include "db/data_modul.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -70,6 +72,30 @@ inline void insert_sample(TData_modul& data, const QString& reference, int type,
     for (int i = 0; i < count; ++i) {
         insert_weighing(data, reference, type, i < defects ? 480 : weight);
     }
+}
+
+// A long session stored in one transaction: `count` continuous weighings of 495 to 505 g, a
+// minute apart in groups of twenty.
+inline void insert_long_session(TData_modul& data, const QString& reference, int count) {
+    QSqlDatabase db = data.database();
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
+        "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) VALUES (?, ?, 0, ?, ?, ?, 500, 0, "
+        "0)"));
+    const QDateTime start(QDate(2024, 3, 11), QTime(6, 0));
+    for (int i = 0; i < count; ++i) {
+        const double net = 495 + i % 11;
+        insert.addBindValue(i);
+        insert.addBindValue(reference);
+        insert.addBindValue(net);
+        insert.addBindValue(net + 12);
+        insert.addBindValue(
+            start.addSecs(i / 20 * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        insert.exec();
+    }
+    db.commit();
 }
 
 } // namespace quilm::test

@@ -89,6 +89,8 @@ private slots:
     void reopening_resets_the_evaluation();
     void a_session_of_a_day_or_more_shows_its_total_time_in_full_hours();
     void graph_shows_the_evaluated_session();
+    void long_evaluation_shows_that_it_reads();
+    void hiding_the_window_cancels_the_read();
     void print_button_runs_the_installed_export();
     void station_stored_session_agrees_with_the_running_figures();
     void packages_under_the_lower_limit_data();
@@ -110,13 +112,16 @@ private:
     QColor label_colour(const char* name) const {
         return child<QLabel>(name)->palette().color(QPalette::WindowText);
     }
+    // The reads run in a worker: each action waits until what it read has been shown.
     void compute(const QString& reference) {
         child<QLineEdit>("Edit1")->setText(reference);
         QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+        QTRY_VERIFY(!window->reading());
     }
     void ask_for_list(const QString& text) {
         child<QLineEdit>("Edit1")->setText(text);
         QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
+        QTRY_VERIFY(!window->reading());
     }
     QStringList listed() const {
         const QAbstractItemModel* model = child<QTableView>("DBGrid2")->model();
@@ -512,6 +517,67 @@ void test_protocol_window::graph_shows_the_evaluated_session() {
     child<number_edit>("PBNumEdit3")->set_value(0);
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(graph.visible_area(), (chart_area{0, 3, 494, 506}));
+}
+
+// A long session is read in a worker: the window says it reads and "Výpočet" cannot start it
+// again, while the window's thread goes on handling events; then every figure arrives.
+void test_protocol_window::long_evaluation_shows_that_it_reads() {
+    constexpr int rows = 200'000;
+    insert_header(*data, {.reference = "DLOUHA"});
+    insert_long_session(*data, QStringLiteral("DLOUHA"), rows);
+    auto* progress = child<QWidget>("ReadProgress");
+    auto* compute_button = child<QPushButton>("Button4");
+    QVERIFY(!progress->isVisible());
+
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("DLOUHA"));
+    QTest::mouseClick(compute_button, Qt::LeftButton);
+    QVERIFY(window->reading());
+    QVERIFY(progress->isVisible());
+    QVERIFY(!compute_button->isEnabled());
+    // A list is not asked for while the evaluation reads.
+    QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
+    QVERIFY(!window->list_shown());
+
+    // Events posted meanwhile are handled as they come, not after the read.
+    int handled = 0;
+    while (window->reading()) {
+        QMetaObject::invokeMethod(
+            window.get(), [&] { ++handled; }, Qt::QueuedConnection);
+        QTest::qWait(1);
+        QVERIFY(handled > 0);
+    }
+    QVERIFY(!progress->isVisible());
+    QVERIFY(compute_button->isEnabled());
+    QCOMPARE(label("Label15"), QString::number(rows));
+    QCOMPARE(label("Label16"), QStringLiteral("500,00g"));
+    QCOMPARE(label("Label61"), QStringLiteral("495,00g"));
+    QCOMPARE(label("Label62"), QStringLiteral("505,00g"));
+    QCOMPARE(window->protocol_graph().points(0).size(), std::size_t{rows});
+    QCOMPARE(window->protocol_graph().points(2).size(), std::size_t{rows + 1});
+}
+
+void test_protocol_window::hiding_the_window_cancels_the_read() {
+    insert_header(*data, {.reference = "DLOUHA"});
+    insert_long_session(*data, QStringLiteral("DLOUHA"), 200'000);
+    compute(QStringLiteral("DLOUHA"));
+    QCOMPARE(label("Label15"), QStringLiteral("200000"));
+    boxes->clear(); // no acceptance sample: the verdict's box
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("DLOUHA"));
+    QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
+    QVERIFY(window->reading());
+    window->close();
+    QVERIFY(!window->reading());
+    QVERIFY(!child<QWidget>("ReadProgress")->isVisibleTo(window.get()));
+    QVERIFY(child<QPushButton>("Button4")->isEnabled());
+    // Whatever the worker had read is never shown.
+    QTest::qWait(500);
+    QCOMPARE(label("Label15"), QStringLiteral("0"));
+    QVERIFY(window->protocol_graph().points(0).empty());
+    QVERIFY(boxes->boxes().empty());
 }
 
 void test_protocol_window::print_button_runs_the_installed_export() {

@@ -119,6 +119,9 @@ void test_protocol_print::evaluate(const QString& session) {
     child<QLineEdit>("Edit1")->setText(session);
     QTest::mouseClick(child<QPushButton>("Button4"), Qt::LeftButton);
     boxes->clear();
+    // The weighings are read in a worker; the evaluation ends when they have been shown (an
+    // export that ends meanwhile tells its outcome, which stays recorded).
+    QTRY_VERIFY(!window->reading());
 }
 
 message_box test_protocol_print::print() {

@@ -2,6 +2,7 @@
 #include "stations/formats.h"
 
 #include <QLocale>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,25 @@ TEST(Formats, DayCountsConvertBothWays) {
     EXPECT_EQ(date_time_from_days(days), moment);
     // A fraction that rounds to the next day's midnight.
     EXPECT_EQ(date_time_from_days(46088.9999999999), QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
+}
+
+// Stored dates read straight from their text give what reading them through QDateTime gives;
+// any other text is left to QDateTime.
+TEST(Formats, DateTextsReadAsQtReadsThem) {
+    for (const char* text : {"2024-03-11 08:05:00.000", "2024-03-11 08:05:07.250",
+                             "2024-03-11T23:59:59.999", "2024-02-29 00:00:00", "1899-12-30 00:00",
+                             "1850-07-01 12:00:00.000", "2024-12-31 13:07"}) {
+        const auto days = days_from_date_text(text);
+        ASSERT_TRUE(days.has_value()) << text;
+        const QDateTime read = QVariant(QString::fromLatin1(text)).toDateTime();
+        ASSERT_TRUE(read.isValid()) << text;
+        EXPECT_EQ(*days, days_from_date_time(read)) << text;
+    }
+    for (const char* text : {"", "2024-03-11", "2023-02-29 08:00:00.000", "2024-03-11 24:00:00",
+                             "2024-03-11 08:05:00+01:00", "2024-03-11 08:05:00.5",
+                             "2024/03/11 08:05:00", "2024-03-11 8:05:00.000", "abcd-ef-gh ij:kl"}) {
+        EXPECT_FALSE(days_from_date_text(text).has_value()) << text;
+    }
 }
 
 TEST(Formats, DurationsShowTheirHoursInFull) {

@@ -254,7 +254,8 @@ TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
     EXPECT_EQ(line.stations[0].regulation_mark, 1);
     EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
     EXPECT_EQ(view.status.value(status_panel_tx), "TX - 3");
-    EXPECT_EQ(view.calls.count(QStringLiteral("events")), 1);
+    // No other handler runs inside the tick: a box it opened would hold the line.
+    EXPECT_EQ(view.calls.count(QStringLiteral("events")), 0);
 }
 
 TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
@@ -275,18 +276,7 @@ TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_tick(*data, view, settings, line, rings, poll_busy);
     EXPECT_EQ(rings.rx_queue.count(), 1);
     EXPECT_TRUE(view.status.isEmpty());
-
-    // A tick started while the first one lets events run does nothing either.
     poll_busy = false;
-    receive_key(1, 22);
-    view.on_process_events = [&] {
-        receive_key(1, 21);
-        receive_tick(*data, view, settings, line, rings, poll_busy);
-        EXPECT_EQ(rings.rx_queue.count(), 1);
-    };
-    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
-    EXPECT_FALSE(poll_busy);
-    EXPECT_EQ(line.stations[0].regulation_mark, -1);
 }
 
 TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+class QWidget;
+
+namespace quilm {
+
+class TData_modul;
+class station_view;
+
+// The status bar panel that shows "Neuloženo: " and the number of weighings in the spool; it is
+// hidden while the spool is empty.
+inline constexpr int status_panel_unsaved = 5;
+
+// The weighings the database refused, as the console looks after them. Its timer Timer3 moves
+// them from the data module's spool into the database as soon as the database takes them again,
+// in short slices so that the window and the line keep going, and after a refusal tries again a
+// little later; the status bar shows how many wait; and the operator is told once, in a box that
+// leaves the window working, when the database starts refusing. Runs on the UI thread, from the
+// main loop: never inside the receive tick.
+class spool_supervisor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto forward_interval = std::chrono::milliseconds(100);
+    // Each slice stores rows for at most this long (a refusing database adds its lock wait).
+    static constexpr auto forward_budget = std::chrono::milliseconds(20);
+    static constexpr auto retry_after_refusal = std::chrono::milliseconds(2000);
+
+    // Starts the timer. `window` is the parent of the box.
+    spool_supervisor(TData_modul& data, station_view& view, QWidget* window,
+                     QObject* parent = nullptr);
+
+    // Event handler of Timer3.
+    void Timer3Timer();
+
+private:
+    void show_unsaved_count();
+
+    TData_modul& data_;
+    station_view& view_;
+    QWidget* window_;
+    QTimer Timer3;
+    std::chrono::steady_clock::time_point next_try_{};
+};
+
+} // namespace quilm

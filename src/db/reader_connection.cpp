@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/reader_connection.h"
+
+#include "db/database_error.h"
+#include "db/sql_support.h"
+
+#include <atomic>
+
+namespace quilm {
+namespace {
+
+QString unique_reader_name() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("quilm_reader_%1").arg(++counter);
+}
+
+class keep_all final : public row_sink {
+public:
+    explicit keep_all(result_rows& into)
+        : into_(into) {}
+
+    void columns(const QStringList& names) override { into_.names = names; }
+    void row(const row_view& row) override {
+        for (int c = 0; c < into_.names.size(); ++c) {
+            into_.cells.push_back(row.value(c));
+        }
+    }
+
+private:
+    result_rows& into_;
+};
+
+} // namespace
+
+reader_connection::reader_connection(std::unique_ptr<database_engine> engine)
+    : engine_(std::move(engine))
+    , name_(unique_reader_name())
+    , db_(QSqlDatabase::addDatabase(engine_->driver_name(), name_)) {
+    try {
+        if (!db_.isValid()) {
+            throw_sql_error(db_.lastError());
+        }
+        engine_->configure_reader(db_);
+        if (!db_.open()) {
+            throw_sql_error(db_.lastError());
+        }
+    } catch (...) {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw;
+    }
+}
+
+reader_connection::~reader_connection() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void reader_connection::stream(const QString& sql, const bound_values& bound, row_sink& sink,
+                               const cancel_flag& cancelled) {
+    bound_values values;
+    values.reserve(bound.size());
+    for (const auto& [name, value] : bound) {
+        values.emplace_back(placeholder(name), engine_->bound_value(value));
+    }
+    engine_->stream_query(db_, sql, values, sink, cancelled);
+}
+
+} // namespace quilm
+
+namespace quilm {
+
+result_rows reader_connection::read_all(const QString& sql, const bound_values& bound,
+                                        const cancel_flag& cancelled) {
+    result_rows rows;
+    keep_all sink(rows);
+    stream(sql, bound, sink, cancelled);
+    return rows;
+}
+
+} // namespace quilm

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_figures.h"
+
+#include "protocols/protocol_texts.h"
+#include "protocols/protocol_widgets.h"
+#include "stations/formats.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quilm {
+namespace {
+
+namespace text = protocol_text;
+
+const QColor verdict_ok_colour{0, 128, 0};
+const QColor verdict_nok_colour{255, 0, 0};
+
+// A group of caption / value rows.
+QGroupBox* form_group(const QString& title, const char* name, QWidget* parent = nullptr) {
+    auto* group = named(new QGroupBox(title, parent), name);
+    auto* form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignLeft);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(3);
+    return group;
+}
+
+QLabel* add_value_row(QGroupBox* group, const QString& caption, const char* name) {
+    QLabel* label = value_label(name, group);
+    static_cast<QFormLayout*>(group->layout())->addRow(caption, label);
+    return label;
+}
+
+void set_colour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+protocol_figures::protocol_figures(QWidget* below_continuous, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* product = new QVBoxLayout;
+    product->addWidget(build_product_group());
+    product->addStretch(1);
+    layout->addLayout(product, 1);
+
+    auto* continuous = new QVBoxLayout;
+    continuous->addWidget(build_continuous_group());
+    continuous->addWidget(below_continuous);
+    continuous->addStretch(1);
+    layout->addLayout(continuous, 1);
+
+    auto* acceptance = new QVBoxLayout;
+    acceptance->addWidget(build_acceptance_group());
+    acceptance->addStretch(1);
+    layout->addLayout(acceptance, 1);
+}
+
+QGroupBox* protocol_figures::build_product_group() {
+    QGroupBox* group = form_group(text::product_group(), "GroupBox4", this);
+    Label63 = add_value_row(group, text::product(), "Label63");
+    Label64 = add_value_row(group, text::ean(), "Label64");
+    Label65 = add_value_row(group, text::reference(), "Label65");
+    Label12 = add_value_row(group, text::qn(), "Label12");
+    Label13 = add_value_row(group, text::tare(), "Label13");
+    Label14 = add_value_row(group, text::pzo(), "Label14");
+    Label66 = add_value_row(group, text::batch(), "Label66");
+    Label67 = add_value_row(group, text::batch_size(), "Label67");
+    Label68 = add_value_row(group, text::worker(), "Label68");
+    Label69 = add_value_row(group, text::shift(), "Label69");
+    Label70 = add_value_row(group, text::scale(), "Label70");
+    return group;
+}
+
+QGroupBox* protocol_figures::build_continuous_group() {
+    QGroupBox* group = form_group(text::continuous_group(), "GroupBox2", this);
+    Label15 = add_value_row(group, text::weighing_count(), "Label15");
+    Label16 = add_value_row(group, text::mean(), "Label16");
+    Label22 = add_value_row(group, text::mean_deviation(), "Label22");
+    Label17 = add_value_row(group, text::under_pzo(), "Label17");
+    Label18 = add_value_row(group, text::total_time(), "Label18");
+    Label61 = add_value_row(group, text::minimum(), "Label61");
+    Label62 = add_value_row(group, text::maximum(), "Label62");
+    Label76 = add_value_row(group, text::corrections(), "Label76");
+    return group;
+}
+
+QGroupBox* protocol_figures::build_acceptance_group() {
+    auto* group = named(new QGroupBox(text::acceptance_group(), this), "GroupBox3");
+    auto* layout = new QVBoxLayout(group);
+
+    auto* output = new QGridLayout;
+    output->addWidget(new QLabel(text::lot(), group), 0, 1, Qt::AlignRight);
+    output->addWidget(new QLabel(text::hourly_output(), group), 1, 0);
+    Label52 = value_label("Label52", group);
+    output->addWidget(Label52, 1, 1);
+    layout->addLayout(output);
+
+    QGroupBox* first = form_group(text::first_sample(), "GroupBox1", group);
+    Label33 = add_value_row(first, text::weighing_count(), "Label33");
+    Label30 = add_value_row(first, text::packages_under_pzo(), "Label30");
+    Label35 = add_value_row(first, text::first_reject_number(), "Label35");
+    layout->addWidget(first);
+
+    QGroupBox* second = form_group(text::second_sample(), "GroupBox8", group);
+    Label28 = add_value_row(second, text::weighing_count(), "Label28");
+    Label55 = add_value_row(second, text::packages_under_pzo(), "Label55");
+    Label56 = add_value_row(second, text::second_reject_number(), "Label56");
+    layout->addWidget(second);
+
+    auto* mean = new QFormLayout;
+    mean->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    Label58 = value_label("Label58", group);
+    Label57 = value_label("Label57", group);
+    Label71 = value_label("Label71", group);
+    Label60 = value_label("Label60", group);
+    Label60->setText(text::verdict_design());
+    QFont verdict_font = Label60->font();
+    verdict_font.setBold(true);
+    verdict_font.setPixelSize(16);
+    Label60->setFont(verdict_font);
+    mean->addRow(text::mean_limit(), Label58);
+    mean->addRow(text::std_dev(), Label57);
+    mean->addRow(text::sample_mean(), Label71);
+    mean->addRow(text::verdict(), Label60);
+    layout->addLayout(mean);
+    return group;
+}
+
+void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const protocol_results& r = evaluation.results;
+    const auto number = [](std::int32_t value) { return QString::number(value); };
+
+    Label63->setText(s.product_name);
+    Label64->setText(s.ean_code);
+    Label65->setText(s.reference);
+    Label12->setText(format_grams(s.qn));
+    Label13->setText(format_grams(s.tare));
+    Label14->setText(format_grams(s.pzo));
+    Label66->setText(s.batch);
+    Label67->setText(number(s.batch_size));
+    Label68->setText(s.worker_first_name + QStringLiteral("  ") + s.worker_surname);
+    Label69->setText(number(s.shift));
+    Label70->setText(number(s.scale_number));
+
+    Label15->setText(number(s.statistics.cont_count));
+    Label16->setText(shown_mean_net(s));
+    Label22->setText(shown_mean_dev(s));
+    Label17->setText(number(s.statistics.cont_under));
+    Label18->setText(format_duration(s.elapsed));
+    Label61->setText(format_grams(r.min_netto));
+    Label62->setText(format_grams(r.max_netto));
+    Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));
+
+    Label52->setText(number(s.max_hourly_output));
+    Label33->setText(format_count_of_total(s.samples[0].taken, s.samples[0].size));
+    Label30->setText(number(s.samples[0].defects));
+    Label35->setText(number(s.samples[0].reject_number));
+    Label28->setText(format_count_of_total(s.samples[1].taken, s.samples[1].size));
+    Label55->setText(number(s.samples[1].defects));
+    Label56->setText(number(s.samples[1].reject_number));
+    Label58->setText(format_grams(r.mean_limit));
+    Label57->setText(format_grams(r.sample_std_dev));
+    Label71->setText(format_grams(r.sample_mean));
+}
+
+void protocol_figures::show_verdict(bool accepted) {
+    Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
+    set_colour(Label60, accepted ? verdict_ok_colour : verdict_nok_colour);
+}
+
+} // namespace quilm

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/session_reading.h"
+
+#include "db/reader_connection.h"
+#include "protocols/weighing_statistics.h"
+#include "stations/weighing_records.h"
+
+namespace quilm {
+namespace {
+
+// Column positions in the statement: the order of evaluated_columns.
+enum column : int { type_column, net_column, time_column, regulation_column, mean_column };
+
+class weighing_collector final : public row_sink {
+public:
+    explicit weighing_collector(weighing_rows& into)
+        : into_(into) {}
+
+    void row(const row_view& row) override {
+        into_.push_back({.type = static_cast<std::int32_t>(row.integer(type_column)),
+                         .net = row.real(net_column),
+                         .time = stored_time(row, time_column),
+                         .regulation = static_cast<std::int32_t>(row.integer(regulation_column)),
+                         .running_mean = row.real(mean_column)});
+    }
+
+private:
+    weighing_rows& into_;
+};
+
+} // namespace
+
+session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
+                             const cancel_flag& cancelled) {
+    session_reading reading{.evaluation = loaded, .rows = {}, .trend = {}};
+    const QString sql = reader.engine().stored_rows(QLatin1String(evaluated_columns),
+                                                    QStringLiteral("reference = :reference"));
+    weighing_collector collect(reading.rows);
+    reader.stream(sql, {{QStringLiteral(":reference"), loaded.evaluated_session.reference}},
+                  collect, cancelled);
+    compute_weighing_statistics(reading.evaluation, reading.rows);
+    const vaha& s = reading.evaluation.evaluated_session;
+    reading.trend = make_protocol_trend(s.qn, s.statistics.mean_net, reading.rows);
+    return reading;
+}
+
+} // namespace quilm

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/weighing_row.h"
+
+#include <chrono>
+
+namespace quilm {
+
+class TData_modul;
+
+// A weighing the database refuses (locked by another program, a full disk, an I/O error) is
+// kept in the data module's spool and stored later in the order it was taken. While the spool
+// holds rows every new weighing goes there too: the rows then reach the database in the order
+// they were weighed, and a database that refuses costs its lock wait once, not at every
+// weighing of the line.
+
+// Inserts the row, or appends it to the spool when the database refuses it or the spool is not
+// empty; noting the database's reason on the spool when it starts to be used. On return the row
+// is on the disk, in one or the other. spool_error when the spool cannot take it either; without
+// a spool the database's error is raised as it is.
+void store_or_spool(TData_modul& data, const weighing_row& row);
+
+// Moves the spool's rows into the database, oldest first, until the spool is empty, `budget`
+// has passed or the database refuses a row (its reason is then noted on the spool). A row the
+// database already holds, with the same reference, Typ_vazeni and Cislo_vazeni, is taken off
+// without being stored again: a run that ended between storing it and writing that down leaves
+// such rows at the front. True unless the database refused. spool_error when the spool cannot
+// write down what was stored.
+bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
+
+} // namespace quilm

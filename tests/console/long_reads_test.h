@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+// Long sessions read in workers while the stations weigh.
+class long_reads_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void continued_session_runs_with_its_figures_and_loses_no_message();
+    void graph_read_draws_the_live_weighings_after_the_stored_ones();
+    void long_protocols_evaluation_during_weighing_loses_nothing();
+};
+
+} // namespace quilm::testing

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Weighings the database refuses wait in the spool and reach the database in the order they
+// were taken, each once; a second connection holding the database stands in for the program
+// that locks it.
+#include "station_fixture.h"
+
+#include "db/weighing_spool.h"
+#include "stations/formats.h"
+#include "stations/spooled_store.h"
+#include "stations/weighing_records.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <chrono>
+
+namespace quilm {
+
+bool operator==(const stored_row& a, const stored_row& b) {
+    return a.cislo == b.cislo && a.reference == b.reference && a.typ == b.typ &&
+           a.netto == b.netto && a.brutto == b.brutto && a.datum_cas == b.datum_cas &&
+           a.prumer == b.prumer && a.odchylka == b.odchylka && a.regulace == b.regulace;
+}
+
+std::ostream& operator<<(std::ostream& out, const stored_row& r) {
+    return out << r.cislo << ' ' << r.reference.toStdString() << ' ' << r.netto << ' '
+               << r.datum_cas.toString(Qt::ISODate).toStdString();
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+weighing_row row(int number, const QString& reference = QStringLiteral("R1")) {
+    return weighing_row{
+        .cislo_vazeni = number,
+        .reference = reference,
+        .typ_vazeni = 0,
+        .netto = 490.5 + number,
+        .brutto = 510.5 + number,
+        .datum_cas = QDateTime(QDate(2026, 5, 4), QTime(6, 10 + number)),
+        .prumer_vazeni = 500,
+        .odchylka_prumeru = 0.25,
+        .regulacni_zaznam = number == 1 ? 1 : 0,
+    };
+}
+
+stored_row as_stored(const weighing_row& r) {
+    return {r.cislo_vazeni, r.reference,     r.typ_vazeni,       r.netto,           r.brutto,
+            r.datum_cas,    r.prumer_vazeni, r.odchylka_prumeru, r.regulacni_zaznam};
+}
+
+class SpooledStore : public station_test {
+protected:
+    void SetUp() override {
+        station_test::SetUp();
+        attach_spool();
+    }
+    void TearDown() override {
+        release_lock();
+        station_test::TearDown();
+    }
+
+    void attach_spool() {
+        data->attach_spool(std::make_unique<weighing_spool>(spool_path, 64 * 1024));
+    }
+    weighing_spool& spool() { return *data->spool(); }
+
+    // Another program takes the database for itself.
+    void lock_database() {
+        auto locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker_name);
+        locker.setDatabaseName(dir.filePath(QStringLiteral("quilm.db")));
+        ASSERT_TRUE(locker.open()) << locker.lastError().text().toStdString();
+        QSqlQuery begin(locker);
+        ASSERT_TRUE(begin.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            << begin.lastError().text().toStdString();
+    }
+    void release_lock() {
+        if (!QSqlDatabase::contains(locker_name))
+            return;
+        {
+            auto locker = QSqlDatabase::database(locker_name);
+            QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase(locker_name);
+    }
+
+    std::vector<stored_row> expected(std::initializer_list<weighing_row> rows) {
+        std::vector<stored_row> out;
+        for (const auto& r : rows)
+            out.push_back(as_stored(r));
+        return out;
+    }
+
+    const QString locker_name = QStringLiteral("other_program");
+    QString spool_path = dir.filePath(QStringLiteral("neulozena_vazeni.spool"));
+};
+
+TEST_F(SpooledStore, ALockedDatabaseWaitsBrieflyAndTheRowsFollowInOrder) {
+    // The lock wait is bounded, so a locked database holds the window a moment, not seconds.
+    QSqlQuery timeout(data->database());
+    ASSERT_TRUE(timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next());
+    EXPECT_EQ(timeout.value(0).toInt(), 100);
+
+    store_or_spool(*data, row(0));
+    lock_database();
+    store_or_spool(*data, row(1));
+    release_lock();
+    // The database would take it now, but it was weighed after one that still waits.
+    store_or_spool(*data, row(2));
+    EXPECT_EQ(stored_rows(), expected({row(0)}));
+    ASSERT_EQ(spool().rows().size(), 2u);
+    const auto reason = spool().take_unreported_refusal();
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->contains(QStringLiteral("locked"))) << reason->toStdString();
+
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    EXPECT_EQ(stored_rows(), expected({row(0), row(1), row(2)}));
+    EXPECT_TRUE(spool().empty());
+    store_or_spool(*data, row(3));
+    EXPECT_TRUE(spool().empty());
+    EXPECT_EQ(stored_rows().size(), 4u);
+}
+
+TEST_F(SpooledStore, ForwardingStopsAtARefusalAndGoesOnLater) {
+    lock_database();
+    for (int i = 0; i < 3; ++i)
+        store_or_spool(*data, row(i));
+    EXPECT_FALSE(forward_spooled(*data, 1h));
+    EXPECT_EQ(spool().rows().size(), 3u);
+    EXPECT_TRUE(stored_rows().empty());
+    release_lock();
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    EXPECT_EQ(stored_rows(), expected({row(0), row(1), row(2)}));
+}
+
+// A run that ended after storing a row but before writing that down leaves the row in both.
+TEST_F(SpooledStore, ARowTheDatabaseHoldsIsNotStoredTwice) {
+    lock_database();
+    for (int i = 0; i < 3; ++i)
+        store_or_spool(*data, row(i));
+    release_lock();
+    store_row(*data, row(0));
+    store_row(*data, row(1));
+    data->attach_spool(nullptr);
+    attach_spool();
+    ASSERT_EQ(spool().rows().size(), 3u);
+
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    EXPECT_EQ(stored_rows(), expected({row(0), row(1), row(2)}));
+    data->attach_spool(nullptr);
+    attach_spool();
+    EXPECT_TRUE(spool().empty());
+}
+
+// The counters of a session continued while some of its rows wait count those rows too, so the
+// next weighing gets the next ordinal.
+TEST_F(SpooledStore, StatisticsRebuiltWhileRowsWaitCountThem) {
+    vaha s;
+    s.reference = QStringLiteral("R1");
+    s.qn = 500;
+    s.pzo = 15;
+    s.statistics = running_statistics::at_nominal(s.qn);
+    store_or_spool(*data, row(0));
+    lock_database();
+    store_or_spool(*data, row(1));
+    store_or_spool(*data, row(0, QStringLiteral("other")));
+    store_or_spool(*data, row(2));
+
+    reload_statistics(*data, s);
+    EXPECT_EQ(s.statistics.cont_count, 3);
+    EXPECT_DOUBLE_EQ(s.statistics.max_net, row(2).netto);
+    EXPECT_EQ(weighing_row_of(s).cislo_vazeni, 3);
+
+    // Only spooled rows: the session began with the first of them.
+    release_lock();
+    store_row(*data, row(5, QStringLiteral("R2")));
+    s.reference = QStringLiteral("other");
+    reload_statistics(*data, s);
+    EXPECT_EQ(s.statistics.cont_count, 1);
+    EXPECT_DOUBLE_EQ(s.first_weighing_time, days_from_date_time(row(0).datum_cas));
+}
+
+TEST_F(SpooledStore, WithoutASpoolARefusalRaises) {
+    data->attach_spool(nullptr);
+    lock_database();
+    EXPECT_THROW(store_or_spool(*data, row(0)), database_error);
+}
+
+} // namespace
+} // namespace quilm
