@@ -4,11 +4,14 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "console/station_panel.h"
+#include "console/station_tile_text.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
+#include "stations/station_status.h"
 #include "stations/vaha.h"
 
 #include <QLabel>
@@ -18,7 +21,19 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <optional>
+
 namespace quilm {
+namespace {
+
+void show_in_tone(QLabel* label, const QString& text, tone t) {
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text_colour(t));
+    label->setPalette(palette);
+}
+
+} // namespace
 
 void station_panel::show_scale_number(std::int32_t scale_number) {
     setTitle(console_text::panel_caption_prefix() + QString::number(scale_number));
@@ -55,13 +70,17 @@ void station_panel::show_inputs(const vaha& station) {
         style()->standardIcon(station.running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }
 
-void station_panel::show_figures(const vaha& station) {
+void station_panel::show_figures(const vaha& station, bool adapter_connected) {
     if (station.running)
         show_session_figures(station);
     else
         show_stopped_figures();
-    Label37->setText(station.terminal_ok ? console_text::terminal_answers()
-                                         : console_text::terminal_silent());
+    const terminal_contact contact = contact_of(station, adapter_connected);
+    show_in_tone(Label37, contact_text(contact), contact_tone(contact));
+    // A stopped station says so on its button; the panel names what a running one waits for.
+    const station_status status = status_of(station);
+    show_in_tone(LabelStav, station.running ? activity_text(status) : QString(),
+                 activity_tone(status));
 }
 
 void station_panel::show_session_figures(const vaha& station) {
@@ -73,9 +92,14 @@ void station_panel::show_session_figures(const vaha& station) {
     Label16->setText(format_grams(figures.mean_net));
     Label22->setText(format_grams(figures.mean_dev));
     Label17->setText(QString::number(figures.cont_under));
+    LabelT2->setText(QString::number(figures.cont_under_t2));
     Label18->setText(format_duration(station.elapsed));
+    LabelMimo->setText(QString::number(station.out_of_range_count));
     Label45->setText(format_grams(figures.min_net));
     Label46->setText(format_grams(figures.max_net));
+    const std::optional<double> s = sample_standard_deviation(figures);
+    LabelS->setText(s ? format_grams(*s) : no_value_text);
+    show_e_verdict(station);
 
     if (station.weigh_type != type_continuous)
         RadioButton2->setChecked(true);
@@ -96,11 +120,20 @@ void station_panel::show_session_figures(const vaha& station) {
 // A stopped station shows no figures, but keeps its last sample number.
 void station_panel::show_stopped_figures() {
     const QString zero_grams = console_text::zero_grams();
-    for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46})
+    for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46, LabelS})
         label->setText(zero_grams);
-    for (QLabel* label : {Label15, Label17, Label18, Label30, Label33, Label35})
+    for (QLabel* label : {Label15, Label17, LabelT2, Label18, Label30, Label33, Label35, LabelMimo})
         label->setText(QStringLiteral("0"));
     LabelPlan->clear();
+    LabelE->clear();
+}
+
+void station_panel::show_e_verdict(const vaha& station) {
+    const e_verdict verdict = judge_e_rules(station.statistics, station.qn);
+    LabelE->setText(e_verdict_text(verdict));
+    QPalette palette = LabelE->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(e_verdict_rgb(verdict)));
+    LabelE->setPalette(palette);
 }
 
 session_inputs station_panel::inputs() const {

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export.h"
 
+#include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
+#include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
 #include "stations/formats.h"
 
 namespace quilm {
 namespace {
-
-const QString yes_text = QStringLiteral("ANO");
-const QString no_text = QStringLiteral("NE");
 
 // The cells every protocol gets: product, session, continuous weighing, time of writing.
 void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation) {
@@ -42,45 +41,65 @@ void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation)
     sheet.set_text({34, 2}, format_date_time(now_as_days()));
 }
 
-// The acceptance results: each block only where the evaluation reached it, and the overall
-// mark C32 when any block was written.
+// The acceptance results as the report decides them.
 void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluation) {
-    const vaha& s = evaluation.evaluated_session;
-    const protocol_results& r = evaluation.results;
-    bool written = false;
-    bool all_passed = true;
-    const auto verdict = [&](cell_ref cell, bool passed) {
-        sheet.set_text(cell, passed ? yes_text : no_text);
-        all_passed = all_passed && passed;
+    const acceptance_report report = report_acceptance(evaluation);
+    const auto sample_block = [&](int column, const sample_report& block) {
+        sheet.set_text({22, column}, format_count_of_total(block.sample.taken, block.sample.size));
+        sheet.set_integer({23, column}, block.sample.defects);
+        sheet.set_integer({24, column}, block.sample.reject_number);
+        sheet.set_text({25, column}, yes_no(block.passed));
     };
-    const auto sample_block = [&](int column, const acceptance_sample& sample, bool passed) {
-        sheet.set_text({22, column}, format_count_of_total(sample.taken, sample.size));
-        sheet.set_integer({23, column}, sample.defects);
-        sheet.set_integer({24, column}, sample.reject_number);
-        verdict({25, column}, passed);
-        written = true;
-    };
-
-    if (r.accepted_by_count || r.rejected_first)
-        sample_block(3, s.samples[0], r.accepted_by_count || r.second_sample_needed);
-    if (r.second_sample_needed && (r.mean_ok || r.rejected_second))
-        sample_block(8, s.samples[1], r.mean_ok);
-    if (r.accepted_by_count) {
-        sheet.set_text({27, 3}, format_grams(r.sample_std_dev));
-        sheet.set_text({28, 3}, format_grams(r.mean_limit));
-        sheet.set_text({29, 3}, format_grams(r.sample_mean));
-        verdict({30, 3}, r.sample_mean >= r.mean_limit);
-        written = true;
+    if (report.first)
+        sample_block(3, *report.first);
+    if (report.second)
+        sample_block(8, *report.second);
+    if (report.mean) {
+        sheet.set_text({27, 3}, format_grams(report.mean->std_dev));
+        sheet.set_text({28, 3}, format_grams(report.mean->limit));
+        sheet.set_text({29, 3}, format_grams(report.mean->mean));
+        sheet.set_text({30, 3}, yes_no(report.mean->passed));
     }
-    if (written)
-        sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
+    if (report.passed)
+        sheet.set_text({32, 3}, yes_no(*report.passed));
+    if (!report.reason.isEmpty())
+        sheet.set_text({33, 3}, report.reason);
+}
+
+// The figures of the rules for prepackages, each into the cell the template names for it (see
+// workbook_names.h); a template that names none of them is filled as before.
+void write_e_rule_cells(workbook& sheet, const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const e_rule_texts texts = e_rule_texts_of(s);
+    if (const auto cell = sheet.named_cell(QStringLiteral("e_pod_T2")))
+        sheet.set_integer(*cell, s.statistics.cont_under_t2);
+    for (const auto& [name, text] : {std::pair{"e_smerodatna_odchylka", &texts.s},
+                                     {"e_podil_pod_T1", &texts.share},
+                                     {"e_Cpk", &texts.cpk},
+                                     {"e_hodnoceni", &texts.state},
+                                     {"e_duvod", &texts.reason}}) {
+        if (const auto cell = sheet.named_cell(QString::fromLatin1(name)))
+            sheet.set_text(*cell, *text);
+    }
+}
+
+// The histogram goes below the graph, at the cell the template names for it.
+void add_histogram(workbook& sheet, const QByteArray& png) {
+    if (png.isEmpty())
+        return;
+    if (const auto cell = sheet.named_cell(QStringLiteral("e_histogram"))) {
+        sheet.add_picture(png, {.top = sheet.top_of_row(cell->row),
+                                .width = graph_placement.width,
+                                .height = graph_placement.height});
+    }
 }
 
 } // namespace
 
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
                                             bool nondestructive, const QString& ini_folder,
-                                            const QString& path_xls, QByteArray graph_png) {
+                                            const QString& path_xls, QByteArray graph_png,
+                                            QByteArray histogram_png) {
     return {
         .evaluation = evaluation,
         .with_graph = with_graph,
@@ -88,14 +107,18 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
         .template_path = ini_folder + protocol_template_name,
         .protocol_path = protocol_file_path(path_xls, evaluation.evaluated_session.reference),
         .graph_png = std::move(graph_png),
+        .histogram_png = std::move(histogram_png),
     };
 }
 
 void export_protokol_xls(const protocol_export_request& request) {
     workbook sheet(request.template_path, protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
-    if (request.with_graph)
+    write_e_rule_cells(sheet, request.evaluation);
+    if (request.with_graph) {
         sheet.add_picture(request.graph_png, graph_placement);
+        add_histogram(sheet, request.histogram_png);
+    }
     if (request.nondestructive)
         write_acceptance_cells(sheet, request.evaluation);
     sheet.save_as(request.protocol_path);

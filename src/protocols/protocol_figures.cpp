@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_figures.h"
 
+#include "protocols/e_rule_texts.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_widgets.h"
 #include "stations/formats.h"
@@ -92,6 +93,20 @@ QGroupBox* protocol_figures::build_continuous_group() {
     Label61 = add_value_row(group, text::minimum(), "Label61");
     Label62 = add_value_row(group, text::maximum(), "Label62");
     Label76 = add_value_row(group, text::corrections(), "Label76");
+    LabelT2 = add_value_row(group, text::under_t2(), "LabelT2");
+    LabelS = add_value_row(group, text::continuous_std_dev(), "LabelS");
+    LabelT1 = add_value_row(group, text::share_under_t1(), "LabelT1");
+    LabelCpk = add_value_row(group, text::cpk(), "LabelCpk");
+    // The verdict with its reason takes a row of its own under its caption.
+    auto* form = static_cast<QFormLayout*>(group->layout());
+    form->addRow(new QLabel(text::e_rules(), group));
+    LabelE = value_label("LabelE", group);
+    LabelE->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LabelE->setWordWrap(true);
+    form->addRow(LabelE);
+    QFont verdict_font = LabelE->font();
+    verdict_font.setBold(true);
+    LabelE->setFont(verdict_font);
     return group;
 }
 
@@ -124,7 +139,6 @@ QGroupBox* protocol_figures::build_acceptance_group() {
     Label57 = value_label("Label57", group);
     Label71 = value_label("Label71", group);
     Label60 = value_label("Label60", group);
-    Label60->setText(text::verdict_design());
     QFont verdict_font = Label60->font();
     verdict_font.setBold(true);
     verdict_font.setPixelSize(16);
@@ -162,6 +176,13 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label61->setText(format_grams(r.min_netto));
     Label62->setText(format_grams(r.max_netto));
     Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));
+    const e_rule_texts rules = e_rule_texts_of(s);
+    LabelT2->setText(rules.under_t2);
+    LabelS->setText(rules.s);
+    LabelT1->setText(rules.share);
+    LabelCpk->setText(rules.cpk);
+    LabelE->setText(rules.verdict);
+    set_colour(LabelE, QColor::fromRgb(rules.rgb));
 
     Label52->setText(number(s.max_hourly_output));
     Label33->setText(format_count_of_total(s.samples[0].taken, s.samples[0].size));
@@ -178,6 +199,14 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
 void protocol_figures::show_verdict(bool accepted) {
     Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
     set_colour(Label60, accepted ? verdict_ok_colour : verdict_nok_colour);
+}
+
+void protocol_figures::clear() {
+    for (QLabel* label :
+         {Label63, Label64, Label65, Label12, Label13, Label14, Label66, Label67, Label68, Label69,
+          Label70, Label15, Label16, Label22, Label17, Label18, Label61, Label62, Label76, Label52,
+          Label33, Label30, Label35, Label28, Label55, Label56, Label58, Label57, Label71, Label60})
+        label->clear();
 }
 
 } // namespace quilm

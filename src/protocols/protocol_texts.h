@@ -54,6 +54,44 @@ inline QString reference() {
 inline QString compute() {
     return context::tr("Výpočet");
 }
+inline QString print_on_printer() {
+    return context::tr("Vytisknout…");
+}
+inline QString print_failed_caption() {
+    return context::tr("Tisk protokolu");
+}
+inline QString print_failed_text(const QString& printer) {
+    return context::tr("Protokol nelze vytisknout na tiskárně %1.").arg(printer);
+}
+inline QString search() {
+    return context::tr("Hledat");
+}
+inline QString search_hint() {
+    return context::tr("Hledaný text; Enter nebo „Hledat“ vypíše nalezená vážení");
+}
+
+// Columns of the session list
+inline QString list_reference() {
+    return context::tr("Reference");
+}
+inline QString list_started() {
+    return context::tr("Datum");
+}
+inline QString list_scale() {
+    return context::tr("Váha");
+}
+inline QString list_product() {
+    return context::tr("Výrobek");
+}
+inline QString list_count() {
+    return context::tr("Počet vážení");
+}
+inline QString list_ean() {
+    return context::tr("Kód EAN");
+}
+inline QString list_batch() {
+    return context::tr("Šarže");
+}
 inline QString not_found_caption() {
     return context::tr("Nebyl nalezen záznam");
 }
@@ -131,6 +169,21 @@ inline QString maximum() {
 inline QString corrections() {
     return context::tr("Počet korekcí:");
 }
+inline QString under_t2() {
+    return context::tr("Počet vážení pod T2:");
+}
+inline QString continuous_std_dev() {
+    return context::tr("Směrodatná odchylka s:");
+}
+inline QString share_under_t1() {
+    return context::tr("Podíl pod T1:");
+}
+inline QString cpk() {
+    return context::tr("Cpk vůči T1:");
+}
+inline QString e_rules() {
+    return context::tr("Pravidla ℮:");
+}
 
 // Statistical acceptance
 inline QString acceptance_group() {
@@ -168,9 +221,6 @@ inline QString sample_mean() {
 }
 inline QString verdict() {
     return context::tr("Výsledek kontroly:");
-}
-inline QString verdict_design() {
-    return context::tr("O.K.");
 }
 inline QString verdict_ok() {
     return context::tr("OK");

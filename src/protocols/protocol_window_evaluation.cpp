@@ -70,6 +70,7 @@ void TProtokol::Button4Click() {
         return;
     }
     Button3->setEnabled(false);
+    ButtonPrint->setEnabled(false);
     dotazy_vypoctu_prejimky(QStringLiteral("SELECT * FROM vazeni_hlavicka WHERE reference = "
                                            ":reference"),
                             {{QStringLiteral(":reference"), Edit1->text()}});
@@ -136,6 +137,7 @@ void TProtokol::vypocet_prejimky() {
     evaluate_acceptance(evaluation_, evaluated_rows_);
     // A session without any stored weighing has nothing to put into a protocol.
     Button3->setEnabled(!evaluated_rows_.empty());
+    ButtonPrint->setEnabled(!evaluated_rows_.empty());
 }
 
 void TProtokol::update_formulare() {

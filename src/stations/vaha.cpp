@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/vaha.h"
 
-#include "stations/decimal_units.h"
+#include "stations/legal_rules.h"
 
 #include <ostream>
 
@@ -16,13 +16,7 @@ const acceptance_sample& sample_of_type(const vaha& v, std::int32_t weigh_type) 
 }
 
 std::partial_ordering net_against_t1(double net, double qn, double pzo) {
-    const auto net_cents = in_decimal_units(net, 2);
-    const auto qn_units = in_decimal_units(qn, 4);
-    const auto pzo_units = in_decimal_units(pzo, 4);
-    if (!net_cents || !qn_units || !pzo_units) {
-        return net <=> qn - pzo;
-    }
-    return *net_cents * 100 <=> *qn_units - *pzo_units;
+    return net_against_lower_limit(net, qn, pzo, 1);
 }
 
 bool is_under_t1(double net, double qn, double pzo) {
@@ -51,10 +45,11 @@ std::ostream& operator<<(std::ostream& out, const beep_pattern& p) {
 std::ostream& operator<<(std::ostream& out, const vaha& v) {
     return out << "vaha{can_id=" << v.can_id << " scale=" << v.scale_number
                << " running=" << v.running << " state=" << v.weigh_state << " type=" << v.weigh_type
-               << " ref=\"" << v.reference.toStdString() << "\" net=" << v.net
-               << " statistics=" << v.statistics << " samples=" << v.samples[0] << v.samples[1]
-               << " lines=\"" << v.line1_text.toStdString() << "\"/\"" << v.line2_text.toStdString()
-               << "\" mark=" << v.regulation_mark << "}";
+               << " confirmation_pending=" << v.confirmation_pending << " ref=\""
+               << v.reference.toStdString() << "\" net=" << v.net << " statistics=" << v.statistics
+               << " out_of_range=" << v.out_of_range_count << " samples=" << v.samples[0]
+               << v.samples[1] << " lines=\"" << v.line1_text.toStdString() << "\"/\""
+               << v.line2_text.toStdString() << "\" mark=" << v.regulation_mark << "}";
 }
 
 } // namespace quilm
