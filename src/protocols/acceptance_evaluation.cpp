@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/acceptance_evaluation.h"
 
+#include "core/formats.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_document.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/protocol_report.h"
-#include "stations/formats.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
-#include "stations/formats.h"
 
 namespace quilm {
 namespace {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_print.h"
 
-#include "graphs/dialogs.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "link/message_queue.h"
@@ -10,6 +9,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 

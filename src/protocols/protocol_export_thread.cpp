@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_thread.h"
 
-#include "graphs/dialogs.h"
 #include "protocols/protocol_document.h"
+#include "widgets/dialogs.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/legal_rules.h"
 
-#include "stations/decimal_units.h"
+#include "core/decimal_units.h"
 
 #include <QCoreApplication>
 #include <QStringList>

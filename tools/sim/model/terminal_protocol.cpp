@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/terminal_protocol.h"
+#include "model/terminal_protocol.h"
 
 #include <algorithm>
 #include <cstdio>

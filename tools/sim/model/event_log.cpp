@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/event_log.h"
+#include "model/event_log.h"
 
 #include <cstdio>
 

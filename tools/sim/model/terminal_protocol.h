@@ -9,7 +9,10 @@
 
 namespace quilm::sim {
 
-// What a weighing terminal and the PC say to each other on the bus.
+// What a weighing terminal and the PC say to each other on the bus. The simulator keeps these
+// definitions of its own rather than the console's (core/terminal_codes.h): it is an independent
+// model of the terminal, so a wrong code in the console shows up as a failing end-to-end test
+// instead of being wrong on both sides. tests/sim/terminal_codes_test.cpp checks the two agree.
 //
 // From the PC: std_id = the terminal's node number, ext_id = the command code, dlc 8, extended.
 //   2 beeper (pause and pulse 16-bit little endian, count 8-bit), 3/4 display line 1 characters

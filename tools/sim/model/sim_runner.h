@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/pty_endpoint.h"
-#include "core/sim_line.h"
+#include "model/pty_endpoint.h"
+#include "model/sim_line.h"
 
 #include <cstdint>
 #include <mutex>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -14,7 +15,12 @@ namespace quilm {
 // the default QLocale (the system's regional settings unless a test sets another one) for the
 // decimal separator and the date and time formats, and never a group separator.
 
+// The default locale without group separators: the operator's forms never group digits.
+QLocale number_locale();
+
 // Shortest decimal form with at most 15 significant digits: 500 -> "500", 12.5 -> "12,5".
+// Fifteen digits show every value a person types exactly and hide the noise of binary
+// fractions (0.33 * 9 is 2.9699999999999998).
 QString format_short(double value);
 
 // Fixed point with two decimals after rounding to seven significant digits: 500 -> "500,00",

@@ -1,36 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/sim_options.h"
+#include "model/sim_options.h"
 
-#include "core/terminal_protocol.h"
+#include "model/terminal_protocol.h"
+#include "model/words.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 
 namespace quilm::sim {
 
 namespace {
 
 constexpr std::size_t max_terminals = 14;
-
-double to_number(std::string_view text, std::string_view what) {
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size()) {
-        throw usage_error(std::string(what) + ": not a number: " + copy);
-    }
-    return value;
-}
-
-int to_integer(std::string_view text, std::string_view what) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw usage_error(std::string(what) + ": not a whole number: " + std::string(text));
-    }
-    return value;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -44,23 +24,13 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-bool to_switch(std::string_view text, std::string_view what) {
-    if (text == "on" || text == "1" || text == "true") {
-        return true;
-    }
-    if (text == "off" || text == "0" || text == "false") {
-        return false;
-    }
-    throw usage_error(std::string(what) + ": expected on or off: " + std::string(text));
-}
-
 // "WIDTHxHEIGHT" in pixels.
 window_size to_window_size(std::string_view text, std::string_view what) {
     const auto parts = split(text, 'x');
     if (parts.size() != 2) {
         throw usage_error(std::string(what) + ": expected WIDTHxHEIGHT: " + std::string(text));
     }
-    const window_size size{to_integer(parts[0], what), to_integer(parts[1], what)};
+    const window_size size{whole_number_word(parts[0], what), whole_number_word(parts[1], what)};
     if (size.width <= 0 || size.height <= 0) {
         throw usage_error(std::string(what) + ": the size is positive: " + std::string(text));
     }
@@ -81,21 +51,21 @@ void apply_terminal_settings(terminal_config& config, std::string_view settings)
         const auto key = item.substr(0, equals);
         const auto value = item.substr(equals + 1);
         if (key == "mean") {
-            config.mean = to_number(value, key);
+            config.mean = number_word(value, key);
         } else if (key == "sd") {
-            config.sd = std::max(0.0, to_number(value, key));
+            config.sd = std::max(0.0, number_word(value, key));
         } else if (key == "tare") {
-            config.tare = to_number(value, key);
+            config.tare = number_word(value, key);
         } else if (key == "zero") {
-            config.zero = to_number(value, key);
+            config.zero = number_word(value, key);
         } else if (key == "noise") {
-            config.zero_noise = std::max(0.0, to_number(value, key));
+            config.zero_noise = std::max(0.0, number_word(value, key));
         } else if (key == "hold") {
-            config.hold = std::max(1, to_integer(value, key));
+            config.hold = std::max(1, whole_number_word(value, key));
         } else if (key == "gap") {
-            config.gap = std::max(1, to_integer(value, key));
+            config.gap = std::max(1, whole_number_word(value, key));
         } else if (key == "rate") {
-            config.rate = to_number(value, key);
+            config.rate = number_word(value, key);
             if (!(config.rate > 0 && config.rate <= 2000)) {
                 throw usage_error("rate: readings per second must lie in (0, 2000]");
             }
@@ -105,14 +75,14 @@ void apply_terminal_settings(terminal_config& config, std::string_view settings)
                 throw usage_error("keys: three key numbers joined by / expected");
             }
             for (std::size_t i = 0; i < 3; ++i) {
-                config.keys[i] = to_integer(keys[i], key);
+                config.keys[i] = whole_number_word(keys[i], key);
             }
         } else if (key == "out") {
-            config.out_of_range = std::clamp(to_number(value, key), 0.0, 1.0);
+            config.out_of_range = std::clamp(number_word(value, key), 0.0, 1.0);
         } else if (key == "error") {
-            config.error = std::clamp(to_number(value, key), 0.0, 1.0);
+            config.error = std::clamp(number_word(value, key), 0.0, 1.0);
         } else if (key == "auto") {
-            config.automatic = to_switch(value, key);
+            config.automatic = switch_word(value, key);
         } else {
             throw usage_error("unknown terminal setting: " + std::string(key));
         }
@@ -150,21 +120,21 @@ sim_options parse_options(const std::vector<std::string>& args) {
         } else if (arg == "--beside") {
             options.beside = to_window_size(value(), arg);
         } else if (arg == "--refuse") {
-            options.adapter.refuse = std::max(0, to_integer(value(), arg));
+            options.adapter.refuse = std::max(0, whole_number_word(value(), arg));
         } else if (arg == "--silent") {
             options.adapter.silent = true;
         } else if (arg == "--delay") {
             options.adapter.delay = std::chrono::microseconds(
-                static_cast<long>(std::max(0.0, to_number(value(), arg)) * 1000));
+                static_cast<long>(std::max(0.0, number_word(value(), arg)) * 1000));
         } else if (arg == "--baud") {
-            options.adapter.baud = to_integer(value(), arg);
+            options.adapter.baud = whole_number_word(value(), arg);
             if (options.adapter.baud < 300 || options.adapter.baud > 4'000'000) {
                 throw usage_error("--baud: the rate lies in 300..4000000");
             }
         } else if (arg == "--no-pace") {
             options.adapter.pace = false;
         } else if (arg == "--seed") {
-            options.seed = static_cast<std::uint64_t>(to_integer(value(), arg));
+            options.seed = static_cast<std::uint64_t>(whole_number_word(value(), arg));
         } else {
             throw usage_error("unknown option: " + arg);
         }
@@ -178,7 +148,7 @@ sim_options parse_options(const std::vector<std::string>& args) {
     for (const auto& spec : terminal_specs) {
         const auto comma = spec.find(',');
         terminal_config config = defaults;
-        config.node = to_integer(std::string_view(spec).substr(0, comma), "--terminal");
+        config.node = whole_number_word(std::string_view(spec).substr(0, comma), "--terminal");
         if (config.node < 0 || config.node > max_node) {
             throw usage_error("--terminal: node numbers lie in 0..127");
         }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/headless.h"
+#include "model/headless.h"
 
-#include "core/command_interpreter.h"
+#include "model/command_interpreter.h"
 
 #include <fstream>
 #include <istream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stations/formats.h"
+#include "core/formats.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -16,13 +16,6 @@ constexpr int fixed_precision = 7;
 const QDate& day_zero() {
     static const QDate zero(1899, 12, 30);
     return zero;
-}
-
-// The default locale without group separators: the operator's forms never group digits.
-QLocale number_locale() {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
 }
 
 // The long time format of the locale without its time-zone part: a day count has no zone, and
@@ -67,6 +60,12 @@ double round_significant(double value, int digits) {
 }
 
 } // namespace
+
+QLocale number_locale() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
 
 QString format_short(double value) {
     return number_locale().toString(value, 'g', 15);

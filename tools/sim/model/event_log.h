@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/virtual_terminal.h"
+#include "model/virtual_terminal.h"
 
 #include <chrono>
 #include <cstdint>

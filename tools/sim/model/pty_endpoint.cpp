@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/pty_endpoint.h"
+#include "model/pty_endpoint.h"
 
 #include <array>
 #include <cerrno>

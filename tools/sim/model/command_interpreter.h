@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/sim_runner.h"
+#include "model/sim_runner.h"
 
 #include <ostream>
 #include <string>

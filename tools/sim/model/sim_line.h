@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/event_log.h"
-#include "core/virtual_terminal.h"
 #include "link/can_message.h"
 #include "link/frame_parser.h"
+#include "model/event_log.h"
+#include "model/virtual_terminal.h"
 
 #include <chrono>
 #include <cstdint>

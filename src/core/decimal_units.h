@@ -14,4 +14,7 @@ namespace quilm {
 // for a value that is not finite or too large to handle exactly (a thousand tonnes and more).
 std::optional<std::int64_t> in_decimal_units(double value, int decimals);
 
+// A number as a weighing is stored: rounded to two decimals the way "%.2f" prints it.
+double round_to_cents(double value);
+
 } // namespace quilm

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/virtual_terminal.h"
+#include "model/virtual_terminal.h"
 
-#include "core/terminal_protocol.h"
+#include "model/terminal_protocol.h"
 
 #include <algorithm>
 

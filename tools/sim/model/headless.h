@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/sim_options.h"
+#include "model/sim_options.h"
 
-#include "core/sim_runner.h"
+#include "model/sim_runner.h"
 
 #include <fstream>
 #include <iosfwd>

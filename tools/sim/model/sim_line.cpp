@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/sim_line.h"
+#include "model/sim_line.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stations/decimal_units.h"
+#include "core/decimal_units.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,6 +35,16 @@ std::optional<std::int64_t> in_decimal_units(double value, int decimals) {
         }
     }
     return text[0] == '-' ? -units : units;
+}
+
+double round_to_cents(double value) {
+    // Printed and read back with to_chars/from_chars, which ignore the process locale.
+    char text[400];
+    const auto printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    double rounded = value;
+    std::from_chars(text, printed.ptr, rounded);
+    return rounded;
 }
 
 } // namespace quilm

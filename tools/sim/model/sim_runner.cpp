@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/sim_runner.h"
+#include "model/sim_runner.h"
 
 #include <array>
 #include <poll.h>

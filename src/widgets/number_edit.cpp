@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphs/number_edit.h"
+#include "widgets/number_edit.h"
+
+#include "core/formats.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -9,15 +11,6 @@
 #include <limits>
 
 namespace quilm {
-namespace {
-
-QLocale number_locale() {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-} // namespace
 
 number_edit::number_edit(int decimals, QWidget* parent)
     : QLineEdit(parent)

@@ -1,45 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/command_interpreter.h"
+#include "model/command_interpreter.h"
 
-#include "core/sim_options.h"
-#include "core/terminal_protocol.h"
+#include "model/sim_options.h"
+#include "model/terminal_protocol.h"
+#include "model/words.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <sstream>
 #include <thread>
 
 namespace quilm::sim {
 
 namespace {
-
-int integer_word(const std::string& word, std::string_view what) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) {
-        throw usage_error(std::string(what) + ": not a whole number: " + word);
-    }
-    return value;
-}
-
-double number_word(const std::string& word, std::string_view what) {
-    char* end = nullptr;
-    const double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || end != word.c_str() + word.size()) {
-        throw usage_error(std::string(what) + ": not a number: " + word);
-    }
-    return value;
-}
-
-bool switch_word(const std::string& word) {
-    if (word == "on") {
-        return true;
-    }
-    if (word == "off") {
-        return false;
-    }
-    throw usage_error("expected on or off: " + word);
-}
 
 void need(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
     if (words.size() < least || words.size() > most) {
@@ -48,7 +19,7 @@ void need(const std::vector<std::string>& words, std::size_t least, std::size_t 
 }
 
 virtual_terminal& terminal_of(sim_line& line, const std::string& word) {
-    virtual_terminal* t = line.terminal(integer_word(word, "node"));
+    virtual_terminal* t = line.terminal(whole_number_word(word, "node"));
     if (!t) {
         throw usage_error("no terminal with node " + word);
     }
@@ -65,7 +36,7 @@ int key_number(const virtual_terminal& t, const std::string& word) {
     if (word == "remove") {
         return t.config().keys[2];
     }
-    return integer_word(word, "key");
+    return whole_number_word(word, "key");
 }
 
 } // namespace
@@ -135,7 +106,7 @@ bool command_interpreter::execute(std::string_view text) {
         runner_.with_line([&](sim_line& line, auto) {
             virtual_terminal& t = terminal_of(line, words[1]);
             t.put_package(grams,
-                          words.size() > 3 ? integer_word(words[3], "hold") : t.config().hold);
+                          words.size() > 3 ? whole_number_word(words[3], "hold") : t.config().hold);
         });
     } else if (command == "empty") {
         need(words, 2, 2);
@@ -156,7 +127,7 @@ bool command_interpreter::execute(std::string_view text) {
         });
     } else if (command == "auto") {
         need(words, 3, 3);
-        const bool on = switch_word(words[2]);
+        const bool on = switch_word(words[2], "auto");
         runner_.with_line([&](sim_line& line, auto) {
             if (words[1] == "all") {
                 for (const auto& t : line.terminals()) {
@@ -186,11 +157,11 @@ bool command_interpreter::execute(std::string_view text) {
         }) << std::endl;
     } else if (command == "refuse") {
         need(words, 2, 2);
-        const int n = integer_word(words[1], "refuse");
+        const int n = whole_number_word(words[1], "refuse");
         runner_.with_line([&](sim_line& line, auto) { line.options().refuse = std::max(0, n); });
     } else if (command == "silent") {
         need(words, 2, 2);
-        const bool on = switch_word(words[1]);
+        const bool on = switch_word(words[1], "silent");
         runner_.with_line([&](sim_line& line, auto) { line.options().silent = on; });
     } else if (command == "delay") {
         need(words, 2, 2);
@@ -225,12 +196,12 @@ void command_interpreter::print(const std::string& which) {
 }
 
 void command_interpreter::expect(const std::vector<std::string>& words) {
-    const int line_number = integer_word(words[2], "line");
+    const int line_number = whole_number_word(words[2], "line");
     if (line_number != 1 && line_number != 2) {
         throw usage_error("expect: the line is 1 or 2");
     }
     const auto timeout =
-        std::chrono::milliseconds(words.size() > 4 ? integer_word(words[4], "timeout") : 5000);
+        std::chrono::milliseconds(words.size() > 4 ? whole_number_word(words[4], "timeout") : 5000);
     const auto deadline = sim_clock::now() + timeout;
     std::string shown;
     bool ok = false;

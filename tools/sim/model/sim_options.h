@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/sim_line.h"
-#include "core/virtual_terminal.h"
+#include "model/sim_line.h"
+#include "model/virtual_terminal.h"
 
 #include <cstdint>
 #include <stdexcept>
