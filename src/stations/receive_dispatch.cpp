@@ -10,6 +10,7 @@
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -19,6 +20,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(receive_dispatch)
+};
 
 // Blanks and control characters around the reading do not belong to the number.
 std::string_view trimmed(std::string_view text) {
@@ -161,7 +167,7 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
         failure = error_text(error);
     } catch (...) {
         failed = true;
-        failure = QStringLiteral("Neočekávaná chyba při zpracování zprávy terminálu.");
+        failure = context::tr("Neočekávaná chyba při zpracování zprávy terminálu.");
     }
     poll_busy = false;
     if (failed) {

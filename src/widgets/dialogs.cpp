@@ -2,6 +2,7 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -9,6 +10,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(dialogs)
+};
 
 box_answerer& answerer() {
     static box_answerer installed;
@@ -35,7 +41,7 @@ constexpr int max_listed_errors = 8;
 QString error_box_text(const open_error_box& state) {
     QString text = state.texts.join(QStringLiteral("\n\n"));
     if (state.further > 0)
-        text += QStringLiteral("\n\n(další chyby: %1)").arg(state.further);
+        text += context::tr("\n\n(další chyby: %1)").arg(state.further);
     return text;
 }
 
@@ -126,7 +132,7 @@ void show_application_error(const QString& text) {
 }
 
 QString unknown_error_text() {
-    return QStringLiteral("Neznámá chyba programu.");
+    return context::tr("Neznámá chyba programu.");
 }
 
 void report_current_exception() noexcept {
