@@ -7,10 +7,10 @@
 // Run with QT_QPA_PLATFORM=offscreen. The sessions are made once, in a temporary folder:
 // 1,000,000 and 100,000 rows of one table, interleaved as two scales store them.
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "protocols/protocol_window.h"
 #include "protocols/session_reading.h"
 #include "stall_meter.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDateTime>

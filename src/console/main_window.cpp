@@ -11,12 +11,13 @@
 #include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "graphs/trend_look.h"
 #include "stations/acceptance_plan.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
+#include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QApplication>

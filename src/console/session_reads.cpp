@@ -8,10 +8,10 @@
 #include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "stations/receive_dispatch.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 

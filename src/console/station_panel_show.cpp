@@ -5,14 +5,14 @@
 #include "console/drop_down_combo.h"
 #include "console/station_panel.h"
 #include "console/station_tile_text.h"
+#include "core/formats.h"
 #include "graphs/graph_range_edits.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/station_status.h"
 #include "stations/vaha.h"
+#include "widgets/number_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>

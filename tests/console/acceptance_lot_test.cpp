@@ -6,8 +6,8 @@
 #include "acceptance_lot_test.h"
 #include "console_fixture.h"
 
-#include "graphs/number_edit.h"
 #include "protocols/protocol_window.h"
+#include "widgets/number_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>

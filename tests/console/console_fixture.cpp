@@ -4,8 +4,8 @@
 #include "console/drop_down_combo.h"
 #include "console/startup.h"
 #include "db/database_location.h"
-#include "graphs/number_edit.h"
 #include "stations/weighing_evaluation.h"
+#include "widgets/number_edit.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,11 +7,11 @@
 #include "console/main_window.h"
 #include "db/data_modul.h"
 #include "db/database_location.h"
-#include "graphs/dialogs.h"
 #include "link/can_message.h"
 #include "link/message_queue.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_outbox.h"
+#include "widgets/dialogs.h"
 
 #include <QString>
 #include <QTemporaryDir>

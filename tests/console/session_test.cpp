@@ -5,8 +5,8 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
-#include "graphs/number_edit.h"
 #include "link/message_queue.h"
+#include "widgets/number_edit.h"
 
 #include <QGroupBox>
 #include <QLabel>
