@@ -6,7 +6,6 @@
 #include "console/record_sealing.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "link/message_queue.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
@@ -17,6 +16,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "version/software_identity.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "db/seal_key.h"
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <optional>
 

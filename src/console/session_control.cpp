@@ -6,10 +6,10 @@
 #include "console/session.h"
 #include "console/station_panel.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 #include <QDateTime>
 

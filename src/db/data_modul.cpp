@@ -4,13 +4,19 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <atomic>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(data_modul)
+};
+
 QString unique_connection_name() {
     static std::atomic<int> counter{0};
     return QStringLiteral("quilm_%1").arg(++counter);
@@ -34,7 +40,7 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
     } catch (const database_error& error) {
         close_and_remove();
         // The driver's text rarely says which file or data source it could not open.
-        throw database_error(QStringLiteral("Databáze %1: %2").arg(where.name, error.message()));
+        throw database_error(context::tr("Databáze %1: %2").arg(where.name, error.message()));
     } catch (...) {
         close_and_remove();
         throw;
@@ -82,7 +88,7 @@ void TData_modul::in_transaction(const std::function<void()>& work) {
 
 void TData_modul::start_sealing(seal_key key) {
     if (seals_.start(std::move(key))) {
-        events_.record(event_kind::sealing, QStringLiteral("Pečetění záznamů zahájeno."));
+        events_.record(event_kind::sealing, context::tr("Pečetění záznamů zahájeno."));
     }
 }
 

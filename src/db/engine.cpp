@@ -10,6 +10,7 @@
 #include "db/seals.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,12 @@
 #include <QSqlRecord>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(engine)
+};
 
 // Statements on vazeni ordered by the engine's clause (" ORDER BY rowid"), or unordered where
 // the engine returns a table's rows in the order they were stored.
@@ -125,7 +130,7 @@ public:
     // at once (in WAL mode nothing else holds it back).
     void configure_reader(QSqlDatabase& db) const override {
         if (file_.isEmpty() || file_ == in_memory) {
-            throw database_error(QStringLiteral("Databáze v paměti nemá druhé spojení pro čtení."));
+            throw database_error(context::tr("Databáze v paměti nemá druhé spojení pro čtení."));
         }
         db.setDatabaseName(file_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
@@ -178,7 +183,7 @@ public:
 
     void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
-            throw database_error(QStringLiteral("Cesta k souboru databáze není nastavena."));
+            throw database_error(context::tr("Cesta k souboru databáze není nastavena."));
         }
         if (sqlite_behind_) {
             write_log_into_file(db);
@@ -186,7 +191,7 @@ public:
         replace_file(target, [&path_db](const QString& partial) {
             QFile source(path_db);
             if (!source.copy(partial)) {
-                throw database_error(QStringLiteral("Soubor %1 nelze zkopírovat: %2")
+                throw database_error(context::tr("Soubor %1 nelze zkopírovat: %2")
                                          .arg(path_db, source.errorString()));
             }
         });
@@ -223,7 +228,7 @@ private:
             throw_sql_error(checkpoint.lastError());
         }
         if (checkpoint.next() && checkpoint.value(0).toInt() != 0) {
-            throw database_error(QStringLiteral(
+            throw database_error(context::tr(
                 "Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu."));
         }
     }
@@ -340,7 +345,7 @@ std::unique_ptr<database_engine> database_engine::create(const database_location
         return make_postgres_engine(where);
     }
     throw database_error(
-        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
+        context::tr("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
             .arg(where.driver));
 }
 

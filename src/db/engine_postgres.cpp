@@ -6,6 +6,7 @@
 #include "db/schema_postgres.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QSqlQuery>
@@ -13,8 +14,12 @@
 #include <utility>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(engine_postgres)
+};
 
 // Serialises consoles that open a new, empty database at the same moment: one creates the
 // tables, the others wait for it and then find them. The number spells "Quilm".
@@ -130,9 +135,9 @@ private:
                 program_number);
         } else if (!has_order) {
             throw database_error(
-                QStringLiteral("Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí "
-                               "uložených vážení. Tabulky si Quilm zakládá sám v prázdné "
-                               "databázi.")
+                context::tr("Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí "
+                            "uložených vážení. Tabulky si Quilm zakládá sám v prázdné "
+                            "databázi.")
                     .arg(where_.name));
         }
     }

@@ -5,12 +5,17 @@
 #include "db/database_error.h"
 #include "db/engine_postgres.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(engine_postgres_dump)
+};
 
 // A value of a libpq connection string: in single quotes, with \ and ' escaped.
 QString quoted(const QString& value) {
@@ -55,7 +60,7 @@ void dump_postgres_database(const database_location& where, const QString& file)
     if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         throw database_error(
             report.isEmpty()
-                ? QStringLiteral("Program pg_dump skončil chybou %1.").arg(dump.exitCode())
+                ? context::tr("Program pg_dump skončil chybou %1.").arg(dump.exitCode())
                 : report);
     }
 }

@@ -5,14 +5,19 @@
 #include "db/query_result.h"
 #include "db/sql_lexer.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <memory>
 #include <sqlite3.h>
 #include <string_view>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(engine_sqlite_reader)
+};
 
 sqlite3* handle_of(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
@@ -21,7 +26,7 @@ sqlite3* handle_of(const QSqlDatabase& db) {
             return connection;
         }
     }
-    throw database_error(QStringLiteral("Spojení s databází SQLite není otevřeno."));
+    throw database_error(context::tr("Spojení s databází SQLite není otevřeno."));
 }
 
 [[noreturn]] void throw_sqlite_error(sqlite3* connection) {
@@ -163,7 +168,7 @@ private:
 void bind(sqlite3* connection, sqlite3_stmt* st, const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(st, name.toUtf8().constData());
     if (index == 0) {
-        throw database_error(QStringLiteral("Dotaz nemá parametr %1.").arg(name));
+        throw database_error(context::tr("Dotaz nemá parametr %1.").arg(name));
     }
     int rc = SQLITE_OK;
     if (value.isNull()) {

@@ -5,6 +5,8 @@
 #include "db/seal_text.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace quilm {
@@ -17,23 +19,38 @@ const QString insert_event =
     QStringLiteral("INSERT INTO udalosti (Poradi, Cas, Cislo_programu, Druh, Text, Pecet) "
                    "VALUES (:poradi, :cas, :program, :druh, :text, :pecet)");
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(event_log)
+};
+
+// Stored in udalosti.Druh as the program names them.
 const std::array kind_names{
-    QStringLiteral("Start programu"),   QStringLiteral("Konec programu"),
-    QStringLiteral("Spojení ztraceno"), QStringLiteral("Spojení navázáno"),
-    QStringLiteral("START vážení"),     QStringLiteral("STOP vážení"),
-    QStringLiteral("Změna dat"),        QStringLiteral("Záloha databáze"),
-    QStringLiteral("Tisk protokolu"),   QStringLiteral("Dotaz do DB"),
-    QStringLiteral("Pečetění"),
+    QT_TRANSLATE_NOOP("event_log", "Start programu"),
+    QT_TRANSLATE_NOOP("event_log", "Konec programu"),
+    QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"),
+    QT_TRANSLATE_NOOP("event_log", "Spojení navázáno"),
+    QT_TRANSLATE_NOOP("event_log", "START vážení"),
+    QT_TRANSLATE_NOOP("event_log", "STOP vážení"),
+    QT_TRANSLATE_NOOP("event_log", "Změna dat"),
+    QT_TRANSLATE_NOOP("event_log", "Záloha databáze"),
+    QT_TRANSLATE_NOOP("event_log", "Tisk protokolu"),
+    QT_TRANSLATE_NOOP("event_log", "Dotaz do DB"),
+    QT_TRANSLATE_NOOP("event_log", "Pečetění"),
 };
 
 } // namespace
 
 QString event_kind_name(event_kind kind) {
-    return kind_names.at(static_cast<std::size_t>(kind));
+    return context::tr(kind_names.at(static_cast<std::size_t>(kind)));
 }
 
 QStringList event_kind_names() {
-    return {kind_names.begin(), kind_names.end()};
+    QStringList names;
+    for (const char* name : kind_names) {
+        names << context::tr(name);
+    }
+    return names;
 }
 
 std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/row_change.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
 #include <charconv>
 
 namespace quilm {
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(row_change)
+};
+
+} // namespace
 
 QStringList row_key_columns(const QString& table) {
     const auto is = [&](const char* name) {
@@ -25,7 +34,7 @@ QStringList row_key_columns(const QString& table) {
 
 QString logged_value(const QVariant& value) {
     if (value.isNull() || !value.isValid())
-        return QStringLiteral("(prázdné)");
+        return context::tr("(prázdné)");
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
@@ -53,10 +62,10 @@ QString row_change_text(const row_change& change) {
         text += QStringLiteral(" [%1]").arg(change.key);
     switch (change.what) {
     case row_change::action::added:
-        text += QStringLiteral(" nový řádek");
+        text += context::tr(" nový řádek");
         break;
     case row_change::action::deleted:
-        text += QStringLiteral(" smazaný řádek");
+        text += context::tr(" smazaný řádek");
         break;
     case row_change::action::changed:
         break;

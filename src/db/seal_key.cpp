@@ -3,6 +3,7 @@
 
 #include "db/database_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -15,6 +16,11 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(seal_key)
+};
+
 const QString key_file_name = QStringLiteral("pecete.klic");
 
 QString system_reason() {
@@ -22,7 +28,7 @@ QString system_reason() {
 }
 
 [[noreturn]] void throw_key_error(const QString& path, const QString& reason) {
-    throw database_error(QStringLiteral("Soubor klíče pečetí %1: %2").arg(path, reason));
+    throw database_error(context::tr("Soubor klíče pečetí %1: %2").arg(path, reason));
 }
 
 // Closes a descriptor once its work is done or abandoned.
@@ -77,7 +83,7 @@ void sync_folder_of(const QByteArray& path) {
 seal_key::seal_key(QByteArray bytes)
     : bytes_(std::move(bytes)) {
     if (bytes_.size() != size)
-        throw database_error(QStringLiteral("Klíč pečetí nemá %1 bajtů.").arg(size));
+        throw database_error(context::tr("Klíč pečetí nemá %1 bajtů.").arg(size));
 }
 
 seal_key::~seal_key() {
@@ -110,7 +116,7 @@ key_file read_seal_key(const QString& path) {
         throw_key_error(path, system_reason());
     if (!S_ISREG(status.st_mode) || status.st_size != seal_key::size)
         throw_key_error(
-            path, QStringLiteral("soubor neobsahuje klíč (má mít %1 bajtů).").arg(seal_key::size));
+            path, context::tr("soubor neobsahuje klíč (má mít %1 bajtů).").arg(seal_key::size));
     QByteArray bytes(seal_key::size, Qt::Uninitialized);
     if (::read(fd.get(), bytes.data(), seal_key::size) != seal_key::size)
         throw_key_error(path, system_reason());

@@ -7,12 +7,18 @@
 #include "db/seal_text.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QSqlRecord>
 
 #include <algorithm>
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(seals)
+};
 
 const QString select_last_link = QStringLiteral(
     "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh < 2 AND poradi = "
@@ -34,7 +40,7 @@ const QVariant& column_value(const bound_values& row, const char* column) {
             return value;
         }
     }
-    throw database_error(QStringLiteral("Pečeť: chybí hodnota sloupce %1.").arg(name));
+    throw database_error(context::tr("Pečeť: chybí hodnota sloupce %1.").arg(name));
 }
 
 template <typename Columns>

@@ -2,7 +2,8 @@
 #include "graphs/trend_chart.h"
 
 #include "graphs/plot_picture.h"
-
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -14,6 +15,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(trend_chart)
+};
 
 const QColor grid_colour{128, 128, 0}; // olive
 
@@ -226,9 +232,8 @@ void trend_chart::set_axis_captions(const QString& x_caption, const QString& y_c
 
 void trend_chart::save_picture(const QString& file_name) {
     if (!render_image(size()).save(file_name, "BMP"))
-        throw std::runtime_error(QStringLiteral("Nelze uložit obrázek grafu do souboru %1")
-                                     .arg(file_name)
-                                     .toStdString());
+        throw std::runtime_error(
+            context::tr("Nelze uložit obrázek grafu do souboru %1").arg(file_name).toStdString());
 }
 
 QImage trend_chart::render_image(QSize size) {

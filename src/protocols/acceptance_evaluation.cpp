@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/acceptance_evaluation.h"
 
+#include "core/formats.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ namespace {
 void count_nonconforming(const vaha& session, protocol_results& results) {
     const acceptance_sample& first = session.samples[0];
     if (first.taken != first.size) {
-        results.result_text = first_sample_wrong_count_text;
+        results.result_text = first_sample_wrong_count_text();
         return;
     }
     if (first.defects <= first.accept_number) {
@@ -24,7 +24,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
     }
     if (first.defects >= first.reject_number) {
         results.rejected_first = true;
-        results.result_text = first_sample_rejected_text;
+        results.result_text = first_sample_rejected_text();
     }
     if (!results.second_sample_needed) {
         return;
@@ -32,7 +32,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
 
     const acceptance_sample& second = session.samples[1];
     if (second.taken != second.size) {
-        results.result_text = second_sample_wrong_count_text;
+        results.result_text = second_sample_wrong_count_text();
         return;
     }
     const std::int32_t defects = first.defects + second.defects;
@@ -41,7 +41,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
     }
     if (defects >= second.reject_number) {
         results.rejected_second = true;
-        results.result_text = second_sample_rejected_text;
+        results.result_text = second_sample_rejected_text();
     }
 }
 
@@ -84,7 +84,7 @@ void test_mean(const vaha& session, const weighing_rows& rows, protocol_results&
     results.mean_limit = session.qn - session.mean_factor * results.sample_std_dev;
     if (results.sample_mean >= results.mean_limit) {
         results.mean_ok = true;
-        results.result_text = mean_criterion_met_text;
+        results.result_text = mean_criterion_met_text();
     } else {
         results.result_text = mean_criterion_failed_text(session.mean_factor);
     }
@@ -93,13 +93,13 @@ void test_mean(const vaha& session, const weighing_rows& rows, protocol_results&
 } // namespace
 
 QString mean_criterion_failed_text(double mean_factor) {
-    return QStringLiteral("Podmínka přejímky X >= Qn - ") + format_short(mean_factor) +
-           QStringLiteral("s   není splněna !!!");
+    return acceptance_text::tr("Podmínka přejímky X >= Qn - %1s   není splněna !!!")
+        .arg(format_short(mean_factor));
 }
 
 QString no_acceptance_plan_text(std::int32_t lot_size) {
-    return QStringLiteral("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
-                          "(100 až 100000). Přejímku nelze vyhodnotit.")
+    return acceptance_text::tr("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
+                               "(100 až 100000). Přejímku nelze vyhodnotit.")
         .arg(lot_size);
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/event_window.h"
 
+#include "core/formats.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "db/reader_connection.h"
 #include "db/session_check.h"
-#include "graphs/dialogs.h"
-#include "stations/formats.h"
+#include "widgets/dialogs.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,9 +25,10 @@
 namespace quilm {
 namespace {
 
-QString text(const char* source) {
-    return QCoreApplication::translate("TUdalosti", source);
-}
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(TUdalosti)
+};
 
 constexpr int time_column = 0;
 
@@ -55,11 +56,11 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
             switch (section) {
             case 0:
-                return text("Čas");
+                return context::tr("Čas");
             case 1:
-                return text("Druh");
+                return context::tr("Druh");
             case 2:
-                return text("Událost");
+                return context::tr("Událost");
             default:
                 break;
             }
@@ -74,7 +75,7 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
     , list_(new event_list_model(this))
     , reader_(new background_reader(data.reader_engine(), this)) {
     setObjectName(QStringLiteral("Udalosti"));
-    setWindowTitle(text("Události"));
+    setWindowTitle(context::tr("Události"));
     resize(900, 560);
 
     const QDate today = QDate::currentDate();
@@ -86,9 +87,9 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
         picker->setCalendarPopup(true);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItem(text("Všechny druhy"));
+    ComboBox1->addItem(context::tr("Všechny druhy"));
     ComboBox1->addItems(event_kind_names());
-    Button1 = new QPushButton(text("Zobrazit"), this);
+    Button1 = new QPushButton(context::tr("Zobrazit"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
     list_->setSourceModel(&events_);
@@ -102,11 +103,11 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(text("OD"), this));
+    filters->addWidget(new QLabel(context::tr("OD"), this));
     filters->addWidget(DateTimePicker1);
-    filters->addWidget(new QLabel(text("DO"), this));
+    filters->addWidget(new QLabel(context::tr("DO"), this));
     filters->addWidget(DateTimePicker2);
-    filters->addWidget(new QLabel(text("Druh"), this));
+    filters->addWidget(new QLabel(context::tr("Druh"), this));
     filters->addWidget(ComboBox1);
     filters->addWidget(Button1);
     filters->addStretch(1);
@@ -147,7 +148,7 @@ void TUdalosti::Button1Click() {
     std::optional<seal_key> key;
     if (const seal_key* sealing = data_.seals().key())
         key = *sealing;
-    Label1->setText(text("Načítá se…"));
+    Label1->setText(context::tr("Načítá se…"));
     reader_->start(
         [sql, bound, key, program = data_.events().program_number()](reader_connection& reader,
                                                                      const cancel_flag& cancelled) {

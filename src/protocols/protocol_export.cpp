@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
-#include "stations/formats.h"
 #include "version/software_identity.h"
+
+#include <QCoreApplication>
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_export)
+};
 
 // The cells every protocol gets: product, session, continuous weighing, time of writing.
 void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation) {
@@ -144,27 +151,27 @@ QString export_failure_text(const workbook_error& error) {
     QString reason;
     switch (error.fault()) {
     case workbook_fault::file_missing:
-        reason = QStringLiteral("Šablona protokolu %1 nebyla nalezena.").arg(error.file());
+        reason = context::tr("Šablona protokolu %1 nebyla nalezena.").arg(error.file());
         break;
     case workbook_fault::file_unreadable:
-        reason = QStringLiteral("Šablonu protokolu %1 nelze přečíst (%2).")
+        reason = context::tr("Šablonu protokolu %1 nelze přečíst (%2).")
                      .arg(error.file(), error.detail());
         break;
     case workbook_fault::not_a_workbook:
-        reason = QStringLiteral("Šablona protokolu %1 není platný sešit .xlsx (%2).")
+        reason = context::tr("Šablona protokolu %1 není platný sešit .xlsx (%2).")
                      .arg(error.file(), error.detail());
         break;
     case workbook_fault::sheet_missing:
-        reason = QStringLiteral("Šablona protokolu %1 nemá list \"%2\".")
-                     .arg(error.file(), error.detail());
+        reason =
+            context::tr("Šablona protokolu %1 nemá list \"%2\".").arg(error.file(), error.detail());
         break;
     case workbook_fault::cannot_save:
-        reason = QStringLiteral("Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda "
-                                "složka existuje a je do ní povolen zápis.")
+        reason = context::tr("Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda "
+                             "složka existuje a je do ní povolen zápis.")
                      .arg(error.file(), error.detail());
         break;
     }
-    return QStringLiteral("Protokol nebyl uložen. ") + reason;
+    return context::tr("Protokol nebyl uložen. ") + reason;
 }
 
 } // namespace quilm

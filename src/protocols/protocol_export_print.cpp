@@ -2,7 +2,6 @@
 #include "protocols/protocol_export_print.h"
 
 #include "db/event_log.h"
-#include "graphs/dialogs.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "link/message_queue.h"
@@ -12,8 +11,28 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
+
+#include <QCoreApplication>
 
 namespace quilm {
+
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_export_print)
+};
+
+} // namespace
+
+QString export_saved_caption() {
+    return context::tr("Protokol uložen");
+}
+
+QString export_failed_caption() {
+    return context::tr("Chyba tisku protokolu");
+}
 
 protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
                                                 const program_settings& settings) {
@@ -37,12 +56,11 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
 void report_export_outcome(TProtokol& window, const protocol_export_outcome& outcome) {
     if (outcome.saved) {
         window.set_print_enabled(false);
-        QString text =
-            QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
+        QString text = context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
         text += outcome.pdf_failure.isEmpty()
                     ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
                     : QStringLiteral("\n\n") + outcome.pdf_failure;
-        show_information(&window, export_saved_caption, text);
+        show_information(&window, export_saved_caption(), text);
         const protocol_evaluation& printed = outcome.evaluation;
         window.events().record(
             event_kind::protocol_print,
@@ -50,7 +68,7 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
                                        records_check_text(printed.records),
                                        short_seal(printed.records.verdict.last_seal)));
     } else {
-        show_information(&window, export_failed_caption, outcome.failure);
+        show_information(&window, export_failed_caption(), outcome.failure);
     }
 }
 

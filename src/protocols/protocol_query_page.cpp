@@ -4,9 +4,9 @@
 
 #include "db/data_modul.h"
 #include "db/database_error.h"
-#include "graphs/dialogs.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
+#include "widgets/dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,22 +9,23 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TProtokol", text);
-}
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(TProtokol)
+};
 
 QString first_record(const record_id& id) {
     switch (id.kind) {
     case record_kind::header:
-        return tr("záhlaví relace");
+        return context::tr("záhlaví relace");
     case record_kind::event:
-        return tr("událost č. %1").arg(id.number);
+        return context::tr("událost č. %1").arg(id.number);
     default:
         break;
     }
     if (id.type == 0)
-        return tr("vážení č. %1").arg(id.number);
-    return tr("navážka %1, vážení č. %2").arg(id.type).arg(id.number);
+        return context::tr("vážení č. %1").arg(id.number);
+    return context::tr("navážka %1, vážení č. %2").arg(id.type).arg(id.number);
 }
 
 } // namespace
@@ -46,33 +47,34 @@ QString records_check_text(const records_check& check) {
     case records_check::status::none:
         return {};
     case records_check::status::failed:
-        return tr("Záznamy nelze ověřit: %1").arg(check.failure);
+        return context::tr("Záznamy nelze ověřit: %1").arg(check.failure);
     case records_check::status::done:
         break;
     }
     const chain_verdict& v = check.verdict;
     switch (v.state) {
     case chain_state::clean:
-        return tr("Záznamy neporušené");
+        return context::tr("Záznamy neporušené");
     case chain_state::unsealed:
-        return tr("nezapečetěno");
+        return context::tr("nezapečetěno");
     case chain_state::no_key:
-        return tr("Záznamy nelze ověřit: chybí klíč pečetí");
+        return context::tr("Záznamy nelze ověřit: chybí klíč pečetí");
     case chain_state::broken:
         break;
     }
-    const QString text = tr("Záznamy byly změněny: %1").arg(v.changed);
-    return v.first_changed ? text + tr(" (první: %1)").arg(first_record(*v.first_changed)) : text;
+    const QString text = context::tr("Záznamy byly změněny: %1").arg(v.changed);
+    return v.first_changed ? text + context::tr(" (první: %1)").arg(first_record(*v.first_changed))
+                           : text;
 }
 
 void show_records_check(QLabel* label, const records_check& check) {
     static const QColor intact_colour{0, 128, 0};
     static const QColor changed_colour{255, 0, 0};
     label->setText(records_check_text(check));
-    label->setToolTip(
-        check.verdict.unsealed > 0
-            ? tr("Záznamů uložených před zahájením pečetění: %1").arg(check.verdict.unsealed)
-            : QString());
+    label->setToolTip(check.verdict.unsealed > 0
+                          ? context::tr("Záznamů uložených před zahájením pečetění: %1")
+                                .arg(check.verdict.unsealed)
+                          : QString());
     const bool done = check.state == records_check::status::done;
     const bool intact = done && check.verdict.state == chain_state::clean;
     const bool told = check.state == records_check::status::failed || (done && !check.trusted());

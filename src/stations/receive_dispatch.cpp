@@ -10,6 +10,7 @@
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -19,6 +20,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(receive_dispatch)
+};
 
 // Blanks and control characters around the reading do not belong to the number.
 std::string_view trimmed(std::string_view text) {
@@ -112,8 +118,8 @@ double parse_weight(const can_message& m, const vaha& station, station_view& vie
 void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
                        production_line& line, terminal_outbox& out, const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
-        const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
-        const std::uint32_t code = rx_message.ext_id & 0x7FF;
+        const std::int32_t terminal = terminal_of(rx_message.ext_id);
+        const std::uint32_t code = code_of(rx_message.ext_id);
         const std::int32_t index = line.find_station_by_can_id(terminal);
         if (index >= 0 && !view.hold_message(index, rx_message)) {
             vaha& station = line.stations[index];
@@ -161,7 +167,7 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
         failure = error_text(error);
     } catch (...) {
         failed = true;
-        failure = QStringLiteral("Neočekávaná chyba při zpracování zprávy terminálu.");
+        failure = context::tr("Neočekávaná chyba při zpracování zprávy terminálu.");
     }
     poll_busy = false;
     if (failed) {

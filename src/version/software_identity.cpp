@@ -15,18 +15,19 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("software_identity", text);
-}
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(software_identity)
+};
 
 // The file the kernel runs this process from, whatever name or link started it.
 QString executable_digest() {
     QFile executable(QStringLiteral("/proc/self/exe"));
     if (!executable.open(QIODevice::ReadOnly))
-        return tr("nelze přečíst (%1)").arg(executable.errorString());
+        return context::tr("nelze přečíst (%1)").arg(executable.errorString());
     QCryptographicHash digest(QCryptographicHash::Sha256);
     if (!digest.addData(&executable))
-        return tr("nelze přečíst (%1)").arg(executable.errorString());
+        return context::tr("nelze přečíst (%1)").arg(executable.errorString());
     return QString::fromLatin1(digest.result().toHex());
 }
 
@@ -48,7 +49,7 @@ software_identity running_identity() {
     QFuture<QString> future = digest_future();
     return {
         .version = QString::fromUtf8(program_version),
-        .revision = *source_revision ? QString::fromUtf8(source_revision) : tr("neznámá"),
+        .revision = *source_revision ? QString::fromUtf8(source_revision) : context::tr("neznámá"),
         .executable_sha256 = future.result(),
     };
 }
@@ -64,7 +65,7 @@ void when_identified(QObject* context, std::function<void(const software_identit
 }
 
 QString identity_text(const software_identity& identity) {
-    return tr("Quilm %1, revize %2, SHA-256 programu %3")
+    return context::tr("Quilm %1, revize %2, SHA-256 programu %3")
         .arg(identity.version, identity.revision, identity.executable_sha256);
 }
 

@@ -6,13 +6,13 @@
 
 #include "console/drop_down_combo.h"
 #include "console/startup.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
 #include "protocols/protocol_window.h"
+#include "widgets/number_edit.h"
 
 #include <QAction>
 #include <QDir>

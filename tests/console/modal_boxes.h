@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QEventLoop>
 #include <QTimer>

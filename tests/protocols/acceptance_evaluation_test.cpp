@@ -75,60 +75,60 @@ std::vector<acceptance_case> acceptance_cases() {
         {"plan 1 accepts 30 with 1 defect",
          plan_1,
          joined({sample_rows(1, 30, 1), sample_rows(0, 3, 3)}),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 1 second sample is not looked at once the first accepts",
          plan_1,
          joined({sample_rows(1, 30, 0), sample_rows(2, 7, 7)}),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 1 with 2 defects needs the second sample",
          plan_1,
          sample_rows(1, 30, 2),
-         {.second_sample_needed = true, .text = second_sample_wrong_count_text}},
+         {.second_sample_needed = true, .text = second_sample_wrong_count_text()}},
         {"plan 1 accepts 2 plus 2 defects",
          plan_1,
          joined({sample_rows(1, 30, 2), sample_rows(2, 30, 2)}),
          {.accepted_by_count = true,
           .second_sample_needed = true,
           .mean_ok = true,
-          .text = mean_criterion_met_text}},
+          .text = mean_criterion_met_text()}},
         {"plan 1 rejects 2 plus 3 defects",
          plan_1,
          joined({sample_rows(1, 30, 2), sample_rows(2, 30, 3)}),
          {.second_sample_needed = true,
           .rejected_second = true,
-          .text = second_sample_rejected_text}},
+          .text = second_sample_rejected_text()}},
         {"plan 1 second sample of 29",
          plan_1,
          joined({sample_rows(1, 30, 2), sample_rows(2, 29, 0)}),
-         {.second_sample_needed = true, .text = second_sample_wrong_count_text}},
+         {.second_sample_needed = true, .text = second_sample_wrong_count_text()}},
         {"plan 1 rejects 3 defects on the first sample",
          plan_1,
          sample_rows(1, 30, 3),
-         {.rejected_first = true, .text = first_sample_rejected_text}},
+         {.rejected_first = true, .text = first_sample_rejected_text()}},
         {"plan 1 first sample of 29",
          plan_1,
          sample_rows(1, 29, 0),
-         {.text = first_sample_wrong_count_text}},
+         {.text = first_sample_wrong_count_text()}},
         {"plan 1 first sample of 31",
          plan_1,
          sample_rows(1, 31, 0),
-         {.text = first_sample_wrong_count_text}},
+         {.text = first_sample_wrong_count_text()}},
         {"only continuous weighings",
          plan_1,
          sample_rows(0, 40, 0),
-         {.text = first_sample_wrong_count_text}},
+         {.text = first_sample_wrong_count_text()}},
         {"plan 2 rejects 50 with 5",
          plan_2,
          sample_rows(1, 50, 5),
-         {.rejected_first = true, .text = first_sample_rejected_text}},
+         {.rejected_first = true, .text = first_sample_rejected_text()}},
         {"plan 2 accepts 50 with 2",
          plan_2,
          sample_rows(1, 50, 2),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 3 accepts 80 with 3",
          plan_3,
          sample_rows(1, 80, 3),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"mean under the limit fails the verdict",
          plan_1,
          sample_rows(1, 30, 0, 498),
@@ -177,7 +177,7 @@ TEST(acceptance_plans, boundaries_select_the_sample_size) {
         SCOPED_TRACE(c.lot);
         EXPECT_TRUE(evaluated(c.lot, sample_rows(1, c.first_size, 0)).results.acceptance_ok);
         EXPECT_EQ(evaluated(c.lot, sample_rows(1, c.first_size - 1, 0)).results.result_text,
-                  first_sample_wrong_count_text);
+                  first_sample_wrong_count_text());
     }
     for (std::int32_t lot : {99, 100001, 0, -1}) {
         SCOPED_TRACE(lot);
@@ -241,7 +241,7 @@ TEST(acceptance_mean, mean_exactly_on_the_limit_is_met) {
     evaluate_acceptance(evaluation, rows);
     EXPECT_EQ(evaluation.results.mean_limit, evaluation.results.sample_mean);
     EXPECT_TRUE(evaluation.results.mean_ok);
-    EXPECT_EQ(evaluation.results.result_text, mean_criterion_met_text);
+    EXPECT_EQ(evaluation.results.result_text, mean_criterion_met_text());
 
     session.qn = std::nextafter(qn, 1e9); // one step more and the mean is under the limit
     evaluate_acceptance(evaluation, rows);

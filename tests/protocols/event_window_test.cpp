@@ -3,8 +3,8 @@
 // and the check of its seals.
 
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "protocols/event_window.h"
+#include "widgets/dialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>

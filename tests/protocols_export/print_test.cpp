@@ -4,7 +4,6 @@
 
 #include "../process_locale.h"
 #include "../protocols/protocol_seed.h"
-#include "graphs/dialogs.h"
 #include "link/message_queue.h"
 #include "protocols/protocol_export_print.h"
 #include "protocols/protocol_export_template.h"
@@ -12,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
 #include "workbook_reader.h"
 
 #include <QCheckBox>
@@ -152,7 +152,7 @@ message_box test_protocol_print::print() {
 void test_protocol_print::saves_the_protocol_and_says_where() {
     const QString protocol = protocols() + QStringLiteral("A17.xlsx");
     const message_box box = print();
-    QCOMPARE(box.caption, export_saved_caption);
+    QCOMPARE(box.caption, export_saved_caption());
     QVERIFY2(box.text.contains(protocol), qPrintable(box.text));
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
@@ -201,7 +201,7 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
 void test_protocol_print::without_the_graph_the_picture_file_is_still_written() {
     child<QCheckBox>("CheckBox1")->setChecked(false);
     QFile::remove(ini_folder() + graph_picture_name);
-    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(print().caption, export_saved_caption());
     QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
     const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
     QVERIFY(facts[QStringLiteral("images")].toArray().isEmpty());
@@ -240,7 +240,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
     }
 
     const message_box box = print();
-    QCOMPARE(box.caption, export_failed_caption);
+    QCOMPARE(box.caption, export_failed_caption());
     QVERIFY2(box.text.startsWith(QStringLiteral("Protokol nebyl uložen. ")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString(reason)
                                    .replace(QStringLiteral("{ini}"), ini_folder())
@@ -254,7 +254,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
     install_protocol_template(ini_folder());
     settings.path_xls = protocols();
     boxes->clear();
-    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(print().caption, export_saved_caption());
 }
 
 void test_protocol_print::a_new_evaluation_during_the_export_does_not_change_it() {
@@ -275,7 +275,7 @@ void test_protocol_print::a_nok_protocol_says_why_in_the_pdf() {
     test::insert_sample(*data, QStringLiteral("C3"), 1, 29, 0);
     evaluate(QStringLiteral("C3"));
     boxes->clear();
-    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(print().caption, export_saved_caption());
     const QString text = pdf_text(protocols() + QStringLiteral("C3.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: NE")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Důvod: Špatný počet návažek prvního výběru")),
@@ -286,7 +286,7 @@ void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_
     // A folder where the PDF would go.
     QVERIFY(QDir(protocols()).mkpath(QStringLiteral("A17.pdf")));
     const message_box box = print();
-    QCOMPARE(box.caption, export_saved_caption);
+    QCOMPARE(box.caption, export_saved_caption());
     QVERIFY2(box.text.contains(protocols() + QStringLiteral("A17.xlsx")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("Protokol ve formátu PDF nelze uložit do souboru ") +
                                protocols() + QStringLiteral("A17.pdf")),

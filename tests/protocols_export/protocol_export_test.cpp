@@ -2,13 +2,13 @@
 // Protocols of evaluated sessions, written from the shipped template and read back by openpyxl.
 
 #include "../stations/lower_limit_cases.h"
+#include "core/formats.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 #include "workbook_reader.h"
 
 #include <QBuffer>
@@ -208,7 +208,7 @@ const scenario scenarios[] = {
                     {QStringLiteral("C24"), 3},
                     {QStringLiteral("C25"), no},
                     {QStringLiteral("C32"), no},
-                    {QStringLiteral("C33"), first_sample_rejected_text}}},
+                    {QStringLiteral("C33"), first_sample_rejected_text()}}},
     {.name = "rejected on the second sample",
      .first = {.defects = 2},
      .second = {.defects = 3},
@@ -217,12 +217,12 @@ const scenario scenarios[] = {
                     {QStringLiteral("H24"), 5},
                     {QStringLiteral("H25"), no},
                     {QStringLiteral("C32"), no},
-                    {QStringLiteral("C33"), second_sample_rejected_text}}},
+                    {QStringLiteral("C33"), second_sample_rejected_text()}}},
     // Nothing of the plan is reached, but the protocol says why it ends NOK.
     {.name = "wrong number of first-sample weighings",
      .first = {.taken = 29},
      .acceptance = {{QStringLiteral("C32"), no},
-                    {QStringLiteral("C33"), first_sample_wrong_count_text}}},
+                    {QStringLiteral("C33"), first_sample_wrong_count_text()}}},
     {.name = "operative statistics", .first = {.defects = 1}, .nondestructive = false},
     {.name = "without the graph",
      .first = {.defects = 1},

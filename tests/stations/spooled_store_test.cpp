@@ -4,11 +4,11 @@
 // that locks it.
 #include "station_fixture.h"
 
+#include "core/formats.h"
 #include "db/reader_connection.h"
 #include "db/session_check.h"
 #include "db/spool_record.h"
 #include "db/weighing_spool.h"
-#include "stations/formats.h"
 #include "stations/spooled_store.h"
 #include "stations/weighing_records.h"
 
