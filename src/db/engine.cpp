@@ -147,7 +147,9 @@ public:
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
     }
 
-    void prepare_engine(QSqlDatabase& db, std::int32_t) override {
+    void prepare_engine(QSqlDatabase&, std::int32_t) override {}
+
+    void inspect_engine(QSqlDatabase& db) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
@@ -223,6 +225,11 @@ private:
 void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     program_number_ = program_number;
     prepare_engine(db, program_number);
+    inspect(db);
+}
+
+void database_engine::inspect(QSqlDatabase& db) {
+    inspect_engine(db);
     keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
 }
 
