@@ -76,6 +76,14 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
         sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
 }
 
+workbook_package template_package(const QString& template_path) {
+    if (template_path.isEmpty()) {
+        return workbook_package::from_zip(default_protocol_template(),
+                                          QStringLiteral("vestavěná šablona"));
+    }
+    return workbook_package::load(template_path);
+}
+
 } // namespace
 
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
@@ -92,7 +100,7 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 }
 
 void export_protokol_xls(const protocol_export_request& request) {
-    workbook sheet(request.template_path, protocol_sheet_name);
+    workbook sheet(template_package(request.template_path), protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
     if (request.with_graph)
         sheet.add_picture(request.graph_png, graph_placement);

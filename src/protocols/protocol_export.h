@@ -27,7 +27,7 @@ struct protocol_export_request {
     protocol_evaluation evaluation;
     bool with_graph = true;     // "+Graf"
     bool nondestructive = true; // "Nedestruktivní e." rather than "Operativní"
-    QString template_path;      // ini_folder + "protokol.xlsx"
+    QString template_path;      // ini_folder + "protokol.xlsx"; empty: the built-in template
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
 };

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocol_command/command_options.h"
+
+#include "version/version.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace quilm {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("protocol_command", text);
+}
+
+} // namespace
+
+QString protocol_command_usage() {
+    return tr("Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]\n"
+              "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]\n"
+              "Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
+              "databázi jen čte.\n"
+              "Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).\n"
+              "Návratový kód: 0 OK, 1 NOK, 2 chyba.\n");
+}
+
+parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
+    const QCommandLineOption xlsx(QStringLiteral("xlsx"), {}, QStringLiteral("file"));
+    const QCommandLineOption json(QStringLiteral("json"), {});
+    const QCommandLineOption day(QStringLiteral("den"), {}, QStringLiteral("day"));
+    const QCommandLineOption ini(QStringLiteral("ini"), {}, QStringLiteral("path"));
+    parser.addOptions({help, version, xlsx, json, day, ini});
+    parser.addPositionalArgument(QStringLiteral("reference"), {});
+
+    const auto wrong = [](const QString& reason) {
+        return command_line_error{reason + u'\n' + protocol_command_usage()};
+    };
+    // The program's name first, as QCommandLineParser expects it.
+    if (!parser.parse(QStringList{QStringLiteral("quilm-protokol")} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return wrong(unknown.isEmpty() ? parser.errorText()
+                                       : tr("Neznámá volba --%1.").arg(unknown.front()));
+    }
+    if (parser.isSet(help)) {
+        return command_answer{protocol_command_usage()};
+    }
+    if (parser.isSet(version)) {
+        return command_answer{
+            QStringLiteral("quilm-protokol %1\n").arg(QString::fromUtf8(program_version))};
+    }
+
+    protocol_command_options options;
+    options.xlsx = parser.value(xlsx);
+    options.json = parser.isSet(json);
+    options.ini = parser.value(ini);
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(day)) {
+        const QDate date = QDate::fromString(parser.value(day), Qt::ISODate);
+        if (!date.isValid()) {
+            return wrong(tr("Den „%1“ není platné datum RRRR-MM-DD.").arg(parser.value(day)));
+        }
+        if (!positional.isEmpty()) {
+            return wrong(tr("S volbou --den se reference nezadává."));
+        }
+        options.day = date;
+        return options;
+    }
+    if (positional.size() != 1) {
+        return wrong(positional.isEmpty() ? tr("Chybí reference vážení.")
+                                          : tr("Zadejte jen jednu referenci."));
+    }
+    options.reference = positional.front();
+    return options;
+}
+
+} // namespace quilm
