@@ -48,8 +48,10 @@ parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
         return command_answer{protocol_command_usage()};
     }
     if (parser.isSet(version)) {
-        return command_answer{
-            QStringLiteral("quilm-protokol %1\n").arg(QString::fromUtf8(program_version))};
+        const QString revision =
+            *source_revision ? QString::fromUtf8(source_revision) : tr("neznámá");
+        return command_answer{tr("quilm-protokol %1 (revize %2)\n")
+                                  .arg(QString::fromUtf8(program_version), revision)};
     }
 
     protocol_command_options options;

@@ -86,16 +86,16 @@ QString template_of(const QString& ini) {
     return QFileInfo::exists(own) ? own : QString();
 }
 
+// The workbook "TISK" writes with its options as the window starts: the graph included and the
+// acceptance results of the non-destructive statistics.
 void write_workbook(const session_reading& reading, const QString& path, const QString& ini) {
-    protocol_export_request request = make_export_request(reading.evaluation, true, true, QString(),
-                                                          QString(), protocol_graph_png(reading));
-    request.template_path = template_of(ini);
-    request.protocol_path = path;
-    try {
-        export_protokol_xls(request);
-    } catch (const workbook_error& error) {
-        throw database_error(export_failure_text(error));
-    }
+    const protocol_export_request request{.evaluation = reading.evaluation,
+                                          .with_graph = true,
+                                          .nondestructive = true,
+                                          .template_path = template_of(ini),
+                                          .protocol_path = path,
+                                          .graph_png = protocol_graph_png(reading)};
+    export_protokol_xls(request);
 }
 
 session_outcome evaluate(reader_connection& reader, const QString& reference,
@@ -115,6 +115,8 @@ session_outcome evaluate(reader_connection& reader, const QString& reference,
         outcome.evaluation = reading->evaluation;
     } catch (const database_error& error) {
         outcome.error = error.message();
+    } catch (const workbook_error& error) {
+        outcome.error = export_failure_text(error);
     } catch (const std::exception& error) {
         outcome.error = QString::fromUtf8(error.what());
     }
@@ -164,8 +166,10 @@ int run_protocol_command(const protocol_command_options& options, QString& out, 
         return exit_code_of(outcomes);
     } catch (const run_error& error) {
         err += QStringLiteral("quilm-protokol: ") + error.text + u'\n';
-        return exit_error;
+    } catch (const std::exception& error) {
+        err += QStringLiteral("quilm-protokol: ") + QString::fromUtf8(error.what()) + u'\n';
     }
+    return exit_error;
 }
 
 } // namespace quilm

@@ -167,6 +167,12 @@ void test_protocol_command::exit_codes_and_messages_data() {
     QTest::newRow("missing reference")
         << QStringList{QStringLiteral("A17")} << exit_error << none
         << QStringLiteral("quilm-protokol: A17: Vážení s referencí „A17“ v databázi není.\n");
+    QTest::newRow("workbook that cannot be written")
+        << QStringList{accepted_reference, QStringLiteral("--xlsx"),
+                       QStringLiteral("/nonexistent-folder/OK-1.xlsx")}
+        << exit_error << none
+        << QStringLiteral("OK-1: Protokol nebyl uložen. Protokol nelze uložit do souboru "
+                          "/nonexistent-folder/OK-1.xlsx");
     QTest::newRow("day with a rejected session")
         << QStringList{QStringLiteral("--den"), QStringLiteral("2024-03-11")} << exit_nok
         << QStringLiteral("Reference: NOK-1\n") << none;
