@@ -7,6 +7,10 @@ The program writes the cells named in VALUE_CELLS; everything else here is the t
 The picture of the graph is placed 500 points below the top edge, so the rows above it hold the
 whole text of the protocol and the page is laid out for text above and picture below.
 
+The figures of the rules for prepackages (count under T2, s, share under T1, Cpk, the verdict
+and its reason) and the histogram picture go where the workbook's defined names E_RULE_NAMES
+point; a template without those names gets neither.
+
 Run from anywhere:  python3 resources/make_protocol_template.py
 It writes resources/protokol.xlsx, which the build compiles into the program as a resource; the
 program installs it when the template is missing.
@@ -19,12 +23,14 @@ import sys
 
 from openpyxl import Workbook
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
+from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.worksheet.page import PageMargins
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FONT = "Arial"
 ROW_HEIGHT = 13.2  # points; with the taller title rows the text ends above 500 points
-LAST_PRINT_ROW = 55  # the graph picture reaches about 720 points, row 54
+LAST_PRINT_ROW = 72  # the graph picture ends at 720 points, the histogram below it in row 72
+HISTOGRAM_ROW = 56  # the histogram's top-left cell, just below the graph picture
 
 thin = Side(style="thin", color="808080")
 medium = Side(style="medium", color="000000")
@@ -70,14 +76,28 @@ MEAN_LABELS = {
     "C30": "Průměr balení >= podmínka 'e':",
 }
 
+# The figures of the rules for prepackages: label, value cell, defined name.
+E_RULE_LABELS = [
+    ("Počet vážení pod T2:", "H28", "e_pod_T2"),
+    ("Směrodatná odchylka s:", "H29", "e_smerodatna_odchylka"),
+    ("Podíl pod T1:", "H30", "e_podil_pod_T1"),
+    ("Cpk vůči T1:", "H31", "e_Cpk"),
+    ("Hodnocení ℮:", "H32", "e_hodnoceni"),
+]
+E_REASON_CELLS = "G33:H34"  # the reason of the verdict, on two lines
+E_RULE_NAMES = {name: f"Protokol!${ref[0]}${ref[1:]}" for _, ref, name in E_RULE_LABELS}
+E_RULE_NAMES["e_duvod"] = "Protokol!$G$33"
+E_RULE_NAMES["e_histogram"] = f"Protokol!$A${HISTOGRAM_ROW}"
+
 # Every cell the program writes; they are styled here and left empty.
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
     + list(MEAN_LABELS) + ["C32"]
+    + [ref for _, ref, _ in E_RULE_LABELS]
 )
-INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24"}
-VERDICT_CELLS = {"C25", "H25", "C30"}
+INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24", "H28"}
+VERDICT_CELLS = {"C25", "H25", "C30", "H32"}
 
 
 def section(ws, cell_range, text):
@@ -162,6 +182,16 @@ def build():
     ws["A32"] = "Výsledek statistické přejímky:"
     ws["A32"].font = section_font
     ws["A32"].alignment = left
+
+    section(ws, "G27:H27", "Pravidla ℮ průběžného vážení")
+    for text, ref, _ in E_RULE_LABELS:
+        label(ws, "G" + ref[1:], text)
+    ws.merge_cells(E_REASON_CELLS)
+    reason = ws[E_REASON_CELLS.split(":")[0]]
+    reason.font = value_font
+    reason.alignment = Alignment(horizontal="right", vertical="top", wrap_text=True)
+    for name, text in E_RULE_NAMES.items():
+        wb.defined_names.append(DefinedName(name, attr_text=text))
 
     label(ws, "A34", "Datum a čas vytištění:")
     label(ws, "A36", "Kontroloval (jméno, podpis):")

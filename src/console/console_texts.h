@@ -55,6 +55,12 @@ inline QString ini_program_number_unreadable(const QString& path) {
     return tr("V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!")
         .arg(path);
 }
+inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
+    return tr("V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). "
+              "Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere "
+              "TNE=SMERNICE.")
+        .arg(path, value);
+}
 inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
 }

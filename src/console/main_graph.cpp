@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trend graph of the selected station: redrawn from the stored weighings, extended live,
-// and moved by the range edits.
+// The trend graph of the selected station: redrawn from the stored weighings with the session's
+// lower limits, extended live, and moved by the range edits.
 
 #include "console/main_graph_rows.h"
 #include "console/main_window.h"
@@ -31,9 +31,12 @@ void TForm1::update_graf_z_DB() {
         Graf_1.clear_series(series);
     pending_live_.clear();
     if (!station->running) {
+        Graf_1.set_limit_lines({});
         graph_reader_->cancel();
         return;
     }
+    // The limits follow from the session's product; only the weighings are read.
+    show_lower_limits(Graf_1, station->qn, station->pzo);
     const std::int32_t index = line_.selected_station;
     graph_reader_->start(
         [reference = station->reference, qn = station->qn](reader_connection& reader,

@@ -24,17 +24,17 @@ namespace {
 
 // One of the windows the menu shows. A window that cannot be built is reported in the error box
 // and its menu command then does nothing; the line keeps weighing.
-template <typename Window>
-std::unique_ptr<Window> create_hidden(TData_modul& data) {
+template <typename Window, typename... Settings>
+std::unique_ptr<Window> create_hidden(TData_modul& data, const Settings&... settings) {
     std::unique_ptr<Window> window;
-    guarded([&] { window = std::make_unique<Window>(data); });
+    guarded([&] { window = std::make_unique<Window>(data, settings...); });
     return window;
 }
 
 // The windows on the data module, their start-up and the event loop. Every way out before the
 // event loop is a start-up that cannot go on; the operator has been told why. The main window
-// reads the rest of the settings at its start-up.
-int run_windows(TData_modul& data, program_settings& settings) {
+// reads the rest of the settings at its start-up; the products window computes PZO by `rule`.
+int run_windows(TData_modul& data, program_settings& settings, tne_rule rule) {
     // The rings between the link and the station logic outlive every opening of the link and
     // every window that queues commands.
     message_rings rings;
@@ -47,7 +47,7 @@ int run_windows(TData_modul& data, program_settings& settings) {
     if (!settings_read)
         return start_up_failed;
     // The other windows, created hidden in this order; the menu shows them.
-    const auto vyrobky = create_hidden<Tvyrobky>(data);
+    const auto vyrobky = create_hidden<Tvyrobky>(data, rule);
     const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(data);
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
@@ -77,12 +77,13 @@ int run_program() {
     if (!program)
         return start_up_failed;
     settings.program_number = *program;
+    const tne_rule rule = read_tne_rule(settings.ini_folder);
     const auto data = open_data_module(settings.ini_folder, settings.program_number);
     if (!data)
         return start_up_failed;
     // Weighings a killed run left in the spool go into the database before any new one.
     attach_weighing_spool(*data, settings.ini_folder);
-    return run_windows(*data, settings);
+    return run_windows(*data, settings, rule);
 }
 
 } // namespace quilm

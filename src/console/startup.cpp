@@ -41,6 +41,17 @@ std::optional<std::int32_t> read_program_number(const QString& folder) {
     return number;
 }
 
+tne_rule read_tne_rule(const QString& folder) {
+    const QString path = ini_file_path(folder);
+    const QString value = read_ini_string(path, QStringLiteral("PROGRAM"), QStringLiteral("TNE"));
+    if (value.compare(QStringLiteral("SMERNICE"), Qt::CaseInsensitive) == 0)
+        return tne_rule::directive;
+    if (!value.isEmpty())
+        show_information(nullptr, console_text::ini_missing_caption(),
+                         console_text::ini_tne_rule_unknown(path, value));
+    return tne_rule::program;
+}
+
 bool install_czech_translation(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_cs"),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "masterdata/tolerable_error.h"
+
 #include <QString>
 
 #include <chrono>
@@ -25,6 +27,12 @@ QString ini_file_path(const QString& folder);
 // the file is missing or holds no readable number the operator is told so and none is returned:
 // without it the program does not know which line it serves, and start-up ends.
 std::optional<std::int32_t> read_program_number(const QString& folder);
+
+// The rule of the products window's "Vypočti odchylku", section PROGRAM, key TNE: SMERNICE
+// selects the directive's table, a missing or empty key the program's own. Any other value is
+// reported to the operator and the program's rule is used: the line still runs, and the message
+// says what to write.
+tne_rule read_tne_rule(const QString& folder);
 
 // Installs Qt's Czech texts for its standard buttons ("Ano", "Ne"); false when the translation
 // is not installed.

@@ -199,15 +199,19 @@ QWidget* station_panel::build_continuous_values() {
     Label16 = value_label("Label16", zero, group);
     Label22 = value_label("Label22", zero, group);
     Label17 = value_label("Label17", QStringLiteral("0"), group);
+    LabelT2 = value_label("LabelT2", QStringLiteral("0"), group);
     Label45 = value_label("Label45", zero, group);
     Label46 = value_label("Label46", zero, group);
+    LabelS = value_label("LabelS", zero, group);
     Label18 = value_label("Label18", QStringLiteral("0"), group);
     add_row(group, tr("Počet vážení:"), Label15);
     add_row(group, tr("Průměr vážení Qn:"), Label16);
     add_row(group, tr("Odchylka průměru od Qn"), Label22);
     add_row(group, tr("Počet vážení pod PZO:"), Label17);
+    add_row(group, tr("Počet vážení pod T2:"), LabelT2);
     add_row(group, tr("Min. hodnota vážení:"), Label45);
     add_row(group, tr("Max. hodnota vážení:"), Label46);
+    add_row(group, tr("Směrodatná odchylka s:"), LabelS);
     add_row(group, tr("Celkový čas vážení:"), Label18);
     return group;
 }
@@ -273,10 +277,18 @@ QWidget* station_panel::build_session_control() {
     ReadProgress->setTextVisible(false);
     ReadProgress->setFixedSize(200, 8);
     ReadProgress->hide();
+    // The rules for prepackages on the continuous weighings so far, in their colour.
+    LabelE = new QLabel(column);
+    LabelE->setObjectName(QStringLiteral("LabelE"));
+    LabelE->setAlignment(Qt::AlignCenter);
+    LabelE->setFont(bold_font(window_font_, 16));
+    LabelE->setWordWrap(true);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(Label37);
+    layout->addSpacing(8);
+    layout->addWidget(LabelE);
     layout->addStretch(1);
     column->setFixedWidth(230);
     return column;

@@ -80,6 +80,7 @@ private:
     void set_inputs_enabled(bool stopped);
     void show_session_figures(const vaha& station);
     void show_stopped_figures();
+    void show_e_verdict(const vaha& station);
 
     QFont window_font_; // the type of the controls; the caption's is the panel's own
 
@@ -97,8 +98,10 @@ private:
     QLabel* Label16 = nullptr;            // mean
     QLabel* Label22 = nullptr;            // mean deviation
     QLabel* Label17 = nullptr;            // weighings under PZO
+    QLabel* LabelT2 = nullptr;            // weighings under T2
     QLabel* Label45 = nullptr;            // smallest
     QLabel* Label46 = nullptr;            // largest
+    QLabel* LabelS = nullptr;             // standard deviation
     QLabel* Label18 = nullptr;            // elapsed time
     number_edit* PBNumEdit1 = nullptr;    // maximum hourly production
     QLabel* Label30 = nullptr;            // sample size
@@ -111,6 +114,7 @@ private:
     QPushButton* BitBtn1 = nullptr;       // START / STOP
     QProgressBar* ReadProgress = nullptr; // shown while stored weighings are read
     QLabel* Label37 = nullptr;            // terminal communication
+    QLabel* LabelE = nullptr;             // verdict of the rules for prepackages
     trend_chart* Graf_1 = nullptr;
     graph_range_edits* graph_range_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
 #include "stations/vaha.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+
+#include <optional>
 
 namespace quilm {
 
@@ -73,9 +76,13 @@ void station_panel::show_session_figures(const vaha& station) {
     Label16->setText(format_grams(figures.mean_net));
     Label22->setText(format_grams(figures.mean_dev));
     Label17->setText(QString::number(figures.cont_under));
+    LabelT2->setText(QString::number(figures.cont_under_t2));
     Label18->setText(format_duration(station.elapsed));
     Label45->setText(format_grams(figures.min_net));
     Label46->setText(format_grams(figures.max_net));
+    const std::optional<double> s = sample_standard_deviation(figures);
+    LabelS->setText(s ? format_grams(*s) : no_value_text);
+    show_e_verdict(station);
 
     if (station.weigh_type != type_continuous)
         RadioButton2->setChecked(true);
@@ -96,11 +103,20 @@ void station_panel::show_session_figures(const vaha& station) {
 // A stopped station shows no figures, but keeps its last sample number.
 void station_panel::show_stopped_figures() {
     const QString zero_grams = console_text::zero_grams();
-    for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46})
+    for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46, LabelS})
         label->setText(zero_grams);
-    for (QLabel* label : {Label15, Label17, Label18, Label30, Label33, Label35})
+    for (QLabel* label : {Label15, Label17, LabelT2, Label18, Label30, Label33, Label35})
         label->setText(QStringLiteral("0"));
     LabelPlan->clear();
+    LabelE->clear();
+}
+
+void station_panel::show_e_verdict(const vaha& station) {
+    const e_verdict verdict = judge_e_rules(station.statistics, station.qn);
+    LabelE->setText(e_verdict_text(verdict));
+    QPalette palette = LabelE->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(e_verdict_rgb(verdict)));
+    LabelE->setPalette(palette);
 }
 
 session_inputs station_panel::inputs() const {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/trend_chart.h"
 
-#include <QBuffer>
+#include "graphs/plot_picture.h"
+
 #include <QLocale>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -18,6 +19,14 @@ const QColor grid_colour{128, 128, 0}; // olive
 
 // The wheel changes the visible span by this factor per step.
 constexpr double wheel_zoom_factor = 0.85;
+
+// A point of a joined_points series: a dot a little wider than the line.
+constexpr double point_size = 5;
+
+// Limit tags held at one edge of the plot stand this share of its width apart.
+constexpr double tag_step = 0.1;
+// Tags stay legible over the series and the grid.
+const QColor tag_background{255, 255, 255, 200};
 
 void style_axis(QCPAxis* axis) {
     QPen grid_pen(grid_colour, 0, Qt::DotLine);
@@ -56,6 +65,8 @@ trend_chart::trend_chart(QWidget* parent)
     connect(plot_, &QCustomPlot::mousePress, this, &trend_chart::on_mouse_press);
     connect(plot_, &QCustomPlot::mouseMove, this, &trend_chart::on_mouse_move);
     connect(plot_, &QCustomPlot::mouseRelease, this, &trend_chart::on_mouse_release);
+    connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            &trend_chart::place_limit_tags);
 }
 
 int trend_chart::add_series() {
@@ -76,6 +87,10 @@ void trend_chart::set_series_style(int series, const QColor& colour, series_styl
     case series_style::joined_lines:
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle::ssNone);
+        break;
+    case series_style::joined_points:
+        graph->setLineStyle(QCPGraph::lsLine);
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, point_size));
         break;
     }
     graph->setPen(QPen(colour));
@@ -126,6 +141,69 @@ std::vector<QPointF> trend_chart::points(int series) const {
     return result;
 }
 
+void trend_chart::set_limit_lines(const std::vector<weight_mark>& lines) {
+    for (auto* item : limit_items_)
+        plot_->removeItem(item);
+    for (auto* item : limit_tag_items_)
+        plot_->removeItem(item);
+    limit_items_.clear();
+    limit_tag_items_.clear();
+    limits_ = lines;
+    for (const weight_mark& limit : limits_) {
+        auto* line = new QCPItemStraightLine(plot_);
+        line->setPen(QPen(limit.colour, 1, limit.style));
+        line->point1->setCoords(0, limit.value);
+        line->point2->setCoords(1, limit.value);
+        limit_items_.push_back(line);
+        auto* tag = new QCPItemText(plot_);
+        tag->setColor(limit.colour);
+        tag->setPadding(QMargins(2, 0, 2, 0));
+        tag->setBrush(tag_background);
+        // Along the right edge of the plot, at the line's weight or the nearer edge.
+        tag->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        tag->position->setTypeY(QCPItemPosition::ptPlotCoords);
+        limit_tag_items_.push_back(tag);
+    }
+    place_limit_tags(plot_->yAxis->range());
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+std::vector<QString> trend_chart::limit_tags() const {
+    std::vector<QString> tags;
+    for (const auto* tag : limit_tag_items_)
+        tags.push_back(tag->text());
+    return tags;
+}
+
+void trend_chart::place_limit_tags(const QCPRange& weights) {
+    const QLocale locale;
+    // Tags held at the same edge stand side by side, leftwards from the right edge.
+    int below = 0;
+    int above = 0;
+    for (std::size_t i = 0; i < limits_.size(); ++i) {
+        const weight_mark& limit = limits_[i];
+        QCPItemText* tag = limit_tag_items_[i];
+        QString text =
+            QStringLiteral("%1 %2 g").arg(limit.name, locale.toString(limit.value, 'f', 2));
+        double y = limit.value;
+        double x = 1;
+        Qt::Alignment vertical = Qt::AlignBottom; // just above its line
+        if (limit.value < weights.lower) {
+            text += QStringLiteral(" ▼");
+            y = weights.lower;
+            x -= tag_step * below++;
+        } else if (limit.value > weights.upper) {
+            text += QStringLiteral(" ▲");
+            y = weights.upper;
+            x -= tag_step * above++;
+            vertical = Qt::AlignTop;
+        }
+        tag->setText(text);
+        tag->setPositionAlignment(Qt::AlignRight | vertical);
+        tag->position->setCoords(x, y);
+    }
+}
+
 void trend_chart::set_visible_area(const chart_area& area) {
     if (area.x_from == area.x_to || area.y_from == area.y_to)
         return;
@@ -154,15 +232,11 @@ void trend_chart::save_picture(const QString& file_name) {
 }
 
 QImage trend_chart::render_image(QSize size) {
-    return plot_->toPixmap(size.width(), size.height()).toImage();
+    return plot_image(*plot_, size);
 }
 
 QByteArray trend_chart::render_png(QSize size) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    render_image(size).save(&buffer, "PNG");
-    return bytes;
+    return plot_png(*plot_, size);
 }
 
 void trend_chart::on_mouse_press(QMouseEvent* event) {

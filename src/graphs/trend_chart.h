@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The chart control of the trend graphs: numbered point series drawn as joined lines, a visible
-// area set by the program or moved by the user (right-button drag pans, the wheel zooms, with
-// Shift held a hint shows the value under the mouse), and the picture saved or rendered.
+// The chart control of the trend graphs: numbered point series drawn as joined lines, horizontal
+// limit lines, a visible area set by the program or moved by the user (right-button drag pans,
+// the wheel zooms, with Shift held a hint shows the value under the mouse), and the picture
+// saved or rendered.
 
 #include <QByteArray>
 #include <QColor>
@@ -13,14 +14,22 @@
 #include <QSize>
 #include <QString>
 
+#include "graphs/weight_mark.h"
+
 #include <vector>
 
+class QCPItemStraightLine;
+class QCPItemText;
+class QCPRange;
 class QCustomPlot;
 class QMouseEvent;
 
 namespace quilm {
 
-enum class series_style { joined_lines };
+enum class series_style {
+    joined_lines,
+    joined_points, // joined lines with a dot at every point, so that a single point shows
+};
 
 // The part of the plane the chart shows.
 struct chart_area {
@@ -51,6 +60,15 @@ public:
     // The series' points in X order.
     std::vector<QPointF> points(int series) const;
 
+    // Replaces the limit lines: a line across the whole chart at each mark's weight, named by
+    // a tag at the right edge ("T1 485,00 g"). While a line lies outside the visible weights,
+    // its tag stays at the nearer edge with an arrow towards it, so a limit is never out of
+    // sight. An empty list removes them.
+    void set_limit_lines(const std::vector<weight_mark>& lines);
+    const std::vector<weight_mark>& limit_lines() const { return limits_; }
+    // The tag of each limit line as drawn now, for instance "T1 485,00 g ▼".
+    std::vector<QString> limit_tags() const;
+
     // Shows the area and repaints. Bounds given in reverse order are swapped; a request whose X
     // bounds or Y bounds are equal is ignored and the previous area stays.
     void set_visible_area(const chart_area& area);
@@ -70,8 +88,12 @@ private:
     void on_mouse_move(QMouseEvent* event);
     void on_mouse_release(QMouseEvent* event);
     void show_value_hint(QMouseEvent* event);
+    void place_limit_tags(const QCPRange& weights);
 
     QCustomPlot* plot_;
+    std::vector<weight_mark> limits_;
+    std::vector<QCPItemStraightLine*> limit_items_;
+    std::vector<QCPItemText*> limit_tag_items_;
     bool panning_ = false;
     QPointF pan_start_;
     chart_area pan_start_area_;

@@ -4,7 +4,6 @@
 #include "db/data_modul.h"
 #include "masterdata/dataset_actions.h"
 #include "masterdata/masterdata_texts.h"
-#include "masterdata/tolerable_error.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -46,9 +45,10 @@ record_window_setup products_setup() {
 
 } // namespace
 
-Tvyrobky::Tvyrobky(TData_modul& data, QWidget* parent)
+Tvyrobky::Tvyrobky(TData_modul& data, tne_rule rule, QWidget* parent)
     : record_window(data.tabulka_vyrobky, products_setup(), parent)
-    , Button2(new QPushButton(masterdata_text::compute_button(), this)) {
+    , Button2(new QPushButton(masterdata_text::compute_button(), this))
+    , rule_(rule) {
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setAutoDefault(false);
     place_beside(pzo, Button2);
@@ -63,7 +63,7 @@ void Tvyrobky::Button2Click() {
                 return;
             }
             // Qn is read before anything is written, so a Qn that is no number changes nothing.
-            const double error = vrat_odchylku(fields().typed_number(qn));
+            const double error = tolerable_error(fields().typed_number(qn), rule_);
             fields().write_typed();
             actions().dataset().set_value(pzo, error);
         },

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "masterdata/record_window.h"
+#include "masterdata/tolerable_error.h"
 
 class QPushButton;
 
@@ -10,12 +11,13 @@ namespace quilm {
 class TData_modul;
 
 // The products window: EAN code, name, nominal quantity Qn, tolerable negative error PZO and
-// tare of every product, with the computation of PZO for the entered Qn. "Zpět" keeps the
-// changes of an existing product and drops a new one.
+// tare of every product, with the computation of PZO for the entered Qn by the line's rule.
+// "Zpět" keeps the changes of an existing product and drops a new one.
 class Tvyrobky : public record_window {
     Q_OBJECT
 public:
-    explicit Tvyrobky(TData_modul& data, QWidget* parent = nullptr);
+    explicit Tvyrobky(TData_modul& data, tne_rule rule = tne_rule::program,
+                      QWidget* parent = nullptr);
 
     // "Vypočti odchylku": the tolerable negative error of the Qn typed so far goes into the
     // row's PZO; the row stays in its edit or insert state. A Qn that is not a number is
@@ -29,6 +31,7 @@ protected:
 
 private:
     QPushButton* Button2 = nullptr;
+    tne_rule rule_;
 };
 
 } // namespace quilm

@@ -89,12 +89,14 @@ QString template_of(const QString& ini) {
 // The workbook "TISK" writes with its options as the window starts: the graph included and the
 // acceptance results of the non-destructive statistics.
 void write_workbook(const session_reading& reading, const QString& path, const QString& ini) {
+    protocol_pictures pictures = protocol_pictures_of(reading);
     const protocol_export_request request{.evaluation = reading.evaluation,
                                           .with_graph = true,
                                           .nondestructive = true,
                                           .template_path = template_of(ini),
                                           .protocol_path = path,
-                                          .graph_png = protocol_graph_png(reading)};
+                                          .graph_png = std::move(pictures.graph),
+                                          .histogram_png = std::move(pictures.histogram)};
     export_protokol_xls(request);
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol_command/session_report.h"
 
+#include "protocols/e_rule_texts.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -49,6 +51,38 @@ QJsonObject sample_json(const acceptance_sample& sample) {
             {QStringLiteral("defects"), sample.defects},
             {QStringLiteral("accept_number"), sample.accept_number},
             {QStringLiteral("reject_number"), sample.reject_number}};
+}
+
+QJsonValue optional_number(const std::optional<double>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QString e_state_name(e_state state) {
+    switch (state) {
+    case e_state::met:
+        return QStringLiteral("met");
+    case e_state::failed:
+        return QStringLiteral("failed");
+    case e_state::too_few:
+        break;
+    }
+    return QStringLiteral("too_few");
+}
+
+// The rules for prepackages on the continuous weighings; a session without them is not judged.
+QJsonObject e_rules_json(const vaha& s) {
+    const running_statistics& figures = s.statistics;
+    const e_verdict verdict = judge_e_rules(figures, s.qn);
+    const bool judged = figures.cont_count > 0;
+    return {{QStringLiteral("cont_under_t2"), figures.cont_under_t2},
+            {QStringLiteral("s"), optional_number(sample_standard_deviation(figures))},
+            {QStringLiteral("share_under_t1_percent"), share_under_t1_percent(figures)},
+            {QStringLiteral("cpk"), optional_number(cpk_against_t1(figures, s.qn, s.pzo))},
+            {QStringLiteral("state"),
+             judged ? QJsonValue(e_state_name(verdict.state)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("mean_below_qn"), verdict.mean_below_qn},
+            {QStringLiteral("share_under_t1_too_high"), verdict.share_under_t1_too_high},
+            {QStringLiteral("package_under_t2"), verdict.package_under_t2}};
 }
 
 QString sample_line(const char* caption, const acceptance_sample& sample) {
@@ -114,6 +148,12 @@ QString report_text(const session_outcome& outcome) {
     line(tr("  První vážení"), text_time(r.first_time));
     line(tr("  Poslední vážení"), text_time(r.last_time));
     line(tr("  Celkový čas vážení"), format_duration(s.elapsed));
+    const e_rule_texts e_rules = e_rule_texts_of(s);
+    line(tr("  Počet pod T2"), e_rules.under_t2);
+    line(tr("  Směrodatná odchylka"), e_rules.s);
+    line(tr("  Podíl pod T1"), e_rules.share);
+    line(tr("  Cpk"), e_rules.cpk);
+    line(tr("  Pravidla ℮"), e_rules.verdict);
 
     text += tr("Statistická přejímka\n");
     line(tr("  Max. hodinová produkce"), number(s.max_hourly_output));
@@ -169,6 +209,7 @@ QJsonObject report_json(const session_outcome& outcome) {
              {QStringLiteral("last_time"), json_time(r.last_time)},
              {QStringLiteral("elapsed_seconds"), s.elapsed * seconds_per_day},
          }},
+        {QStringLiteral("e_rules"), e_rules_json(s)},
         {QStringLiteral("acceptance"),
          QJsonObject{
              {QStringLiteral("samples"),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export.h"
 
+#include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/workbook.h"
@@ -84,11 +85,40 @@ workbook_package template_package(const QString& template_path) {
     return workbook_package::load(template_path);
 }
 
+// The figures of the rules for prepackages, each into the cell the template names for it (see
+// workbook_names.h); a template that names none of them is filled as before.
+void write_e_rule_cells(workbook& sheet, const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const e_rule_texts texts = e_rule_texts_of(s);
+    if (const auto cell = sheet.named_cell(QStringLiteral("e_pod_T2")))
+        sheet.set_integer(*cell, s.statistics.cont_under_t2);
+    for (const auto& [name, text] : {std::pair{"e_smerodatna_odchylka", &texts.s},
+                                     {"e_podil_pod_T1", &texts.share},
+                                     {"e_Cpk", &texts.cpk},
+                                     {"e_hodnoceni", &texts.state},
+                                     {"e_duvod", &texts.reason}}) {
+        if (const auto cell = sheet.named_cell(QString::fromLatin1(name)))
+            sheet.set_text(*cell, *text);
+    }
+}
+
+// The histogram goes below the graph, at the cell the template names for it.
+void add_histogram(workbook& sheet, const QByteArray& png) {
+    if (png.isEmpty())
+        return;
+    if (const auto cell = sheet.named_cell(QStringLiteral("e_histogram"))) {
+        sheet.add_picture(png, {.top = sheet.top_of_row(cell->row),
+                                .width = graph_placement.width,
+                                .height = graph_placement.height});
+    }
+}
+
 } // namespace
 
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
                                             bool nondestructive, const QString& ini_folder,
-                                            const QString& path_xls, QByteArray graph_png) {
+                                            const QString& path_xls, QByteArray graph_png,
+                                            QByteArray histogram_png) {
     return {
         .evaluation = evaluation,
         .with_graph = with_graph,
@@ -96,14 +126,18 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
         .template_path = ini_folder + protocol_template_name,
         .protocol_path = protocol_file_path(path_xls, evaluation.evaluated_session.reference),
         .graph_png = std::move(graph_png),
+        .histogram_png = std::move(histogram_png),
     };
 }
 
 void export_protokol_xls(const protocol_export_request& request) {
     workbook sheet(template_package(request.template_path), protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
-    if (request.with_graph)
+    write_e_rule_cells(sheet, request.evaluation);
+    if (request.with_graph) {
         sheet.add_picture(request.graph_png, graph_placement);
+        add_histogram(sheet, request.histogram_png);
+    }
     if (request.nondestructive)
         write_acceptance_cells(sheet, request.evaluation);
     sheet.save_as(request.protocol_path);

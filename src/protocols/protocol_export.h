@@ -30,16 +30,21 @@ struct protocol_export_request {
     QString template_path;      // ini_folder + "protokol.xlsx"; empty: the built-in template
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
+    QByteArray histogram_png;   // the histogram below it, where the template names its place
 };
 
 // The request for the evaluation and options, with the template in ini_folder and the protocol
 // under path_xls.
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
                                             bool nondestructive, const QString& ini_folder,
-                                            const QString& path_xls, QByteArray graph_png);
+                                            const QString& path_xls, QByteArray graph_png,
+                                            QByteArray histogram_png = {});
 
 // Fills a copy of the template and saves it as the protocol; the template itself is never
 // changed, and an existing protocol of the same name is replaced. B34 gets the time of writing.
+// The figures of the rules for prepackages and the histogram go only where the template's
+// defined names (e_pod_T2, e_smerodatna_odchylka, e_podil_pod_T1, e_Cpk, e_hodnoceni, e_duvod,
+// e_histogram) point.
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 

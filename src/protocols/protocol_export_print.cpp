@@ -2,6 +2,7 @@
 #include "protocols/protocol_export_print.h"
 
 #include "graphs/dialogs.h"
+#include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
@@ -22,7 +23,9 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
         runner->start(
             make_export_request(w.evaluation(), with_graph, w.non_destructive(),
                                 settings.ini_folder, settings.path_xls,
-                                with_graph ? graph.render_png(graph_picture_pixels) : QByteArray()),
+                                with_graph ? graph.render_png(graph_picture_pixels) : QByteArray(),
+                                with_graph ? w.protocol_histogram().render_png(graph_picture_pixels)
+                                           : QByteArray()),
             [&w](const protocol_export_outcome& outcome) { report_export_outcome(w, outcome); });
     });
     return *runner;

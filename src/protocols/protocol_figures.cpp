@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_figures.h"
 
+#include "protocols/e_rule_texts.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_widgets.h"
 #include "stations/formats.h"
@@ -92,6 +93,20 @@ QGroupBox* protocol_figures::build_continuous_group() {
     Label61 = add_value_row(group, text::minimum(), "Label61");
     Label62 = add_value_row(group, text::maximum(), "Label62");
     Label76 = add_value_row(group, text::corrections(), "Label76");
+    LabelT2 = add_value_row(group, text::under_t2(), "LabelT2");
+    LabelS = add_value_row(group, text::continuous_std_dev(), "LabelS");
+    LabelT1 = add_value_row(group, text::share_under_t1(), "LabelT1");
+    LabelCpk = add_value_row(group, text::cpk(), "LabelCpk");
+    // The verdict with its reason takes a row of its own under its caption.
+    auto* form = static_cast<QFormLayout*>(group->layout());
+    form->addRow(new QLabel(text::e_rules(), group));
+    LabelE = value_label("LabelE", group);
+    LabelE->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LabelE->setWordWrap(true);
+    form->addRow(LabelE);
+    QFont verdict_font = LabelE->font();
+    verdict_font.setBold(true);
+    LabelE->setFont(verdict_font);
     return group;
 }
 
@@ -162,6 +177,13 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label61->setText(format_grams(r.min_netto));
     Label62->setText(format_grams(r.max_netto));
     Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));
+    const e_rule_texts rules = e_rule_texts_of(s);
+    LabelT2->setText(rules.under_t2);
+    LabelS->setText(rules.s);
+    LabelT1->setText(rules.share);
+    LabelCpk->setText(rules.cpk);
+    LabelE->setText(rules.verdict);
+    set_colour(LabelE, QColor::fromRgb(rules.rgb));
 
     Label52->setText(number(s.max_hourly_output));
     Label33->setText(format_count_of_total(s.samples[0].taken, s.samples[0].size));

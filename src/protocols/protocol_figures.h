@@ -45,14 +45,19 @@ private:
     QLabel* Label70 = nullptr; // scale number
 
     // Continuous weighing
-    QLabel* Label15 = nullptr; // count
-    QLabel* Label16 = nullptr; // mean
-    QLabel* Label22 = nullptr; // mean deviation
-    QLabel* Label17 = nullptr; // under PZO
-    QLabel* Label18 = nullptr; // total time
-    QLabel* Label61 = nullptr; // minimum
-    QLabel* Label62 = nullptr; // maximum
-    QLabel* Label76 = nullptr; // corrections
+    QLabel* Label15 = nullptr;  // count
+    QLabel* Label16 = nullptr;  // mean
+    QLabel* Label22 = nullptr;  // mean deviation
+    QLabel* Label17 = nullptr;  // under PZO
+    QLabel* Label18 = nullptr;  // total time
+    QLabel* Label61 = nullptr;  // minimum
+    QLabel* Label62 = nullptr;  // maximum
+    QLabel* Label76 = nullptr;  // corrections
+    QLabel* LabelT2 = nullptr;  // under T2
+    QLabel* LabelS = nullptr;   // standard deviation
+    QLabel* LabelT1 = nullptr;  // share under T1
+    QLabel* LabelCpk = nullptr; // capability against T1
+    QLabel* LabelE = nullptr;   // verdict of the rules for prepackages, with its reason
 
     // Statistical acceptance
     QLabel* Label52 = nullptr; // maximum hourly output

@@ -3,9 +3,12 @@
 
 #include "graphs/dialogs.h"
 #include "graphs/graph_range_edits.h"
+#include "graphs/histogram_chart.h"
 #include "graphs/trend_look.h"
 #include "protocols/protocol_trend.h"
 #include "protocols/protocol_widgets.h"
+#include "stations/histogram_bins.h"
+#include "stations/running_statistics.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,6 +18,7 @@ namespace quilm {
 namespace {
 
 constexpr int graph_height = 193;
+constexpr int histogram_width = 330;
 // Series of the protocol graph beyond the three trend series; nothing fills it.
 const QColor spare_series_colour{255, 0, 0};
 // The range edits stand left of the legend, the weighing numbers first.
@@ -43,9 +47,14 @@ protocol_graph_area::protocol_graph_area(QWidget* parent)
     controls->addWidget(new trend_legend(this));
     layout->addLayout(controls);
 
+    auto* charts = new QHBoxLayout;
     Graf_2 = named(new trend_chart(this), "Graf_2");
     Graf_2->setFixedHeight(graph_height);
-    layout->addWidget(Graf_2);
+    charts->addWidget(Graf_2, 1);
+    Histogram = named(new histogram_chart(this), "Histogram");
+    Histogram->setFixedSize(histogram_width, graph_height);
+    charts->addWidget(Histogram);
+    layout->addLayout(charts);
     connect(graph_range_->apply_button(), &QPushButton::clicked, this,
             [this] { guarded([this] { Button2Click(); }); });
 }
@@ -59,6 +68,9 @@ void protocol_graph_area::clear() {
     for (int series : {net_series, qn_series, trend_series}) {
         Graf_2->clear_series(series);
     }
+    Graf_2->set_limit_lines({});
+    Histogram->show_bins(0, 0, {});
+    Histogram->set_marks({});
 }
 
 void protocol_graph_area::show_range(const chart_area& range) {
@@ -70,6 +82,23 @@ void protocol_graph_area::draw(const protocol_trend& trend) {
     Graf_2->set_points(net_series, trend.net);
     Graf_2->set_points(qn_series, trend.qn);
     Graf_2->set_points(trend_series, trend.mean);
+}
+
+void protocol_graph_area::show_distribution(const protocol_trend& trend, double qn, double pzo) {
+    if (trend.net.empty()) {
+        Graf_2->set_limit_lines({});
+        Histogram->show_bins(0, 0, {});
+        Histogram->set_marks({});
+        return;
+    }
+    show_lower_limits(*Graf_2, qn, pzo);
+    std::vector<std::int64_t> nets;
+    nets.reserve(trend.net.size());
+    for (const QPointF& point : trend.net)
+        nets.push_back(net_in_cents(point.y()));
+    const histogram_bins bins = bin_net_weights(nets);
+    Histogram->show_bins(bins.first_edge_grams(), bins.width_grams(), bins.counts);
+    Histogram->set_marks(session_marks(qn, pzo));
 }
 
 chart_area protocol_graph_area::shown_area() const {

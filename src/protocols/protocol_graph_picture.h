@@ -7,10 +7,15 @@ namespace quilm {
 
 struct session_reading;
 
-// The protocol graph of an evaluated session as the protocols window first draws it (its series,
-// colours and range after "Výpočet"), as the PNG picture a protocol workbook gets. Drawn on a
-// graph of its own that is never shown: it needs the application object of a widget program,
-// not a display.
-QByteArray protocol_graph_png(const session_reading& reading);
+// The pictures a protocol workbook gets, as PNG.
+struct protocol_pictures {
+    QByteArray graph;     // the protocol graph with its limit lines
+    QByteArray histogram; // the histogram of the net weights
+};
+
+// The protocol graph and histogram of an evaluated session as the protocols window first draws
+// them after "Výpočet" (series, colours, limits, range). Drawn on a graph area of its own that
+// is never shown: it needs the application object of a widget program, not a display.
+protocol_pictures protocol_pictures_of(const session_reading& reading);
 
 } // namespace quilm

@@ -5,6 +5,7 @@
 // record, and the figures and decisions computed from its stored weighings. Both are plain
 // values, so the protocol export works on a copy taken when it starts.
 
+#include "stations/formats.h"
 #include "stations/vaha.h"
 
 #include <QString>
@@ -57,9 +58,6 @@ struct protocol_evaluation {
 inline bool has_continuous_mean(const vaha& session) {
     return session.statistics.cont_count > 0;
 }
-
-// Shown in place of a value that does not exist.
-inline const QString no_value_text = QStringLiteral("–");
 
 // The average net weight and its deviation from Qn as grams ("500,00g"), or no_value_text.
 QString shown_mean_net(const vaha& session);

@@ -129,6 +129,21 @@ inline QString maximum() {
 inline QString corrections() {
     return tr("Počet korekcí:");
 }
+inline QString under_t2() {
+    return tr("Počet vážení pod T2:");
+}
+inline QString continuous_std_dev() {
+    return tr("Směrodatná odchylka s:");
+}
+inline QString share_under_t1() {
+    return tr("Podíl pod T1:");
+}
+inline QString cpk() {
+    return tr("Cpk vůči T1:");
+}
+inline QString e_rules() {
+    return tr("Pravidla ℮:");
+}
 
 // Statistical acceptance
 inline QString acceptance_group() {

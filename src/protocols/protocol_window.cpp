@@ -185,6 +185,10 @@ trend_chart& TProtokol::protocol_graph() {
     return graph_area_->chart();
 }
 
+histogram_chart& TProtokol::protocol_histogram() {
+    return graph_area_->histogram();
+}
+
 bool TProtokol::graph_included() const {
     return CheckBox1->isChecked();
 }

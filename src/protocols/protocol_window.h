@@ -33,6 +33,7 @@ struct session_reading;
 class protocol_figures;
 class protocol_graph_area;
 class query_dataset;
+class histogram_chart;
 class trend_chart;
 
 // The protocols window: finds a stored weighing session, recomputes its continuous-weighing
@@ -92,6 +93,7 @@ public:
     bool graph_included() const;  // "+Graf"
     bool non_destructive() const; // "Nedestruktivní e." rather than "Operativní"
     trend_chart& protocol_graph();
+    histogram_chart& protocol_histogram();
     // Enables or disables "TISK" (the export disables it when it has finished).
     void set_print_enabled(bool enabled);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/weighing_statistics.h"
 
+#include "stations/legal_rules.h"
+
 #include <algorithm>
 
 namespace quilm {
@@ -25,9 +27,9 @@ void clear_figures(protocol_evaluation& evaluation) {
 
 // A continuous row moves the extremes, the times and the corrections besides being counted.
 void count_continuous(running_statistics& continuous, protocol_results& results,
-                      const stored_weighing& row, bool below) {
+                      const stored_weighing& row, under_limits under) {
     continuous.widen(row.net);
-    continuous.count(net_in_cents(row.net), below);
+    continuous.count(net_in_cents(row.net), under);
     results.last_time = std::max(results.last_time, row.time);
     results.first_time = std::min(results.first_time, row.time);
     if (row.regulation == 1) {
@@ -55,11 +57,11 @@ void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing
     results.last_time = rows.front().time;
 
     for (const stored_weighing& row : rows) {
-        const bool below = is_under_t1(row.net, session.qn, session.pzo);
+        const under_limits under = under_limits_of(row.net, session.qn, session.pzo);
         if (row.type == type_continuous) {
-            count_continuous(continuous, results, row, below);
+            count_continuous(continuous, results, row, under);
         } else if (row.type == type_first_sample || row.type == type_second_sample) {
-            sample_of_type(session, row.type).count(below);
+            sample_of_type(session, row.type).count(under.t1);
         } // other types take part in no figure
     }
 

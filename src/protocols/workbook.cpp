@@ -2,6 +2,7 @@
 #include "protocols/workbook.h"
 
 #include "protocols/workbook_error.h"
+#include "protocols/workbook_names.h"
 #include "protocols/workbook_xml.h"
 
 #include <QSaveFile>
@@ -11,8 +12,14 @@
 namespace quilm {
 namespace {
 
-// The part of the sheet named `sheet_name`, found through the package's main part.
-std::string find_sheet_part(const workbook_package& package, const QString& sheet_name) {
+// The sheet named `sheet_name`, found through the package's main part: its part and the cells
+// the workbook's names point to on it.
+struct found_sheet {
+    std::string part;
+    std::map<std::string, cell_ref> named_cells;
+};
+
+found_sheet find_sheet(const workbook_package& package, const QString& sheet_name) {
     const std::string workbook_part =
         ooxml::relationships(package, "").target_of_type(ooxml::office_document_type);
     if (workbook_part.empty())
@@ -21,15 +28,20 @@ std::string find_sheet_part(const workbook_package& package, const QString& shee
     pugi::xml_document doc;
     ooxml::parse_part(package, workbook_part, doc);
     const std::string wanted = sheet_name.toStdString();
+    int index = 0;
     for (pugi::xml_node sheet : ooxml::child(doc.document_element(), "sheets").children()) {
-        if (ooxml::local_name(sheet) != "sheet" || wanted != sheet.attribute("name").value())
+        if (ooxml::local_name(sheet) != "sheet")
             continue;
+        if (wanted != sheet.attribute("name").value()) {
+            ++index;
+            continue;
+        }
         const std::string part = ooxml::relationships(package, workbook_part)
                                      .target_of_id(ooxml::relationship_attribute(sheet, "id"));
         if (part.empty() || !package.contains(part))
             throw workbook_error(workbook_fault::not_a_workbook, package.source(),
                                  QStringLiteral("list %1 nemá svou část").arg(sheet_name));
-        return part;
+        return {part, named_cells_of_sheet(doc, wanted, index)};
     }
     throw workbook_error(workbook_fault::sheet_missing, package.source(), sheet_name);
 }
@@ -40,8 +52,10 @@ workbook::workbook(const QString& file_name, const QString& sheet_name)
     : workbook(workbook_package::load(file_name), sheet_name) {}
 
 workbook::workbook(workbook_package package, const QString& sheet_name)
-    : package_(std::move(package))
-    , sheet_part_(find_sheet_part(package_, sheet_name)) {
+    : package_(std::move(package)) {
+    found_sheet sheet = find_sheet(package_, sheet_name);
+    sheet_part_ = std::move(sheet.part);
+    named_cells_ = std::move(sheet.named_cells);
     ooxml::parse_part(package_, sheet_part_, sheet_);
     if (ooxml::local_name(sheet_.document_element()) != "worksheet")
         throw workbook_error(workbook_fault::not_a_workbook, package_.source(),
@@ -55,6 +69,13 @@ void workbook::set_text(cell_ref cell, const QString& text) {
 
 void workbook::set_integer(cell_ref cell, std::int64_t value) {
     cells_->set_integer(cell, value);
+}
+
+std::optional<cell_ref> workbook::named_cell(const QString& name) const {
+    const auto found = named_cells_.find(name.toLower().toStdString());
+    if (found == named_cells_.end())
+        return std::nullopt;
+    return found->second;
 }
 
 void workbook::add_picture(const QByteArray& png, const picture_placement& placement) {

@@ -15,7 +15,9 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quilm {
@@ -31,6 +33,11 @@ public:
     void set_text(cell_ref cell, const QString& text);
     // A number cell holding a whole number; the cell keeps its style.
     void set_integer(cell_ref cell, std::int64_t value);
+    // The cell a defined name of the workbook points to on the sheet (see workbook_names.h);
+    // none when the workbook defines no such name for a single cell of it.
+    std::optional<cell_ref> named_cell(const QString& name) const;
+    // The distance in points from the sheet's top edge to the top edge of `row`.
+    double top_of_row(int row) const { return cells_->top_of_row(row); }
     // A PNG picture on the sheet.
     void add_picture(const QByteArray& png, const picture_placement& placement);
 
@@ -46,6 +53,7 @@ private:
     std::string sheet_part_;
     pugi::xml_document sheet_;
     std::unique_ptr<worksheet_cells> cells_;
+    std::map<std::string, cell_ref> named_cells_;
 };
 
 } // namespace quilm

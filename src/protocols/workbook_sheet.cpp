@@ -14,19 +14,6 @@ namespace {
 constexpr double standard_row_height = 15.0;
 constexpr int last_row = 1'048'576;
 
-// "B6" -> {6, 2}; {0, 0} when the name is not a cell name.
-cell_ref parse_cell_name(std::string_view name) {
-    cell_ref cell{0, 0};
-    std::size_t i = 0;
-    for (; i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i)
-        cell.column = cell.column * 26 + (name[i] - 'A' + 1);
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-        cell.row = cell.row * 10 + (name[i] - '0');
-    if (i != name.size() || cell.row == 0 || cell.column == 0)
-        return {0, 0};
-    return cell;
-}
-
 bool is_true(const pugi::xml_attribute& attribute) {
     const std::string_view value = attribute.value();
     return value == "1" || value == "true";
@@ -71,6 +58,18 @@ bool is_element(const pugi::xml_node& node, std::string_view local) {
 }
 
 } // namespace
+
+cell_ref parse_cell_name(std::string_view name) {
+    cell_ref cell{0, 0};
+    std::size_t i = 0;
+    for (; i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; ++i)
+        cell.column = cell.column * 26 + (name[i] - 'A' + 1);
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+        cell.row = cell.row * 10 + (name[i] - '0');
+    if (i != name.size() || cell.row == 0 || cell.column == 0)
+        return {0, 0};
+    return cell;
+}
 
 std::string cell_name(cell_ref cell) {
     std::string letters;
@@ -221,8 +220,8 @@ void worksheet_cells::include_in_dimension(cell_ref cell) {
         dimension.append_attribute("ref") = range.c_str();
 }
 
-row_position worksheet_cells::position_of(double top_points) const {
-    double default_height = ooxml::number_value(
+std::map<int, double> worksheet_cells::row_heights(double& default_height) const {
+    default_height = ooxml::number_value(
         ooxml::child(worksheet_, "sheetFormatPr").attribute("defaultRowHeight"), 0);
     if (default_height <= 0)
         default_height = standard_row_height;
@@ -236,6 +235,12 @@ row_position worksheet_cells::position_of(double top_points) const {
         else if (const double ht = ooxml::number_value(row.attribute("ht"), -1); ht >= 0)
             heights[r] = ht;
     }
+    return heights;
+}
+
+row_position worksheet_cells::position_of(double top_points) const {
+    double default_height = 0;
+    const std::map<int, double> heights = row_heights(default_height);
     double remaining = top_points;
     int row = 1;
     for (; row < last_row; ++row) {
@@ -246,6 +251,17 @@ row_position worksheet_cells::position_of(double top_points) const {
         remaining -= height;
     }
     return {row - 1, remaining};
+}
+
+double worksheet_cells::top_of_row(int row) const {
+    double default_height = 0;
+    const std::map<int, double> heights = row_heights(default_height);
+    double top = 0;
+    for (int above = 1; above < std::min(row, last_row); ++above) {
+        const auto found = heights.find(above);
+        top += found == heights.end() ? default_height : found->second;
+    }
+    return top;
 }
 
 } // namespace quilm

@@ -10,7 +10,9 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace quilm {
 
@@ -23,6 +25,8 @@ struct cell_ref {
 
 // "B6" for row 6, column 2.
 std::string cell_name(cell_ref cell);
+// Row 6, column 2 for "B6"; row and column 0 for anything that is no cell name.
+cell_ref parse_cell_name(std::string_view name);
 
 // Where a point lies on the sheet's rows: the row (counted from 0) and the distance from that
 // row's top edge in points.
@@ -42,12 +46,16 @@ public:
     // The row at `top_points` below the sheet's top edge, from the row heights of the sheet
     // (its default height where a row sets none, hidden rows count as 0).
     row_position position_of(double top_points) const;
+    // The distance in points from the sheet's top edge to the top edge of `row` (from 1).
+    double top_of_row(int row) const;
 
 private:
     pugi::xml_node cleared_cell(cell_ref cell);
     pugi::xml_node row_node(int row);
     void include_in_dimension(cell_ref cell);
     const char* new_cell_style(const pugi::xml_node& row, int column) const;
+    // The heights the rows state (0 for a hidden one), and the height of the others.
+    std::map<int, double> row_heights(double& default_height) const;
 
     pugi::xml_node worksheet_;
     pugi::xml_node sheet_data_;

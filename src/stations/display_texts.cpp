@@ -63,4 +63,9 @@ void set_under_tolerance_texts(vaha& v) {
     v.line2_text = QStringLiteral("pod toleranci");
 }
 
+void set_under_t2_texts(vaha& v) {
+    v.line1_text = QStringLiteral("Hmotnost je:");
+    v.line2_text = QStringLiteral("POD T2 - VYRADIT");
+}
+
 } // namespace quilm

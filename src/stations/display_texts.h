@@ -27,5 +27,7 @@ void set_acceptance_refused_texts(vaha& v);
 void set_out_of_range_texts(vaha& v);
 // "Hmotnost je:" / "pod toleranci".
 void set_under_tolerance_texts(vaha& v);
+// A package below T2 = Qn - 2 PZO, which must not be sold: "Hmotnost je:" / "POD T2 - VYRADIT".
+void set_under_t2_texts(vaha& v);
 
 } // namespace quilm

@@ -22,6 +22,9 @@ QString format_short(double value);
 // ("1,234568E+07"). A value that rounds to zero is shown without a minus sign.
 QString format_fixed(double value);
 
+// What stands for a figure that cannot be computed (a mean of no weighing, s of one): "–".
+inline const QString no_value_text = QStringLiteral("–");
+
 // format_fixed followed by "g": "500,00g".
 QString format_grams(double value);
 

@@ -9,19 +9,32 @@ namespace quilm {
 // A net weight in whole hundredths of a gram, the unit Netto is stored to.
 std::int64_t net_in_cents(double net);
 
+// The sum of squared net weights in square hundredths of a gram. A session of a million
+// packages of 100 kg stays far inside it (10^26 against 10^38).
+using square_sum = __int128;
+
+// Where a net weight lies against the two lower limits (see legal_rules.h): strictly below
+// T1 = Qn - PZO, strictly below T2 = Qn - 2 PZO.
+struct under_limits {
+    bool t1 = false;
+    bool t2 = false;
+};
+
 // The continuous-weighing figures of one session. The live station, the statistics rebuild and
 // the protocols window all count through it, and whether a weighing is under T1 is judged by
-// one rule (is_under_t1, vaha.h) before it is counted. Which rows each of them feeds, and where
-// its extremes start, is its own rule, written where it counts.
+// one rule (under_limits_of, legal_rules.h) before it is counted. Which rows each of them feeds,
+// and where its extremes start, is its own rule, written where it counts.
 //
 // The nets are summed as whole hundredths of a gram, so the sum is exact and the same whatever
 // order the rows are counted in: the figures of a session rebuilt from the database, or
 // evaluated in the protocols window, equal the ones counted while it was weighed, to the last
-// bit. A figure of the spread would add the sum of the squared hundredths beside it, exact too.
+// bit. The spread is summed the same way, as the squares of the hundredths.
 struct running_statistics {
     std::int32_t cont_count = 0;
-    std::int32_t cont_under = 0; // net weights strictly below T1 = Qn - PZO
+    std::int32_t cont_under = 0;    // net weights strictly below T1 = Qn - PZO
+    std::int32_t cont_under_t2 = 0; // net weights strictly below T2 = Qn - 2 PZO
     std::int64_t sum_net_cents = 0;
+    square_sum sum_squared_cents = 0;
     double min_net = 0;
     double max_net = 0;
     // The mean of the counted nets and its deviation from Qn, as settle_mean left them.
@@ -34,7 +47,7 @@ struct running_statistics {
     void start_extremes_at(double weight) { min_net = max_net = weight; }
     void widen(double net);
     // Counts `times` continuous weighings of this net.
-    void count(std::int64_t net_cents, bool is_under, std::int32_t times = 1);
+    void count(std::int64_t net_cents, under_limits under, std::int32_t times = 1);
     // The mean of what was counted and its deviation from qn; with nothing counted both keep
     // their values.
     void settle_mean(double qn);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/vaha.h"
 
-#include "stations/decimal_units.h"
+#include "stations/legal_rules.h"
 
 #include <ostream>
 
@@ -16,13 +16,7 @@ const acceptance_sample& sample_of_type(const vaha& v, std::int32_t weigh_type) 
 }
 
 std::partial_ordering net_against_t1(double net, double qn, double pzo) {
-    const auto net_cents = in_decimal_units(net, 2);
-    const auto qn_units = in_decimal_units(qn, 4);
-    const auto pzo_units = in_decimal_units(pzo, 4);
-    if (!net_cents || !qn_units || !pzo_units) {
-        return net <=> qn - pzo;
-    }
-    return *net_cents * 100 <=> *qn_units - *pzo_units;
+    return net_against_lower_limit(net, qn, pzo, 1);
 }
 
 bool is_under_t1(double net, double qn, double pzo) {

@@ -2,6 +2,7 @@
 #include "stations/weighing_evaluation.h"
 
 #include "stations/display_texts.h"
+#include "stations/legal_rules.h"
 #include "stations/production_line.h"
 #include "stations/program_settings.h"
 #include "stations/station_view.h"
@@ -116,8 +117,13 @@ void await_empty_scale(vaha& station) {
 }
 
 void show_result(message_ring& tx_queue, const program_settings& settings, vaha& s) {
-    // A package exactly at T1 is already answered as under, although it is not counted so.
-    if (net_against_t1(s.net, s.qn, s.pzo) <= 0) {
+    // A package under T2 has to be taken off the line, whatever is being weighed; it is
+    // stored and counted like any other.
+    if (is_under_t2(s.net, s.qn, s.pzo)) {
+        send_beep(tx_queue, settings.beep_al1, s.can_id);
+        set_under_t2_texts(s);
+    } else if (net_against_t1(s.net, s.qn, s.pzo) <= 0) {
+        // A package exactly at T1 is already answered as under, although it is not counted so.
         send_beep(tx_queue, settings.beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {

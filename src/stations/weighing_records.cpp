@@ -4,6 +4,7 @@
 #include "db/data_modul.h"
 #include "db/reader_connection.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
 #include "stations/spooled_store.h"
 #include "stations/vaha.h"
 
@@ -51,11 +52,11 @@ QDateTime this_minute() {
 // into the running statistics, acceptance ones into their sample. Every type moves the extremes.
 void count_weighing(vaha& s, std::int32_t type, double net, std::int32_t times = 1) {
     s.statistics.widen(net);
-    const bool under = is_under_t1(net, s.qn, s.pzo);
+    const under_limits under = under_limits_of(net, s.qn, s.pzo);
     if (type == type_continuous) {
         s.statistics.count(net_in_cents(net), under, times);
     } else if (type == type_first_sample || type == type_second_sample) {
-        sample_of_type(s, type).count(under, times);
+        sample_of_type(s, type).count(under.t1, times);
     }
 }
 

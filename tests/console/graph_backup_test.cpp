@@ -72,6 +72,7 @@ void graph_backup_test::graph_follows_stored_and_live_weighings() {
     QCOMPARE(graph(line).points(net_series), (std::vector<QPointF>{{0, 499}, {1, 501}}));
     QCOMPARE(graph(line).points(trend_series), (std::vector<QPointF>{{0, 500}, {1, 499}}));
     QCOMPARE(graph(line).points(qn_series), (std::vector<QPointF>{{0, 500}, {2, 500}}));
+    QCOMPARE(graph(line).limit_lines(), lower_limit_marks(500, 15)); // T1 485, T2 470
 
     line.weigh(0);
     line.weigh(520); // net 500, the third continuous weighing
@@ -93,6 +94,7 @@ void graph_backup_test::graph_follows_stored_and_live_weighings() {
     // Stopping empties the graph and leaves the range edits.
     line.press_start_stop();
     QVERIFY(graph(line).points(net_series).empty());
+    QVERIFY(graph(line).limit_lines().empty());
     QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("489,07"));
 }
 

@@ -9,6 +9,7 @@
 #include "link/message_queue.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,14 +288,57 @@ void session_test::panel_figures() {
     QCOMPARE(line.text_of("Label45"), QStringLiteral("481,50g"));
     QCOMPARE(line.text_of("Label46"), QStringLiteral("500,00g"));
     QCOMPARE(line.text_of("Label28"), QStringLiteral("1"));
+    QCOMPARE(line.text_of("LabelT2"), QStringLiteral("0"));
+    // 500 and 481.5: each 9.25 from their mean, s = 9.25 * sqrt(2).
+    QCOMPARE(line.text_of("LabelS"), QStringLiteral("13,08g"));
+    QCOMPARE(line.text_of("LabelE"), QStringLiteral("℮ nelze posoudit (méně než 30 balení)"));
 
     line.boxes().set_answer(box_answer::yes);
     line.press_start_stop();
     for (const char* grams :
-         {"Label12", "Label13", "Label14", "Label16", "Label22", "Label45", "Label46"})
+         {"Label12", "Label13", "Label14", "Label16", "Label22", "Label45", "Label46", "LabelS"})
         QCOMPARE(line.text_of(grams), QStringLiteral("0,0g"));
-    for (const char* count : {"Label15", "Label17", "Label18", "Label30", "Label33", "Label35"})
+    for (const char* count :
+         {"Label15", "Label17", "LabelT2", "Label18", "Label30", "Label33", "Label35"})
         QCOMPARE(line.text_of(count), QStringLiteral("0"));
+    QCOMPARE(line.text_of("LabelE"), QString());
+}
+
+// The verdict of the rules for prepackages follows the continuous weighings as they are taken:
+// amber below 30 packages, green when the rules hold, red naming the rule that fails.
+void session_test::panel_shows_the_rules_for_prepackages() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_quietly();
+    line.click_scale_button(1);
+    line.start_session(reference);
+    const auto package = [&line](double net) {
+        line.weigh(0);
+        line.weigh(net + test_tare);
+    };
+    const auto verdict_colour = [&line] {
+        return line.control<QLabel>("LabelE")->palette().color(QPalette::WindowText);
+    };
+    for (int i = 0; i < 29; ++i)
+        package(501);
+    QCOMPARE(line.text_of("LabelE"), QStringLiteral("℮ nelze posoudit (méně než 30 balení)"));
+    QCOMPARE(verdict_colour(), QColor(0xCC, 0x7A, 0x00));
+    QCOMPARE(line.text_of("LabelS"), QStringLiteral("0,00g"));
+
+    package(501);
+    QCOMPARE(line.text_of("LabelE"), QStringLiteral("℮ splněno"));
+    QCOMPARE(verdict_colour(), QColor(0, 0x80, 0));
+
+    // The fortieth package lies under T2 = 470 g: one in 40 under T1 is still 2.5 %, and the
+    // mean (39 x 501 + 469.99) / 40 = 500.22 still holds.
+    for (int i = 0; i < 9; ++i)
+        package(501);
+    package(469.99);
+    QCOMPARE(line.text_of("LabelT2"), QStringLiteral("1"));
+    QCOMPARE(line.text_of("Label17"), QStringLiteral("1"));
+    QCOMPARE(line.text_of("LabelE"), QStringLiteral("℮ nesplněno: balení pod T2"));
+    QCOMPARE(verdict_colour(), QColor(0xD0, 0, 0));
+    QCOMPARE(line.stations()[0].line2_text, QStringLiteral("POD T2 - VYRADIT"));
 }
 
 void session_test::weighing_type_buttons_rebuild_the_counters() {

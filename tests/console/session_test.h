@@ -20,6 +20,7 @@ private slots:
     void database_error_stops_the_start();
     void stop_asks_first();
     void panel_figures();
+    void panel_shows_the_rules_for_prepackages();
     void weighing_type_buttons_rebuild_the_counters();
 };
 

@@ -8,14 +8,18 @@
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace quilm::testing {
@@ -132,6 +136,50 @@ void startup_test::start_up_data() {
         << QStringList{QStringLiteral("váhy.db")};
 }
 
+namespace {
+
+struct program_run {
+    int result = -1;
+    std::vector<message_box> boxes; // the adapter's left out: no adapter is plugged in here
+};
+
+// The whole program started in `folder`; `once_running` is called from the event loop, which
+// then ends. Every box is answered as a modal box would be.
+program_run run_program_in(const QString& folder, const std::function<void()>& once_running) {
+    const QString previous_directory = QDir::currentPath();
+    QDir::setCurrent(folder);
+    program_run run;
+    modal_boxes boxes;
+    // Before the event loop runs, a quit does nothing; the timer fires only inside it.
+    QTimer when_running;
+    QObject::connect(&when_running, &QTimer::timeout, [&] {
+        once_running();
+        QCoreApplication::quit();
+    });
+    when_running.start(20);
+    run.result = run_program();
+    QDir::setCurrent(previous_directory);
+    for (const message_box& box : boxes.shown()) {
+        if (box.caption != QStringLiteral("Chyba přípojení adaptéru"))
+            run.boxes.push_back(box);
+    }
+    return run;
+}
+
+// The working folder with its XLS_INI and, unless `ini` is null, the initialisation file.
+QString make_ini_folder(const QTemporaryDir& folder, const QByteArray& ini) {
+    const QString ini_folder = folder.filePath(QStringLiteral("XLS_INI/"));
+    QDir().mkpath(ini_folder);
+    if (!ini.isNull()) {
+        QFile file(ini_folder + QStringLiteral("inicializace.ini"));
+        file.open(QIODevice::WriteOnly);
+        file.write(ini);
+    }
+    return ini_folder;
+}
+
+} // namespace
+
 void startup_test::start_up() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, database);
@@ -143,43 +191,80 @@ void startup_test::start_up() {
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString ini_folder = folder.filePath(QStringLiteral("XLS_INI/"));
-    QVERIFY(QDir().mkpath(ini_folder));
-    if (!ini.isNull()) {
-        QFile file(ini_folder + QStringLiteral("inicializace.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-    }
+    const QString ini_folder = make_ini_folder(folder, ini);
     if (!database.isEmpty())
         make_database(ini_folder + database, program_rows);
 
-    const QString previous_directory = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    int result = -1;
-    {
-        modal_boxes boxes;
-        // Ends the event loop once it runs; before it runs, a quit does nothing.
-        QTimer quit_when_running;
-        QObject::connect(&quit_when_running, &QTimer::timeout, &QCoreApplication::quit);
-        quit_when_running.start(20);
-        result = run_program();
-        QStringList shown_captions;
-        QStringList shown_texts;
-        for (const message_box& box : boxes.shown()) {
-            if (box.caption == QStringLiteral("Chyba přípojení adaptéru"))
-                continue; // no adapter is plugged in here
-            shown_captions << box.caption;
-            shown_texts << box.text;
-        }
-        QDir::setCurrent(previous_directory);
-        QCOMPARE(shown_captions, captions);
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const QString expected = QString(texts[i]).replace(QStringLiteral("{ini}"), ini_folder);
-            QVERIFY2(shown_texts[i].startsWith(expected), qPrintable(shown_texts[i]));
-        }
+    const program_run run = run_program_in(folder.path(), [] {});
+    QStringList shown_captions;
+    QStringList shown_texts;
+    for (const message_box& box : run.boxes) {
+        shown_captions << box.caption;
+        shown_texts << box.text;
     }
-    QCOMPARE(result, window_runs ? 0 : start_up_failed);
+    QCOMPARE(shown_captions, captions);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString expected = QString(texts[i]).replace(QStringLiteral("{ini}"), ini_folder);
+        QVERIFY2(shown_texts[i].startsWith(expected), qPrintable(shown_texts[i]));
+    }
+    QCOMPARE(run.result, window_runs ? 0 : start_up_failed);
     QCOMPARE(QDir(ini_folder).entryList({QStringLiteral("*.db")}, QDir::AllEntries), databases);
+}
+
+void startup_test::tne_rule_reaches_the_products_window_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("pzo_of_33_g");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("no key: the program's rule") << program_1 << "2,97" << false;
+    QTest::newRow("empty: the program's rule") << program_1 + "TNE=\r\n"
+                                               << "2,97" << false;
+    QTest::newRow("the directive's table") << program_1 + "TNE=SMERNICE\r\n"
+                                           << "3" << false;
+    QTest::newRow("written in small letters") << program_1 + "tne = smernice ; EU\r\n"
+                                              << "3" << false;
+    QTest::newRow("unknown rule: told, the program's rule") << program_1 + "TNE=EU\r\n"
+                                                            << "2,97" << true;
+    QTest::newRow("key of another section")
+        << QByteArray("[DATABAZE]\r\nTNE=SMERNICE\r\n") + program_1 << "2,97" << false;
+}
+
+// The setting is read at start-up and the products window computes by it.
+void startup_test::tne_rule_reaches_the_products_window() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, pzo_of_33_g);
+    QFETCH(bool, reported);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = make_ini_folder(folder, ini);
+    QString pzo_shown;
+    const program_run run = run_program_in(folder.path(), [&] {
+        QWidget* products = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("vyrobky"))
+                products = window;
+        }
+        if (!products)
+            return;
+        products->show();
+        products->findChild<QPushButton*>(QStringLiteral("btn_add"))->click();
+        auto* qn = products->findChild<QLineEdit*>(QStringLiteral("Qn"));
+        qn->setText(QStringLiteral("33"));
+        products->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        pzo_shown = products->findChild<QLineEdit*>(QStringLiteral("Odchylka_PZO"))->text();
+        products->findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
+    });
+    QCOMPARE(run.result, 0);
+    QCOMPARE(pzo_shown, pzo_of_33_g);
+    QCOMPARE(run.boxes.size(), std::size_t{reported ? 1u : 0u});
+    if (reported) {
+        QCOMPARE(run.boxes[0].caption, ini_caption);
+        QVERIFY2(run.boxes[0].text.startsWith(
+                     QStringLiteral("V souboru %1inicializace.ini je neznámé pravidlo záporné "
+                                    "odchylky TNE=EU")
+                         .arg(ini_folder)),
+                 qPrintable(run.boxes[0].text));
+    }
 }
 
 } // namespace quilm::testing

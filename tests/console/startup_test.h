@@ -10,6 +10,8 @@ class startup_test : public QObject {
 private slots:
     void start_up_data();
     void start_up();
+    void tne_rule_reaches_the_products_window_data();
+    void tne_rule_reaches_the_products_window();
 };
 
 } // namespace quilm::testing

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -193,6 +194,12 @@ void e2e_test::continuous_session_stores_and_answers_every_package() {
     QCOMPARE(console.text_of("Label16"), grams(mean));
     QCOMPARE(console.text_of("Label45"), grams(480));
     QCOMPARE(console.text_of("Label46"), grams(507));
+    QCOMPARE(console.text_of("LabelT2"), QStringLiteral("0"));
+    double squares = 0;
+    for (const double net : nets)
+        squares += (net - mean) * (net - mean);
+    QCOMPARE(console.text_of("LabelS"), grams(std::sqrt(squares / (nets.size() - 1)))); // 5,97g
+    QCOMPARE(console.text_of("LabelE"), QStringLiteral("℮ nelze posoudit (méně než 30 balení)"));
 
     std::vector<heard_beep> expected_beeps{beep_al2};
     for (int k = 1; k < 20; ++k)

@@ -41,7 +41,36 @@ private slots:
     void save_picture_writes_bitmap_of_chart_size();
     void save_picture_to_unwritable_place_throws();
     void render_png_has_requested_size();
+    void limit_tags_follow_the_visible_weights_data();
+    void limit_tags_follow_the_visible_weights();
+    void limit_line_runs_across_the_plot();
+    void single_weighing_shows_as_a_dot_data();
+    void single_weighing_shows_as_a_dot();
 };
+
+namespace {
+
+// Pixels of the picture in the hue of a colour: an antialiased line of one pixel is drawn as
+// two lighter rows of the same hue.
+int pixels_near(const QImage& picture, const QColor& colour, int row_from = 0, int row_to = -1) {
+    if (row_to < 0)
+        row_to = picture.height() - 1;
+    int count = 0;
+    for (int y = row_from; y <= row_to; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int hue_apart = std::abs(c.hsvHue() - colour.hsvHue());
+            if (c.hsvSaturation() > 80 && std::min(hue_apart, 360 - hue_apart) < 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
+const QColor orange{230, 120, 0};
+const QColor purple{128, 0, 128};
+
+} // namespace
 
 void test_trend_chart::add_point_keeps_x_order_and_replaces_equal_x_data() {
     QTest::addColumn<point_list>("added");
@@ -251,6 +280,75 @@ void test_trend_chart::render_png_has_requested_size() {
     // Rendering at another size leaves the chart's own size alone.
     QCOMPARE(chart.size(), QSize(1145, 177));
     QCOMPARE(chart.render_image(QSize(300, 120)).size(), QSize(300, 120));
+}
+
+void test_trend_chart::limit_tags_follow_the_visible_weights_data() {
+    QTest::addColumn<chart_area>("area");
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("both in view") << chart_area{0, 3, 460, 506}
+                                  << QStringList{"T1 485,00 g", "T2 470,00 g"};
+    // The usual range of a session close to Qn leaves both limits below it.
+    QTest::newRow("both below") << chart_area{0, 3, 494.01, 506.01}
+                                << QStringList{"T1 485,00 g ▼", "T2 470,00 g ▼"};
+    QTest::newRow("only T2 below")
+        << chart_area{0, 3, 480, 506} << QStringList{"T1 485,00 g", "T2 470,00 g ▼"};
+    QTest::newRow("both above") << chart_area{0, 3, 100, 200}
+                                << QStringList{"T1 485,00 g ▲", "T2 470,00 g ▲"};
+}
+
+// A limit outside the visible weights still names itself at the nearer edge, and the tag moves
+// with the area.
+void test_trend_chart::limit_tags_follow_the_visible_weights() {
+    QFETCH(chart_area, area);
+    QFETCH(QStringList, tags);
+    QLocale::setDefault(QLocale(QLocale::Czech));
+    trend_chart chart;
+    const std::vector<weight_mark> limits{{QStringLiteral("T1"), 485, orange, Qt::DashLine},
+                                          {QStringLiteral("T2"), 470, purple, Qt::DashDotLine}};
+    chart.set_limit_lines(limits);
+    QCOMPARE(chart.limit_lines(), limits);
+    chart.set_visible_area(area);
+    const std::vector<QString> shown = chart.limit_tags();
+    QCOMPARE(QStringList(shown.begin(), shown.end()), tags);
+
+    chart.set_limit_lines({});
+    QVERIFY(chart.limit_lines().empty());
+    QVERIFY(chart.limit_tags().empty());
+    QLocale::setDefault(QLocale::system());
+}
+
+void test_trend_chart::limit_line_runs_across_the_plot() {
+    trend_chart chart;
+    chart.resize(600, 200);
+    chart.set_visible_area({0, 10, 490, 510});
+    const QImage without = chart.render_image(chart.size());
+    chart.set_limit_lines({{QStringLiteral("T1"), 500, orange, Qt::SolidLine}});
+    const QImage with = chart.render_image(chart.size());
+    // The line crosses the middle of the plot: most of the picture's width in a few rows.
+    const int middle = with.height() / 2;
+    QCOMPARE(pixels_near(without, orange), 0);
+    QVERIFY2(pixels_near(with, orange, middle - 15, middle + 15) > with.width() / 2,
+             qPrintable(QString::number(pixels_near(with, orange, middle - 15, middle + 15))));
+}
+
+void test_trend_chart::single_weighing_shows_as_a_dot_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("joined lines only") << int(series_style::joined_lines) << false;
+    QTest::newRow("joined points") << int(series_style::joined_points) << true;
+}
+
+// The first weighing of a session is one point: lines alone draw nothing for it.
+void test_trend_chart::single_weighing_shows_as_a_dot() {
+    QFETCH(int, style);
+    QFETCH(bool, visible);
+    trend_chart chart;
+    chart.resize(600, 200);
+    const int series = chart.add_series();
+    chart.set_series_style(series, Qt::red, static_cast<series_style>(style));
+    chart.add_point(series, 1, 500);
+    chart.set_visible_area({0, 2, 490, 510});
+    QCOMPARE(pixels_near(chart.render_image(chart.size()), Qt::red) > 0, visible);
 }
 
 QTEST_MAIN(test_trend_chart)

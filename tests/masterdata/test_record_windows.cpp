@@ -36,6 +36,7 @@ window_facts facts(window_kind kind) {
 } // namespace
 
 Q_DECLARE_METATYPE(window_kind)
+Q_DECLARE_METATYPE(quilm::tne_rule)
 
 class test_record_windows : public QObject {
     Q_OBJECT
@@ -74,7 +75,7 @@ private slots:
 
 private:
     void add_window_column();
-    void open(window_kind kind);
+    void open(window_kind kind, tne_rule rule = tne_rule::program);
     QPushButton* button(const char* name) const;
     QLineEdit* field(const QString& column) const;
     table_dataset& dataset() const;
@@ -104,10 +105,10 @@ void test_record_windows::add_window_column() {
     QTest::addColumn<window_kind>("kind");
 }
 
-void test_record_windows::open(window_kind kind) {
+void test_record_windows::open(window_kind kind, tne_rule rule) {
     kind_ = kind;
     if (kind == window_kind::products) {
-        window_ = std::make_unique<Tvyrobky>(*db_->data);
+        window_ = std::make_unique<Tvyrobky>(*db_->data, rule);
     } else {
         window_ = std::make_unique<Tpracovnici>(*db_->data);
     }
@@ -405,44 +406,58 @@ void test_record_windows::number_fields_read_the_locale() {
 }
 
 void test_record_windows::computed_error_goes_into_the_edited_row_data() {
+    QTest::addColumn<tne_rule>("rule");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("qn");
     QTest::addColumn<QString>("pzo_shown");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("edit, 125 g") << "btn_edit"
+    const auto program = tne_rule::program;
+    const auto directive = tne_rule::directive;
+    QTest::newRow("edit, 125 g") << program << "btn_edit"
                                  << "125"
                                  << "5,625" << false;
-    QTest::newRow("edit, 33 g, not rounded") << "btn_edit"
+    QTest::newRow("edit, 33 g, not rounded") << program << "btn_edit"
                                              << "33"
                                              << "2,97" << false;
-    QTest::newRow("edit, decimal comma") << "btn_edit"
+    QTest::newRow("edit, decimal comma") << program << "btn_edit"
                                          << "49,9"
                                          << "4,491" << false;
-    QTest::newRow("edit, outside the bands") << "btn_edit"
+    QTest::newRow("edit, outside the bands") << program << "btn_edit"
                                              << "10000"
                                              << "0" << false;
-    QTest::newRow("edit, Qn no number") << "btn_edit"
+    QTest::newRow("edit, Qn no number") << program << "btn_edit"
                                         << "abc"
                                         << "4,5" << true;
-    QTest::newRow("edit, Qn empty") << "btn_edit"
+    QTest::newRow("edit, Qn empty") << program << "btn_edit"
                                     << ""
                                     << "4,5" << true;
-    QTest::newRow("new product, 400 g") << "btn_add"
+    QTest::newRow("new product, 400 g") << program << "btn_add"
                                         << "400"
                                         << "12" << false;
-    QTest::newRow("new product, Qn empty") << "btn_add"
+    QTest::newRow("new product, Qn empty") << program << "btn_add"
                                            << ""
                                            << "" << true;
+    // The directive's table, chosen in the INI file: rounded up, and beyond 10 kg.
+    QTest::newRow("directive, 33 g rounded up") << directive << "btn_edit"
+                                                << "33"
+                                                << "3" << false;
+    QTest::newRow("directive, 100,01 g") << directive << "btn_add"
+                                         << "100,01"
+                                         << "4,6" << false;
+    QTest::newRow("directive, 12 kg") << directive << "btn_edit"
+                                      << "12000"
+                                      << "150" << false;
 }
 
 // The computed PZO shows at once and the row stays in its state until it is saved, with the
 // exact unrounded value.
 void test_record_windows::computed_error_goes_into_the_edited_row() {
+    QFETCH(tne_rule, rule);
     QFETCH(QString, command);
     QFETCH(QString, qn);
     QFETCH(QString, pzo_shown);
     QFETCH(bool, refused);
-    open(window_kind::products);
+    open(window_kind::products, rule);
     button(command.toLatin1().constData())->click();
     const dataset_state state = dataset().state();
     type_into(field("Qn"), qn);
@@ -459,7 +474,7 @@ void test_record_windows::computed_error_goes_into_the_edited_row() {
     button("btn_save")->click();
     const auto [value, type] = db_->stored("vyrobky", "Odchylka_PZO", "Kod_EAN = '777'");
     QCOMPARE(type, QStringLiteral("real"));
-    QCOMPARE(value.toDouble(), vrat_odchylku(QLocale().toDouble(qn)));
+    QCOMPARE(value.toDouble(), tolerable_error(QLocale().toDouble(qn), rule));
 }
 
 // A click in the products grid saves the product being edited.

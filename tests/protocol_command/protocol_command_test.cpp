@@ -297,7 +297,8 @@ void test_protocol_command::workbook_is_the_print_buttons() {
     QCOMPARE(cell(facts, QStringLiteral("H6"))[QStringLiteral("value")].toInt(), 3);
     QCOMPARE(cell(facts, QStringLiteral("C32"))[QStringLiteral("value")].toString(),
              QStringLiteral("ANO"));
-    QCOMPARE(facts[QStringLiteral("images")].toArray().size(), 1);
+    // The graph and, where the template names its place, the histogram.
+    QCOMPARE(facts[QStringLiteral("images")].toArray().size(), 2);
 
     // With --den, one workbook per session in the folder given, named as the window names them.
     const QString day_folder = folder->filePath(QStringLiteral("den"));

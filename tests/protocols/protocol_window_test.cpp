@@ -5,8 +5,10 @@
 #include "../process_locale.h"
 #include "../stations/lower_limit_cases.h"
 #include "graphs/dialogs.h"
+#include "graphs/histogram_chart.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
+#include "graphs/trend_look.h"
 #include "protocol_seed.h"
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
@@ -89,6 +91,8 @@ private slots:
     void reopening_resets_the_evaluation();
     void a_session_of_a_day_or_more_shows_its_total_time_in_full_hours();
     void graph_shows_the_evaluated_session();
+    void rules_for_prepackages_data();
+    void rules_for_prepackages();
     void long_evaluation_shows_that_it_reads();
     void hiding_the_window_cancels_the_read();
     void print_button_runs_the_installed_export();
@@ -310,6 +314,12 @@ void test_protocol_window::accepted_session_shows_every_figure_and_ok() {
                   {"Label61", "499,00g"},
                   {"Label62", "501,00g"},
                   {"Label76", "+1       -1"},
+                  // 500, 501, 499: s = sqrt((0 + 1 + 1) / 2) = 1 g, Cpk (500 - 485) / 3 = 5.
+                  {"LabelT2", "0"},
+                  {"LabelS", "1,00g"},
+                  {"LabelT1", "0,00 %"},
+                  {"LabelCpk", "5,00"},
+                  {"LabelE", "℮ nelze posoudit (méně než 30 balení)"},
                   {"Label52", "300"},
                   {"Label33", "30  z  30"},
                   {"Label30", "1"},
@@ -465,16 +475,17 @@ void test_protocol_window::reopening_resets_the_evaluation() {
 
     window->hide();
     window->show();
-    check_labels({{"Label63", ""},      {"Label64", ""},        {"Label65", ""},
-                  {"Label12", "0,00g"}, {"Label13", "0,00g"},   {"Label14", "0,00g"},
-                  {"Label66", ""},      {"Label67", "0"},       {"Label68", "  "},
-                  {"Label69", "0"},     {"Label70", "0"},       {"Label15", "0"},
-                  {"Label16", "–"},     {"Label22", "–"},       {"Label17", "0"},
-                  {"Label61", "0,00g"}, {"Label62", "0,00g"},   {"Label76", "+0       -0"},
-                  {"Label52", "0"},     {"Label33", "0  z  0"}, {"Label30", "0"},
-                  {"Label35", "0"},     {"Label28", "0  z  0"}, {"Label55", "0"},
-                  {"Label56", "0"},     {"Label58", "0,00g"},   {"Label57", "0,00g"},
-                  {"Label71", "0,00g"}});
+    check_labels({{"Label63", ""},      {"Label64", ""},      {"Label65", ""},
+                  {"Label12", "0,00g"}, {"Label13", "0,00g"}, {"Label14", "0,00g"},
+                  {"Label66", ""},      {"Label67", "0"},     {"Label68", "  "},
+                  {"Label69", "0"},     {"Label70", "0"},     {"Label15", "0"},
+                  {"Label16", "–"},     {"Label22", "–"},     {"Label17", "0"},
+                  {"Label61", "0,00g"}, {"Label62", "0,00g"}, {"Label76", "+0       -0"},
+                  {"LabelT2", "0"},     {"LabelS", "–"},      {"LabelCpk", "–"},
+                  {"LabelE", "–"},      {"Label52", "0"},     {"Label33", "0  z  0"},
+                  {"Label30", "0"},     {"Label35", "0"},     {"Label28", "0  z  0"},
+                  {"Label55", "0"},     {"Label56", "0"},     {"Label58", "0,00g"},
+                  {"Label57", "0,00g"}, {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
     // No session, no total time (not the time of day of the moment the window was shown).
     QCOMPARE(window->evaluation().evaluated_session.elapsed, 0.0);
@@ -506,6 +517,14 @@ void test_protocol_window::graph_shows_the_evaluated_session() {
     QCOMPARE(graph.points(1), (point_list{{0, 500}, {3, 500}}));
     QCOMPARE(graph.points(2), (point_list{{0, 500}, {1, 500}, {2, 500.5}, {3, 500}}));
     QVERIFY(graph.points(3).empty());
+    QCOMPARE(graph.limit_lines(), lower_limit_marks(500, 15));
+    // 499, 500 and 501 g span 201 hundredths: bins of 0.1 g from 499 g, 21 of them.
+    const std::vector<histogram_chart::bar> bars = window->protocol_histogram().bars();
+    QCOMPARE(bars.size(), std::size_t{21});
+    QCOMPARE(bars.front().from, 499.0);
+    QCOMPARE(bars.front().count, 1);
+    QCOMPARE(bars[10].count, 1);
+    QCOMPARE(bars.back().count, 1);
     QCOMPARE(child<number_edit>("PBNumEdit3")->value(), 3.0);
     QCOMPARE(child<number_edit>("PBNumEdit4")->text(), QStringLiteral("494,01"));
     QCOMPARE(child<number_edit>("PBNumEdit5")->text(), QStringLiteral("506,01"));
@@ -578,6 +597,52 @@ void test_protocol_window::hiding_the_window_cancels_the_read() {
     QCOMPARE(label("Label15"), QStringLiteral("0"));
     QVERIFY(window->protocol_graph().points(0).empty());
     QVERIFY(boxes->boxes().empty());
+}
+
+void test_protocol_window::rules_for_prepackages_data() {
+    QTest::addColumn<QList<double>>("nets"); // continuous weighings, Qn 500 g, PZO 15 g
+    QTest::addColumn<QStringList>("shown");  // LabelT2, LabelS, LabelT1, LabelCpk, LabelE
+    QTest::addColumn<QColor>("colour");
+    QList<double> one_under_t2(39, 501);
+    one_under_t2 << 469.99;
+    // Mean 500.22475; one of 40 under T1 is exactly 2.5 %, the same one is under T2.
+    QTest::newRow("one under T2") << one_under_t2
+                                  << QStringList{"1", "4,90g", "2,50 %", "1,04",
+                                                 "℮ nesplněno: balení pod T2"}
+                                  << QColor(0xD0, 0, 0);
+    QTest::newRow("equal weights")
+        << QList<double>(30, 500) << QStringList{"0", "0,00g", "0,00 %", "–", "℮ splněno"}
+        << QColor(0, 0x80, 0);
+}
+
+// The figures of the rules for prepackages, and the histogram of the net weights with Qn, T1 and
+// T2 marked beside the graph.
+void test_protocol_window::rules_for_prepackages() {
+    QFETCH(QList<double>, nets);
+    QFETCH(QStringList, shown);
+    QFETCH(QColor, colour);
+    insert_header(*data, {.reference = QStringLiteral("E-1")});
+    for (const double net : nets)
+        insert_weighing(*data, QStringLiteral("E-1"), type_continuous, net);
+    compute("E-1");
+    const char* labels[] = {"LabelT2", "LabelS", "LabelT1", "LabelCpk", "LabelE"};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(label(labels[i]), shown[i]);
+    QCOMPARE(label_colour("LabelE"), colour);
+
+    const histogram_chart& histogram = window->protocol_histogram();
+    std::int64_t counted = 0;
+    for (const histogram_chart::bar& bar : histogram.bars())
+        counted += bar.count;
+    QCOMPARE(counted, nets.size());
+    QCOMPARE(histogram.marks(), session_marks(500, 15));
+    QCOMPARE(window->protocol_graph().limit_lines(), lower_limit_marks(500, 15));
+
+    // Shown again, the window has no histogram until the next evaluation.
+    window->hide();
+    window->show();
+    QVERIFY(window->protocol_histogram().bars().empty());
+    QVERIFY(window->protocol_graph().limit_lines().empty());
 }
 
 void test_protocol_window::print_button_runs_the_installed_export() {

@@ -9,12 +9,15 @@
 #include "db/database_location.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/formats.h"
+#include "stations/legal_rules.h"
 #include "stations/weighing_records.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <algorithm>
 #include <memory>
@@ -116,40 +119,48 @@ counted_figures figures_of(const vaha& s) {
             s.samples[1].defects};
 }
 
-class statistics_paths : public testing::TestWithParam<session_case> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+// The three paths on a database of their own.
+class counting_paths {
+public:
+    counting_paths() {
+        EXPECT_TRUE(dir_.isValid());
         database_location where;
-        where.name = dir.filePath(QStringLiteral("quilm.db"));
-        data = std::make_unique<TData_modul>(where, 1);
+        where.name = dir_.filePath(QStringLiteral("quilm.db"));
+        data_ = std::make_unique<TData_modul>(where, 1);
     }
 
-    vaha session_start() const {
+    static vaha session_start(double qn, double pzo) {
         vaha s;
         s.reference = QStringLiteral("P-1");
-        s.qn = GetParam().qn;
-        s.pzo = GetParam().pzo;
+        s.qn = qn;
+        s.pzo = pzo;
         s.statistics = running_statistics::at_nominal(s.qn);
         return s;
     }
 
     // The station stores and counts each weighing as it is taken.
-    vaha weighed_live() {
-        vaha s = session_start();
-        reload_statistics(*data, s);
-        for (const weighing& w : GetParam().weighings) {
+    vaha weighed_live(double qn, double pzo, const std::vector<weighing>& weighings) {
+        vaha s = session_start(qn, pzo);
+        reload_statistics(*data_, s);
+        for (const weighing& w : weighings) {
             s.weigh_type = w.type;
             s.net = round_to_cents(w.net);
             s.brutto = s.net + 20;
-            store_weighing(*data, s);
+            store_weighing(*data_, s);
             update_statistics(s);
         }
         return s;
     }
 
+    // A session started again on its reference counts the stored rows anew.
+    vaha rebuilt(double qn, double pzo) {
+        vaha s = session_start(qn, pzo);
+        reload_statistics(*data_, s);
+        return s;
+    }
+
     weighing_rows stored_rows() {
-        QSqlQuery query(data->database());
+        QSqlQuery query(data_->database());
         EXPECT_TRUE(query.exec(QStringLiteral("select Typ_vazeni, Netto, Datum_cas, "
                                               "Regulacni_zaznam from vazeni order by rowid")));
         weighing_rows rows;
@@ -161,34 +172,41 @@ protected:
         return rows;
     }
 
-    counted_figures evaluated(const weighing_rows& rows) const {
+    // What the protocols window counts from the rows it reads.
+    static vaha evaluated(double qn, double pzo, const weighing_rows& rows) {
         protocol_evaluation evaluation;
-        evaluation.evaluated_session = session_start();
+        evaluation.evaluated_session = session_start(qn, pzo);
         compute_weighing_statistics(evaluation, rows);
-        return figures_of(evaluation.evaluated_session);
+        return evaluation.evaluated_session;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TData_modul> data;
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TData_modul> data_;
+};
+
+class statistics_paths : public testing::TestWithParam<session_case> {
+protected:
+    counting_paths paths;
 };
 
 TEST_P(statistics_paths, live_rebuilt_and_protocol_figures_are_equal) {
-    const vaha live = weighed_live();
+    const session_case& c = GetParam();
+    const vaha live = paths.weighed_live(c.qn, c.pzo, c.weighings);
     const counted_figures expected = figures_of(live);
-    EXPECT_EQ(live.statistics.cont_under, GetParam().continuous_under);
+    EXPECT_EQ(live.statistics.cont_under, c.continuous_under);
 
-    vaha rebuilt = session_start();
-    reload_statistics(*data, rebuilt);
-    EXPECT_EQ(figures_of(rebuilt), expected);
+    EXPECT_EQ(figures_of(paths.rebuilt(c.qn, c.pzo)), expected);
 
-    weighing_rows rows = stored_rows();
-    ASSERT_EQ(rows.size(), GetParam().weighings.size());
-    EXPECT_EQ(evaluated(rows), expected) << "in the order stored";
+    weighing_rows rows = paths.stored_rows();
+    ASSERT_EQ(rows.size(), c.weighings.size());
+    const auto evaluated = [&] { return figures_of(paths.evaluated(c.qn, c.pzo, rows)); };
+    EXPECT_EQ(evaluated(), expected) << "in the order stored";
     std::reverse(rows.begin(), rows.end());
-    EXPECT_EQ(evaluated(rows), expected) << "in reverse";
+    EXPECT_EQ(evaluated(), expected) << "in reverse";
     std::sort(rows.begin(), rows.end(),
               [](const stored_weighing& a, const stored_weighing& b) { return a.net < b.net; });
-    EXPECT_EQ(evaluated(rows), expected) << "by weight";
+    EXPECT_EQ(evaluated(), expected) << "by weight";
 }
 
 INSTANTIATE_TEST_SUITE_P(sessions, statistics_paths, testing::ValuesIn(all_sessions()),
@@ -201,5 +219,85 @@ INSTANTIATE_TEST_SUITE_P(sessions, statistics_paths, testing::ValuesIn(all_sessi
                              }
                              return name;
                          });
+
+// Sessions of Qn 500 g, PZO 15 g (T1 485 g, T2 470 g) with the figures of the rules for
+// prepackages worked out by hand; every session also has a first-sample weighing under T2,
+// which the continuous figures leave out.
+struct e_rules_case {
+    const char* name;
+    std::vector<std::pair<int, double>> continuous; // how many of which net
+    std::int32_t under_t1;
+    std::int32_t under_t2;
+    std::optional<double> s; // sqrt((n * sum of x^2 - (sum of x)^2) / (n (n - 1)))
+    double share_percent;
+    e_verdict verdict;
+};
+
+std::ostream& operator<<(std::ostream& out, const e_rules_case& c) {
+    return out << c.name;
+}
+
+class e_rules_paths : public testing::TestWithParam<e_rules_case> {
+protected:
+    counting_paths paths;
+};
+
+TEST_P(e_rules_paths, every_path_gives_the_hand_worked_figures) {
+    const e_rules_case& c = GetParam();
+    std::vector<weighing> weighings{{type_first_sample, 460}};
+    for (const auto& [times, net] : c.continuous)
+        weighings.insert(weighings.end(), static_cast<std::size_t>(times), {type_continuous, net});
+    const vaha live = paths.weighed_live(500, 15, weighings);
+    const vaha rebuilt = paths.rebuilt(500, 15);
+    const vaha evaluated = paths.evaluated(500, 15, paths.stored_rows());
+    for (const auto& [path, session] :
+         {std::pair{"live", &live}, {"rebuilt", &rebuilt}, {"protocol", &evaluated}}) {
+        SCOPED_TRACE(path);
+        const running_statistics& figures = session->statistics;
+        EXPECT_EQ(figures.cont_under, c.under_t1);
+        EXPECT_EQ(figures.cont_under_t2, c.under_t2);
+        const std::optional<double> s = sample_standard_deviation(figures);
+        ASSERT_EQ(s.has_value(), c.s.has_value());
+        if (s)
+            EXPECT_NEAR(*s, *c.s, 1e-12);
+        EXPECT_DOUBLE_EQ(share_under_t1_percent(figures), c.share_percent);
+        EXPECT_EQ(judge_e_rules(figures, 500), c.verdict);
+    }
+    EXPECT_EQ(live.statistics, rebuilt.statistics);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sessions, e_rules_paths,
+    testing::Values(
+        e_rules_case{"equal_weights", {{30, 500}}, 0, 0, 0.0, 0, {e_state::met}},
+        // One of 40 under T1 is exactly 2.5 %; it is also under T2.
+        e_rules_case{"one_under_t2",
+                     {{39, 501}, {1, 469.99}},
+                     1,
+                     1,
+                     4.903111512091072,
+                     2.5,
+                     {e_state::failed, false, false, true}},
+        e_rules_case{
+            "exactly_at_t2", {{39, 501}, {1, 470}}, 1, 0, 4.901530373260988, 2.5, {e_state::met}},
+        e_rules_case{"share_exactly_2_5_percent",
+                     {{78, 501}, {2, 484.99}},
+                     2,
+                     0,
+                     2.5153307027712673,
+                     2.5,
+                     {e_state::met}},
+        // Mean exactly 500; the squared deviations sum to 30: s = sqrt(30 / 29).
+        e_rules_case{
+            "mean_exactly_qn", {{15, 499}, {15, 501}}, 0, 0, 1.0170952554312156, 0, {e_state::met}},
+        // 29 packages: not judged yet, although one is under T1.
+        e_rules_case{"fewer_than_30",
+                     {{28, 500}, {1, 480}},
+                     1,
+                     0,
+                     3.713906763541037,
+                     100.0 / 29,
+                     {e_state::too_few}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -146,10 +146,13 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     QCOMPARE(test::cell(facts, QStringLiteral("H6"))[QStringLiteral("value")].toInt(), 2);
     QCOMPARE(test::cell(facts, QStringLiteral("C32"))[QStringLiteral("value")].toString(),
              QStringLiteral("ANO"));
+    // The graph, and the window's histogram below it, at the same size.
     const QJsonArray images = facts[QStringLiteral("images")].toArray();
-    QCOMPARE(images.size(), 1);
-    QCOMPARE(images[0][QStringLiteral("png")].toArray(),
-             (QJsonArray{graph_picture_pixels.width(), graph_picture_pixels.height()}));
+    QCOMPARE(images.size(), 2);
+    for (const QJsonValue& image : images)
+        QCOMPARE(image[QStringLiteral("png")].toArray(),
+                 (QJsonArray{graph_picture_pixels.width(), graph_picture_pixels.height()}));
+    QCOMPARE(images[1][QStringLiteral("row")].toInt(), 55);
     QCOMPARE(QDir(protocols()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("A17.xlsx")});
 

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -27,6 +28,16 @@ namespace quilm {
 namespace {
 
 using test::cell;
+
+QByteArray png_of_size(QSize size) {
+    QByteArray png;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 double at(int hour, int minute, int second = 0) {
     return days_from_date_time(QDateTime(QDate(2024, 3, 11), QTime(hour, minute, second)));
@@ -103,6 +114,15 @@ const std::map<QString, QJsonValue> session_cells = {
     {QStringLiteral("H13"), QStringLiteral("11.03.24 8:05:00")},
     {QStringLiteral("H14"), QStringLiteral("11.03.24 8:10:15")},
     {QStringLiteral("H15"), QStringLiteral("0:05:15")},
+    // The rules for prepackages on 500, 501 and 484 g: mean 495 g, squared deviations 25 + 36
+    // + 121 = 182, s = sqrt(182 / 2) = 9.54 g; 484 g is one of three under T1 = 485 g, none is
+    // under T2 = 470 g; Cpk = (495 - 485) / (3 * 9.539) = 0.35. Three packages are too few.
+    {QStringLiteral("H28"), 0},
+    {QStringLiteral("H29"), QStringLiteral("9,54g")},
+    {QStringLiteral("H30"), QStringLiteral("33,33 %")},
+    {QStringLiteral("H31"), QStringLiteral("0,35")},
+    {QStringLiteral("H32"), QStringLiteral("nelze posoudit")},
+    {QStringLiteral("G33"), QStringLiteral("méně než 30 balení")},
 };
 
 // The cells of the acceptance part; a scenario names those it expects written.
@@ -226,15 +246,8 @@ protected:
 TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
     const QJsonObject original = test::read_workbook(ini_folder() + protocol_template_name);
     const QJsonObject template_cells = original[QStringLiteral("cells")].toObject();
-    const QByteArray graph = [] {
-        QByteArray png;
-        QImage image(graph_picture_pixels, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png;
-    }();
+    const QByteArray graph = png_of_size(graph_picture_pixels);
+    const QByteArray histogram = png_of_size(QSize(300, 145));
 
     for (const scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -242,7 +255,7 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         if (s.adjust)
             s.adjust(evaluation);
         const protocol_export_request request = make_export_request(
-            evaluation, s.with_graph, s.nondestructive, ini_folder(), path_xls(), graph);
+            evaluation, s.with_graph, s.nondestructive, ini_folder(), path_xls(), graph, histogram);
         ASSERT_EQ(request.protocol_path, path_xls() + QStringLiteral("A17.xlsx"));
         const QString written_before = format_date_time(now_as_days());
         export_protokol_xls(request);
@@ -290,7 +303,7 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
 
         const QJsonArray images = facts[QStringLiteral("images")].toArray();
         if (s.with_graph) {
-            ASSERT_EQ(images.size(), 1);
+            ASSERT_EQ(images.size(), 2);
             const QJsonObject picture = images[0].toObject();
             EXPECT_EQ(picture[QStringLiteral("cx")].toDouble(), 455 * 12'700.0);
             EXPECT_EQ(picture[QStringLiteral("cy")].toDouble(), 220 * 12'700.0);
@@ -301,10 +314,37 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             EXPECT_EQ(picture[QStringLiteral("rowOff")].toInt(), 96'520);
             EXPECT_EQ(picture[QStringLiteral("png")].toArray(),
                       (QJsonArray{graph_picture_pixels.width(), graph_picture_pixels.height()}));
+            // The histogram below it, at the top of row 56 (counted from 0: 55), as large.
+            const QJsonObject below = images[1].toObject();
+            EXPECT_EQ(below[QStringLiteral("row")].toInt(), 55);
+            EXPECT_EQ(below[QStringLiteral("rowOff")].toInt(), 0);
+            EXPECT_EQ(below[QStringLiteral("col")].toInt(), 0);
+            EXPECT_EQ(below[QStringLiteral("cx")], picture[QStringLiteral("cx")]);
+            EXPECT_EQ(below[QStringLiteral("cy")], picture[QStringLiteral("cy")]);
+            EXPECT_EQ(below[QStringLiteral("png")].toArray(), (QJsonArray{300, 145}));
         } else {
             EXPECT_TRUE(images.isEmpty());
         }
     }
+}
+
+// A plant's template made before the rules for prepackages names none of their cells: it gets
+// the cells of the old map and the graph, nothing else.
+TEST_F(protocol_export_test, a_template_without_the_new_names_exports_as_before) {
+    const QString template_file = ini_folder() + protocol_template_name;
+    QFile::remove(template_file);
+    test::make_fixture(QStringLiteral("template_without_names"), template_file);
+    const QJsonObject original = test::read_workbook(template_file);
+    export_protokol_xls(make_export_request(
+        evaluated_session({.defects = 1}, {.taken = 0}), true, true, ini_folder(), path_xls(),
+        png_of_size(graph_picture_pixels), png_of_size(QSize(300, 145))));
+    const QJsonObject facts = test::read_workbook(path_xls() + QStringLiteral("A17.xlsx"));
+    for (const char* name : {"H28", "H29", "H30", "H31", "H32", "G33"})
+        EXPECT_EQ(cell(facts, QString::fromLatin1(name)),
+                  original[QStringLiteral("cells")].toObject()[QString::fromLatin1(name)])
+            << name;
+    EXPECT_EQ(cell(facts, QStringLiteral("H9"))[QStringLiteral("value")], 1);
+    EXPECT_EQ(facts[QStringLiteral("images")].toArray().size(), 1);
 }
 
 TEST_F(protocol_export_test, the_template_is_never_changed) {

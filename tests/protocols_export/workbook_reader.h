@@ -19,7 +19,8 @@ namespace quilm::test {
 QJsonObject read_workbook(const QString& file, const QString& sheet = QStringLiteral("Protokol"));
 
 // Writes a small workbook of a kind the reader knows: "sparse", "no_protokol", "broken",
-// "with_chart", "oversized_part", "absurd_declared_size".
+// "with_chart", "oversized_part", "absurd_declared_size", "named", "template_without_names" (the
+// shipped template without the names of the cells for the rules for prepackages).
 void make_fixture(const QString& kind, const QString& file);
 
 // The default template as shipped in resources/.

@@ -11,6 +11,8 @@ page settings, a digest of every package part) and leaves the judging to the C++
 
 import hashlib
 import json
+import pathlib
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -23,6 +25,7 @@ from openpyxl.packaging.relationship import get_dependents, get_rels_path
 from openpyxl.reader.excel import ExcelReader
 from openpyxl.styles import Font, PatternFill
 from openpyxl.utils import column_index_from_string, get_column_letter
+from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.xml.functions import fromstring
 
 MAIN_NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
@@ -203,6 +206,37 @@ def fixture(kind, path):
         chart = BarChart()
         chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=4))
         ws.add_chart(chart, "D2")
+        wb.save(path)
+        return
+    if kind == "template_without_names":
+        # The shipped template as a plant's older copy of it: the same sheet and print area,
+        # without the names of the cells for the rules for prepackages.
+        shipped = pathlib.Path(__file__).resolve().parents[2] / "resources" / "protokol.xlsx"
+        with zipfile.ZipFile(shipped) as z:
+            parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in parts:
+                if name == "xl/workbook.xml":
+                    data = re.sub(rb'<definedName name="e_[^"]*">[^<]*</definedName>', b"", data)
+                z.writestr(name, data)
+        return
+    if kind == "named":
+        # Names as a spreadsheet program keeps them: of the whole workbook or local to a sheet
+        # (by its position), naming cells, ranges and cells of other sheets.
+        wb.active.title = "Data"
+        wb.create_sheet("Protokol")
+        names = [
+            ("e_pod_T2", "Protokol!$H$28", None),
+            ("E_CPK", "'Protokol'!H31", None),
+            ("rozsah", "Protokol!$H$28:$H$30", None),
+            ("jinde", "Data!$A$1", None),
+            ("e_s", "Protokol!$H$29", 1),
+            ("e_podil", "Protokol!$H$30", 0),
+            ("e_hodnoceni", "Protokol!$H$32", None),
+            ("e_hodnoceni", "Protokol!$H$33", 1),
+        ]
+        for name, text, local in names:
+            wb.defined_names.append(DefinedName(name, localSheetId=local, attr_text=text))
         wb.save(path)
         return
     # "sparse": the sheet is the second one, with gaps between rows and cells, a formula, a

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace quilm {
 namespace {
@@ -187,6 +188,33 @@ TEST_F(workbook_test, a_picture_joins_the_drawing_a_template_has_already) {
     EXPECT_EQ(picture[QStringLiteral("row")].toInt(), 2);      // rows of 15 points
     EXPECT_EQ(picture[QStringLiteral("rowOff")].toInt(), 0);
     EXPECT_EQ(picture[QStringLiteral("png")].toArray(), (QJsonArray{30, 20}));
+}
+
+// Defined names mark the cells for optional values: a name of the whole workbook or of the
+// sheet, naming one cell of it; case does not matter, and the sheet's own name wins.
+TEST_F(workbook_test, defined_names_point_to_cells_of_the_sheet) {
+    const QString source = path(QStringLiteral("jmena.xlsx"));
+    const QString target = path(QStringLiteral("vysledek.xlsx"));
+    test::make_fixture(QStringLiteral("named"), source);
+    workbook book(source, QStringLiteral("Protokol"));
+    const struct {
+        const char* name;
+        std::optional<cell_ref> cell;
+    } cases[] = {
+        {"e_pod_T2", cell_ref{28, 8}}, {"E_POD_t2", cell_ref{28, 8}},    {"e_Cpk", cell_ref{31, 8}},
+        {"e_s", cell_ref{29, 8}},      {"e_hodnoceni", cell_ref{33, 8}}, {"rozsah", std::nullopt},
+        {"jinde", std::nullopt},       {"e_podil", std::nullopt},        {"chybi", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = book.named_cell(QString::fromLatin1(c.name));
+        EXPECT_EQ(found.has_value(), c.cell.has_value()) << c.name;
+        if (found && c.cell)
+            EXPECT_EQ(cell_name(*found), cell_name(*c.cell)) << c.name;
+    }
+    book.set_integer(*book.named_cell(QStringLiteral("e_pod_T2")), 3);
+    book.save_as(target);
+    EXPECT_EQ(cell(test::read_workbook(target), QStringLiteral("H28"))[QStringLiteral("value")],
+              QJsonValue(3));
 }
 
 TEST_F(workbook_test, unreadable_workbooks_name_their_fault) {

@@ -161,6 +161,42 @@ TEST_F(Evaluation, NetAtTheLowerLimitIsAnsweredAsUnderButNotCountedUnder) {
     EXPECT_EQ(station().statistics.cont_under, 0);
 }
 
+// T2 = Qn - 2 PZO is 470 g here. A package under it must not be sold: its own text and the
+// alarm, in every weighing mode; it is stored like any other row.
+struct t2_answer_case {
+    std::int32_t weigh_type;
+    double reading; // gross; the tare is 20 g
+    const char* line2;
+};
+
+std::ostream& operator<<(std::ostream& out, const t2_answer_case& c) {
+    return out << "type " << c.weigh_type << " reading " << c.reading;
+}
+
+class UnderT2Answer : public Evaluation, public testing::WithParamInterface<t2_answer_case> {};
+
+TEST_P(UnderT2Answer, HasItsOwnTextAndTheAlarm) {
+    const t2_answer_case& c = GetParam();
+    station().weigh_type = c.weigh_type;
+    const std::vector<sent_command> sent = weigh({c.reading});
+    const std::vector<sent_command> expected{
+        beep_command(terminal, al1),
+        line_command(terminal, 1, pad("Hmotnost je:")),
+        line_command(terminal, 2, pad(c.line2)),
+    };
+    EXPECT_EQ(sent, expected);
+    ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_DOUBLE_EQ(stored_rows()[0].netto, c.reading - 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnderT2Answer,
+    testing::Values(t2_answer_case{type_continuous, 490, "pod toleranci"},
+                    t2_answer_case{type_continuous, 489.99, "POD T2 - VYRADIT"},
+                    t2_answer_case{type_continuous, 456, "POD T2 - VYRADIT"},
+                    t2_answer_case{type_first_sample, 489.99, "POD T2 - VYRADIT"},
+                    t2_answer_case{type_second_sample, 470, "POD T2 - VYRADIT"}));
+
 class LowerLimit : public Evaluation, public testing::WithParamInterface<test::lower_limit_case> {};
 
 TEST_P(LowerLimit, IsJudgedOnTheStoredNetWeightAgainstTheExactLimit) {
