@@ -9,19 +9,21 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("protocol_command", text);
-}
+// The texts are looked up, and extracted by lupdate, under the program's name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_command)
+};
 
 } // namespace
 
 QString protocol_command_usage() {
-    return tr("Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]\n"
-              "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]\n"
-              "Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
-              "databázi jen čte.\n"
-              "Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).\n"
-              "Návratový kód: 0 OK, 1 NOK, 2 chyba.\n");
+    return context::tr(
+        "Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]\n"
+        "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]\n"
+        "Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
+        "databázi jen čte.\n"
+        "Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).\n"
+        "Návratový kód: 0 OK, 1 NOK, 2 chyba.\n");
 }
 
 parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
@@ -42,15 +44,15 @@ parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
     if (!parser.parse(QStringList{QStringLiteral("quilm-protokol")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return wrong(unknown.isEmpty() ? parser.errorText()
-                                       : tr("Neznámá volba --%1.").arg(unknown.front()));
+                                       : context::tr("Neznámá volba --%1.").arg(unknown.front()));
     }
     if (parser.isSet(help)) {
         return command_answer{protocol_command_usage()};
     }
     if (parser.isSet(version)) {
         const QString revision =
-            *source_revision ? QString::fromUtf8(source_revision) : tr("neznámá");
-        return command_answer{tr("quilm-protokol %1 (revize %2)\n")
+            *source_revision ? QString::fromUtf8(source_revision) : context::tr("neznámá");
+        return command_answer{context::tr("quilm-protokol %1 (revize %2)\n")
                                   .arg(QString::fromUtf8(program_version), revision)};
     }
 
@@ -62,17 +64,18 @@ parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
     if (parser.isSet(day)) {
         const QDate date = QDate::fromString(parser.value(day), Qt::ISODate);
         if (!date.isValid()) {
-            return wrong(tr("Den „%1“ není platné datum RRRR-MM-DD.").arg(parser.value(day)));
+            return wrong(
+                context::tr("Den „%1“ není platné datum RRRR-MM-DD.").arg(parser.value(day)));
         }
         if (!positional.isEmpty()) {
-            return wrong(tr("S volbou --den se reference nezadává."));
+            return wrong(context::tr("S volbou --den se reference nezadává."));
         }
         options.day = date;
         return options;
     }
     if (positional.size() != 1) {
-        return wrong(positional.isEmpty() ? tr("Chybí reference vážení.")
-                                          : tr("Zadejte jen jednu referenci."));
+        return wrong(positional.isEmpty() ? context::tr("Chybí reference vážení.")
+                                          : context::tr("Zadejte jen jednu referenci."));
     }
     options.reference = positional.front();
     return options;

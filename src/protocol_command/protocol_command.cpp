@@ -23,9 +23,10 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("protocol_command", text);
-}
+// The texts are looked up, and extracted by lupdate, under the program's name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_command)
+};
 
 // Nothing cancels a read of the command: it runs to its end or fails.
 const cancel_flag never_cancelled{false};
@@ -42,13 +43,14 @@ QString ini_file_of(const protocol_command_options& options) {
 
 std::unique_ptr<reader_connection> open_database(const QString& ini) {
     if (!QFileInfo(ini).isFile()) {
-        throw run_error{tr("Nelze číst ze souboru %1: soubor neexistuje.").arg(ini)};
+        throw run_error{context::tr("Nelze číst ze souboru %1: soubor neexistuje.").arg(ini)};
     }
     const database_location where = read_database_location_file(ini);
     try {
         return reader_connection::open_alone(where);
     } catch (const database_error& error) {
-        throw run_error{tr("Databázi %1 nelze otevřít: %2").arg(where.name, error.message())};
+        throw run_error{
+            context::tr("Databázi %1 nelze otevřít: %2").arg(where.name, error.message())};
     }
 }
 
@@ -67,8 +69,8 @@ QStringList references_of_day(reader_connection& reader, const QDate& day) {
         }
         return references;
     } catch (const database_error& error) {
-        throw run_error{
-            tr("Vážení dne %1 nelze přečíst: %2").arg(day.toString(Qt::ISODate), error.message())};
+        throw run_error{context::tr("Vážení dne %1 nelze přečíst: %2")
+                            .arg(day.toString(Qt::ISODate), error.message())};
     }
 }
 
@@ -106,7 +108,7 @@ session_outcome evaluate(reader_connection& reader, const QString& reference,
     try {
         const auto reading = evaluate_stored_session(reader, reference, never_cancelled);
         if (!reading) {
-            outcome.error = tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
+            outcome.error = context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
             return outcome;
         }
         if (!options.xlsx.isEmpty()) {
@@ -141,7 +143,8 @@ QString reports(const std::vector<session_outcome>& outcomes, const protocol_com
         texts << report_text(outcome);
     }
     if (o.day && outcomes.empty()) {
-        texts << tr("Dne %1 nebylo zahájeno žádné vážení.\n").arg(o.day->toString(Qt::ISODate));
+        texts << context::tr("Dne %1 nebylo zahájeno žádné vážení.\n")
+                     .arg(o.day->toString(Qt::ISODate));
     }
     return texts.join(u'\n');
 }
@@ -158,7 +161,8 @@ int run_protocol_command(const protocol_command_options& options, QString& out, 
         for (const QString& reference : references) {
             outcomes.push_back(evaluate(*reader, reference, options, ini));
             if (!outcomes.back().evaluation) {
-                err += tr("quilm-protokol: %1: %2\n").arg(reference, outcomes.back().error);
+                err +=
+                    context::tr("quilm-protokol: %1: %2\n").arg(reference, outcomes.back().error);
             }
         }
         // One session that could not be evaluated is told on stderr only.

@@ -17,9 +17,10 @@ namespace {
 
 constexpr double seconds_per_day = 86'400.0;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("protocol_command", text);
-}
+// The texts are looked up, and extracted by lupdate, under the program's name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_command)
+};
 
 // The shared number forms (the window's rounding) with a decimal point, for as long as it lives.
 class c_number_forms {
@@ -85,11 +86,11 @@ QJsonObject e_rules_json(const vaha& s) {
             {QStringLiteral("package_under_t2"), verdict.package_under_t2}};
 }
 
-QString sample_line(const char* caption, const acceptance_sample& sample) {
-    return tr(caption) + tr(": %1, neshodných %2, zamítací číslo %3\n")
-                             .arg(format_count_of_total(sample.taken, sample.size))
-                             .arg(sample.defects)
-                             .arg(sample.reject_number);
+QString sample_line(const QString& caption, const acceptance_sample& sample) {
+    return caption + context::tr(": %1, neshodných %2, zamítací číslo %3\n")
+                         .arg(format_count_of_total(sample.taken, sample.size))
+                         .arg(sample.defects)
+                         .arg(sample.reject_number);
 }
 
 } // namespace
@@ -109,7 +110,7 @@ int exit_code_of(const std::vector<session_outcome>& outcomes) {
 
 QString report_text(const session_outcome& outcome) {
     if (!outcome.evaluation) {
-        return tr("Reference: %1\nChyba: %2\n").arg(outcome.reference, outcome.error);
+        return context::tr("Reference: %1\nChyba: %2\n").arg(outcome.reference, outcome.error);
     }
     const c_number_forms numbers;
     const vaha& s = outcome.evaluation->evaluated_session;
@@ -120,50 +121,50 @@ QString report_text(const session_outcome& outcome) {
     };
     const auto number = [](std::int64_t value) { return QString::number(value); };
 
-    line(tr("Reference"), s.reference);
-    line(tr("Výsledek"), verdict_text(r));
+    line(context::tr("Reference"), s.reference);
+    line(context::tr("Výsledek"), verdict_text(r));
     if (!r.acceptance_ok) {
-        line(tr("Důvod"), r.result_text);
+        line(context::tr("Důvod"), r.result_text);
     }
-    line(tr("Výrobek"), s.product_name);
-    line(tr("Kód EAN"), s.ean_code);
-    line(tr("Qn"), format_grams(s.qn));
-    line(tr("Tára"), format_grams(s.tare));
-    line(tr("PZO"), format_grams(s.pzo));
-    line(tr("Výrobní šarže"), s.batch);
-    line(tr("Velikost šarže"), number(s.batch_size));
-    line(tr("Pracovník"), s.worker_first_name + u' ' + s.worker_surname);
-    line(tr("Směna"), number(s.shift));
-    line(tr("Váha"), number(s.scale_number) + u' ' + s.description);
+    line(context::tr("Výrobek"), s.product_name);
+    line(context::tr("Kód EAN"), s.ean_code);
+    line(context::tr("Qn"), format_grams(s.qn));
+    line(context::tr("Tára"), format_grams(s.tare));
+    line(context::tr("PZO"), format_grams(s.pzo));
+    line(context::tr("Výrobní šarže"), s.batch);
+    line(context::tr("Velikost šarže"), number(s.batch_size));
+    line(context::tr("Pracovník"), s.worker_first_name + u' ' + s.worker_surname);
+    line(context::tr("Směna"), number(s.shift));
+    line(context::tr("Váha"), number(s.scale_number) + u' ' + s.description);
 
-    text += tr("Průběžné vážení\n");
-    line(tr("  Počet vážení"), number(s.statistics.cont_count));
-    line(tr("  Průměr"), shown_mean_net(s));
-    line(tr("  Odchylka průměru od Qn"), shown_mean_dev(s));
-    line(tr("  Počet pod Qn - PZO"), number(s.statistics.cont_under));
-    line(tr("  Minimum"), format_grams(r.min_netto));
-    line(tr("  Maximum"), format_grams(r.max_netto));
-    line(tr("  Korekce plus / minus"),
+    text += context::tr("Průběžné vážení\n");
+    line(context::tr("  Počet vážení"), number(s.statistics.cont_count));
+    line(context::tr("  Průměr"), shown_mean_net(s));
+    line(context::tr("  Odchylka průměru od Qn"), shown_mean_dev(s));
+    line(context::tr("  Počet pod Qn - PZO"), number(s.statistics.cont_under));
+    line(context::tr("  Minimum"), format_grams(r.min_netto));
+    line(context::tr("  Maximum"), format_grams(r.max_netto));
+    line(context::tr("  Korekce plus / minus"),
          number(r.plus_corrections) + QStringLiteral(" / ") + number(r.minus_corrections));
-    line(tr("  První vážení"), text_time(r.first_time));
-    line(tr("  Poslední vážení"), text_time(r.last_time));
-    line(tr("  Celkový čas vážení"), format_duration(s.elapsed));
+    line(context::tr("  První vážení"), text_time(r.first_time));
+    line(context::tr("  Poslední vážení"), text_time(r.last_time));
+    line(context::tr("  Celkový čas vážení"), format_duration(s.elapsed));
     const e_rule_texts e_rules = e_rule_texts_of(s);
-    line(tr("  Počet pod T2"), e_rules.under_t2);
-    line(tr("  Směrodatná odchylka"), e_rules.s);
-    line(tr("  Podíl pod T1"), e_rules.share);
-    line(tr("  Cpk"), e_rules.cpk);
-    line(tr("  Pravidla ℮"), e_rules.verdict);
+    line(context::tr("  Počet pod T2"), e_rules.under_t2);
+    line(context::tr("  Směrodatná odchylka"), e_rules.s);
+    line(context::tr("  Podíl pod T1"), e_rules.share);
+    line(context::tr("  Cpk"), e_rules.cpk);
+    line(context::tr("  Pravidla ℮"), e_rules.verdict);
 
-    text += tr("Statistická přejímka\n");
-    line(tr("  Max. hodinová produkce"), number(s.max_hourly_output));
-    text += sample_line("  1. výběr", s.samples[0]);
-    text += sample_line("  2. výběr", s.samples[1]);
-    line(tr("  Směrodatná odchylka s"), format_grams(r.sample_std_dev));
-    line(tr("  Mez průměru Qn - k·s"), format_grams(r.mean_limit));
-    line(tr("  Průměr výběru"), format_grams(r.sample_mean));
+    text += context::tr("Statistická přejímka\n");
+    line(context::tr("  Max. hodinová produkce"), number(s.max_hourly_output));
+    text += sample_line(context::tr("  1. výběr"), s.samples[0]);
+    text += sample_line(context::tr("  2. výběr"), s.samples[1]);
+    line(context::tr("  Směrodatná odchylka s"), format_grams(r.sample_std_dev));
+    line(context::tr("  Mez průměru Qn - k·s"), format_grams(r.mean_limit));
+    line(context::tr("  Průměr výběru"), format_grams(r.sample_mean));
     if (!outcome.workbook.isEmpty()) {
-        line(tr("Protokol"), outcome.workbook);
+        line(context::tr("Protokol"), outcome.workbook);
     }
     return text;
 }
