@@ -35,7 +35,7 @@ constexpr int max_listed_errors = 8;
 QString error_box_text(const open_error_box& state) {
     QString text = state.texts.join(QStringLiteral("\n\n"));
     if (state.further > 0)
-        text += QStringLiteral("\n\n(další chyby: %1)").arg(state.further);
+        text += QCoreApplication::translate("dialogs", "\n\n(další chyby: %1)").arg(state.further);
     return text;
 }
 
@@ -126,7 +126,7 @@ void show_application_error(const QString& text) {
 }
 
 QString unknown_error_text() {
-    return QStringLiteral("Neznámá chyba programu.");
+    return QCoreApplication::translate("dialogs", "Neznámá chyba programu.");
 }
 
 void report_current_exception() noexcept {

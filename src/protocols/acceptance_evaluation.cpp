@@ -4,16 +4,23 @@
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace quilm {
 namespace {
 
+// The explanations are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(acceptance_evaluation)
+};
+
 // The counting plan on the first sample and, when it calls for it, on both samples together.
 void count_nonconforming(const vaha& session, protocol_results& results) {
     const acceptance_sample& first = session.samples[0];
     if (first.taken != first.size) {
-        results.result_text = first_sample_wrong_count_text;
+        results.result_text = first_sample_wrong_count_text();
         return;
     }
     if (first.defects <= first.accept_number) {
@@ -24,7 +31,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
     }
     if (first.defects >= first.reject_number) {
         results.rejected_first = true;
-        results.result_text = first_sample_rejected_text;
+        results.result_text = first_sample_rejected_text();
     }
     if (!results.second_sample_needed) {
         return;
@@ -32,7 +39,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
 
     const acceptance_sample& second = session.samples[1];
     if (second.taken != second.size) {
-        results.result_text = second_sample_wrong_count_text;
+        results.result_text = second_sample_wrong_count_text();
         return;
     }
     const std::int32_t defects = first.defects + second.defects;
@@ -41,7 +48,7 @@ void count_nonconforming(const vaha& session, protocol_results& results) {
     }
     if (defects >= second.reject_number) {
         results.rejected_second = true;
-        results.result_text = second_sample_rejected_text;
+        results.result_text = second_sample_rejected_text();
     }
 }
 
@@ -92,14 +99,30 @@ void test_mean(const vaha& session, const weighing_rows& rows, protocol_results&
 
 } // namespace
 
+QString first_sample_wrong_count_text() {
+    return context::tr("Špatný počet návažek prvního výběru. Upravte počet návažek");
+}
+
+QString first_sample_rejected_text() {
+    return context::tr("Počet neshodných balení prvního výběru je nad zamítací kritérium.");
+}
+
+QString second_sample_wrong_count_text() {
+    return context::tr("Špatný počet návažek druhého výběru. Upravte počet návažek");
+}
+
+QString second_sample_rejected_text() {
+    return context::tr("Počet neshodných balení druhého výběru je nad zamítací kritérium.");
+}
+
 QString mean_criterion_failed_text(double mean_factor) {
-    return QStringLiteral("Podmínka přejímky X >= Qn - ") + format_short(mean_factor) +
-           QStringLiteral("s   není splněna !!!");
+    return context::tr("Podmínka přejímky X >= Qn - %1s   není splněna !!!")
+        .arg(format_short(mean_factor));
 }
 
 QString no_acceptance_plan_text(std::int32_t lot_size) {
-    return QStringLiteral("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
-                          "(100 až 100000). Přejímku nelze vyhodnotit.")
+    return context::tr("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
+                       "(100 až 100000). Přejímku nelze vyhodnotit.")
         .arg(lot_size);
 }
 

@@ -8,15 +8,12 @@
 
 namespace quilm {
 
-// Explanations put into result_text.
-inline const QString first_sample_wrong_count_text =
-    QStringLiteral("Špatný počet návažek prvního výběru. Upravte počet návažek");
-inline const QString first_sample_rejected_text =
-    QStringLiteral("Počet neshodných balení prvního výběru je nad zamítací kritérium.");
-inline const QString second_sample_wrong_count_text =
-    QStringLiteral("Špatný počet návažek druhého výběru. Upravte počet návažek");
-inline const QString second_sample_rejected_text =
-    QStringLiteral("Počet neshodných balení druhého výběru je nad zamítací kritérium.");
+// Explanations put into result_text, in the language of the program's texts (looked up when
+// called, so an installed translation applies).
+QString first_sample_wrong_count_text();
+QString first_sample_rejected_text();
+QString second_sample_wrong_count_text();
+QString second_sample_rejected_text();
 inline const QString mean_criterion_met_text = QStringLiteral("OK");
 
 // "Podmínka přejímky X >= Qn - 0,503s   není splněna !!!" for the factor k.

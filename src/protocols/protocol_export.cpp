@@ -7,8 +7,15 @@
 #include "protocols/workbook.h"
 #include "stations/formats.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
 namespace {
+
+// The export's messages are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_export)
+};
 
 const QString yes_text = QStringLiteral("ANO");
 const QString no_text = QStringLiteral("NE");
@@ -143,31 +150,35 @@ void export_protokol_xls(const protocol_export_request& request) {
     sheet.save_as(request.protocol_path);
 }
 
+QString not_saved_text(const QString& reason) {
+    return context::tr("Protokol nebyl uložen. %1").arg(reason);
+}
+
 QString export_failure_text(const workbook_error& error) {
     QString reason;
     switch (error.fault()) {
     case workbook_fault::file_missing:
-        reason = QStringLiteral("Šablona protokolu %1 nebyla nalezena.").arg(error.file());
+        reason = context::tr("Šablona protokolu %1 nebyla nalezena.").arg(error.file());
         break;
     case workbook_fault::file_unreadable:
-        reason = QStringLiteral("Šablonu protokolu %1 nelze přečíst (%2).")
+        reason = context::tr("Šablonu protokolu %1 nelze přečíst (%2).")
                      .arg(error.file(), error.detail());
         break;
     case workbook_fault::not_a_workbook:
-        reason = QStringLiteral("Šablona protokolu %1 není platný sešit .xlsx (%2).")
+        reason = context::tr("Šablona protokolu %1 není platný sešit .xlsx (%2).")
                      .arg(error.file(), error.detail());
         break;
     case workbook_fault::sheet_missing:
-        reason = QStringLiteral("Šablona protokolu %1 nemá list \"%2\".")
-                     .arg(error.file(), error.detail());
+        reason =
+            context::tr("Šablona protokolu %1 nemá list \"%2\".").arg(error.file(), error.detail());
         break;
     case workbook_fault::cannot_save:
-        reason = QStringLiteral("Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda "
-                                "složka existuje a je do ní povolen zápis.")
+        reason = context::tr("Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda "
+                             "složka existuje a je do ní povolen zápis.")
                      .arg(error.file(), error.detail());
         break;
     }
-    return QStringLiteral("Protokol nebyl uložen. ") + reason;
+    return not_saved_text(reason);
 }
 
 } // namespace quilm

@@ -10,7 +10,25 @@
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
+namespace {
+
+// The boxes' texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_export)
+};
+
+} // namespace
+
+QString export_saved_caption() {
+    return context::tr("Protokol uložen");
+}
+
+QString export_failed_caption() {
+    return context::tr("Chyba tisku protokolu");
+}
 
 protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
                                                 const program_settings& settings) {
@@ -35,10 +53,10 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
     if (outcome.saved) {
         window.set_print_enabled(false);
         show_information(
-            &window, export_saved_caption,
-            QStringLiteral("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
+            &window, export_saved_caption(),
+            context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
     } else {
-        show_information(&window, export_failed_caption, outcome.failure);
+        show_information(&window, export_failed_caption(), outcome.failure);
     }
 }
 

@@ -19,8 +19,9 @@ struct protocol_export_outcome;
 // session.
 inline constexpr std::int32_t print_beep_terminal = 2;
 
-inline const QString export_saved_caption = QStringLiteral("Protokol uložen");
-inline const QString export_failed_caption = QStringLiteral("Chyba tisku protokolu");
+// The captions of the boxes that tell how an export ended.
+QString export_saved_caption();
+QString export_failed_caption();
 
 // Makes "TISK" of the window beep beep_ok on the print terminal (through the link's transmit ring
 // `tx_queue`), write the graph picture to ini_folder + "graf.bmp" and start an export of the

@@ -24,10 +24,9 @@ void protokol_XLS::Execute() {
     } catch (const workbook_error& error) {
         outcome.failure = export_failure_text(error);
     } catch (const std::exception& error) {
-        outcome.failure =
-            QStringLiteral("Protokol nebyl uložen. ") + QString::fromUtf8(error.what());
+        outcome.failure = not_saved_text(QString::fromUtf8(error.what()));
     } catch (...) {
-        outcome.failure = QStringLiteral("Protokol nebyl uložen. ") + unknown_error_text();
+        outcome.failure = not_saved_text(unknown_error_text());
     }
     QMetaObject::invokeMethod(
         context_, [done = done_, outcome] { guarded([&] { done(outcome); }); },

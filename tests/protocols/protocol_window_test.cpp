@@ -345,13 +345,13 @@ void test_protocol_window::rejected_session_shows_nok_and_reason_data() {
     QTest::addColumn<QString>("first_shown");
     QTest::addColumn<QString>("reason");
     QTest::newRow("29 first-sample weighings")
-        << 300 << 29 << 0 << 0 << 0 << "29  z  30" << first_sample_wrong_count_text;
+        << 300 << 29 << 0 << 0 << 0 << "29  z  30" << first_sample_wrong_count_text();
     QTest::newRow("only continuous weighings")
-        << 300 << 0 << 0 << 0 << 0 << "0  z  30" << first_sample_wrong_count_text;
+        << 300 << 0 << 0 << 0 << 0 << "0  z  30" << first_sample_wrong_count_text();
     QTest::newRow("plan 2, 5 of 50 under PZO")
-        << 501 << 50 << 5 << 0 << 0 << "50  z  50" << first_sample_rejected_text;
+        << 501 << 50 << 5 << 0 << 0 << "50  z  50" << first_sample_rejected_text();
     QTest::newRow("2 and 3 under PZO")
-        << 300 << 30 << 2 << 30 << 3 << "30  z  30" << second_sample_rejected_text;
+        << 300 << 30 << 2 << 30 << 3 << "30  z  30" << second_sample_rejected_text();
     QTest::newRow("mean under the limit")
         << 300 << 30 << 0 << 0 << 0 << "30  z  30"
         << QStringLiteral("Podmínka přejímky X >= Qn - 0,503s   není splněna !!!");
@@ -443,7 +443,7 @@ void test_protocol_window::header_without_weighings_drops_the_previous_figures()
                   {"Label71", "0,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("NOK"));
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
-    QCOMPARE(boxes->boxes().front().text, first_sample_wrong_count_text);
+    QCOMPARE(boxes->boxes().front().text, first_sample_wrong_count_text());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
     for (int series = 0; series < 3; ++series) {
         QVERIFY(window->protocol_graph().points(series).empty());

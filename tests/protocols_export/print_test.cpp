@@ -135,7 +135,7 @@ message_box test_protocol_print::print() {
 void test_protocol_print::saves_the_protocol_and_says_where() {
     const QString protocol = protocols() + QStringLiteral("A17.xlsx");
     const message_box box = print();
-    QCOMPARE(box.caption, export_saved_caption);
+    QCOMPARE(box.caption, export_saved_caption());
     QVERIFY2(box.text.contains(protocol), qPrintable(box.text));
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
@@ -170,7 +170,7 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
 void test_protocol_print::without_the_graph_the_picture_file_is_still_written() {
     child<QCheckBox>("CheckBox1")->setChecked(false);
     QFile::remove(ini_folder() + graph_picture_name);
-    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(print().caption, export_saved_caption());
     QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
     const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
     QVERIFY(facts[QStringLiteral("images")].toArray().isEmpty());
@@ -209,7 +209,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
     }
 
     const message_box box = print();
-    QCOMPARE(box.caption, export_failed_caption);
+    QCOMPARE(box.caption, export_failed_caption());
     QVERIFY2(box.text.startsWith(QStringLiteral("Protokol nebyl uložen. ")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString(reason)
                                    .replace(QStringLiteral("{ini}"), ini_folder())
@@ -223,7 +223,7 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
     install_protocol_template(ini_folder());
     settings.path_xls = protocols();
     boxes->clear();
-    QCOMPARE(print().caption, export_saved_caption);
+    QCOMPARE(print().caption, export_saved_caption());
 }
 
 void test_protocol_print::a_new_evaluation_during_the_export_does_not_change_it() {

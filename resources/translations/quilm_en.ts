@@ -1,0 +1,1504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="cs_CZ">
+<context>
+    <name>acceptance_evaluation</name>
+    <message>
+        <source>Špatný počet návažek prvního výběru. Upravte počet návažek</source>
+        <translation>Wrong number of weighings in the first sample. Adjust the number of weighings</translation>
+    </message>
+    <message>
+        <source>Počet neshodných balení prvního výběru je nad zamítací kritérium.</source>
+        <translation>The number of nonconforming packages of the first sample is above the rejection criterion.</translation>
+    </message>
+    <message>
+        <source>Špatný počet návažek druhého výběru. Upravte počet návažek</source>
+        <translation>Wrong number of weighings in the second sample. Adjust the number of weighings</translation>
+    </message>
+    <message>
+        <source>Počet neshodných balení druhého výběru je nad zamítací kritérium.</source>
+        <translation>The number of nonconforming packages of the second sample is above the rejection criterion.</translation>
+    </message>
+    <message>
+        <source>Podmínka přejímky X &gt;= Qn - %1s   není splněna !!!</source>
+        <translation>The acceptance condition X &gt;= Qn - %1s   is not met !!!</translation>
+    </message>
+    <message>
+        <source>Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky (100 až 100000). Přejímku nelze vyhodnotit.</source>
+        <translation>Max. hourly output %1 lies outside the range of the statistical acceptance plan (100 to 100000). The acceptance cannot be evaluated.</translation>
+    </message>
+</context>
+<context>
+    <name>dialogs</name>
+    <message>
+        <source>Quilm</source>
+        <translation>Quilm</translation>
+    </message>
+    <message>
+        <source>
+
+(další chyby: %1)</source>
+        <translation>
+
+(further errors: %1)</translation>
+    </message>
+    <message>
+        <source>Neznámá chyba programu.</source>
+        <translation>Unknown program error.</translation>
+    </message>
+</context>
+<context>
+    <name>protocol_command</name>
+    <message>
+        <source>Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]
+        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]
+Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; databázi jen čte.
+Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).
+Návratový kód: 0 OK, 1 NOK, 2 chyba.
+</source>
+        <translation>Usage: quilm-protokol REFERENCE [--xlsx FILE] [--json] [--ini PATH]
+       quilm-protokol --den YYYY-MM-DD [--xlsx FOLDER] [--json] [--ini PATH]
+Evaluates a stored session as the Protocols window does and prints the verdict and figures; only reads the database.
+The database is named by XLS_INI/inicializace.ini in the current directory (or --ini).
+Exit status: 0 OK, 1 NOK, 2 error.
+</translation>
+    </message>
+    <message>
+        <source>Neznámá volba --%1.</source>
+        <translation>Unknown option --%1.</translation>
+    </message>
+    <message>
+        <source>neznámá</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>quilm-protokol %1 (revize %2)
+</source>
+        <translation>quilm-protokol %1 (revision %2)
+</translation>
+    </message>
+    <message>
+        <source>Den „%1“ není platné datum RRRR-MM-DD.</source>
+        <translation>The day &quot;%1&quot; is not a valid date YYYY-MM-DD.</translation>
+    </message>
+    <message>
+        <source>S volbou --den se reference nezadává.</source>
+        <translation>No reference is given with --den.</translation>
+    </message>
+    <message>
+        <source>Chybí reference vážení.</source>
+        <translation>The session reference is missing.</translation>
+    </message>
+    <message>
+        <source>Zadejte jen jednu referenci.</source>
+        <translation>Give one reference only.</translation>
+    </message>
+    <message>
+        <source>Nelze číst ze souboru %1: soubor neexistuje.</source>
+        <translation>Cannot read the file %1: it does not exist.</translation>
+    </message>
+    <message>
+        <source>Databázi %1 nelze otevřít: %2</source>
+        <translation>Cannot open the database %1: %2</translation>
+    </message>
+    <message>
+        <source>Vážení dne %1 nelze přečíst: %2</source>
+        <translation>Cannot read the sessions of %1: %2</translation>
+    </message>
+    <message>
+        <source>Vážení s referencí „%1“ v databázi není.</source>
+        <translation>The database holds no session with the reference &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Dne %1 nebylo zahájeno žádné vážení.
+</source>
+        <translation>No session was started on %1.
+</translation>
+    </message>
+    <message>
+        <source>quilm-protokol: %1: %2
+</source>
+        <translation>quilm-protokol: %1: %2
+</translation>
+    </message>
+    <message>
+        <source>: %1, neshodných %2, zamítací číslo %3
+</source>
+        <translation>: %1, nonconforming %2, rejection number %3
+</translation>
+    </message>
+    <message>
+        <source>Reference: %1
+Chyba: %2
+</source>
+        <translation>Reference: %1
+Error: %2
+</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Výsledek</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Důvod</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Výrobek</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Kód EAN</source>
+        <translation>EAN code</translation>
+    </message>
+    <message>
+        <source>Qn</source>
+        <translation>Qn</translation>
+    </message>
+    <message>
+        <source>Tára</source>
+        <translation>Tare</translation>
+    </message>
+    <message>
+        <source>PZO</source>
+        <translation>TNE</translation>
+    </message>
+    <message>
+        <source>Výrobní šarže</source>
+        <translation>Production batch</translation>
+    </message>
+    <message>
+        <source>Velikost šarže</source>
+        <translation>Batch size</translation>
+    </message>
+    <message>
+        <source>Pracovník</source>
+        <translation>Worker</translation>
+    </message>
+    <message>
+        <source>Směna</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Váha</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Průběžné vážení
+</source>
+        <translation>Continuous weighing
+</translation>
+    </message>
+    <message>
+        <source>  Počet vážení</source>
+        <translation>  Weighings</translation>
+    </message>
+    <message>
+        <source>  Průměr</source>
+        <translation>  Mean</translation>
+    </message>
+    <message>
+        <source>  Odchylka průměru od Qn</source>
+        <translation>  Mean minus Qn</translation>
+    </message>
+    <message>
+        <source>  Počet pod Qn - PZO</source>
+        <translation>  Under Qn - TNE</translation>
+    </message>
+    <message>
+        <source>  Minimum</source>
+        <translation>  Minimum</translation>
+    </message>
+    <message>
+        <source>  Maximum</source>
+        <translation>  Maximum</translation>
+    </message>
+    <message>
+        <source>  Korekce plus / minus</source>
+        <translation>  Corrections plus / minus</translation>
+    </message>
+    <message>
+        <source>  První vážení</source>
+        <translation>  First weighing</translation>
+    </message>
+    <message>
+        <source>  Poslední vážení</source>
+        <translation>  Last weighing</translation>
+    </message>
+    <message>
+        <source>  Celkový čas vážení</source>
+        <translation>  Total weighing time</translation>
+    </message>
+    <message>
+        <source>  Počet pod T2</source>
+        <translation>  Under T2</translation>
+    </message>
+    <message>
+        <source>  Směrodatná odchylka</source>
+        <translation>  Standard deviation</translation>
+    </message>
+    <message>
+        <source>  Podíl pod T1</source>
+        <translation>  Share under T1</translation>
+    </message>
+    <message>
+        <source>  Cpk</source>
+        <translation>  Cpk</translation>
+    </message>
+    <message>
+        <source>  Pravidla ℮</source>
+        <translation>  ℮ rules</translation>
+    </message>
+    <message>
+        <source>Statistická přejímka
+</source>
+        <translation>Statistical acceptance
+</translation>
+    </message>
+    <message>
+        <source>  Max. hodinová produkce</source>
+        <translation>  Max. hourly output</translation>
+    </message>
+    <message>
+        <source>  1. výběr</source>
+        <translation>  1st sample</translation>
+    </message>
+    <message>
+        <source>  2. výběr</source>
+        <translation>  2nd sample</translation>
+    </message>
+    <message>
+        <source>  Směrodatná odchylka s</source>
+        <translation>  Standard deviation s</translation>
+    </message>
+    <message>
+        <source>  Mez průměru Qn - k·s</source>
+        <translation>  Mean limit Qn - k·s</translation>
+    </message>
+    <message>
+        <source>  Průměr výběru</source>
+        <translation>  Sample mean</translation>
+    </message>
+    <message>
+        <source>Protokol</source>
+        <translation>Protocol</translation>
+    </message>
+</context>
+<context>
+    <name>protocol_export</name>
+    <message>
+        <source>Protokol nebyl uložen. %1</source>
+        <translation>The protocol was not saved. %1</translation>
+    </message>
+    <message>
+        <source>Šablona protokolu %1 nebyla nalezena.</source>
+        <translation>The protocol template %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Šablonu protokolu %1 nelze přečíst (%2).</source>
+        <translation>The protocol template %1 cannot be read (%2).</translation>
+    </message>
+    <message>
+        <source>Šablona protokolu %1 není platný sešit .xlsx (%2).</source>
+        <translation>The protocol template %1 is not a valid .xlsx workbook (%2).</translation>
+    </message>
+    <message>
+        <source>Šablona protokolu %1 nemá list &quot;%2&quot;.</source>
+        <translation>The protocol template %1 has no sheet &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Protokol nelze uložit do souboru %1 (%2). Zkontrolujte, zda složka existuje a je do ní povolen zápis.</source>
+        <translation>The protocol cannot be saved to the file %1 (%2). Check that the folder exists and may be written to.</translation>
+    </message>
+    <message>
+        <source>Protokol uložen</source>
+        <translation>Protocol saved</translation>
+    </message>
+    <message>
+        <source>Chyba tisku protokolu</source>
+        <translation>Protocol print error</translation>
+    </message>
+    <message>
+        <source>Protokol byl uložen do souboru
+%1</source>
+        <translation>The protocol was saved to the file
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>quilm</name>
+    <message>
+        <source>neznámá</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>quilm %1 (revize %2)
+</source>
+        <translation>quilm %1 (revision %2)
+</translation>
+    </message>
+    <message>
+        <source>Použití: quilm [--help | --version]
+Pracovní složka je aktuální adresář; nastavení čte z XLS_INI/inicializace.ini v ní (PROGRAM/CISLO: číslo linky).
+Bez sekce DATABAZE je databází XLS_INI/quilm.db; port adaptéru a váhy se nastaví v okně Databáze → Nastavení váh.
+</source>
+        <translation>Usage: quilm [--help | --version]
+The working folder is the current directory; the settings are read from XLS_INI/inicializace.ini in it (PROGRAM/CISLO: the line number).
+Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port and the scales are set in the window Database → Scale settings.
+</translation>
+    </message>
+    <message>
+        <source>splněno</source>
+        <translation>met</translation>
+    </message>
+    <message>
+        <source>nesplněno</source>
+        <translation>not met</translation>
+    </message>
+    <message>
+        <source>nelze posoudit</source>
+        <translation>cannot be judged</translation>
+    </message>
+    <message>
+        <source>méně než 30 balení</source>
+        <translation>fewer than 30 packages</translation>
+    </message>
+    <message>
+        <source>průměr pod Qn</source>
+        <translation>mean below Qn</translation>
+    </message>
+    <message>
+        <source>podíl pod T1 nad 2,5 %</source>
+        <translation>share under T1 above 2.5 %</translation>
+    </message>
+    <message>
+        <source>balení pod T2</source>
+        <translation>package under T2</translation>
+    </message>
+    <message>
+        <source>℮ %1</source>
+        <translation>℮ %1</translation>
+    </message>
+    <message>
+        <source>℮ %1: %2</source>
+        <translation>℮ %1: %2</translation>
+    </message>
+    <message>
+        <source>℮ %1 (%2)</source>
+        <translation>℮ %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Chyba čtení záznamu DB program_nastavení!!!</source>
+        <translation>Error reading the DB record program_nastavení!!!</translation>
+    </message>
+    <message>
+        <source>Chyba čtení nastavení programu!!!</source>
+        <translation>Error reading the program settings!!!</translation>
+    </message>
+    <message>
+        <source>Program %1</source>
+        <translation>Program %1</translation>
+    </message>
+    <message>
+        <source>Váha %1 (řádek %2)</source>
+        <translation>Scale %1 (row %2)</translation>
+    </message>
+    <message>
+        <source>Uzel CAN %1: váhy %2</source>
+        <translation>CAN node %1: scales %2</translation>
+    </message>
+    <message>
+        <source>Váha  </source>
+        <translation>Scale  </translation>
+    </message>
+    <message>
+        <source>V nastavení chybí hodnoty; místo nich se použije 0 nebo prázdný text:
+</source>
+        <translation>Values are missing in the settings; 0 or an empty text is used instead:
+</translation>
+    </message>
+    <message>
+        <source>Neúplné nastavení</source>
+        <translation>Incomplete settings</translation>
+    </message>
+    <message>
+        <source>Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy terminálu dostane jen první z nich, ostatní nebudou vážit:
+</source>
+        <translation>Several enabled scales have the same CAN node (Vaha_ID_CAN). Only the first of them gets the terminal&apos;s messages; the others will not weigh:
+</translation>
+    </message>
+    <message>
+        <source>Chybné nastavení váh</source>
+        <translation>Wrong scale settings</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::TForm1</name>
+    <message>
+        <source>&amp;Soubor</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Databáze</source>
+        <translation>&amp;Database</translation>
+    </message>
+    <message>
+        <source>&amp;Výrobky</source>
+        <translation>&amp;Products</translation>
+    </message>
+    <message>
+        <source>&amp;Pracovníci</source>
+        <translation>&amp;Workers</translation>
+    </message>
+    <message>
+        <source>&amp;Nastavení váh</source>
+        <translation>&amp;Scale settings</translation>
+    </message>
+    <message>
+        <source>Záloha databáze</source>
+        <translation>Database backup</translation>
+    </message>
+    <message>
+        <source>&amp;Komunikace</source>
+        <translation>&amp;Communication</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>&amp;Protokoly</source>
+        <translation>P&amp;rotocols</translation>
+    </message>
+    <message>
+        <source>&amp;Tvorba protokolu</source>
+        <translation>&amp;Create protocol</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::console_text</name>
+    <message>
+        <source>Quilm - kontrola procesu</source>
+        <translation>Quilm - process control</translation>
+    </message>
+    <message>
+        <source>Váha</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Váha číslo: </source>
+        <translation>Scale number: </translation>
+    </message>
+    <message>
+        <source>Váha %1</source>
+        <translation>Scale %1</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>KOMUNIKACE</source>
+        <translation>COMMUNICATION</translation>
+    </message>
+    <message>
+        <source>Terminal komunikuje.</source>
+        <translation>Terminal communicates.</translation>
+    </message>
+    <message>
+        <source>Terminal nekomunikuje!!!</source>
+        <translation>Terminal does not communicate!!!</translation>
+    </message>
+    <message>
+        <source>0,0g</source>
+        <translation>0.0g</translation>
+    </message>
+    <message>
+        <source>Nelze číst ze souboru inicializace.ini !!!</source>
+        <translation>Cannot read the file inicializace.ini !!!</translation>
+    </message>
+    <message>
+        <source>Chyba čtení INI souboru</source>
+        <translation>INI file read error</translation>
+    </message>
+    <message>
+        <source>V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!</source>
+        <translation>The program number cannot be read from the file %1 (section PROGRAM, key CISLO) !!!</translation>
+    </message>
+    <message>
+        <source>V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere TNE=SMERNICE.</source>
+        <translation>The file %1 names an unknown rule of the negative error TNE=%2 (section PROGRAM). The products compute the error by the program&apos;s rule; TNE=SMERNICE selects the directive&apos;s table.</translation>
+    </message>
+    <message>
+        <source>Databázi nelze otevřít, program nelze spustit.
+
+%1</source>
+        <translation>The database cannot be opened; the program cannot start.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Opravdu chcete zastavit proces měření???</source>
+        <translation>Do you really want to stop the measuring???</translation>
+    </message>
+    <message>
+        <source>Zastavení měření.</source>
+        <translation>Stopping the measuring.</translation>
+    </message>
+    <message>
+        <source>Nelze zapnout měření!!! Nejsou vybrány všechny zadávací pole.</source>
+        <translation>Cannot start the measuring!!! Not all input fields are chosen.</translation>
+    </message>
+    <message>
+        <source>Nelze zapnout měření</source>
+        <translation>Cannot start the measuring</translation>
+    </message>
+    <message>
+        <source>Zopakujte výběr hodnot pro vážení !!!</source>
+        <translation>Choose the values for the weighing again !!!</translation>
+    </message>
+    <message>
+        <source>Chyba výběru</source>
+        <translation>Selection error</translation>
+    </message>
+    <message>
+        <source>Reference již existuje v databázi!!!   Zvolte jinou referenci nebo data totožná s již existující referencí.</source>
+        <translation>The reference already exists in the database!!!   Choose another reference or the same data as the existing reference.</translation>
+    </message>
+    <message>
+        <source>Chyba reference</source>
+        <translation>Reference error</translation>
+    </message>
+    <message>
+        <source>Statistická přejímka</source>
+        <translation>Statistical acceptance</translation>
+    </message>
+    <message>
+        <source>Max. hod.produkce %1 nevybírá žádný plán statistické přejímky (plány jsou pro %2 až %3 ks).
+Měření běží jen jako průběžné vážení, navážky pro stat. přejímku nelze zapnout.</source>
+        <translation>Max. hourly output %1 selects no plan of the statistical acceptance (the plans are for %2 to %3 pcs).
+The measuring runs as continuous weighing only; weighings for the statistical acceptance cannot be switched on.</translation>
+    </message>
+    <message>
+        <source>Navážky nelze zapnout: Max. hod.produkce %1 nevybírá žádný plán přejímky.</source>
+        <translation>Sample weighings cannot be switched on: max. hourly output %1 selects no acceptance plan.</translation>
+    </message>
+    <message>
+        <source>Komunikační port připojen</source>
+        <translation>Communication port connected</translation>
+    </message>
+    <message>
+        <source>CHYBA!! Komunikační port není připojen!!!!</source>
+        <translation>ERROR!! The communication port is not connected!!!!</translation>
+    </message>
+    <message>
+        <source>Nelze připojit komunikační port</source>
+        <translation>Cannot connect the communication port</translation>
+    </message>
+    <message>
+        <source>Chyba přípojení adaptéru</source>
+        <translation>Adapter connection error</translation>
+    </message>
+    <message>
+        <source>CHYBA!! Adaptér nepotvrzuje zprávy!!!!</source>
+        <translation>ERROR!! The adapter does not confirm messages!!!!</translation>
+    </message>
+    <message>
+        <source>Ztraceno RX: %1  TX: %2  Neodesláno: %3</source>
+        <translation>Lost RX: %1  TX: %2  Not sent: %3</translation>
+    </message>
+    <message>
+        <source>Neuloženo: %1</source>
+        <translation>Not stored: %1</translation>
+    </message>
+    <message>
+        <source>Databáze neukládá vážení</source>
+        <translation>The database does not store weighings</translation>
+    </message>
+    <message>
+        <source>Databáze odmítá ukládat vážení:
+%1
+
+Vážení se dál přijímají a ukládají do souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je databáze opět přijme. Počet čekajících ukazuje stavový řádek.</source>
+        <translation>The database refuses to store weighings:
+%1
+
+Weighings are still taken and kept in the file %2; they are written into the database in the order they were weighed as soon as the database takes them again. The status bar shows how many are waiting.</translation>
+    </message>
+    <message>
+        <source>Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení nebude kam uložit.
+
+%1</source>
+        <translation>The file for the weighings the database refuses cannot be prepared. Such weighings will have nowhere to go.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Záloha databáze</source>
+        <translation>Database backup</translation>
+    </message>
+    <message>
+        <source>Opravdu chcete provést zálohu databáze?</source>
+        <translation>Do you really want to back up the database?</translation>
+    </message>
+    <message>
+        <source>Zálohu databáze nelze provést. Je zapnuto vážení !!!</source>
+        <translation>The database cannot be backed up. Weighing is running !!!</translation>
+    </message>
+    <message>
+        <source>Zálohu databáze se nepodařilo vytvořit.
+
+%1</source>
+        <translation>The database backup could not be made.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Záloha databáze byla uložena do souboru
+%1</source>
+        <translation>The database backup was saved to the file
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::graph_range_edits</name>
+    <message>
+        <source>X OD:</source>
+        <translation>X FROM:</translation>
+    </message>
+    <message>
+        <source>X DO:</source>
+        <translation>X TO:</translation>
+    </message>
+    <message>
+        <source>Y OD:</source>
+        <translation>Y FROM:</translation>
+    </message>
+    <message>
+        <source>Y DO:</source>
+        <translation>Y TO:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::histogram_chart</name>
+    <message>
+        <source>gramy</source>
+        <translation>grams</translation>
+    </message>
+    <message>
+        <source>počet vážení</source>
+        <translation>weighings</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::masterdata_text</name>
+    <message>
+        <source>record_window</source>
+        <comment>Databázové akce</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Pohyb v záznamech</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Editovat</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Smazat</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Přidat</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Zpět</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Ulož</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Předcházející </comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Další záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>První</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Poslední</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Zavři okno</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Zpráva</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>[g]</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Chybná hodnota</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>%1: „%2“ není číslo.</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>%1: není zadáno číslo.</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>%1: „%2“ není celé číslo.</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>%1: „%2“ není Ano ani Ne.</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Ano</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_window</source>
+        <comment>Ne</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Výrobky</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Parametry</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Kód EAN</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Hmotnost suroviny Qn</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Záporná odchylka</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Tára (hmotnost krabičky)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Název výrobku</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Vypočti odchylku</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Výrobek název</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Surovina Qn</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Záporná odchylka PZO</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Tára (obal)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tvyrobky</source>
+        <comment>Opravdu chcete smazat výrobek v databázi??</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Pracovníci</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Pracovník</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Osobní číslo</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Jméno</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Příjmení</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Funkce</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Os. číslo</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tpracovnici</source>
+        <comment>Opravdu chcete smazat pracovníka v databázi?</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVahy_nastaveni</source>
+        <comment>Nastavení váh</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVahy_nastaveni</source>
+        <comment>Váhy + Program</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVahy_nastaveni</source>
+        <comment>Výběr tabulky</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVahy_nastaveni</source>
+        <comment>Potvrzení</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVahy_nastaveni</source>
+        <comment>Smazat záznam?</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>První záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Předchozí záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Další záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Poslední záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Vložit záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Smazat záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Upravit záznam</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Uložit změny</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Zrušit změny</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record_navigator</source>
+        <comment>Obnovit data</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quilm::protocol_text</name>
+    <message>
+        <source>Protokoly</source>
+        <translation>Protocols</translation>
+    </message>
+    <message>
+        <source>Protokol z vážení</source>
+        <translation>Weighing protocol</translation>
+    </message>
+    <message>
+        <source>Dotazy do DB</source>
+        <translation>Database queries</translation>
+    </message>
+    <message>
+        <source>Výběr vážení pro vyhodnocení</source>
+        <translation>Choice of the session to evaluate</translation>
+    </message>
+    <message>
+        <source>Podle reference</source>
+        <translation>By reference</translation>
+    </message>
+    <message>
+        <source>Podle výrobku</source>
+        <translation>By product</translation>
+    </message>
+    <message>
+        <source>Podle EAN</source>
+        <translation>By EAN</translation>
+    </message>
+    <message>
+        <source>Podle výroní šarže</source>
+        <translation>By production batch</translation>
+    </message>
+    <message>
+        <source>Omezit výběr datumem OD - DO</source>
+        <translation>Limit the choice to dates FROM - TO</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>FROM</translation>
+    </message>
+    <message>
+        <source>DO</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Výpočet</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>Nebyl nalezen záznam</source>
+        <translation>No record found</translation>
+    </message>
+    <message>
+        <source>Žádný záznam podle zadané REFERENCE nebyl nalezen. Zkuste znovu zadat referenci.</source>
+        <translation>No record with the REFERENCE given was found. Try entering the reference again.</translation>
+    </message>
+    <message>
+        <source>Chyba statistické přejímky</source>
+        <translation>Statistical acceptance error</translation>
+    </message>
+    <message>
+        <source>Hlavička vážení nemá ve sloupci „%1“ platnou hodnotu.</source>
+        <translation>The session header has no valid value in the column &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Základní hodnoty výrobku</source>
+        <translation>Basic product values</translation>
+    </message>
+    <message>
+        <source>Výrobek</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Kód EAN</source>
+        <translation>EAN code</translation>
+    </message>
+    <message>
+        <source>Qn:</source>
+        <translation>Qn:</translation>
+    </message>
+    <message>
+        <source>Tára:</source>
+        <translation>Tare:</translation>
+    </message>
+    <message>
+        <source>PZO:</source>
+        <translation>TNE:</translation>
+    </message>
+    <message>
+        <source>Šarže</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Velikost šarže</source>
+        <translation>Batch size</translation>
+    </message>
+    <message>
+        <source>Pracovník</source>
+        <translation>Worker</translation>
+    </message>
+    <message>
+        <source>Směna</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Váha č.</source>
+        <translation>Scale no.</translation>
+    </message>
+    <message>
+        <source>Hodnoty průběžného vážení</source>
+        <translation>Continuous weighing values</translation>
+    </message>
+    <message>
+        <source>Počet vážení:</source>
+        <translation>Weighings:</translation>
+    </message>
+    <message>
+        <source>Průměr vážení Qn:</source>
+        <translation>Mean weight Qn:</translation>
+    </message>
+    <message>
+        <source>Odchylka průměru-Qn</source>
+        <translation>Mean minus Qn</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod PZO:</source>
+        <translation>Weighings under TNE:</translation>
+    </message>
+    <message>
+        <source>Celkový čas vážení:</source>
+        <translation>Total weighing time:</translation>
+    </message>
+    <message>
+        <source>Min. hodnota</source>
+        <translation>Min. value</translation>
+    </message>
+    <message>
+        <source>Max. hodnota</source>
+        <translation>Max. value</translation>
+    </message>
+    <message>
+        <source>Počet korekcí:</source>
+        <translation>Corrections:</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod T2:</source>
+        <translation>Weighings under T2:</translation>
+    </message>
+    <message>
+        <source>Směrodatná odchylka s:</source>
+        <translation>Standard deviation s:</translation>
+    </message>
+    <message>
+        <source>Podíl pod T1:</source>
+        <translation>Share under T1:</translation>
+    </message>
+    <message>
+        <source>Cpk vůči T1:</source>
+        <translation>Cpk against T1:</translation>
+    </message>
+    <message>
+        <source>Pravidla ℮:</source>
+        <translation>℮ rules:</translation>
+    </message>
+    <message>
+        <source>Hodnoty vážení statistické přejímky</source>
+        <translation>Statistical acceptance values</translation>
+    </message>
+    <message>
+        <source>Max. hod.produkce</source>
+        <translation>Max. hourly output</translation>
+    </message>
+    <message>
+        <source>Dávka</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Výběr č. 1</source>
+        <translation>Sample no. 1</translation>
+    </message>
+    <message>
+        <source>Výběr č. 2</source>
+        <translation>Sample no. 2</translation>
+    </message>
+    <message>
+        <source>Počet balení pod PZO:</source>
+        <translation>Packages under TNE:</translation>
+    </message>
+    <message>
+        <source>Zamítací kritérium: &gt;=  </source>
+        <translation>Rejection criterion: &gt;=  </translation>
+    </message>
+    <message>
+        <source>Zamítací kritérium: &gt;= </source>
+        <translation>Rejection criterion: &gt;= </translation>
+    </message>
+    <message>
+        <source>Podmínka &apos;e&apos; :</source>
+        <translation>Condition &apos;e&apos; :</translation>
+    </message>
+    <message>
+        <source>S= </source>
+        <translation>S= </translation>
+    </message>
+    <message>
+        <source>Průměr balení:    </source>
+        <translation>Package mean:    </translation>
+    </message>
+    <message>
+        <source>Výsledek kontroly:</source>
+        <translation>Inspection result:</translation>
+    </message>
+    <message>
+        <source>O.K.</source>
+        <translation>O.K.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NOK</source>
+        <translation>NOK</translation>
+    </message>
+    <message>
+        <source>Statistika</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Operativní</source>
+        <translation>Operative</translation>
+    </message>
+    <message>
+        <source>Nedestruktivní e.</source>
+        <translation>Non-destructive e.</translation>
+    </message>
+    <message>
+        <source>TISK</source>
+        <translation>PRINT</translation>
+    </message>
+    <message>
+        <source>+Graf</source>
+        <translation>+Graph</translation>
+    </message>
+    <message>
+        <source>Databázový dotaz</source>
+        <translation>Database query</translation>
+    </message>
+    <message>
+        <source>Pošli dotaz do DB</source>
+        <translation>Send the query to the DB</translation>
+    </message>
+    <message>
+        <source>Databázový dotaz je prázdný.</source>
+        <translation>The database query is empty.</translation>
+    </message>
+    <message>
+        <source>Pčet záznamů:  </source>
+        <translation>Records:  </translation>
+    </message>
+    <message>
+        <source>Provedeno.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Provedeno, změněno záznamů:  </source>
+        <translation>Done, records changed:  </translation>
+    </message>
+</context>
+<context>
+    <name>quilm::sim::sim_window</name>
+    <message>
+        <source>Quilm – simulátor linky</source>
+        <translation>Quilm – line simulator</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::sim::terminal_panel</name>
+    <message>
+        <source>Terminál %1</source>
+        <translation>Terminal %1</translation>
+    </message>
+    <message>
+        <source>Pípák</source>
+        <translation>Beeper</translation>
+    </message>
+    <message>
+        <source>Signál vyp.</source>
+        <translation>Signal off</translation>
+    </message>
+    <message>
+        <source>Položit balík</source>
+        <translation>Put a package</translation>
+    </message>
+    <message>
+        <source>Sejmout</source>
+        <translation>Take off</translation>
+    </message>
+    <message>
+        <source>Navážky (%1)</source>
+        <translation>Samples (%1)</translation>
+    </message>
+    <message>
+        <source>Přidat (%1)</source>
+        <translation>Add (%1)</translation>
+    </message>
+    <message>
+        <source>Ubrat (%1)</source>
+        <translation>Remove (%1)</translation>
+    </message>
+    <message>
+        <source>Potvrdit</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Automaticky</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>pauza %1, impulz %2, počet %3</source>
+        <translation>pause %1, pulse %2, count %3</translation>
+    </message>
+    <message>
+        <source>Pípák %1×</source>
+        <translation>Beeper %1×</translation>
+    </message>
+    <message>
+        <source>Signál zap.</source>
+        <translation>Signal on</translation>
+    </message>
+    <message>
+        <source>prázdná</source>
+        <translation>empty</translation>
+    </message>
+</context>
+<context>
+    <name>quilm::station_panel</name>
+    <message>
+        <source>Výrobek</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Pracovník</source>
+        <translation>Worker</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Šarže výroby</source>
+        <translation>Production batch</translation>
+    </message>
+    <message>
+        <source>Velikost šarže ks.</source>
+        <translation>Batch size pcs.</translation>
+    </message>
+    <message>
+        <source>Směna 1</source>
+        <translation>Shift 1</translation>
+    </message>
+    <message>
+        <source>Směna 2</source>
+        <translation>Shift 2</translation>
+    </message>
+    <message>
+        <source>Směna 3</source>
+        <translation>Shift 3</translation>
+    </message>
+    <message>
+        <source>Směna 4</source>
+        <translation>Shift 4</translation>
+    </message>
+    <message>
+        <source>Směna</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Základní hodnoty výrobku</source>
+        <translation>Basic product values</translation>
+    </message>
+    <message>
+        <source>Qn:</source>
+        <translation>Qn:</translation>
+    </message>
+    <message>
+        <source>Tára:</source>
+        <translation>Tare:</translation>
+    </message>
+    <message>
+        <source>PZO:</source>
+        <translation>TNE:</translation>
+    </message>
+    <message>
+        <source>Hodnoty průběžného vážení</source>
+        <translation>Continuous weighing values</translation>
+    </message>
+    <message>
+        <source>Počet vážení:</source>
+        <translation>Weighings:</translation>
+    </message>
+    <message>
+        <source>Průměr vážení Qn:</source>
+        <translation>Mean weight Qn:</translation>
+    </message>
+    <message>
+        <source>Odchylka průměru od Qn</source>
+        <translation>Mean minus Qn</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod PZO:</source>
+        <translation>Weighings under TNE:</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod T2:</source>
+        <translation>Weighings under T2:</translation>
+    </message>
+    <message>
+        <source>Min. hodnota vážení:</source>
+        <translation>Min. weight:</translation>
+    </message>
+    <message>
+        <source>Max. hodnota vážení:</source>
+        <translation>Max. weight:</translation>
+    </message>
+    <message>
+        <source>Směrodatná odchylka s:</source>
+        <translation>Standard deviation s:</translation>
+    </message>
+    <message>
+        <source>Celkový čas vážení:</source>
+        <translation>Total weighing time:</translation>
+    </message>
+    <message>
+        <source>Hodnoty vážení statistické přejímky</source>
+        <translation>Statistical acceptance values</translation>
+    </message>
+    <message>
+        <source>Dávka</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Max. hod.produkce</source>
+        <translation>Max. hourly output</translation>
+    </message>
+    <message>
+        <source>Výběr:  </source>
+        <translation>Sample:  </translation>
+    </message>
+    <message>
+        <source>Výběr č. </source>
+        <translation>Sample no. </translation>
+    </message>
+    <message>
+        <source>Počet balení pod PZO:</source>
+        <translation>Packages under TNE:</translation>
+    </message>
+    <message>
+        <source>Druh vážení</source>
+        <translation>Kind of weighing</translation>
+    </message>
+    <message>
+        <source>Průběžné</source>
+        <translation>Continuous</translation>
+    </message>
+    <message>
+        <source>Navážky pro stat. přejímku</source>
+        <translation>Weighings for stat. acceptance</translation>
+    </message>
+</context>
+<context>
+    <name>trend_look</name>
+    <message>
+        <source>počet vážení</source>
+        <translation>weighings</translation>
+    </message>
+    <message>
+        <source>gramy</source>
+        <translation>grams</translation>
+    </message>
+    <message>
+        <source>------ Qn</source>
+        <translation>------ Qn</translation>
+    </message>
+    <message>
+        <source>----- hmotnost vzorku</source>
+        <translation>----- sample weight</translation>
+    </message>
+    <message>
+        <source>----- trend průměrné hmotnosti</source>
+        <translation>----- mean weight trend</translation>
+    </message>
+    <message>
+        <source>- - - T1 = Qn - PZO</source>
+        <translation>- - - T1 = Qn - TNE</translation>
+    </message>
+    <message>
+        <source>-·-·- T2 = Qn - 2·PZO</source>
+        <translation>-·-·- T2 = Qn - 2·TNE</translation>
+    </message>
+</context>
+</TS>
