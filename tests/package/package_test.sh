@@ -87,6 +87,10 @@ protokol A17 >"$work/missing.txt" 2>&1 || status=$?
 [ "$(sha256sum <"$database"; stat -c %Y "$database")" = "$database_before" ] ||
   fail "quilm-protokol changed the database"
 
+# The English translation where the programs look for it first.
+[ -s "$root/usr/share/quilm/translations/quilm_en.qm" ] ||
+  fail "/usr/share/quilm/translations/quilm_en.qm is missing"
+
 # The shipped template is the one the console has compiled in.
 cmp -s "$source_dir/resources/protokol.xlsx" "$root/usr/share/quilm/protokol.xlsx" ||
   fail "/usr/share/quilm/protokol.xlsx is not resources/protokol.xlsx"
