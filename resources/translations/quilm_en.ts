@@ -29,6 +29,113 @@
     </message>
 </context>
 <context>
+    <name>database</name>
+    <message>
+        <source>Databáze %1: %2</source>
+        <translation>Database %1: %2</translation>
+    </message>
+    <message>
+        <source>Soubor neexistuje.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Databáze v paměti nemá druhé spojení pro čtení.</source>
+        <translation>A database in memory has no second connection for reading.</translation>
+    </message>
+    <message>
+        <source>Cesta k souboru databáze není nastavena.</source>
+        <translation>The path of the database file is not set.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze zkopírovat: %2</source>
+        <translation>The file %1 cannot be copied: %2</translation>
+    </message>
+    <message>
+        <source>Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu.</source>
+        <translation>Another program is using the database right now; the backup would not be complete. Try again.</translation>
+    </message>
+    <message>
+        <source>Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).</source>
+        <translation>The database driver &quot;%1&quot; is not supported (choices: QSQLITE, QODBC, QPSQL).</translation>
+    </message>
+    <message>
+        <source>Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí uložených vážení. Tabulky si Quilm zakládá sám v prázdné databázi.</source>
+        <translation>The database %1 has no table vazeni_poradi, which keeps the order of the stored weighings. Quilm creates its tables itself in an empty database.</translation>
+    </message>
+    <message>
+        <source>Program pg_dump skončil chybou %1.</source>
+        <translation>The program pg_dump ended with the error %1.</translation>
+    </message>
+    <message>
+        <source>Spojení s databází SQLite není otevřeno.</source>
+        <translation>The connection to the SQLite database is not open.</translation>
+    </message>
+    <message>
+        <source>Dotaz nemá parametr %1.</source>
+        <translation>The query has no parameter %1.</translation>
+    </message>
+    <message>
+        <source>Výsledek dotazu nemá sloupec „%1“.</source>
+        <translation>The query result has no column &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Výsledek dotazu nemá řádek %1 se sloupcem %2.</source>
+        <translation>The query result has no row %1 with the column %2.</translation>
+    </message>
+    <message>
+        <source>Neznámá chyba databáze.</source>
+        <translation>Unknown database error.</translation>
+    </message>
+    <message>
+        <source>Není vybrána žádná tabulka.</source>
+        <translation>No table is chosen.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 nemá sloupec „%2“.</source>
+        <translation>The table %1 has no column &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Hodnotu sloupce „%1“ nelze změnit.</source>
+        <translation>The value of the column &quot;%1&quot; cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 není otevřena.</source>
+        <translation>The table %1 is not open.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 je prázdná.</source>
+        <translation>The table %1 is empty.</translation>
+    </message>
+    <message>
+        <source>nelze otevřít</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>soubor používá jiný spuštěný program</source>
+        <translation>another running program uses the file</translation>
+    </message>
+    <message>
+        <source>Zásobník neuložených vážení %1: %2 (%3)</source>
+        <translation>Spool of unstored weighings %1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>nelze vyhradit místo na disku</source>
+        <translation>cannot reserve disk space</translation>
+    </message>
+    <message>
+        <source>nelze zapsat hlavičku</source>
+        <translation>cannot write the header</translation>
+    </message>
+    <message>
+        <source>nelze číst</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>je plný</source>
+        <translation>is full</translation>
+    </message>
+</context>
+<context>
     <name>dialogs</name>
     <message>
         <source>Quilm</source>
@@ -327,6 +434,57 @@ Error: %2
 %1</source>
         <translation>The protocol was saved to the file
 %1</translation>
+    </message>
+    <message>
+        <source>vestavěná šablona</source>
+        <translation>the built-in template</translation>
+    </message>
+</context>
+<context>
+    <name>protocols</name>
+    <message>
+        <source>Vestavěná šablona protokolu chybí: %1</source>
+        <translation>The built-in protocol template is missing: %1</translation>
+    </message>
+    <message>
+        <source>Šablonu protokolu nelze uložit do souboru %1: %2</source>
+        <translation>The protocol template cannot be saved to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Výsledek dotazu nemá sloupec %1.</source>
+        <translation>The query result has no column %1.</translation>
+    </message>
+    <message>
+        <source>chybí hlavní část sešitu</source>
+        <translation>the main part of the workbook is missing</translation>
+    </message>
+    <message>
+        <source>list %1 nemá svou část</source>
+        <translation>the sheet %1 has no part of its own</translation>
+    </message>
+    <message>
+        <source>list %1 není list s buňkami</source>
+        <translation>the sheet %1 is not a sheet of cells</translation>
+    </message>
+    <message>
+        <source>%1 je větší než %2 MB</source>
+        <translation>%1 is larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>chybí část %1</source>
+        <translation>the part %1 is missing</translation>
+    </message>
+    <message>
+        <source>část %1</source>
+        <translation>part %1</translation>
+    </message>
+    <message>
+        <source>sešit rozbalený</source>
+        <translation>the unpacked workbook</translation>
+    </message>
+    <message>
+        <source>poškozená %1</source>
+        <translation>damaged %1</translation>
     </message>
 </context>
 <context>
@@ -1471,6 +1629,13 @@ Weighings are still taken and kept in the file %2; they are written into the dat
     </message>
 </context>
 <context>
+    <name>stations</name>
+    <message>
+        <source>Neočekávaná chyba při zpracování zprávy terminálu.</source>
+        <translation>Unexpected error while handling a terminal message.</translation>
+    </message>
+</context>
+<context>
     <name>trend_look</name>
     <message>
         <source>počet vážení</source>
@@ -1499,6 +1664,10 @@ Weighings are still taken and kept in the file %2; they are written into the dat
     <message>
         <source>-·-·- T2 = Qn - 2·PZO</source>
         <translation>-·-·- T2 = Qn - 2·TNE</translation>
+    </message>
+    <message>
+        <source>Nelze uložit obrázek grafu do souboru %1</source>
+        <translation>Cannot save the graph picture to the file %1</translation>
     </message>
 </context>
 </TS>

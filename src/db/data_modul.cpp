@@ -6,7 +6,18 @@
 
 #include <atomic>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 QString unique_connection_name() {
@@ -31,7 +42,7 @@ TData_modul::connection::connection(const database_location& where, std::int32_t
     } catch (const database_error& error) {
         close_and_remove();
         // The driver's text rarely says which file or data source it could not open.
-        throw database_error(QStringLiteral("Databáze %1: %2").arg(where.name, error.message()));
+        throw database_error(context::tr("Databáze %1: %2").arg(where.name, error.message()));
     } catch (...) {
         close_and_remove();
         throw;

@@ -15,7 +15,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 
@@ -42,7 +53,7 @@ public:
     void configure(QSqlDatabase& db) const override {
         // SQLite makes a missing file when it opens it; only a file we may create gets so far.
         if (!create_if_missing_ && !QFileInfo::exists(file_)) {
-            throw database_error(QStringLiteral("Soubor neexistuje."));
+            throw database_error(context::tr("Soubor neexistuje."));
         }
         db.setDatabaseName(file_);
         // Another program holding the database waits this long at most, not the driver's
@@ -110,7 +121,7 @@ public:
     // at once (in WAL mode nothing else holds it back).
     void configure_reader(QSqlDatabase& db) const override {
         if (file_.isEmpty() || file_ == in_memory) {
-            throw database_error(QStringLiteral("Databáze v paměti nemá druhé spojení pro čtení."));
+            throw database_error(context::tr("Databáze v paměti nemá druhé spojení pro čtení."));
         }
         db.setDatabaseName(file_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
@@ -165,7 +176,7 @@ public:
 
     void backup(QSqlDatabase& db, const QString& path_db, const QString& target) const override {
         if (path_db.isEmpty()) {
-            throw database_error(QStringLiteral("Cesta k souboru databáze není nastavena."));
+            throw database_error(context::tr("Cesta k souboru databáze není nastavena."));
         }
         if (sqlite_behind_) {
             write_log_into_file(db);
@@ -173,7 +184,7 @@ public:
         replace_file(target, [&path_db](const QString& partial) {
             QFile source(path_db);
             if (!source.copy(partial)) {
-                throw database_error(QStringLiteral("Soubor %1 nelze zkopírovat: %2")
+                throw database_error(context::tr("Soubor %1 nelze zkopírovat: %2")
                                          .arg(path_db, source.errorString()));
             }
         });
@@ -210,7 +221,7 @@ private:
             throw_sql_error(checkpoint.lastError());
         }
         if (checkpoint.next() && checkpoint.value(0).toInt() != 0) {
-            throw database_error(QStringLiteral(
+            throw database_error(context::tr(
                 "Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu."));
         }
     }
@@ -317,7 +328,7 @@ std::unique_ptr<database_engine> database_engine::create(const database_location
         return make_postgres_engine(where);
     }
     throw database_error(
-        QStringLiteral("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
+        context::tr("Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).")
             .arg(where.driver));
 }
 

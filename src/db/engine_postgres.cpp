@@ -12,7 +12,18 @@
 #include <QStringList>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 
@@ -122,9 +133,9 @@ private:
                 program_number);
         } else if (!has_order) {
             throw database_error(
-                QStringLiteral("Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí "
-                               "uložených vážení. Tabulky si Quilm zakládá sám v prázdné "
-                               "databázi.")
+                context::tr("Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí "
+                            "uložených vážení. Tabulky si Quilm zakládá sám v prázdné "
+                            "databázi.")
                     .arg(where_.name));
         }
     }

@@ -8,7 +8,18 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 
@@ -55,7 +66,7 @@ void dump_postgres_database(const database_location& where, const QString& file)
     if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         throw database_error(
             report.isEmpty()
-                ? QStringLiteral("Program pg_dump skončil chybou %1.").arg(dump.exitCode())
+                ? context::tr("Program pg_dump skončil chybou %1.").arg(dump.exitCode())
                 : report);
     }
 }

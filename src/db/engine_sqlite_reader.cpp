@@ -10,7 +10,18 @@
 #include <sqlite3.h>
 #include <string_view>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 
@@ -21,7 +32,7 @@ sqlite3* handle_of(const QSqlDatabase& db) {
             return connection;
         }
     }
-    throw database_error(QStringLiteral("Spojení s databází SQLite není otevřeno."));
+    throw database_error(context::tr("Spojení s databází SQLite není otevřeno."));
 }
 
 [[noreturn]] void throw_sqlite_error(sqlite3* connection) {
@@ -163,7 +174,7 @@ private:
 void bind(sqlite3* connection, sqlite3_stmt* st, const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(st, name.toUtf8().constData());
     if (index == 0) {
-        throw database_error(QStringLiteral("Dotaz nemá parametr %1.").arg(name));
+        throw database_error(context::tr("Dotaz nemá parametr %1.").arg(name));
     }
     int rc = SQLITE_OK;
     if (value.isNull()) {

@@ -5,7 +5,18 @@
 #include "db/engine.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 query_dataset::query_dataset(const QSqlDatabase& db, const database_engine& engine)
     : db_(db)
@@ -54,13 +65,13 @@ int query_dataset::column(const QString& name) const {
             return c;
         }
     }
-    throw database_error(QStringLiteral("Výsledek dotazu nemá sloupec „%1“.").arg(name));
+    throw database_error(context::tr("Výsledek dotazu nemá sloupec „%1“.").arg(name));
 }
 
 QVariant query_dataset::value(int column) const {
     if (row_ < 0 || eof() || column < 0 || column >= column_count()) {
         throw database_error(
-            QStringLiteral("Výsledek dotazu nemá řádek %1 se sloupcem %2.").arg(row_).arg(column));
+            context::tr("Výsledek dotazu nemá řádek %1 se sloupcem %2.").arg(row_).arg(column));
     }
     return result_->cell(row_, column);
 }

@@ -3,12 +3,23 @@
 
 #include "db/database_error.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 void throw_sql_error(const QSqlError& error) {
     QString text = error.text().trimmed();
     if (text.isEmpty()) {
-        text = QStringLiteral("Neznámá chyba databáze.");
+        text = context::tr("Neznámá chyba databáze.");
     }
     throw database_error(text);
 }

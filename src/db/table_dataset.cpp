@@ -9,7 +9,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 
 namespace {
 
@@ -68,7 +79,7 @@ void table_dataset::open() {
         return;
     }
     if (table_.isEmpty()) {
-        throw database_error(QStringLiteral("Není vybrána žádná tabulka."));
+        throw database_error(context::tr("Není vybrána žádná tabulka."));
     }
     {
         const changing_guard guard(changing_);
@@ -257,7 +268,7 @@ bool table_dataset::locate(const QString& name, const QVariant& value) {
 int table_dataset::column(const QString& name) const {
     const int c = model_->record().indexOf(name);
     if (c < 0) {
-        throw database_error(QStringLiteral("Tabulka %1 nemá sloupec „%2“.").arg(table_, name));
+        throw database_error(context::tr("Tabulka %1 nemá sloupec „%2“.").arg(table_, name));
     }
     return c;
 }
@@ -273,7 +284,7 @@ void table_dataset::set_value(const QString& name, const QVariant& value) {
     {
         const changing_guard guard(changing_);
         if (!model_->setData(model_->index(row_, c), value, Qt::EditRole)) {
-            throw database_error(QStringLiteral("Hodnotu sloupce „%1“ nelze změnit.").arg(name));
+            throw database_error(context::tr("Hodnotu sloupce „%1“ nelze změnit.").arg(name));
         }
     }
     if (state_ == dataset_state::browse) {
@@ -285,16 +296,16 @@ void table_dataset::set_value(const QString& name, const QVariant& value) {
 
 void table_dataset::require_row() const {
     if (!is_open()) {
-        throw database_error(QStringLiteral("Tabulka %1 není otevřena.").arg(table_));
+        throw database_error(context::tr("Tabulka %1 není otevřena.").arg(table_));
     }
     if (row_ < 0) {
-        throw database_error(QStringLiteral("Tabulka %1 je prázdná.").arg(table_));
+        throw database_error(context::tr("Tabulka %1 je prázdná.").arg(table_));
     }
 }
 
 void table_dataset::move_to(int row) {
     if (!is_open()) {
-        throw database_error(QStringLiteral("Tabulka %1 není otevřena.").arg(table_));
+        throw database_error(context::tr("Tabulka %1 není otevřena.").arg(table_));
     }
     row_ = std::clamp(row, record_count() > 0 ? 0 : -1, record_count() - 1);
 }

@@ -16,7 +16,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(database)
+};
+
+} // namespace
 namespace {
 
 constexpr std::int64_t records_begin = 4096;
@@ -53,11 +64,11 @@ weighing_spool::weighing_spool(const QString& path, std::int64_t capacity)
     const bool existed = QFileInfo::exists(path);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        fail(QStringLiteral("nelze otevřít"));
+        fail(context::tr("nelze otevřít"));
     }
     try {
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            fail(QStringLiteral("soubor používá jiný spuštěný program"));
+            fail(context::tr("soubor používá jiný spuštěný program"));
         }
         struct stat status {};
         if (::fstat(fd_, &status) != 0) {
@@ -91,8 +102,8 @@ weighing_spool::~weighing_spool() {
 }
 
 void weighing_spool::fail(const QString& what) const {
-    throw spool_error(QStringLiteral("Zásobník neuložených vážení %1: %2 (%3)")
-                          .arg(path_, what, system_reason()));
+    throw spool_error(
+        context::tr("Zásobník neuložených vážení %1: %2 (%3)").arg(path_, what, system_reason()));
 }
 
 // Allocates and writes the whole size, so that a later write needs no block of a full disk.
@@ -101,7 +112,7 @@ void weighing_spool::reserve(std::int64_t file_size) {
     const int allocated = ::posix_fallocate(fd_, 0, size);
     if (allocated != 0) {
         errno = allocated;
-        fail(QStringLiteral("nelze vyhradit místo na disku"));
+        fail(context::tr("nelze vyhradit místo na disku"));
     }
     const std::vector<char> zeros(1 << 20, 0);
     for (std::int64_t at = file_size; at < size;) {
@@ -109,12 +120,12 @@ void weighing_spool::reserve(std::int64_t file_size) {
             static_cast<std::size_t>(std::min<std::int64_t>(zeros.size(), size - at));
         const ssize_t written = ::pwrite(fd_, zeros.data(), chunk, at);
         if (written <= 0) {
-            fail(QStringLiteral("nelze vyhradit místo na disku"));
+            fail(context::tr("nelze vyhradit místo na disku"));
         }
         at += written;
     }
     if (::fsync(fd_) != 0) {
-        fail(QStringLiteral("nelze vyhradit místo na disku"));
+        fail(context::tr("nelze vyhradit místo na disku"));
     }
 }
 
@@ -154,7 +165,7 @@ void weighing_spool::write_header(std::uint64_t generation, std::int64_t start) 
     const std::int64_t offset = header_offsets[(h.sequence - 1) % header_offsets.size()];
     if (::pwrite(fd_, &h, sizeof h, offset) != static_cast<ssize_t>(sizeof h) ||
         ::fdatasync(fd_) != 0) {
-        fail(QStringLiteral("nelze zapsat hlavičku"));
+        fail(context::tr("nelze zapsat hlavičku"));
     }
     sequence_ = h.sequence;
     generation_ = generation;
@@ -186,7 +197,7 @@ void weighing_spool::read_records() {
 
 void weighing_spool::read_at(char* into, std::size_t size, std::int64_t offset) const {
     if (::pread(fd_, into, size, records_begin + offset) != static_cast<ssize_t>(size)) {
-        fail(QStringLiteral("nelze číst"));
+        fail(context::tr("nelze číst"));
     }
 }
 
@@ -209,7 +220,7 @@ void weighing_spool::append(const weighing_row& row) {
     const auto length = static_cast<std::int64_t>(record.size());
     if (end_ + length > capacity_) {
         errno = ENOSPC;
-        fail(QStringLiteral("je plný"));
+        fail(context::tr("je plný"));
     }
     std::size_t written = 0;
     bool durable = true;

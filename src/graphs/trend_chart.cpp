@@ -3,6 +3,7 @@
 
 #include "graphs/plot_picture.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -13,6 +14,15 @@
 #include <utility>
 
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(trend_look)
+};
+
+} // namespace
 namespace {
 
 const QColor grid_colour{128, 128, 0}; // olive
@@ -226,9 +236,8 @@ void trend_chart::set_axis_captions(const QString& x_caption, const QString& y_c
 
 void trend_chart::save_picture(const QString& file_name) {
     if (!render_image(size()).save(file_name, "BMP"))
-        throw std::runtime_error(QStringLiteral("Nelze uložit obrázek grafu do souboru %1")
-                                     .arg(file_name)
-                                     .toStdString());
+        throw std::runtime_error(
+            context::tr("Nelze uložit obrázek grafu do souboru %1").arg(file_name).toStdString());
 }
 
 QImage trend_chart::render_image(QSize size) {

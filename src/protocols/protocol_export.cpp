@@ -87,7 +87,7 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
 workbook_package template_package(const QString& template_path) {
     if (template_path.isEmpty()) {
         return workbook_package::from_zip(default_protocol_template(),
-                                          QStringLiteral("vestavěná šablona"));
+                                          context::tr("vestavěná šablona"));
     }
     return workbook_package::load(template_path);
 }

@@ -7,13 +7,24 @@
 
 #include <stdexcept>
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocols)
+};
+
+} // namespace
 
 QByteArray default_protocol_template() {
     // resources/protokol.xlsx, compiled in by the build.
     QFile shipped(QStringLiteral(":/templates/protokol.xlsx"));
     if (!shipped.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Vestavěná šablona protokolu chybí: %1")
+        throw std::runtime_error(context::tr("Vestavěná šablona protokolu chybí: %1")
                                      .arg(shipped.errorString())
                                      .toStdString());
     return shipped.readAll();
@@ -26,7 +37,7 @@ bool install_protocol_template(const QString& ini_folder) {
     const QByteArray bytes = default_protocol_template();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Šablonu protokolu nelze uložit do souboru %1: %2")
+        throw std::runtime_error(context::tr("Šablonu protokolu nelze uložit do souboru %1: %2")
                                      .arg(path, file.errorString())
                                      .toStdString());
     return true;

@@ -8,7 +8,18 @@
 #include "protocols/weighing_statistics.h"
 #include "stations/weighing_records.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocols)
+};
+
+} // namespace
 namespace {
 
 // Column positions in the statement: the order of evaluated_columns.
@@ -38,7 +49,7 @@ QVariant first_row_value(const result_rows& result, const QString& column) {
             return result.cells.at(static_cast<std::size_t>(i));
         }
     }
-    throw database_error(QStringLiteral("Výsledek dotazu nemá sloupec %1.").arg(column));
+    throw database_error(context::tr("Výsledek dotazu nemá sloupec %1.").arg(column));
 }
 
 } // namespace

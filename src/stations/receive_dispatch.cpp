@@ -10,6 +10,7 @@
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,6 +19,15 @@
 #include <string_view>
 
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(stations)
+};
+
+} // namespace
 namespace {
 
 // Blanks and control characters around the reading do not belong to the number.
@@ -160,7 +170,7 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
         failure = error_text(error);
     } catch (...) {
         failed = true;
-        failure = QStringLiteral("Neočekávaná chyba při zpracování zprávy terminálu.");
+        failure = context::tr("Neočekávaná chyba při zpracování zprávy terminálu.");
     }
     poll_busy = false;
     if (failed) {
