@@ -486,6 +486,10 @@ Error: %2
         <source>poškozená %1</source>
         <translation>damaged %1</translation>
     </message>
+    <message>
+        <source>kresba listu bez vazby</source>
+        <translation>a drawing of the sheet without its relationship</translation>
+    </message>
 </context>
 <context>
     <name>quilm</name>
