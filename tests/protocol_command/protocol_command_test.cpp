@@ -8,6 +8,7 @@
 #include "protocol_command/session_report.h"
 #include "protocol_seed_sessions.h"
 #include "protocols/protocol_window.h"
+#include "test_database.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -53,6 +54,8 @@ file_state state_of(const QString& path) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(quilm::test::test_engine)
+
 class test_protocol_command : public QObject {
     Q_OBJECT
 private slots:
@@ -69,6 +72,8 @@ private slots:
     void exit_codes_and_messages();
     void text_numbers_ignore_the_regional_settings();
     void every_session_of_a_day_as_json();
+    void every_engine_gives_the_same_figures_data();
+    void every_engine_gives_the_same_figures();
     void initialisation_file_from_elsewhere();
     void databases_it_cannot_read_data();
     void databases_it_cannot_read();
@@ -231,6 +236,41 @@ void test_protocol_command::every_session_of_a_day_as_json() {
     QCOMPARE(sessions[0][QStringLiteral("verdict")].toString(), QStringLiteral("OK"));
     QCOMPARE(sessions[1][QStringLiteral("reference")].toString(), rejected_reference);
     QCOMPARE(sessions[1][QStringLiteral("verdict")].toString(), QStringLiteral("NOK"));
+}
+
+void test_protocol_command::every_engine_gives_the_same_figures_data() {
+    QTest::addColumn<test_engine>("engine");
+    QTest::newRow("ODBC") << test_engine::odbc;
+    QTest::newRow("PostgreSQL") << test_engine::postgres;
+}
+
+// The rows of a session are read in stored order on every engine (the acceptance's mean test
+// takes the first n of them), by a reader that learnt the engine without preparing it.
+void test_protocol_command::every_engine_gives_the_same_figures() {
+    QFETCH(test_engine, engine);
+    if (const QString why = engine_unavailable(engine); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const command_run on_sqlite = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(on_sqlite.exit_code, exit_ok);
+
+    const test_database database(engine, 1);
+    {
+        TData_modul data(database.location(), 1);
+        seed_command_sessions(data);
+    }
+    const database_location& where = database.location();
+    write_ini(QStringLiteral("[PROGRAM]\nCISLO=1\n[DATABAZE]\nOVLADAC=%1\nNAZEV=%2\nSERVER=%3\n"
+                             "PORT=%4\nUZIVATEL=%5\n")
+                  .arg(where.driver, where.name, where.server)
+                  .arg(where.port)
+                  .arg(where.user)
+                  .toUtf8());
+    const command_run on_engine = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(on_engine.err, QString());
+    QCOMPARE(on_engine.exit_code, exit_ok);
+    QCOMPARE(QJsonDocument::fromJson(on_engine.out.toUtf8()),
+             QJsonDocument::fromJson(on_sqlite.out.toUtf8()));
 }
 
 void test_protocol_command::initialisation_file_from_elsewhere() {
