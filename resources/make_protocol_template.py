@@ -93,7 +93,7 @@ E_RULE_NAMES["e_histogram"] = f"Protokol!$A${HISTOGRAM_ROW}"
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
-    + list(MEAN_LABELS) + ["C32"]
+    + list(MEAN_LABELS) + ["C32", "C33"]
     + [ref for _, ref, _ in E_RULE_LABELS]
 )
 INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24", "H28"}
@@ -206,6 +206,9 @@ def build():
     ws["B34"].alignment = left
     ws["C32"].font = Font(name=FONT, size=11, bold=True)
     ws["C32"].alignment = centre
+    # Why a protocol ends NOK, under its mark.
+    ws.merge_cells("C33:E33")
+    ws["C33"].alignment = Alignment(horizontal="left", vertical="center", shrink_to_fit=True)
 
     ws.print_area = f"A1:H{LAST_PRINT_ROW}"
     ws.page_setup.paperSize = ws.PAPERSIZE_A4

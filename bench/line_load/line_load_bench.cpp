@@ -6,7 +6,9 @@
 // rate it reports the messages lost, packages put against weighings stored, the time from a
 // package's first reading reaching the PC to that terminal's beep command reaching the adapter,
 // each direction's share of the wire and bytes per package, the console's CPU share and its
-// resident memory. Every rate runs three times; the medians are the figures to quote.
+// resident memory. Every rate runs three times; the medians are the figures to quote. A second
+// benchmark measures the console with no packages put, its fourteen stations stopped or running:
+// how often its threads wake up and how much of a core it takes.
 
 #include "console_fixture.h"
 #include "sim_process.h"
@@ -43,11 +45,23 @@ constexpr auto drain_time = 2s;
 // 256000 baud, 8N1, each way.
 constexpr double wire_bytes_per_second = 25'600;
 
+// CPU seconds and voluntary context switches (a thread going to sleep, so one wake-up each) of
+// every thread of the process, the console's and the link's.
+struct process_usage {
+    double cpu_seconds = 0;
+    long wakeups = 0;
+
+    static process_usage now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
+                usage.ru_nvcsw};
+    }
+};
+
 double cpu_seconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
+    return process_usage::now().cpu_seconds;
 }
 
 double resident_megabytes() {
@@ -143,24 +157,14 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
 }
 
-void BM_line_load(benchmark::State& state) {
-    const double frames_per_second = static_cast<double>(state.range(0));
-    for (auto _ : state) {
-        console_fixture console;
-        const QString log_path = console.path(QStringLiteral("sim.jsonl"));
-        const QString link = console.path(QStringLiteral("adapter"));
-        // A package every eight readings: four on the scale, four empty.
-        std::vector<std::string> args{"--link",
-                                      link.toStdString(),
-                                      "--log",
-                                      log_path.toStdString(),
-                                      "--defaults",
-                                      "mean=505,sd=3,tare=20,hold=4,gap=4,noise=0.3,rate=" +
-                                          std::to_string(frames_per_second / terminal_count)};
-        for (int node = 1; node <= terminal_count; ++node)
-            args.insert(args.end(), {"--terminal", std::to_string(node)});
-        sim_process sim(args);
-
+// The console with fourteen scales on the simulator's fourteen terminals, every terminal
+// reading at `readings_per_second` / 14 and, when automatic, putting a package every eight
+// readings: four on the scale, four empty.
+struct line_of_fourteen {
+    explicit line_of_fourteen(double readings_per_second)
+        : log_path(console.path(QStringLiteral("sim.jsonl")))
+        , link(console.path(QStringLiteral("adapter")))
+        , sim(simulator_arguments(readings_per_second)) {
         console.set_program_setting(QStringLiteral("COM_Port"), link);
         for (int node = 1; node <= terminal_count; ++node)
             console.add_scale(node, node);
@@ -169,17 +173,55 @@ void BM_line_load(benchmark::State& state) {
         console.start_quietly();
         console.control<QTimer>("Timer1")->start();
         console.control<QTimer>("Timer2")->start();
+    }
+
+    std::vector<std::string> simulator_arguments(double readings_per_second) const {
+        std::vector<std::string> args{"--link",
+                                      link.toStdString(),
+                                      "--log",
+                                      log_path.toStdString(),
+                                      "--defaults",
+                                      "mean=505,sd=3,tare=20,hold=4,gap=4,noise=0.3,rate=" +
+                                          std::to_string(readings_per_second / terminal_count)};
+        for (int node = 1; node <= terminal_count; ++node)
+            args.insert(args.end(), {"--terminal", std::to_string(node)});
+        return args;
+    }
+
+    void start_sessions() {
         for (int node = 1; node <= terminal_count; ++node) {
             console.click_scale_button(node);
             console.start_session(QStringLiteral("ZATEZ-%1").arg(node));
         }
+    }
+
+    // Until the link has sent everything queued so far.
+    void wait_for_empty_transmit_rings() {
+        const message_rings& rings = console.rings();
+        while (rings.tx_urgent_queue.count() > 0 || rings.tx_queue.count() > 0)
+            QTest::qWait(10);
+    }
+
+    console_fixture console;
+    QString log_path;
+    QString link;
+    sim_process sim;
+};
+
+void BM_line_load(benchmark::State& state) {
+    const double frames_per_second = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        line_of_fourteen line(frames_per_second);
+        console_fixture& console = line.console;
+        sim_process& sim = line.sim;
+        const QString& log_path = line.log_path;
         const message_rings& rings = console.rings();
         const auto rx_lost_before = rings.rx_queue.refused();
         const auto tx_lost_before = rings.tx_queue.refused();
-        // Each START refreshed every terminal: some thousand commands that take the wire more
-        // than a second. Packages start once they are out.
-        while (rings.tx_queue.count() > 0)
-            QTest::qWait(10);
+        const auto urgent_lost_before = rings.tx_urgent_queue.refused();
+        line.start_sessions();
+        // Each START refreshed the terminals; packages start once those commands are out.
+        line.wait_for_empty_transmit_rings();
 
         sim.command("auto all on");
         const line_totals at_start = read_totals(sim);
@@ -216,6 +258,8 @@ void BM_line_load(benchmark::State& state) {
         state.counters["frames_per_s"] = frames_per_second;
         state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
         state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
+        state.counters["lost_tx_urgent"] =
+            static_cast<double>(rings.tx_urgent_queue.refused() - urgent_lost_before);
         state.counters["lost_adapter"] = dropped_by_adapter;
         state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
         state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;
@@ -234,10 +278,43 @@ BENCHMARK(BM_line_load)
     ->Arg(160)
     ->Arg(320)
     ->Arg(480)
-    ->Arg(560)
     ->Arg(640)
-    ->Arg(720)
     ->Arg(800)
+    ->Arg(960)
+    ->Arg(1040)
+    ->Arg(1120)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
+
+// The console with no package put: the terminals report their empty scales at the default rate
+// of five readings a second each, and the console polls and refreshes them. Argument 0: the
+// fourteen stations are stopped; 1: each runs a session.
+void BM_console_without_packages(benchmark::State& state) {
+    constexpr auto idle_time = 10s;
+    for (auto _ : state) {
+        line_of_fourteen line(5.0 * terminal_count);
+        if (state.range(0) == 1)
+            line.start_sessions();
+        line.wait_for_empty_transmit_rings();
+        QTest::qWait(3000); // the refresh has settled: every text was sent once
+        const process_usage before = process_usage::now();
+        const auto wall_start = std::chrono::steady_clock::now();
+        QTest::qWait(static_cast<int>(std::chrono::milliseconds(idle_time).count()));
+        const process_usage after = process_usage::now();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        state.counters["running"] = static_cast<double>(state.range(0));
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(after.wakeups - before.wakeups) / seconds;
+        state.counters["console_cpu"] = (after.cpu_seconds - before.cpu_seconds) / seconds;
+        line.sim.finish();
+    }
+}
+
+BENCHMARK(BM_console_without_packages)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);

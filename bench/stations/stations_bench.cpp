@@ -15,6 +15,7 @@
 #include "stations/program_settings.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 #include "stations/weighing_records.h"
 
 #include <QCoreApplication>
@@ -87,8 +88,8 @@ struct tick_runner {
     production_line line = fourteen_stations();
     bool poll_busy = false;
 
-    void tick(TData_modul& data, station_view& view, message_rings& rings) {
-        receive_tick(data, view, settings, line, rings, poll_busy);
+    void tick(TData_modul& data, station_view& view, terminal_outbox& outbox) {
+        receive_tick(data, view, settings, line, outbox, poll_busy);
     }
 };
 
@@ -104,9 +105,9 @@ void receive(message_ring& rx_queue, std::int32_t terminal, std::uint32_t code, 
     rx_queue.push(m);
 }
 
-void drain_transmit_queue(message_ring& tx_queue) {
+void drain_transmit_queues(message_rings& rings) {
     can_message m;
-    while (tx_queue.pop(m)) {
+    while (rings.tx_urgent_queue.pop(m) || rings.tx_queue.pop(m)) {
     }
 }
 
@@ -115,16 +116,17 @@ void weighing(benchmark::State& state, storage kind) {
     const auto data = open_database(dir, kind);
     silent_view view;
     message_rings rings;
+    terminal_outbox outbox(rings);
     tick_runner runner;
     for (auto _ : state) {
         state.PauseTiming();
         receive(rings.rx_queue, 1, code_weight, "    0.00"); // the scale is emptied: ready again
-        runner.tick(*data, view, rings);
-        drain_transmit_queue(rings.tx_queue);
+        runner.tick(*data, view, outbox);
+        drain_transmit_queues(rings);
         state.ResumeTiming();
 
         receive(rings.rx_queue, 1, code_weight, "  510.00");
-        runner.tick(*data, view, rings);
+        runner.tick(*data, view, outbox);
     }
     if (runner.line.stations[0].statistics.cont_count != static_cast<int>(state.iterations())) {
         state.SkipWithError("a weighing was not stored");
@@ -151,6 +153,7 @@ void tick_throughput(benchmark::State& state) {
     const auto data = open_database(dir, storage::file_full_sync);
     silent_view view;
     message_rings rings;
+    terminal_outbox outbox(rings);
     tick_runner runner;
     const int weighing_every = static_cast<int>(state.range(0));
     std::int64_t sent = 0;
@@ -176,11 +179,11 @@ void tick_throughput(benchmark::State& state) {
         const int waiting = rings.rx_queue.count();
         state.ResumeTiming();
         while (rings.rx_queue.count() > 0) {
-            runner.tick(*data, view, rings);
+            runner.tick(*data, view, outbox);
         }
         state.PauseTiming();
         handled += waiting;
-        drain_transmit_queue(rings.tx_queue);
+        drain_transmit_queues(rings);
         state.ResumeTiming();
     }
     state.counters["msg_per_s"] =

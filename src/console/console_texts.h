@@ -43,6 +43,43 @@ inline QString terminal_silent() {
 inline QString zero_grams() {
     return tr("0,0g");
 }
+inline QString no_adapter() {
+    return tr("Adaptér není připojen!!!");
+}
+inline QString out_of_range_caption() {
+    return tr("Mimo rozsah:");
+}
+
+// What a station is doing, on its tile of the line overview and on the panel
+inline QString activity_stopped() {
+    return tr("zastaveno");
+}
+inline QString activity_continuous() {
+    return tr("průběžné vážení");
+}
+inline QString activity_sampling(int sample, int taken, int size) {
+    return tr("výběr %1: %2 z %3").arg(sample).arg(taken).arg(size);
+}
+inline QString activity_awaiting_confirmation() {
+    return tr("čeká na potvrzení");
+}
+inline QString activity_accepted(int sample) {
+    return tr("výběr %1: vyhovuje").arg(sample);
+}
+inline QString activity_rejected(int sample) {
+    return tr("výběr %1: nevyhovuje").arg(sample);
+}
+inline QString tile_title(int scale_number, const QString& product) {
+    return product.isEmpty() ? tr("Váha %1").arg(scale_number)
+                             : tr("Váha %1 · %2").arg(scale_number).arg(product);
+}
+inline QString tile_counts(int count, int under_t1) {
+    return tr("%1 ks · pod T1: %2").arg(count).arg(under_t1);
+}
+inline QString tile_mean(const QString& mean, int out_of_range) {
+    return out_of_range == 0 ? tr("průměr %1").arg(mean)
+                             : tr("průměr %1 · mimo: %2").arg(mean).arg(out_of_range);
+}
 
 // Start-up
 inline QString ini_missing_text() {
@@ -63,6 +100,28 @@ inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
 }
 inline QString database_open_text(const QString& reason) {
     return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
+}
+
+// A line without scales: where they are configured
+inline QString no_scales_caption() {
+    return tr("Nastavení linky");
+}
+inline QString no_scales_text(int program) {
+    return tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
+              "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
+              "Nastavení se načte při příštím spuštění programu.")
+        .arg(program);
+}
+
+// Closing the program while sessions run
+inline QString quit_caption() {
+    return tr("Ukončení programu");
+}
+// scales: the numbers of the scales that weigh, "1, 3"
+inline QString quit_question(const QString& scales) {
+    return tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
+              "Vážení se zastaví jako tlačítkem STOP.")
+        .arg(scales);
 }
 
 // Session start and stop
@@ -125,9 +184,15 @@ inline QString port_open_failed_caption() {
 inline QString adapter_not_confirming() {
     return tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
 }
+// Messages the full rings refused (received ones, routine commands, answers to packages) and
+// commands the adapter never took.
 inline QString messages_lost(unsigned long long received, unsigned long long sent,
-                             unsigned long long given_up) {
-    return tr("Ztraceno RX: %1  TX: %2  Neodesláno: %3").arg(received).arg(sent).arg(given_up);
+                             unsigned long long answers, unsigned long long given_up) {
+    return tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4")
+        .arg(received)
+        .arg(sent)
+        .arg(answers)
+        .arg(given_up);
 }
 
 // Weighings the database refuses

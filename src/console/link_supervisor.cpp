@@ -10,23 +10,30 @@
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
 
+#include <thread>
+
 namespace quilm {
 namespace {
 
 constexpr int status_panel_link = 0;
 constexpr int status_panel_losses = 4;
+constexpr auto send_wait_step = std::chrono::milliseconds(2);
+// Three attempts of a command, each waiting up to 31 ms for the adapter's status.
+constexpr auto last_reply_wait = std::chrono::milliseconds(100);
 
 } // namespace
 
 link_supervisor::link_supervisor(TData_modul& data, station_view& view,
                                  const program_settings& settings, production_line& line,
-                                 message_rings& rings, QObject* parent)
+                                 terminal_outbox& outbox, QObject* parent)
     : QObject(parent)
     , data_(data)
     , view_(view)
     , settings_(settings)
     , line_(line)
-    , rings_(rings) {
+    , outbox_(outbox)
+    , rings_(outbox.rings())
+    , refresh_(outbox) {
     Timer1.setParent(this);
     Timer2.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -45,6 +52,19 @@ bool link_supervisor::link_running() const {
     return link_ && link_->state() == usb_can_link::status::running;
 }
 
+void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
+    using clock = std::chrono::steady_clock;
+    const auto give_up = clock::now() + limit;
+    const auto waiting = [this] {
+        return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
+    };
+    while (link_running() && waiting() && clock::now() < give_up)
+        std::this_thread::sleep_for(send_wait_step);
+    // The last message left the ring but may still wait for the adapter's reply.
+    if (link_running())
+        std::this_thread::sleep_for(last_reply_wait);
+}
+
 void link_supervisor::show_link_state() {
     QString state = console_text::port_not_connected();
     if (link_running()) {
@@ -52,12 +72,21 @@ void link_supervisor::show_link_state() {
                                                             : console_text::port_connected();
     }
     view_.set_status_text(status_panel_link, state);
+    // The panel and the overview say whether the terminals can be reached at all; they are
+    // refreshed when that changes, not on every tick.
+    if (shown_link_running_ != link_running()) {
+        shown_link_running_ = link_running();
+        view_.update_hodnot_okna_vahy();
+    }
 }
 
+// Whatever the old opening still had on its way may not have reached the terminals, and a
+// terminal may have restarted meanwhile: the refresh sends every text again.
 void link_supervisor::close_link() {
     if (link_)
         given_up_by_closed_links_ += link_->given_up();
     link_.reset();
+    outbox_.forget_shown();
 }
 
 void link_supervisor::Restart1Click() {
@@ -86,16 +115,19 @@ void link_supervisor::notice_lost_adapter() {
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
+    const auto answers = rings_.tx_urgent_queue.refused();
     const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
     view_.set_status_text(status_panel_losses,
-                          received == 0 && sent == 0 && given_up == 0
+                          received == 0 && sent == 0 && answers == 0 && given_up == 0
                               ? QString()
-                              : console_text::messages_lost(received, sent, given_up));
+                              : console_text::messages_lost(received, sent, answers, given_up));
 }
 
 void link_supervisor::Timer1Timer() {
-    if (link_running())
-        receive_tick(data_, view_, settings_, line_, rings_, poll_busy);
+    if (link_running()) {
+        receive_tick(data_, view_, settings_, line_, outbox_, poll_busy);
+        refresh_.run_due_turns(line_);
+    }
     notice_lost_adapter();
     show_link_state();
 }
@@ -109,7 +141,7 @@ void link_supervisor::schedule_signal_off(std::int32_t station, int position) {
                 return;
             vaha& terminal = line_.stations[station];
             terminal.signal_on = false;
-            send_signal(rings_.tx_queue, terminal.can_id, false);
+            send_signal(outbox_, priority::routine, terminal.can_id, false);
         });
     });
 }
@@ -118,7 +150,6 @@ void link_supervisor::Timer2Timer() {
     notice_lost_adapter();
     show_link_state();
     if (link_running()) {
-        refresh_terminals(view_, line_, rings_.tx_queue);
         view_.update_hodnot_okna_vahy();
         int position = 0;
         for (std::int32_t i = 0; line_.is_station_index(i); ++i) {

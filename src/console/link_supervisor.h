@@ -2,7 +2,8 @@
 #pragma once
 
 #include "link/link.h"
-#include "link/message_queue.h"
+#include "stations/terminal_outbox.h"
+#include "stations/terminal_refresh.h"
 
 #include <QObject>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quilm {
 
@@ -20,11 +22,12 @@ struct program_settings;
 
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
 // (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
-// while the link runs: Timer1 (10 ms) hands the received messages to the stations, Timer2 (2 s)
-// refreshes every terminal, counts its missed polls and switches pending signals off. The status
-// bar shows the link's state (also an adapter that confirms nothing), the messages the rings
-// lost and those the adapter never took. Everything runs on the UI thread.
-// The port is the settings' com_port_name.
+// while the link runs: Timer1 (10 ms) hands the received messages to the stations and gives each
+// station its turn of the terminal refresh as it comes due, spread over the refresh's 2 s;
+// Timer2 (2 s) refreshes the panel and switches pending signals off. A new or lost opening
+// makes the outbox forget what the terminals were sent. The status bar shows the link's state
+// (also an adapter that confirms nothing), the messages the rings lost and those the adapter
+// never took. Everything runs on the UI thread. The port is the settings' com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
@@ -37,14 +40,19 @@ public:
     static constexpr auto adapter_silence = std::chrono::milliseconds(2000);
 
     // Starts both timers; the link opens at the first Restart1Click. The settings, the line and
-    // the rings belong to the caller and outlive this object.
+    // the outbox with its rings belong to the caller and outlive this object.
     link_supervisor(TData_modul& data, station_view& view, const program_settings& settings,
-                    production_line& line, message_rings& rings, QObject* parent = nullptr);
+                    production_line& line, terminal_outbox& outbox, QObject* parent = nullptr);
     ~link_supervisor() override;
 
     // True from a successful opening until the adapter has gone away and the messages it
     // delivered before are handled.
     bool link_running() const;
+
+    // Waits, at most `limit`, until the link has sent what waits in the transmit ring, so that
+    // the commands reach the terminals before the link closes. Returns at once while the link
+    // is not running.
+    void finish_sending(std::chrono::milliseconds limit);
 
     // Event handlers, named after their control and event.
     void Restart1Click();
@@ -62,9 +70,13 @@ private:
     station_view& view_;
     const program_settings& settings_;
     production_line& line_;
+    terminal_outbox& outbox_;
     message_rings& rings_;
+    refresh_schedule refresh_;
     std::unique_ptr<usb_can_link> link_;
     std::uint64_t given_up_by_closed_links_ = 0;
+    // Whether the panel was last refreshed with the link running.
+    std::optional<bool> shown_link_running_;
     QTimer Timer1;
     QTimer Timer2;
     // A receive tick is running; guards it against re-entry when a handler lets events run.

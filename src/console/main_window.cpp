@@ -4,7 +4,9 @@
 #include "console/main_window.h"
 
 #include "console/console_texts.h"
+#include "console/line_overview.h"
 #include "console/selection.h"
+#include "console/session.h"
 #include "console/startup.h"
 #include "console/station_panel.h"
 #include "db/background_reader.h"
@@ -13,25 +15,36 @@
 #include "graphs/trend_look.h"
 #include "stations/acceptance_plan.h"
 #include "stations/program_settings.h"
+#include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCollator>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace quilm {
+namespace {
 
-TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rings, QWidget* parent)
+// Long enough for every terminal's two lines through a busy adapter, short enough for an
+// operator waiting for the window to go.
+constexpr auto closing_send_limit = std::chrono::seconds(2);
+
+} // namespace
+
+TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
+               QWidget* parent)
     : QMainWindow(parent)
     , data_(data)
     , settings_(settings)
-    , rings_(rings)
-    , supervisor_(data, *this, settings, line_, rings, this)
+    , outbox_(outbox)
+    , supervisor_(data, *this, settings, line_, outbox, this)
     , spool_supervisor_(data, *this, this, this)
     , graph_reader_(new background_reader(data.reader_engine(), this))
     , rebuild_reader_(new background_reader(data.reader_engine(), this)) {
@@ -42,8 +55,37 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, message_rings& rin
 TForm1::~TForm1() = default;
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    bool closing = true;
+    // An error while stopping has been shown; the operator asked to end, so the program ends.
+    guarded([&] { closing = stop_sessions_for_closing(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();
+}
+
+bool TForm1::stop_sessions_for_closing() {
+    QStringList weighing;
+    for (const vaha& station : line_.stations) {
+        if (station.running)
+            weighing << QString::number(station.scale_number);
+    }
+    if (weighing.isEmpty())
+        return true;
+    if (!ask_yes_no(this, console_text::quit_caption(),
+                    console_text::quit_question(weighing.join(QStringLiteral(", ")))))
+        return false;
+    for (vaha& station : line_.stations) {
+        if (!station.running)
+            continue;
+        reset_session(station);
+        send_display_texts(outbox_, priority::urgent, station);
+    }
+    // The link closes with the window: the terminals must have read "vypnuto" before.
+    supervisor_.finish_sending(closing_send_limit);
+    return true;
 }
 
 void TForm1::connect_handlers() {
@@ -52,10 +94,17 @@ void TForm1::connect_handlers() {
                 [this, button] { guarded([&] { Vaha_Click(button); }); });
     }
     connect_panel();
+    connect(overview_, &line_overview::station_chosen, this, [this](std::int32_t index) {
+        guarded([&] {
+            if (index >= 0 && index < scale_button_count)
+                Vaha_Click(scale_buttons_[index]);
+        });
+    });
     const auto handle = [this](auto handler) {
         return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
+    connect(Konec1, &QAction::triggered, this, handle(&TForm1::Konec1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
     connect(Vrobnlinky1, &QAction::triggered, this, handle(&TForm1::Vrobnlinky1Click));
@@ -88,6 +137,20 @@ bool TForm1::FormCreate() {
     if (!aktivuj_pole_vah(data_, *this, settings_, line_))
         return false;
     supervisor_.Restart1Click();
+    fit_to_line(line_.stations.size());
+    overview_->set_empty_text(line_.stations.empty()
+                                  ? console_text::no_scales_text(settings_.program_number)
+                                  : QString());
+    show_overview();
+    if (line_.stations.empty()) {
+        // From the event loop, once the window and start-up's own messages stand.
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                show_information(this, console_text::no_scales_caption(),
+                                 console_text::no_scales_text(settings_.program_number));
+            });
+        });
+    }
     return true;
 }
 
@@ -141,6 +204,7 @@ void TForm1::Vaha_Click(QAbstractButton* sender) {
     line_.selected_station = line_.find_station_by_scale_number(line_.selected_scale_number);
     if (line_.selected_station < 0) {
         GroupBox1->setVisible(false);
+        show_overview();
         return;
     }
     GroupBox1->show_scale_number(line_.selected_scale_number);
@@ -194,9 +258,9 @@ void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
     reload_statistics(data_, *station);
     update_hodnot_okna_vahy();
     if (refused)
-        send_acceptance_refused(rings_.tx_queue, *station);
+        send_acceptance_refused(outbox_, *station);
     else
-        send_station_display(rings_.tx_queue, *station);
+        send_station_display(outbox_, *station);
 }
 
 // --- menu ---
@@ -210,6 +274,10 @@ void TForm1::show_window(QWidget* window) {
 }
 
 void TForm1::Soubor1Click() {}
+
+void TForm1::Konec1Click() {
+    close();
+}
 
 void TForm1::Vrobky1Click() {
     show_window(windows_.vyrobky);

@@ -3,10 +3,10 @@
 
 #include "console/link_supervisor.h"
 #include "console/spool_supervisor.h"
-#include "link/message_queue.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 
 #include <QMainWindow>
 
@@ -22,6 +22,7 @@ namespace quilm {
 
 class TData_modul;
 class background_reader;
+class line_overview;
 class station_panel;
 struct chart_area;
 struct main_graph_rows;
@@ -41,7 +42,8 @@ struct other_windows {
 // stations and the selection, decides what the operator's clicks on the panel mean, and is the
 // view of the station logic; its link supervisor opens the adapter link and runs the receive
 // tick and the communication tick, and its spool supervisor stores the weighings the database
-// refused. The settings and the rings belong to the caller and outlive the window.
+// refused. The settings and the outbox with its rings belong to the caller and outlive the
+// window.
 //
 // The trend graph of the selected station and the figures of a continued session are read in
 // workers on connections of their own, so that a long session never holds the window's thread
@@ -50,7 +52,7 @@ struct other_windows {
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
-    TForm1(TData_modul& data, program_settings& settings, message_rings& rings,
+    TForm1(TData_modul& data, program_settings& settings, terminal_outbox& outbox,
            QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -101,18 +103,27 @@ public:
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
     void Soubor1Click();
+    void Konec1Click();
 
 protected:
-    // Closing the main window ends the program, whatever other window is open.
+    // Closing the main window ends the program, whatever other window is open. While sessions
+    // run it asks first; confirmed, the sessions stop as STOP stops them.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_window();
+    void fit_to_line(std::size_t station_count);
     void build_menu();
     void build_tool_bars();
     void build_status_bar();
     void connect_handlers();
     void connect_panel();
+    void set_shortcuts();
+    // Refreshes the line overview: every station, the adapter's state and the selection.
+    void show_overview();
+    // False when sessions run and the operator keeps them running; otherwise every running
+    // session is stopped and its terminal told before the link closes.
+    bool stop_sessions_for_closing();
 
     // Writes the area into the range edits and shows it on the trend graph.
     void show_graph_range(const chart_area& area);
@@ -133,6 +144,8 @@ private:
     std::array<QAction*, scale_button_count> scale_actions_{};
     QAbstractButton* selected_button_ = nullptr;
 
+    // Every station at a glance, above the panel
+    line_overview* overview_ = nullptr;
     // Station panel, with the trend graph
     station_panel* GroupBox1 = nullptr;
 
@@ -141,6 +154,7 @@ private:
 
     // Menu
     QAction* Soubor1 = nullptr;
+    QAction* Konec1 = nullptr;
     QAction* Vrobky1 = nullptr;
     QAction* Pracovnci1 = nullptr;
     QAction* Vrobnlinky1 = nullptr;
@@ -150,7 +164,7 @@ private:
 
     TData_modul& data_;
     program_settings& settings_;
-    message_rings& rings_;
+    terminal_outbox& outbox_;
     production_line line_;
     link_supervisor supervisor_; // after the line: its ticks work on the stations
     spool_supervisor spool_supervisor_;

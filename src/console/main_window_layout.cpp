@@ -2,9 +2,12 @@
 // The main window's controls: menu, tool bars, the place of the station panel and the status bar.
 
 #include "console/console_texts.h"
+#include "console/line_overview.h"
 #include "console/main_window.h"
 #include "console/station_panel.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -18,6 +21,7 @@ namespace quilm {
 namespace {
 
 constexpr QSize client_size{1180, 743};
+constexpr int central_margin = 4;
 constexpr QSize scale_button_size{75, 39};
 constexpr int empty_tool_bar_height = 29;
 constexpr int scale_tool_bar_height = 44;
@@ -52,6 +56,8 @@ void TForm1::build_menu() {
     auto* file = bar->addMenu(tr("&Soubor"));
     Soubor1 = file->addSeparator();
     Soubor1->setObjectName(QStringLiteral("Soubor1"));
+    Konec1 = file->addAction(tr("&Konec"));
+    Konec1->setObjectName(QStringLiteral("Konec1"));
 
     auto* database = bar->addMenu(tr("&Databáze"));
     Vrobky1 = database->addAction(tr("&Výrobky"));
@@ -124,15 +130,21 @@ void TForm1::build_status_bar() {
     }
 }
 
+void TForm1::fit_to_line(std::size_t station_count) {
+    // A line of more than one row of tiles makes the window taller by the rows it adds, so
+    // that the panel keeps its room.
+    setFixedSize(client_size + QSize(0, line_overview::height_beyond_first_row(station_count)));
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+}
+
 void TForm1::build_window() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(console_text::window_caption());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setFixedSize(client_size);
-    if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - rect().center());
+    fit_to_line(0);
 
     build_menu();
     build_tool_bars();
@@ -140,10 +152,38 @@ void TForm1::build_window() {
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setContentsMargins(central_margin, 2, central_margin, 2);
+    overview_ = new line_overview(client_size.width() - 2 * central_margin, central);
+    layout->addWidget(overview_);
     GroupBox1 = new station_panel(central);
     layout->addWidget(GroupBox1, 1);
     setCentralWidget(central);
+    set_shortcuts();
+}
+
+void TForm1::set_shortcuts() {
+    // Window-wide keys that press a scale button only while it is shown. (The button's own
+    // shortcut would not do: its caption, written once the stations are loaded, replaces it.)
+    for (int i = 0; i < scale_button_count && i < 9; ++i) {
+        const QKeySequence key(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i));
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        addAction(action);
+        QToolButton* button = scale_buttons_[i];
+        const QAction* shown = scale_actions_[i];
+        connect(action, &QAction::triggered, button, [button, shown] {
+            if (shown->isVisible())
+                button->click();
+        });
+        button->setToolTip(key.toString(QKeySequence::NativeText));
+    }
+    // The scales past the ninth are reached through the overview: Alt+0, the arrows and Enter.
+    auto* overview_key = new QAction(this);
+    overview_key->setShortcut(Qt::ALT | Qt::Key_0);
+    addAction(overview_key);
+    connect(overview_key, &QAction::triggered, overview_, &line_overview::focus_tiles);
+    vorbaprotokolu1->setShortcut(Qt::CTRL | Qt::Key_P);
+    Konec1->setShortcut(QKeySequence::Quit);
 }
 
 } // namespace quilm

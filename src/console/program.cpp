@@ -38,7 +38,8 @@ int run_windows(TData_modul& data, program_settings& settings, tne_rule rule) {
     // The rings between the link and the station logic outlive every opening of the link and
     // every window that queues commands.
     message_rings rings;
-    TForm1 form(data, settings, rings);
+    terminal_outbox outbox(rings);
+    TForm1 form(data, settings, outbox);
     // Shown first, so that start-up's messages stand over the window they concern.
     form.show();
     // A database error while loading was shown in the error box; the window still comes up.

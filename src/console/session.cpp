@@ -172,6 +172,7 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
+    station.out_of_range_count = 0;
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 
@@ -218,6 +219,8 @@ void reset_session(vaha& station) {
     station.samples = {};
     station.statistics = {};
     station.elapsed = 0;
+    station.out_of_range_count = 0;
+    station.confirmation_pending = false;
     station.running = false;
 }
 

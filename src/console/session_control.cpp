@@ -7,7 +7,7 @@
 #include "console/station_panel.h"
 #include "graphs/dialogs.h"
 #include "stations/acceptance_plan.h"
-#include "stations/terminal_commands.h"
+#include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
 
 #include <QDateTime>
@@ -18,7 +18,7 @@ void TForm1::final_refresh() {
     update_okna_vahy();
     update_hodnot_okna_vahy();
     update_graf_z_DB();
-    refresh_terminals(*this, line_, rings_.tx_queue);
+    refresh_terminals(*this, line_, outbox_);
 }
 
 // Continuous weighing needs no sampling plan, so the session runs; the operator learns at once

@@ -69,8 +69,7 @@ void TForm1::hand_back_held_messages() {
     std::vector<can_message> held;
     held.swap(held_messages_);
     for (const can_message& message : held)
-        guarded(
-            [&] { dispatch_received(data_, *this, settings_, line_, rings_.tx_queue, message); });
+        guarded([&] { dispatch_received(data_, *this, settings_, line_, outbox_, message); });
 }
 
 } // namespace quilm

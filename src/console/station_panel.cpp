@@ -11,8 +11,10 @@
 #include "graphs/trend_look.h"
 #include "stations/vaha.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +27,8 @@ namespace quilm {
 namespace {
 
 constexpr QSize graph_size{1145, 177};
+constexpr int big_figure_pixels = 20;
+constexpr int session_column_width = 230;
 // The range edits stand right of the legend, the weight bounds first.
 const graph_range_setup range_row{
     .names = {.x_from = QStringLiteral("PBNumEdit2"),
@@ -99,6 +103,8 @@ station_panel::station_panel(QWidget* parent)
     outer->setContentsMargins(6, 4, 6, 4);
     outer->addWidget(content);
     connect_controls();
+    add_start_stop_key();
+    set_focus_order();
     setVisible(false);
 }
 
@@ -110,8 +116,9 @@ QWidget* station_panel::build_content() {
     top->addWidget(build_inputs());
     top->addSpacing(10);
 
+    // The figures the operator watches most stand in the middle, in large type; the product
+    // values go under START, where they are read once per session.
     auto* values = new QVBoxLayout;
-    values->addWidget(build_product_values());
     values->addWidget(build_continuous_values());
     values->addStretch(1);
     top->addLayout(values, 1);
@@ -124,7 +131,11 @@ QWidget* station_panel::build_content() {
     top->addLayout(acceptance, 1);
     top->addSpacing(10);
 
-    top->addWidget(build_session_control());
+    auto* control = new QVBoxLayout;
+    control->addWidget(build_session_control());
+    control->addStretch(1);
+    control->addWidget(build_product_values());
+    top->addLayout(control);
     layout->addLayout(top, 1);
     layout->addWidget(build_graph());
     return content;
@@ -189,6 +200,7 @@ QWidget* station_panel::build_product_values() {
     add_row(group, tr("Qn:"), Label12);
     add_row(group, tr("Tára:"), Label13);
     add_row(group, tr("PZO:"), Label14);
+    group->setFixedWidth(session_column_width);
     return group;
 }
 
@@ -204,6 +216,10 @@ QWidget* station_panel::build_continuous_values() {
     Label46 = value_label("Label46", zero, group);
     LabelS = value_label("LabelS", zero, group);
     Label18 = value_label("Label18", QStringLiteral("0"), group);
+    LabelMimo = value_label("LabelMimo", QStringLiteral("0"), group);
+    // The figures the operator watches are read from a step away.
+    for (QLabel* figure : {Label15, Label16, Label22})
+        figure->setFont(bold_font(window_font_, big_figure_pixels));
     add_row(group, tr("Počet vážení:"), Label15);
     add_row(group, tr("Průměr vážení Qn:"), Label16);
     add_row(group, tr("Odchylka průměru od Qn"), Label22);
@@ -213,6 +229,7 @@ QWidget* station_panel::build_continuous_values() {
     add_row(group, tr("Max. hodnota vážení:"), Label46);
     add_row(group, tr("Směrodatná odchylka s:"), LabelS);
     add_row(group, tr("Celkový čas vážení:"), Label18);
+    add_row(group, console_text::out_of_range_caption(), LabelMimo);
     return group;
 }
 
@@ -264,7 +281,7 @@ QWidget* station_panel::build_session_control() {
     BitBtn1->setFont(bold_font(window_font_, 22));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn1->setFixedSize(200, 90);
+    BitBtn1->setFixedSize(200, 76);
     Label37 = new QLabel(console_text::terminal_design_text(), column);
     Label37->setObjectName(QStringLiteral("Label37"));
     Label37->setAlignment(Qt::AlignCenter);
@@ -283,14 +300,20 @@ QWidget* station_panel::build_session_control() {
     LabelE->setAlignment(Qt::AlignCenter);
     LabelE->setFont(bold_font(window_font_, 16));
     LabelE->setWordWrap(true);
+    LabelStav = new QLabel(column);
+    LabelStav->setObjectName(QStringLiteral("LabelStav"));
+    LabelStav->setAlignment(Qt::AlignCenter);
+    LabelStav->setFont(bold_font(window_font_, 14));
+    LabelStav->setWordWrap(true);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
+    layout->addSpacing(6);
     layout->addWidget(Label37);
-    layout->addSpacing(8);
+    layout->addSpacing(4);
     layout->addWidget(LabelE);
-    layout->addStretch(1);
-    column->setFixedWidth(230);
+    layout->addSpacing(2);
+    layout->addWidget(LabelStav);
+    column->setFixedWidth(session_column_width);
     return column;
 }
 
@@ -327,6 +350,28 @@ void station_panel::connect_controls() {
     connect(Button1, &QPushButton::clicked, this, &station_panel::reference_wanted);
     connect(graph_range_->apply_button(), &QPushButton::clicked, this,
             &station_panel::graph_range_applied);
+}
+
+void station_panel::add_start_stop_key() {
+    auto* action = new QAction(this);
+    action->setShortcut(start_stop_key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this] {
+        if (isVisible())
+            emit start_stop_clicked();
+    });
+    BitBtn1->setToolTip(tr("START / STOP (%1)")
+                            .arg(QKeySequence(start_stop_key).toString(QKeySequence::NativeText)));
+}
+
+// Tab goes through the panel as it reads: the session inputs top down, the lot size, the
+// weighing type, START/STOP, then the graph's range.
+void station_panel::set_focus_order() {
+    const std::initializer_list<QWidget*> chain{ComboBox2,    ComboBox3,    Edit1,     Button1,
+                                                Edit2,        PBNumEdit6,   ComboBox1, PBNumEdit1,
+                                                RadioButton1, RadioButton2, BitBtn1};
+    for (auto it = chain.begin(); std::next(it) != chain.end(); ++it)
+        setTabOrder(*it, *std::next(it));
 }
 
 } // namespace quilm

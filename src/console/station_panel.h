@@ -33,14 +33,17 @@ public:
     // Built in the window's font; the caption has its own bold red type.
     explicit station_panel(QWidget* parent = nullptr);
 
+    // Asks for START/STOP from anywhere in the window while the panel is shown.
+    static constexpr auto start_stop_key = Qt::Key_F5;
+
     // The caption: "Váha číslo: " and the scale number.
     void show_scale_number(std::int32_t scale_number);
     // The inputs, which controls may be used, and the START/STOP caption: the body of
     // update_okna_vahy.
     void show_inputs(const vaha& station);
-    // The product values, statistics, sample figures and the terminal's communication text: the
-    // body of update_hodnot_okna_vahy.
-    void show_figures(const vaha& station);
+    // The product values, statistics, sample figures, what the station is doing and whether its
+    // terminal can be reached: the body of update_hodnot_okna_vahy.
+    void show_figures(const vaha& station, bool adapter_connected);
     // What START hands to start_session.
     session_inputs inputs() const;
     // Empties the session inputs (lists and texts of the pickers too) and the three series of
@@ -77,6 +80,8 @@ private:
     QWidget* build_session_control();
     QWidget* build_graph();
     void connect_controls();
+    void add_start_stop_key();
+    void set_focus_order();
     void set_inputs_enabled(bool stopped);
     void show_session_figures(const vaha& station);
     void show_stopped_figures();
@@ -103,6 +108,7 @@ private:
     QLabel* Label46 = nullptr;            // largest
     QLabel* LabelS = nullptr;             // standard deviation
     QLabel* Label18 = nullptr;            // elapsed time
+    QLabel* LabelMimo = nullptr;          // packages out of range in this session
     number_edit* PBNumEdit1 = nullptr;    // maximum hourly production
     QLabel* Label30 = nullptr;            // sample size
     QLabel* Label33 = nullptr;            // weighings of the sample
@@ -115,6 +121,7 @@ private:
     QProgressBar* ReadProgress = nullptr; // shown while stored weighings are read
     QLabel* Label37 = nullptr;            // terminal communication
     QLabel* LabelE = nullptr;             // verdict of the rules for prepackages
+    QLabel* LabelStav = nullptr;          // what the station is doing
     trend_chart* Graf_1 = nullptr;
     graph_range_edits* graph_range_ = nullptr;
 };

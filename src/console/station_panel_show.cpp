@@ -4,12 +4,14 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "console/station_panel.h"
+#include "console/station_tile_text.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
 #include "stations/formats.h"
 #include "stations/legal_rules.h"
+#include "stations/station_status.h"
 #include "stations/vaha.h"
 
 #include <QLabel>
@@ -22,6 +24,16 @@
 #include <optional>
 
 namespace quilm {
+namespace {
+
+void show_in_tone(QLabel* label, const QString& text, tone t) {
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text_colour(t));
+    label->setPalette(palette);
+}
+
+} // namespace
 
 void station_panel::show_scale_number(std::int32_t scale_number) {
     setTitle(console_text::panel_caption_prefix() + QString::number(scale_number));
@@ -58,13 +70,17 @@ void station_panel::show_inputs(const vaha& station) {
         style()->standardIcon(station.running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
 }
 
-void station_panel::show_figures(const vaha& station) {
+void station_panel::show_figures(const vaha& station, bool adapter_connected) {
     if (station.running)
         show_session_figures(station);
     else
         show_stopped_figures();
-    Label37->setText(station.terminal_ok ? console_text::terminal_answers()
-                                         : console_text::terminal_silent());
+    const terminal_contact contact = contact_of(station, adapter_connected);
+    show_in_tone(Label37, contact_text(contact), contact_tone(contact));
+    // A stopped station says so on its button; the panel names what a running one waits for.
+    const station_status status = status_of(station);
+    show_in_tone(LabelStav, station.running ? activity_text(status) : QString(),
+                 activity_tone(status));
 }
 
 void station_panel::show_session_figures(const vaha& station) {
@@ -78,6 +94,7 @@ void station_panel::show_session_figures(const vaha& station) {
     Label17->setText(QString::number(figures.cont_under));
     LabelT2->setText(QString::number(figures.cont_under_t2));
     Label18->setText(format_duration(station.elapsed));
+    LabelMimo->setText(QString::number(station.out_of_range_count));
     Label45->setText(format_grams(figures.min_net));
     Label46->setText(format_grams(figures.max_net));
     const std::optional<double> s = sample_standard_deviation(figures);
@@ -105,7 +122,7 @@ void station_panel::show_stopped_figures() {
     const QString zero_grams = console_text::zero_grams();
     for (QLabel* label : {Label12, Label13, Label14, Label16, Label22, Label45, Label46, LabelS})
         label->setText(zero_grams);
-    for (QLabel* label : {Label15, Label17, LabelT2, Label18, Label30, Label33, Label35})
+    for (QLabel* label : {Label15, Label17, LabelT2, Label18, Label30, Label33, Label35, LabelMimo})
         label->setText(QStringLiteral("0"));
     LabelPlan->clear();
     LabelE->clear();

@@ -7,7 +7,7 @@ usb_can_link::usb_can_link(const std::string& device, message_rings& rings)
     : port_(device)
     , rx_queue_(rings.rx_queue)
     , receiver_(port_, rings.rx_queue, shared_)
-    , sender_(port_, rings.tx_queue, shared_) {}
+    , sender_(port_, rings, shared_) {}
 
 usb_can_link::status usb_can_link::state() const {
     // The receive thread leaves its loop only when the port went away (or in the destructor);

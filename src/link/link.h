@@ -10,8 +10,9 @@
 namespace quilm {
 
 // One opening of the USB-CAN adapter's serial port with its two threads: TUSB_CAN turns the
-// adapter's bytes into messages on the receive ring, TUSB_CAN_odeslat sends the transmit ring's
-// messages one at a time, each waiting for the adapter's status reply. Whoever opens the link
+// adapter's bytes into messages on the receive ring, TUSB_CAN_odeslat sends the transmit rings'
+// messages one at a time, the urgent ring's first, each waiting for the adapter's status reply,
+// and reports the ones it gives up on the given-up ring. Whoever opens the link
 // owns this object, on the user-interface thread; destroying it stops both threads before the
 // port closes, and a restart is a new object. The rings belong to the caller and outlive it.
 class usb_can_link {
@@ -26,7 +27,7 @@ public:
 
     // Opens `device` (a device path), empties its buffers and the receive ring, and starts both
     // threads. A port that is missing, busy or not a serial port raises serial_port_error
-    // carrying the system's reason. Commands waiting in the transmit ring stay there and are
+    // carrying the system's reason. Commands waiting in the transmit rings stay there and are
     // sent once the threads run.
     usb_can_link(const std::string& device, message_rings& rings);
     usb_can_link(const usb_can_link&) = delete;

@@ -127,10 +127,10 @@ void TUSB_CAN::handle_frame() {
     }
 }
 
-TUSB_CAN_odeslat::TUSB_CAN_odeslat(serial_port& port, message_ring& tx_queue,
+TUSB_CAN_odeslat::TUSB_CAN_odeslat(serial_port& port, message_rings& rings,
                                    link_shared_state& shared)
     : port_(port)
-    , tx_queue_(tx_queue)
+    , rings_(rings)
     , shared_(shared)
     , thread_([this](std::stop_token stop) { Execute(stop); }) {}
 
@@ -138,14 +138,28 @@ bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
     return !stop.stop_requested() && !shared_.gone();
 }
 
+bool TUSB_CAN_odeslat::holds_commands() const {
+    return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
+}
+
+bool TUSB_CAN_odeslat::take_next_command() {
+    // A package's answer goes before the routine traffic queued ahead of it; the operator at
+    // the terminal waits for it.
+    return rings_.tx_urgent_queue.pop(tx_message_) || rings_.tx_queue.pop(tx_message_);
+}
+
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
-    const std::stop_callback wake_on_stop(stop, [this] { tx_queue_.wake_consumer(); });
+    const std::stop_callback wake_on_stop(stop, [this] { rings_.tx_wakeup.wake(); });
     do {
-        if (tx_queue_.wait_for_message(idle_wait) && running(stop) && tx_queue_.pop(tx_message_)) {
+        if (rings_.tx_wakeup.wait_until([this] { return holds_commands(); }, idle_wait) &&
+            running(stop) && take_next_command()) {
             // A stopped link leaves what was queued meanwhile for the next opening: popped
             // here, it would go to a port that is gone or about to close.
             if (!send_with_ack(tx_message_, stop) && running(stop)) {
                 shared_.message_given_up();
+                // The terminal may not show what this command said; the station logic learns
+                // it from this ring. A full ring counts the loss, which tells it as much.
+                rings_.tx_given_up.push(tx_message_);
             }
         }
     } while (running(stop));

@@ -86,15 +86,19 @@ private:
     std::jthread thread_; // last: stopped and joined before the members above go
 };
 
-// The transmit thread: pops the transmit ring into tx_message_ and sends it with send_with_ack,
-// strictly one message at a time in queue order. Destroying it stops and joins the thread; a
-// send waiting for its reply is cut short.
+// The transmit thread: pops the next command into tx_message_ and sends it with send_with_ack,
+// strictly one message at a time: the urgent ring's in their order, and the routine ring's in
+// theirs whenever the urgent ring is empty. A command it gives up goes to the given-up ring.
+// Destroying it stops and joins the thread; a send waiting for its reply is cut short.
 class TUSB_CAN_odeslat {
 public:
-    TUSB_CAN_odeslat(serial_port& port, message_ring& tx_queue, link_shared_state& shared);
+    TUSB_CAN_odeslat(serial_port& port, message_rings& rings, link_shared_state& shared);
 
 private:
     void Execute(std::stop_token stop);
+
+    bool holds_commands() const;
+    bool take_next_command();
 
     // Writes the frame of `m` and waits for the adapter's status, at most 31 ms per attempt but
     // no longer than the reply takes. Status 1 accepts; any other status refuses and the frame
@@ -105,7 +109,7 @@ private:
     bool running(const std::stop_token& stop) const;
 
     serial_port& port_;
-    message_ring& tx_queue_;
+    message_rings& rings_;
     link_shared_state& shared_;
     can_message tx_message_{}; // the message being sent; only this thread touches it
     std::jthread thread_;      // last: stopped and joined before the members above go

@@ -17,7 +17,48 @@ std::uint32_t* futex_word(std::atomic<std::uint32_t>& word) {
     return reinterpret_cast<std::uint32_t*>(&word);
 }
 
+// Only its own side writes a count, so it needs no read-modify-write.
+void count_one(std::atomic<std::uint64_t>& count) {
+    count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 } // namespace
+
+std::uint32_t consumer_wakeup::announce_sleep() {
+    const std::uint32_t seen = wake_count_.load(std::memory_order_acquire);
+    consumer_sleeping_.store(true, std::memory_order_relaxed);
+    // Pairs with the fence in message_ring::push: either the consumer sees the message before it
+    // sleeps, or the producer sees it sleeping and wakes it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return seen;
+}
+
+void consumer_wakeup::sleep(std::uint32_t seen, std::chrono::milliseconds timeout) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timespec relative{static_cast<time_t>(seconds.count()),
+                            static_cast<long>((timeout - seconds).count() * 1'000'000)};
+    // Returns at once when a wake-up call came after `seen` was read; an interruption by a
+    // signal or the timeout only ends this wait early, the caller looks again.
+    ::syscall(SYS_futex, futex_word(wake_count_), FUTEX_WAIT_PRIVATE, seen, &relative, nullptr, 0);
+}
+
+void consumer_wakeup::wake() {
+    wake_count_.fetch_add(1, std::memory_order_release);
+    ::syscall(SYS_futex, futex_word(wake_count_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+void consumer_wakeup::wake_if_sleeping() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (consumer_sleeping_.load(std::memory_order_relaxed)) {
+        wake();
+    }
+}
+
+message_ring::message_ring()
+    : wakeup_(own_wakeup_) {}
+
+message_ring::message_ring(consumer_wakeup& wakeup)
+    : wakeup_(wakeup) {}
 
 bool message_ring::push(const can_message& m) {
     const int write = write_.load(std::memory_order_relaxed);
@@ -28,12 +69,8 @@ bool message_ring::push(const can_message& m) {
     }
     slots_[write] = m;
     write_.store(next(write), std::memory_order_release);
-    // Pairs with the fence in wait_for_message: either the consumer sees this message before it
-    // sleeps, or this side sees it sleeping and wakes it.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (consumer_sleeping_.load(std::memory_order_relaxed)) {
-        wake_consumer();
-    }
+    count_one(accepted_);
+    wakeup_.wake_if_sleeping();
     return true;
 }
 
@@ -46,32 +83,16 @@ bool message_ring::pop(can_message& out) {
     out = slots_[read];
     slots_[read] = empty_message;
     read_.store(next(read), std::memory_order_release);
+    count_one(taken_);
     return true;
 }
 
 bool message_ring::wait_for_message(std::chrono::milliseconds timeout) {
-    if (count() > 0) {
-        return true;
-    }
-    const std::uint32_t seen = wake_count_.load(std::memory_order_acquire);
-    consumer_sleeping_.store(true, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (count() == 0) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-        const timespec relative{static_cast<time_t>(seconds.count()),
-                                static_cast<long>((timeout - seconds).count() * 1'000'000)};
-        // Returns at once when a wake-up call came after `seen` was read; an interruption by a
-        // signal or the timeout only ends this wait early, the caller looks again.
-        ::syscall(SYS_futex, futex_word(wake_count_), FUTEX_WAIT_PRIVATE, seen, &relative, nullptr,
-                  0);
-    }
-    consumer_sleeping_.store(false, std::memory_order_relaxed);
-    return count() > 0;
+    return wakeup_.wait_until([this] { return count() > 0; }, timeout);
 }
 
 void message_ring::wake_consumer() {
-    wake_count_.fetch_add(1, std::memory_order_release);
-    ::syscall(SYS_futex, futex_word(wake_count_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    wakeup_.wake();
 }
 
 int message_ring::count() const {

@@ -10,6 +10,43 @@
 
 namespace quilm {
 
+// Where the consumer of one or more rings sleeps while they are empty. Rings that share one
+// let a single consumer sleep until any of them holds a message; a push to any of them wakes
+// it. The producers never sleep: they only make the wake-up call, and only while the consumer
+// sleeps.
+class consumer_wakeup {
+public:
+    // Consumer side: returns as soon as `ready()` holds, and otherwise sleeps until a push to
+    // one of the rings, wake() or the end of `timeout`. The last value of `ready()`.
+    template <typename Ready>
+    bool wait_until(Ready&& ready, std::chrono::milliseconds timeout) {
+        if (ready()) {
+            return true;
+        }
+        const std::uint32_t seen = announce_sleep();
+        if (!ready()) {
+            sleep(seen, timeout);
+        }
+        consumer_sleeping_.store(false, std::memory_order_relaxed);
+        return ready();
+    }
+
+    // Any thread: ends the consumer's wait at once (to stop it, say).
+    void wake();
+
+    // Producer side, after a message was published.
+    void wake_if_sleeping();
+
+private:
+    std::uint32_t announce_sleep();
+    void sleep(std::uint32_t seen, std::chrono::milliseconds timeout);
+
+    // The consumer sleeps on this word (a futex); every wake-up call changes it, so a call made
+    // between the consumer's last look at the rings and its going to sleep is not missed.
+    alignas(64) std::atomic<std::uint32_t> wake_count_{0};
+    std::atomic<bool> consumer_sleeping_{false};
+};
+
 // A bounded ring of CAN messages with one producer thread and one consumer thread.
 //
 // 501 slots hold at most 500 messages: one slot always stays free so that equal indices mean
@@ -18,12 +55,17 @@ namespace quilm {
 // complete, so a push and a pop never work on the same slot and neither side ever waits.
 // A popped slot is overwritten with empty_message.
 //
-// A consumer with nothing to do may sleep in wait_for_message(); a push wakes it. The producer
-// never sleeps: it only makes the wake-up call, and only while the consumer sleeps.
+// A consumer with nothing to do may sleep in wait_for_message(); a push wakes it.
 class message_ring {
 public:
     static constexpr int slot_count = 501;
     static constexpr int queue_capacity = 500;
+
+    // A ring whose consumer sleeps on a wake-up of its own.
+    message_ring();
+    // A ring whose consumer sleeps on `wakeup`, which other rings of the same consumer share
+    // and which outlives this ring.
+    explicit message_ring(consumer_wakeup& wakeup);
 
     // Producer side. False (and the loss counted) when 500 messages are held already.
     bool push(const can_message& m);
@@ -35,7 +77,7 @@ public:
     // wake_consumer() or the end of `timeout`. True when a message is held.
     bool wait_for_message(std::chrono::milliseconds timeout);
 
-    // Any thread: ends the consumer's wait_for_message() at once (to stop it, say).
+    // Any thread: ends the consumer's wait at once (to stop it, say).
     void wake_consumer();
 
     // Messages held, 0..500; any thread may ask, a value read during a push or pop is at most
@@ -44,6 +86,11 @@ public:
 
     // Messages this ring has refused for being full since it was made.
     std::uint64_t refused() const { return refused_.load(std::memory_order_relaxed); }
+
+    // Messages stored by push and taken by pop since the ring was made. The message that made
+    // accepted() n has left the ring once taken() reaches n. Any thread may ask.
+    std::uint64_t accepted() const { return accepted_.load(std::memory_order_acquire); }
+    std::uint64_t taken() const { return taken_.load(std::memory_order_acquire); }
 
     // Sets both indices to 0, leaving the slots as they are. Only while no push or pop runs.
     void reset();
@@ -61,23 +108,33 @@ private:
 
     std::array<can_message, slot_count> slots_{};
     alignas(64) std::atomic<int> write_{0};
+    std::atomic<std::uint64_t> accepted_{0};
     alignas(64) std::atomic<int> read_{0};
+    std::atomic<std::uint64_t> taken_{0};
     alignas(64) std::atomic<std::uint64_t> refused_{0};
-    // The consumer sleeps on this word (a futex); every wake-up call changes it, so a call made
-    // between the consumer's last look at the ring and its going to sleep is not missed.
-    alignas(64) std::atomic<std::uint32_t> wake_count_{0};
-    std::atomic<bool> consumer_sleeping_{false};
+    consumer_wakeup own_wakeup_;
+    consumer_wakeup& wakeup_;
 };
 
-// The two rings between the link threads and the user-interface thread. Their owner keeps them
-// for the whole run and lends them to every opening of the link in turn: commands queued while the
+// The rings between the link threads and the user-interface thread. Their owner keeps them for
+// the whole run and lends them to every opening of the link in turn: commands queued while the
 // adapter was away are sent after the next opening.
 struct message_rings {
     // Filled by the link's receive thread, drained by the receive tick.
     message_ring rx_queue;
+    // The transmit thread sleeps here until either transmit ring holds a command.
+    consumer_wakeup tx_wakeup;
     // Filled by the command builders on the user-interface thread, drained by the link's
-    // transmit thread. It is not emptied when the link is reopened.
-    message_ring tx_queue;
+    // transmit thread, which always empties the urgent ring first: it carries the answer to a
+    // package or a key press, which a terminal's operator waits for, and tx_queue the routine
+    // traffic (the periodic refresh, polls, the signal going off). Neither is emptied when the
+    // link is reopened.
+    message_ring tx_urgent_queue{tx_wakeup};
+    message_ring tx_queue{tx_wakeup};
+    // Filled by the transmit thread with every command it gave up (refused each time or never
+    // answered), drained on the user-interface thread, which so learns what a terminal did not
+    // get.
+    message_ring tx_given_up;
 };
 
 } // namespace quilm

@@ -4,6 +4,7 @@
 #include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
+#include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
 #include "stations/formats.h"
 
@@ -16,9 +17,6 @@ namespace {
 struct context {
     Q_DECLARE_TR_FUNCTIONS(protocol_export)
 };
-
-const QString yes_text = QStringLiteral("ANO");
-const QString no_text = QStringLiteral("NE");
 
 // The cells every protocol gets: product, session, continuous weighing, time of writing.
 void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation) {
@@ -50,38 +48,29 @@ void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation)
     sheet.set_text({34, 2}, format_date_time(now_as_days()));
 }
 
-// The acceptance results: each block only where the evaluation reached it, and the overall
-// mark C32 when any block was written.
+// The acceptance results as the report decides them.
 void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluation) {
-    const vaha& s = evaluation.evaluated_session;
-    const protocol_results& r = evaluation.results;
-    bool written = false;
-    bool all_passed = true;
-    const auto verdict = [&](cell_ref cell, bool passed) {
-        sheet.set_text(cell, passed ? yes_text : no_text);
-        all_passed = all_passed && passed;
+    const acceptance_report report = report_acceptance(evaluation);
+    const auto sample_block = [&](int column, const sample_report& block) {
+        sheet.set_text({22, column}, format_count_of_total(block.sample.taken, block.sample.size));
+        sheet.set_integer({23, column}, block.sample.defects);
+        sheet.set_integer({24, column}, block.sample.reject_number);
+        sheet.set_text({25, column}, yes_no(block.passed));
     };
-    const auto sample_block = [&](int column, const acceptance_sample& sample, bool passed) {
-        sheet.set_text({22, column}, format_count_of_total(sample.taken, sample.size));
-        sheet.set_integer({23, column}, sample.defects);
-        sheet.set_integer({24, column}, sample.reject_number);
-        verdict({25, column}, passed);
-        written = true;
-    };
-
-    if (r.accepted_by_count || r.rejected_first)
-        sample_block(3, s.samples[0], r.accepted_by_count || r.second_sample_needed);
-    if (r.second_sample_needed && (r.mean_ok || r.rejected_second))
-        sample_block(8, s.samples[1], r.mean_ok);
-    if (r.accepted_by_count) {
-        sheet.set_text({27, 3}, format_grams(r.sample_std_dev));
-        sheet.set_text({28, 3}, format_grams(r.mean_limit));
-        sheet.set_text({29, 3}, format_grams(r.sample_mean));
-        verdict({30, 3}, r.sample_mean >= r.mean_limit);
-        written = true;
+    if (report.first)
+        sample_block(3, *report.first);
+    if (report.second)
+        sample_block(8, *report.second);
+    if (report.mean) {
+        sheet.set_text({27, 3}, format_grams(report.mean->std_dev));
+        sheet.set_text({28, 3}, format_grams(report.mean->limit));
+        sheet.set_text({29, 3}, format_grams(report.mean->mean));
+        sheet.set_text({30, 3}, yes_no(report.mean->passed));
     }
-    if (written)
-        sheet.set_text({32, 3}, all_passed ? yes_text : no_text);
+    if (report.passed)
+        sheet.set_text({32, 3}, yes_no(*report.passed));
+    if (!report.reason.isEmpty())
+        sheet.set_text({33, 3}, report.reason);
 }
 
 workbook_package template_package(const QString& template_path) {

@@ -4,6 +4,7 @@
 #include "graphs/dialogs.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
+#include "link/message_queue.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
@@ -34,7 +35,7 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
                                                 const program_settings& settings) {
     auto* runner = new protocol_export_runner(&window);
     window.set_print_handler([runner, &tx_queue, &settings](TProtokol& w) {
-        send_beep(tx_queue, settings.beep_ok, print_beep_terminal);
+        tx_queue.push(beep_message(settings.beep_ok, print_beep_terminal));
         trend_chart& graph = w.protocol_graph();
         graph.save_picture(settings.ini_folder + graph_picture_name);
         const bool with_graph = w.graph_included();
@@ -52,9 +53,11 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
 void report_export_outcome(TProtokol& window, const protocol_export_outcome& outcome) {
     if (outcome.saved) {
         window.set_print_enabled(false);
-        show_information(
-            &window, export_saved_caption(),
-            context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path));
+        QString text = context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
+        text += outcome.pdf_failure.isEmpty()
+                    ? context::tr("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
+                    : QStringLiteral("\n\n") + outcome.pdf_failure;
+        show_information(&window, export_saved_caption(), text);
     } else {
         show_information(&window, export_failed_caption(), outcome.failure);
     }

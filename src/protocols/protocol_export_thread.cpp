@@ -2,10 +2,19 @@
 #include "protocols/protocol_export_thread.h"
 
 #include "graphs/dialogs.h"
+#include "protocols/protocol_document.h"
 
 #include <exception>
 
 namespace quilm {
+namespace {
+
+QString pdf_failure_text(const workbook_error& error) {
+    return QStringLiteral("Protokol ve formátu PDF nelze uložit do souboru %1 (%2).")
+        .arg(error.file(), error.detail());
+}
+
+} // namespace
 
 protokol_XLS::protokol_XLS(protocol_export_request request, QObject* context,
                            export_completion done)
@@ -18,11 +27,17 @@ protokol_XLS::protokol_XLS(protocol_export_request request, QObject* context,
 void protokol_XLS::Execute() {
     protocol_export_outcome outcome;
     outcome.protocol_path = request_.protocol_path;
+    outcome.pdf_path = protocol_pdf_path(request_.protocol_path);
     try {
         export_protokol_xls(request_);
         outcome.saved = true;
+        write_protocol_pdf(request_, outcome.pdf_path);
     } catch (const workbook_error& error) {
-        outcome.failure = export_failure_text(error);
+        // The workbook stands; only its printed form is missing.
+        if (outcome.saved)
+            outcome.pdf_failure = pdf_failure_text(error);
+        else
+            outcome.failure = export_failure_text(error);
     } catch (const std::exception& error) {
         outcome.failure = not_saved_text(QString::fromUtf8(error.what()));
     } catch (...) {

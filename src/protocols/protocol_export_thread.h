@@ -18,7 +18,9 @@ namespace quilm {
 struct protocol_export_outcome {
     bool saved = false;
     QString protocol_path;
-    QString failure; // the Czech reason when not saved
+    QString failure;     // the Czech reason when not saved
+    QString pdf_path;    // the protocol as PDF, beside the workbook
+    QString pdf_failure; // the Czech reason when the workbook was saved but the PDF was not
 };
 
 using export_completion = std::function<void(const protocol_export_outcome&)>;

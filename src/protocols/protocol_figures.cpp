@@ -139,7 +139,6 @@ QGroupBox* protocol_figures::build_acceptance_group() {
     Label57 = value_label("Label57", group);
     Label71 = value_label("Label71", group);
     Label60 = value_label("Label60", group);
-    Label60->setText(text::verdict_design());
     QFont verdict_font = Label60->font();
     verdict_font.setBold(true);
     verdict_font.setPixelSize(16);
@@ -200,6 +199,14 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
 void protocol_figures::show_verdict(bool accepted) {
     Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
     set_colour(Label60, accepted ? verdict_ok_colour : verdict_nok_colour);
+}
+
+void protocol_figures::clear() {
+    for (QLabel* label :
+         {Label63, Label64, Label65, Label12, Label13, Label14, Label66, Label67, Label68, Label69,
+          Label70, Label15, Label16, Label22, Label17, Label18, Label61, Label62, Label76, Label52,
+          Label33, Label30, Label35, Label28, Label55, Label56, Label58, Label57, Label71, Label60})
+        label->clear();
 }
 
 } // namespace quilm

@@ -25,6 +25,8 @@ public:
     void show_evaluation(const protocol_evaluation& evaluation);
     // The verdict Label60: "OK" in green or "NOK" in red.
     void show_verdict(bool accepted);
+    // No figures and no verdict: nothing has been evaluated since the window was shown.
+    void clear();
 
 private:
     QGroupBox* build_product_group();

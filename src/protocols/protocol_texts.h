@@ -53,6 +53,44 @@ inline QString reference() {
 inline QString compute() {
     return tr("Výpočet");
 }
+inline QString print_on_printer() {
+    return tr("Vytisknout…");
+}
+inline QString print_failed_caption() {
+    return tr("Tisk protokolu");
+}
+inline QString print_failed_text(const QString& printer) {
+    return tr("Protokol nelze vytisknout na tiskárně %1.").arg(printer);
+}
+inline QString search() {
+    return tr("Hledat");
+}
+inline QString search_hint() {
+    return tr("Hledaný text; Enter nebo „Hledat“ vypíše nalezená vážení");
+}
+
+// Columns of the session list
+inline QString list_reference() {
+    return tr("Reference");
+}
+inline QString list_started() {
+    return tr("Datum");
+}
+inline QString list_scale() {
+    return tr("Váha");
+}
+inline QString list_product() {
+    return tr("Výrobek");
+}
+inline QString list_count() {
+    return tr("Počet vážení");
+}
+inline QString list_ean() {
+    return tr("Kód EAN");
+}
+inline QString list_batch() {
+    return tr("Šarže");
+}
 inline QString not_found_caption() {
     return tr("Nebyl nalezen záznam");
 }
@@ -181,9 +219,6 @@ inline QString sample_mean() {
 }
 inline QString verdict() {
     return tr("Výsledek kontroly:");
-}
-inline QString verdict_design() {
-    return tr("O.K.");
 }
 inline QString verdict_ok() {
     return tr("OK");

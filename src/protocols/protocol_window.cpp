@@ -4,12 +4,19 @@
 #include "db/background_reader.h"
 #include "db/data_modul.h"
 #include "graphs/dialogs.h"
+#include "protocols/protocol_document.h"
+#include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
+#include "protocols/protocol_texts.h"
 #include "protocols/session_list.h"
+#include "protocols/session_list_model.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,18 +40,28 @@ TProtokol::TProtokol(TData_modul& data, QWidget* parent)
     , reader_(new background_reader(data.reader_engine(), this)) {
     build_window();
     DBGrid1->setModel(data_.Obecne_dotazy.model());
+    list_model_ = new session_list_model(session_list_, this);
     connect_handlers();
     FormCreate();
 }
 
-TProtokol::~TProtokol() = default;
+TProtokol::~TProtokol() {
+    // The grid would ask the list for its titles while the window's widgets go, after the
+    // list itself (a member) has gone.
+    DBGrid2->setModel(nullptr);
+}
 
 void TProtokol::connect_handlers() {
-    // The list is asked for by a double-click into the reference field.
+    // The list is asked for by "Hledat", by Enter in the reference field and by a double-click
+    // into it; Enter on a listed session takes its reference for "Výpočet".
     Edit1->installEventFilter(this);
+    DBGrid2->installEventFilter(this);
+    connect(ButtonHledat, &QPushButton::clicked, this, handler([this] { ComboBox2DropDown(); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, handler([this] { ComboBox2DropDown(); }));
     connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
     connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
     connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
+    connect(ButtonPrint, &QPushButton::clicked, this, handler([this] { ButtonPrintClick(); }));
     connect(DBGrid2, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { DBGrid2DblClick(index); }); });
     connect(reader_, &background_reader::busy_changed, this, &TProtokol::show_reading);
@@ -63,6 +80,14 @@ void TProtokol::show_reading(bool busy) {
 bool TProtokol::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
         guarded([this] { ComboBox2DropDown(); });
+    }
+    if (watched == DBGrid2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid2->currentIndex().isValid()) {
+            guarded([this] { DBGrid2DblClick(DBGrid2->currentIndex()); });
+            Button4->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -94,7 +119,10 @@ void TProtokol::FormShow() {
     Edit1->clear();
     reset_evaluation();
     Button3->setEnabled(false);
-    update_formulare();
+    ButtonPrint->setEnabled(false);
+    // Nothing is evaluated yet: no zeros, no time and no verdict that could be taken for a
+    // result.
+    figures_->clear();
     graph_area_->clear();
 }
 
@@ -125,7 +153,7 @@ void TProtokol::reset_evaluation() {
 
 void TProtokol::set_list_shown(bool shown) {
     list_shown_ = shown;
-    DBGrid2->setModel(shown ? &session_list_ : nullptr);
+    DBGrid2->setModel(shown ? list_model_ : nullptr);
 }
 
 void TProtokol::dotazy_vypoctu_prejimky(const QString& sql,
@@ -161,23 +189,46 @@ void TProtokol::ComboBox2DropDown() {
         },
         [this](result_rows&& rows) {
             session_list_.assign(std::move(rows.names), std::move(rows.cells));
+            // Whole names and references, however long.
+            DBGrid2->resizeColumnsToContents();
+            if (list_model_->rowCount() > 0)
+                DBGrid2->setCurrentIndex(list_model_->index(0, 0));
         },
         &show_application_error);
 }
 
 void TProtokol::DBGrid2DblClick(const QModelIndex& index) {
-    const QStringList& names = session_list_.names();
-    for (int column = 0; column < names.size(); ++column) {
-        if (names[column].compare(QStringLiteral("reference"), Qt::CaseInsensitive) == 0) {
-            Edit1->setText(session_list_.cell(index.row(), column).toString());
-            return;
-        }
-    }
+    if (index.isValid())
+        Edit1->setText(list_model_->reference_at(index.row()));
 }
 
 void TProtokol::Button3Click() {
     if (print_handler_) {
         print_handler_(*this);
+    }
+}
+
+void TProtokol::ButtonPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(evaluation_.evaluated_session.reference);
+    const bool chosen = printer_chooser_ ? printer_chooser_(printer, this) : [&] {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!chosen)
+        return;
+    const bool with_graph = graph_included();
+    protocol_export_request request;
+    request.evaluation = evaluation_;
+    request.with_graph = with_graph;
+    request.nondestructive = non_destructive();
+    if (with_graph)
+        request.graph_png = protocol_graph().render_png(graph_picture_pixels);
+    try {
+        paint_protocol(printer, request);
+    } catch (const workbook_error&) {
+        show_information(this, protocol_text::print_failed_caption(),
+                         protocol_text::print_failed_text(printer.printerName()));
     }
 }
 

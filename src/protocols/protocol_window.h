@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -34,6 +35,7 @@ class protocol_figures;
 class protocol_graph_area;
 class query_dataset;
 class histogram_chart;
+class session_list_model;
 class trend_chart;
 
 // The protocols window: finds a stored weighing session, recomputes its continuous-weighing
@@ -51,6 +53,9 @@ public:
     // on the UI thread inside the button's handler; an exception it throws is shown in the
     // application error box.
     using print_handler = std::function<void(TProtokol& window)>;
+    // What "Vytisknout…" asks before it prints: the printer, by the system's print dialog
+    // unless a test answers instead. False when the operator cancels.
+    using printer_chooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     explicit TProtokol(TData_modul& data, QWidget* parent = nullptr);
     ~TProtokol() override;
@@ -58,7 +63,7 @@ public:
     // Window creation: the series of the protocol graph.
     void FormCreate();
     // Every showing: empty list, "Podle reference", empty reference, evaluation reset, "TISK"
-    // disabled, labels refreshed and the graph emptied. The verdict keeps its last text.
+    // disabled, no figures and no verdict, and the graph emptied.
     void FormShow();
 
     // Runs a statement on the shared query Dotazy_vypoctu, with its bound values.
@@ -66,11 +71,12 @@ public:
                                  const std::vector<std::pair<QString, QVariant>>& values = {});
 
     // Handlers, named after their control and event.
-    void ComboBox2DropDown(); // double-click on Edit1: list the matching sessions
+    void ComboBox2DropDown(); // "Hledat", Enter in or a double-click on Edit1: list the sessions
     void DBGrid2DblClick(const QModelIndex& index);
-    void Button4Click(); // "Výpočet"
-    void Button1Click(); // "Pošli dotaz do DB"
-    void Button3Click(); // "TISK"
+    void Button4Click();     // "Výpočet"
+    void Button1Click();     // "Pošli dotaz do DB"
+    void Button3Click();     // "TISK"
+    void ButtonPrintClick(); // "Vytisknout…": the protocol on a printer
 
     // The evaluation steps; they work on the loaded session. vypocet_vazeni starts the read of
     // its weighings (read_session, which also decides the acceptance); when they have been read,
@@ -90,6 +96,7 @@ public:
 
     // What the protocol export needs besides the evaluation state.
     void set_print_handler(print_handler handler) { print_handler_ = std::move(handler); }
+    void set_printer_chooser(printer_chooser chooser) { printer_chooser_ = std::move(chooser); }
     bool graph_included() const;  // "+Graf"
     bool non_destructive() const; // "Nedestruktivní e." rather than "Operativní"
     trend_chart& protocol_graph();
@@ -111,6 +118,7 @@ private:
     QWidget* build_selection_group();
     QWidget* build_export_options();
     QWidget* build_query_tab();
+    void set_focus_order();
     void connect_handlers();
 
     void set_list_shown(bool shown);
@@ -130,21 +138,24 @@ private:
     bool session_loaded_ = false;       // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
+    printer_chooser printer_chooser_;
 
     QTabWidget* PageControl1 = nullptr;
 
     // Session selection
-    QRadioButton* RadioButton3 = nullptr; // by reference
-    QRadioButton* RadioButton4 = nullptr; // by product
-    QRadioButton* RadioButton5 = nullptr; // by EAN code
-    QRadioButton* RadioButton6 = nullptr; // by production batch
-    QCheckBox* CheckBox5 = nullptr;       // limit by date
-    QDateEdit* DateTimePicker1 = nullptr; // from
-    QDateEdit* DateTimePicker2 = nullptr; // to
-    QLineEdit* Edit1 = nullptr;           // search text and reference
-    QPushButton* Button4 = nullptr;       // "Výpočet"
-    QProgressBar* ReadProgress = nullptr; // shown while a read runs
-    QTableView* DBGrid2 = nullptr;        // session list
+    QRadioButton* RadioButton3 = nullptr;      // by reference
+    QRadioButton* RadioButton4 = nullptr;      // by product
+    QRadioButton* RadioButton5 = nullptr;      // by EAN code
+    QRadioButton* RadioButton6 = nullptr;      // by production batch
+    QCheckBox* CheckBox5 = nullptr;            // limit by date
+    QDateEdit* DateTimePicker1 = nullptr;      // from
+    QDateEdit* DateTimePicker2 = nullptr;      // to
+    QLineEdit* Edit1 = nullptr;                // search text and reference
+    QPushButton* ButtonHledat = nullptr;       // "Hledat": the session list
+    QPushButton* Button4 = nullptr;            // "Výpočet"
+    QProgressBar* ReadProgress = nullptr;      // shown while a read runs
+    QTableView* DBGrid2 = nullptr;             // session list
+    session_list_model* list_model_ = nullptr; // what DBGrid2 shows of session_list_
 
     protocol_figures* figures_ = nullptr; // GroupBox4, GroupBox2 and GroupBox3 with their labels
 
@@ -152,6 +163,7 @@ private:
     QRadioButton* RadioButton2 = nullptr; // non-destructive
     QPushButton* Button3 = nullptr;       // "TISK"
     QCheckBox* CheckBox1 = nullptr;       // "+Graf"
+    QPushButton* ButtonPrint = nullptr;   // "Vytisknout…"
 
     // Query page
     QLineEdit* Edit2 = nullptr;

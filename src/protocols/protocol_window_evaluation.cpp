@@ -26,6 +26,7 @@ void TProtokol::Button4Click() {
         return;
     }
     Button3->setEnabled(false);
+    ButtonPrint->setEnabled(false);
     dotazy_vypoctu_prejimky(session_header_sql, {{QStringLiteral(":reference"), Edit1->text()}});
     if (data_.Dotazy_vypoctu.record_count() == 0) {
         show_information(this, text::not_found_caption(), text::not_found_text());
@@ -74,6 +75,7 @@ void TProtokol::session_read(session_reading&& reading) {
 void TProtokol::vypocet_prejimky() {
     // A session without any stored weighing has nothing to put into a protocol.
     Button3->setEnabled(evaluated_rows_exist_);
+    ButtonPrint->setEnabled(evaluated_rows_exist_);
 }
 
 void TProtokol::update_formulare() {

@@ -32,8 +32,6 @@ namespace text = protocol_text;
 
 constexpr QSize client_size{1227, 757};
 constexpr int default_font_pixels = 11;
-// Both date pickers start on the day the window was designed on.
-const QDate design_day{2009, 11, 24};
 
 QTableView* data_grid(const char* name, QWidget* parent) {
     auto* grid = named(new QTableView(parent), name);
@@ -89,12 +87,28 @@ QWidget* TProtokol::build_weighing_tab() {
     auto* selection = new QVBoxLayout;
     selection->addWidget(build_selection_group());
     DBGrid2 = data_grid("DBGrid2", tab);
+    DBGrid2->setSortingEnabled(true);
+    DBGrid2->horizontalHeader()->setSortIndicatorShown(true);
+    DBGrid2->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     selection->addWidget(DBGrid2, 1);
-    layout->addLayout(selection, 3);
+    layout->addLayout(selection, 4);
 
     figures_ = new protocol_figures(build_export_options(), tab);
-    layout->addWidget(figures_, 6);
+    layout->addWidget(figures_, 7);
+    set_focus_order();
     return tab;
+}
+
+// Tab goes as an inspector works: what to look for, the list, then the protocol. Enter presses
+// the button that has the focus.
+void TProtokol::set_focus_order() {
+    const std::initializer_list<QWidget*> chain{
+        RadioButton3, CheckBox5, DateTimePicker1, DateTimePicker2, Edit1,     ButtonHledat,
+        Button4,      DBGrid2,   RadioButton2,    Button3,         CheckBox1, ButtonPrint};
+    for (auto it = chain.begin(); std::next(it) != chain.end(); ++it)
+        setTabOrder(*it, *std::next(it));
+    for (QPushButton* button : {ButtonHledat, Button4, Button3, ButtonPrint})
+        button->setAutoDefault(true);
 }
 
 QWidget* TProtokol::build_selection_group() {
@@ -113,8 +127,11 @@ QWidget* TProtokol::build_selection_group() {
 
     CheckBox5 = named(new QCheckBox(text::limit_by_date(), group), "CheckBox5");
     grid->addWidget(CheckBox5, 0, 1, 1, 2);
-    DateTimePicker1 = named(new QDateEdit(design_day, group), "DateTimePicker1");
-    DateTimePicker2 = named(new QDateEdit(design_day, group), "DateTimePicker2");
+    // The range starts as this month so far.
+    const QDate today = QDate::currentDate();
+    DateTimePicker1 =
+        named(new QDateEdit(QDate(today.year(), today.month(), 1), group), "DateTimePicker1");
+    DateTimePicker2 = named(new QDateEdit(today, group), "DateTimePicker2");
     for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
         picker->setCalendarPopup(true);
     }
@@ -125,7 +142,10 @@ QWidget* TProtokol::build_selection_group() {
 
     grid->addWidget(new QLabel(text::reference(), group), 4, 0);
     Edit1 = named(new QLineEdit(group), "Edit1");
-    grid->addWidget(Edit1, 5, 0, 1, 2);
+    Edit1->setToolTip(text::search_hint());
+    grid->addWidget(Edit1, 5, 0);
+    ButtonHledat = named(new QPushButton(text::search(), group), "ButtonHledat");
+    grid->addWidget(ButtonHledat, 5, 1);
     Button4 = named(new QPushButton(text::compute(), group), "Button4");
     grid->addWidget(Button4, 5, 2);
     // A bar that runs to and fro: how long a read takes is not known before it ends.
@@ -156,8 +176,10 @@ QWidget* TProtokol::build_export_options() {
     Button3 = named(new QPushButton(text::print(), options), "Button3");
     CheckBox1 = named(new QCheckBox(text::with_graph(), options), "CheckBox1");
     CheckBox1->setChecked(true);
+    ButtonPrint = named(new QPushButton(text::print_on_printer(), options), "ButtonPrint");
     print_row->addWidget(Button3);
     print_row->addWidget(CheckBox1);
+    print_row->addWidget(ButtonPrint);
     print_row->addStretch(1);
     layout->addLayout(print_row);
     return options;

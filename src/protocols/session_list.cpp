@@ -10,15 +10,15 @@ namespace {
 QString column_of(session_criterion criterion) {
     switch (criterion) {
     case session_criterion::product:
-        return QStringLiteral("vyrobek");
+        return QStringLiteral("h.vyrobek");
     case session_criterion::ean:
-        return QStringLiteral("Kod_EAN");
+        return QStringLiteral("h.Kod_EAN");
     case session_criterion::batch:
-        return QStringLiteral("sarze_vyroby");
+        return QStringLiteral("h.sarze_vyroby");
     case session_criterion::reference:
         break;
     }
-    return QStringLiteral("reference");
+    return QStringLiteral("h.reference");
 }
 
 QDateTime midnight(const QDate& day) {
@@ -27,19 +27,37 @@ QDateTime midnight(const QDate& day) {
 
 } // namespace
 
+QString contains_pattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            escaped += u'!';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
 bound_statement session_list_statement(const session_filter& filter) {
     bound_statement statement;
-    statement.sql = QStringLiteral("SELECT reference, vyrobek, kod_ean, sarze_vyroby FROM "
-                                   "vazeni_hlavicka");
+    statement.sql = QStringLiteral(
+        "SELECT h.reference, h.datum, h.cislo_vahy, h.vyrobek, "
+        "(SELECT COUNT(*) FROM vazeni v WHERE v.reference = h.reference) AS pocet_vazeni, "
+        "h.kod_ean, h.sarze_vyroby FROM vazeni_hlavicka h");
     QStringList conditions;
     if (!filter.text.isEmpty()) {
-        conditions << column_of(filter.criterion) + QStringLiteral(" = :text");
-        statement.values.emplace_back(QStringLiteral(":text"), filter.text);
+        // Both sides through the same function of the same engine, so that a text typed as it
+        // is stored always finds it.
+        conditions << QStringLiteral("LOWER(%1) LIKE LOWER(:text) ESCAPE '!'")
+                          .arg(column_of(filter.criterion));
+        statement.values.emplace_back(QStringLiteral(":text"), contains_pattern(filter.text));
     }
     if (filter.days) {
-        conditions << QStringLiteral("datum > :from") << QStringLiteral("datum < :to");
+        // The last day counts whole: up to the midnight that ends it.
+        conditions << QStringLiteral("h.datum >= :from") << QStringLiteral("h.datum < :to");
         statement.values.emplace_back(QStringLiteral(":from"), midnight(filter.days->first));
-        statement.values.emplace_back(QStringLiteral(":to"), midnight(filter.days->second));
+        statement.values.emplace_back(QStringLiteral(":to"),
+                                      midnight(filter.days->second.addDays(1)));
     }
     if (!conditions.isEmpty()) {
         statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

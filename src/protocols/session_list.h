@@ -17,9 +17,11 @@ enum class session_criterion { reference, product, ean, batch };
 // Which session headers to list.
 struct session_filter {
     session_criterion criterion = session_criterion::reference;
-    QString text; // compared exactly; an empty text compares nothing (a blank still does)
-    // Sessions started strictly after the first day's midnight and strictly before the
-    // second day's midnight.
+    // Found anywhere in the column ("krupice" finds "Cukr krupice 500 g"), upper and lower case
+    // alike as far as the database compares them so; "%" and "_" stand for themselves. An empty
+    // text compares nothing.
+    QString text;
+    // Sessions started on the first day, the last day or any day between.
     std::optional<std::pair<QDate, QDate>> days;
 };
 
@@ -29,9 +31,17 @@ struct bound_statement {
     std::vector<std::pair<QString, QVariant>> values;
 };
 
-// The list of session headers: reference, vyrobek, kod_ean, sarze_vyroby of every header that
-// passes the filter, in the order the database returns them. The search text and the days are
-// bound values, never part of the statement's text.
+// The columns of the list, in their order.
+inline constexpr const char* session_list_columns[] = {
+    "reference", "datum", "cislo_vahy", "vyrobek", "pocet_vazeni", "kod_ean", "sarze_vyroby"};
+
+// The list of session headers: reference, start, scale, product, number of stored weighings,
+// EAN code and batch of every header that passes the filter, in the order the database returns
+// them. The search text and the days are bound values, never part of the statement's text.
 bound_statement session_list_statement(const session_filter& filter);
+
+// The LIKE pattern that finds `text` anywhere, with "!" escaping the pattern's own characters
+// (an escape character that no engine reads specially inside a string literal).
+QString contains_pattern(const QString& text);
 
 } // namespace quilm

@@ -67,7 +67,7 @@ double decimal_or_zero(std::string_view text) {
 }
 
 void handle_key(vaha& station, bool selected, std::uint8_t key, station_view& view,
-                const program_settings& settings, message_ring& tx_queue) {
+                const program_settings& settings, terminal_outbox& out) {
     // The three keys are tested one after the other: one key may be configured for several.
     if (key == station.key_samples && station.running) {
         // Without a sampling plan the samples would have no size: the station stays continuous.
@@ -80,18 +80,18 @@ void handle_key(vaha& station, bool selected, std::uint8_t key, station_view& vi
             view.update_hodnot_okna_vahy();
         }
         if (refused) {
-            send_acceptance_refused(tx_queue, station);
+            send_acceptance_refused(out, station);
         } else {
-            send_station_display(tx_queue, station);
+            send_station_display(out, station);
         }
     }
     if (key == station.key_add && station.running) {
         station.regulation_mark = 1;
-        send_beep(tx_queue, settings.beep_ok, station.can_id);
+        send_beep(out, priority::urgent, settings.beep_ok, station.can_id);
     }
     if (key == station.key_remove && station.running) {
         station.regulation_mark = -1;
-        send_beep(tx_queue, settings.beep_ok, station.can_id);
+        send_beep(out, priority::urgent, settings.beep_ok, station.can_id);
     }
 }
 
@@ -120,8 +120,7 @@ double parse_weight(const can_message& m, const vaha& station, station_view& vie
 }
 
 void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
-                       production_line& line, message_ring& tx_queue,
-                       const can_message& rx_message) {
+                       production_line& line, terminal_outbox& out, const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
         const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
         const std::uint32_t code = rx_message.ext_id & 0x7FF;
@@ -130,11 +129,11 @@ void dispatch_received(TData_modul& data, station_view& view, const program_sett
             vaha& station = line.stations[index];
             station.missed_polls = 0;
             if (code == code_weight) {
-                evaluate_weight(data, view, settings, line, tx_queue, index,
+                evaluate_weight(data, view, settings, line, out, index,
                                 parse_weight(rx_message, station, view));
             } else if (code == code_key) {
                 handle_key(station, line.is_selected(index), rx_message.data[0], view, settings,
-                           tx_queue);
+                           out);
             } else if (code == code_confirmation) {
                 station.confirmed = true;
             }
@@ -143,8 +142,9 @@ void dispatch_received(TData_modul& data, station_view& view, const program_sett
 }
 
 void receive_tick(TData_modul& data, station_view& view, const program_settings& settings,
-                  production_line& line, message_rings& rings, bool& poll_busy,
+                  production_line& line, terminal_outbox& out, bool& poll_busy,
                   std::chrono::nanoseconds budget) {
+    message_rings& rings = out.rings();
     if (poll_busy) {
         return;
     }
@@ -157,14 +157,15 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
             can_message rx_message;
             do {
                 if (rings.rx_queue.pop(rx_message)) {
-                    dispatch_received(data, view, settings, line, rings.tx_queue, rx_message);
+                    dispatch_received(data, view, settings, line, out, rx_message);
                 }
             } while (rings.rx_queue.count() > 0 && std::chrono::steady_clock::now() < deadline);
             view.set_status_text(status_panel_rx,
                                  QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
         }
-        view.set_status_text(status_panel_tx,
-                             QStringLiteral("TX - ") + QString::number(rings.tx_queue.count()));
+        view.set_status_text(status_panel_tx, QStringLiteral("TX - ") +
+                                                  QString::number(rings.tx_urgent_queue.count() +
+                                                                  rings.tx_queue.count()));
     } catch (const std::exception& error) {
         failed = true;
         failure = error_text(error);

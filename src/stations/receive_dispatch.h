@@ -9,9 +9,8 @@
 namespace quilm {
 
 class TData_modul;
-class message_ring;
 class station_view;
-struct message_rings;
+class terminal_outbox;
 struct production_line;
 struct program_settings;
 struct vaha;
@@ -45,21 +44,21 @@ double parse_weight(const can_message& m, const vaha& station, station_view& vie
 
 // Handles a message taken from the receive ring: finds the first station of the line whose
 // terminal number matches, marks it alive and acts on the message; the terminal's answers go to
-// `tx_queue`. Messages of no station are dropped. Database errors of a stored weighing raise out
-// of it.
+// the urgent ring. Messages of no station are dropped. Database errors of a stored weighing raise
+// out of it.
 void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
-                       production_line& line, message_ring& tx_queue,
-                       const can_message& rx_message);
+                       production_line& line, terminal_outbox& out, const can_message& rx_message);
 
 // The receive tick, run while the link is open: does nothing while a tick is already running.
 // Otherwise handles every message waiting in the receive ring until it is empty or the tick's
 // budget is used up, writes "RX - " and the count still waiting when there was anything to do,
-// and writes "TX - " and the transmit ring's count. It lets no other event run meanwhile: a box
-// opened inside the tick would hold the line until the operator answers it, and the window gets
-// its turn when the budget is spent. An error stops the tick; it is shown through the view's
-// error display after the guard is released, and the next tick goes on with the next message.
+// and writes "TX - " and the count of commands waiting in both transmit rings. It lets no other
+// event run meanwhile: a box opened inside the tick would hold the line until the operator
+// answers it, and the window gets its turn when the budget is spent. An error stops the tick; it
+// is shown through the view's error display after the guard is released, and the next tick goes
+// on with the next message.
 void receive_tick(TData_modul& data, station_view& view, const program_settings& settings,
-                  production_line& line, message_rings& rings, bool& poll_busy,
+                  production_line& line, terminal_outbox& out, bool& poll_busy,
                   std::chrono::nanoseconds budget = receive_tick_budget);
 
 } // namespace quilm

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/terminal_commands.h"
 
-#include "link/message_queue.h"
-#include "stations/production_line.h"
-#include "stations/station_view.h"
+#include "stations/terminal_refresh.h"
 
 #include <QStringEncoder>
 
@@ -12,7 +10,6 @@
 namespace quilm {
 namespace {
 
-constexpr int max_answered_misses = 5;
 constexpr std::uint8_t blank = 0x20;
 
 // A CAN standard identifier has eleven bits.
@@ -20,8 +17,8 @@ std::uint16_t standard_id(std::int32_t terminal) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(terminal) & 0x7FF);
 }
 
-void queue_message(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
-                   std::uint8_t length, bool remote, const command_data& data) {
+can_message command_message(std::int32_t terminal, std::uint32_t code, std::uint8_t length,
+                            bool remote, const command_data& data) {
     can_message tx_staging = empty_message;
     tx_staging.std_id = standard_id(terminal);
     tx_staging.ext_id = code;
@@ -29,7 +26,7 @@ void queue_message(message_ring& tx_queue, std::int32_t terminal, std::uint32_t 
     tx_staging.extended = 1;
     tx_staging.remote = remote ? 1 : 0;
     tx_staging.data = data;
-    tx_queue.push(tx_staging);
+    return tx_staging;
 }
 
 } // namespace
@@ -46,21 +43,33 @@ QByteArray display_bytes(const QString& text) {
     return bytes;
 }
 
-void send_display_line(message_ring& tx_queue, int line, const QString& text,
-                       std::int32_t terminal) {
+std::array<display_half, 2> display_halves(int line, const QString& text) {
     const QByteArray bytes = display_bytes(text);
-    const std::uint32_t left = line == 1 ? command_line1_left : command_line2_left;
-    const std::uint32_t right = line == 1 ? command_line1_right : command_line2_right;
-    command_data half{};
+    std::array<display_half, 2> halves{
+        display_half{line == 1 ? command_line1_left : command_line2_left, {}},
+        display_half{line == 1 ? command_line1_right : command_line2_right, {}}};
     for (int part = 0; part < 2; ++part) {
         for (int i = 0; i < 8; ++i) {
-            half[i] = static_cast<std::uint8_t>(bytes[part * 8 + i]);
+            halves[part].data[i] = static_cast<std::uint8_t>(bytes[part * 8 + i]);
         }
-        queue_message(tx_queue, terminal, part == 0 ? left : right, 8, false, half);
+    }
+    return halves;
+}
+
+can_message display_half_message(std::int32_t terminal, const display_half& half) {
+    return command_message(terminal, half.code, 8, false, half.data);
+}
+
+void send_display_line(terminal_outbox& out, priority p, int line, const QString& text,
+                       std::int32_t terminal) {
+    for (const display_half& half : display_halves(line, text)) {
+        if (!out.shows(terminal, half.code, half.data, display_shown_for)) {
+            out.queue(display_half_message(terminal, half), p);
+        }
     }
 }
 
-void send_beep(message_ring& tx_queue, const beep_pattern& pattern, std::int32_t terminal) {
+can_message beep_message(const beep_pattern& pattern, std::int32_t terminal) {
     const auto pause = static_cast<std::uint32_t>(pattern.pause);
     const auto pulse = static_cast<std::uint32_t>(pattern.pulse);
     const command_data data{
@@ -72,37 +81,32 @@ void send_beep(message_ring& tx_queue, const beep_pattern& pattern, std::int32_t
         0,
         0,
         0};
-    queue_message(tx_queue, terminal, command_beep, 8, false, data);
+    return command_message(terminal, command_beep, 8, false, data);
 }
 
-void send_command(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
+void send_beep(terminal_outbox& out, priority p, const beep_pattern& pattern,
+               std::int32_t terminal) {
+    out.queue(beep_message(pattern, terminal), p);
+}
+
+void send_command(terminal_outbox& out, priority p, std::int32_t terminal, std::uint32_t code,
                   std::uint8_t length, const command_data& data) {
-    queue_message(tx_queue, terminal, code, length, false, data);
+    out.queue(command_message(terminal, code, length, false, data), p);
 }
 
-void send_signal(message_ring& tx_queue, std::int32_t terminal, bool on) {
-    send_command(tx_queue, terminal, command_signal, 8,
+void send_signal(terminal_outbox& out, priority p, std::int32_t terminal, bool on) {
+    send_command(out, p, terminal, command_signal, 8,
                  command_data{on ? std::uint8_t{1} : std::uint8_t{0}});
 }
 
-void send_poll(message_ring& tx_queue, std::int32_t terminal) {
-    queue_message(tx_queue, terminal, command_poll, 8, true, command_data{});
+void send_poll(terminal_outbox& out, std::int32_t terminal) {
+    out.queue(command_message(terminal, command_poll, 8, true, command_data{}), priority::routine);
 }
 
-void send_display_texts(message_ring& tx_queue, const vaha& station) {
-    send_display_line(tx_queue, 1, station.line1_text, station.can_id);
+void send_display_texts(terminal_outbox& out, priority p, const vaha& station) {
+    send_display_line(out, p, 1, station.line1_text, station.can_id);
     std::this_thread::yield();
-    send_display_line(tx_queue, 2, station.line2_text, station.can_id);
-}
-
-void refresh_terminals(station_view& view, production_line& line, message_ring& tx_queue) {
-    for (vaha& station : line.stations) {
-        send_display_texts(tx_queue, station);
-        send_poll(tx_queue, station.can_id);
-        ++station.missed_polls;
-        station.terminal_ok = station.missed_polls <= max_answered_misses;
-        view.process_pending_events();
-    }
+    send_display_line(out, p, 2, station.line2_text, station.can_id);
 }
 
 } // namespace quilm

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stations/terminal_outbox.h"
 #include "stations/vaha.h"
 
 #include <QByteArray>
@@ -11,10 +12,6 @@
 
 namespace quilm {
 
-class message_ring;
-class station_view;
-struct production_line;
-
 // Commands to a weighing terminal. Each is an extended data message with eight data bytes,
 // addressed by std_id = the terminal's CAN node number, with the command code in ext_id:
 //   2        beeper: pause (16 bit, low byte first), pulse (likewise), count (8 bit), 0, 0, 0
@@ -23,8 +20,8 @@ struct production_line;
 //   9        signal output: byte 0 is 1 for on, 0 for off
 //   0x3F808  presence poll, the only remote request (127 in the seven bits above the low
 //            eleven, which carry 8)
-// Every command is queued on the transmit ring `tx_queue` for the link; a command the full ring
-// refuses is lost (the ring counts it).
+// Every command goes through the terminal outbox to the transmit ring of its priority; a command
+// the full ring refuses is lost (the ring counts it).
 inline constexpr std::uint32_t command_beep = 2;
 inline constexpr std::uint32_t command_line1_left = 3;
 inline constexpr std::uint32_t command_line1_right = 4;
@@ -40,29 +37,43 @@ using command_data = std::array<std::uint8_t, 8>;
 // The display bytes of a text: Windows-1250, cut after 16 characters, blank-filled to 16.
 QByteArray display_bytes(const QString& text);
 
-// Queues the two messages of a display line (1 or 2): characters 1-8, then 9-16.
-void send_display_line(message_ring& tx_queue, int line, const QString& text,
+// One display half: its command code and its eight characters.
+struct display_half {
+    std::uint32_t code = 0;
+    command_data data{};
+};
+
+// The two halves of a display line (1 or 2) showing `text`: characters 1-8, then 9-16.
+std::array<display_half, 2> display_halves(int line, const QString& text);
+
+// The message of one display half for a terminal.
+can_message display_half_message(std::int32_t terminal, const display_half& half);
+
+// Queues the two messages of a display line (1 or 2), characters 1-8, then 9-16, leaving out a
+// half the terminal shows already (see terminal_outbox::shows and display_shown_for): writing
+// the same characters again changes nothing on its display.
+void send_display_line(terminal_outbox& out, priority p, int line, const QString& text,
                        std::int32_t terminal);
 
-// Queues one beeper message; pause and pulse go as their low 16 bits, count as its low 8 bits.
-void send_beep(message_ring& tx_queue, const beep_pattern& pattern, std::int32_t terminal);
+// A beeper message; pause and pulse go as their low 16 bits, count as its low 8 bits.
+can_message beep_message(const beep_pattern& pattern, std::int32_t terminal);
+
+// Queues one beeper message.
+void send_beep(terminal_outbox& out, priority p, const beep_pattern& pattern,
+               std::int32_t terminal);
 
 // Queues one extended data message with these values.
-void send_command(message_ring& tx_queue, std::int32_t terminal, std::uint32_t code,
+void send_command(terminal_outbox& out, priority p, std::int32_t terminal, std::uint32_t code,
                   std::uint8_t length, const command_data& data);
 
 // Queues the signal output command: on or off.
-void send_signal(message_ring& tx_queue, std::int32_t terminal, bool on);
+void send_signal(terminal_outbox& out, priority p, std::int32_t terminal, bool on);
 
-// Queues one presence poll.
-void send_poll(message_ring& tx_queue, std::int32_t terminal);
+// Queues one presence poll, on the routine ring.
+void send_poll(terminal_outbox& out, std::int32_t terminal);
 
-// Sends both display lines of a station, letting the processor go between them.
-void send_display_texts(message_ring& tx_queue, const vaha& station);
-
-// For every station in array order: both display lines, a presence poll, and one more missed
-// poll counted (a terminal answering nothing for more than five polls is no longer ok); pending
-// window events run before the next station.
-void refresh_terminals(station_view& view, production_line& line, message_ring& tx_queue);
+// Sends both display lines of a station (what of them the terminal does not show), letting the
+// processor go between them.
+void send_display_texts(terminal_outbox& out, priority p, const vaha& station);
 
 } // namespace quilm

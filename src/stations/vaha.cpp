@@ -45,10 +45,11 @@ std::ostream& operator<<(std::ostream& out, const beep_pattern& p) {
 std::ostream& operator<<(std::ostream& out, const vaha& v) {
     return out << "vaha{can_id=" << v.can_id << " scale=" << v.scale_number
                << " running=" << v.running << " state=" << v.weigh_state << " type=" << v.weigh_type
-               << " ref=\"" << v.reference.toStdString() << "\" net=" << v.net
-               << " statistics=" << v.statistics << " samples=" << v.samples[0] << v.samples[1]
-               << " lines=\"" << v.line1_text.toStdString() << "\"/\"" << v.line2_text.toStdString()
-               << "\" mark=" << v.regulation_mark << "}";
+               << " confirmation_pending=" << v.confirmation_pending << " ref=\""
+               << v.reference.toStdString() << "\" net=" << v.net << " statistics=" << v.statistics
+               << " out_of_range=" << v.out_of_range_count << " samples=" << v.samples[0]
+               << v.samples[1] << " lines=\"" << v.line1_text.toStdString() << "\"/\""
+               << v.line2_text.toStdString() << "\" mark=" << v.regulation_mark << "}";
 }
 
 } // namespace quilm

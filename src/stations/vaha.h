@@ -67,6 +67,8 @@ struct vaha {
     bool running = false;
     bool wait_confirmation = false;
     bool confirmed = false;
+    // A package lies on the scale and waits for the terminal's confirmation before it is taken.
+    bool confirmation_pending = false;
 
     // Product of the session and the last weighing
     double qn = 0;
@@ -79,6 +81,8 @@ struct vaha {
     // Running statistics of the continuous weighing (the samples count their own below)
     running_statistics statistics;
     double elapsed = 0; // a date/time difference
+    // Packages refused for a reading outside the accepted range in this session; not stored.
+    std::int32_t out_of_range_count = 0;
 
     // Session
     std::int32_t shift = 0;

@@ -8,6 +8,7 @@
 
 #include "stations/receive_dispatch.h"
 #include "stations/terminal_commands.h"
+#include "stations/terminal_refresh.h"
 
 #include <QLocale>
 #include <QTest>
@@ -67,7 +68,8 @@ std::vector<bool> signal_commands(const fake_adapter& adapter) {
 void run_receive_ticks(console_fixture& line) {
     const message_rings& rings = line.rings();
     QTRY_VERIFY_WITH_TIMEOUT((line.supervisor().Timer1Timer(),
-                              rings.rx_queue.count() == 0 && rings.tx_queue.count() == 0),
+                              rings.rx_queue.count() == 0 && rings.tx_urgent_queue.count() == 0 &&
+                                  rings.tx_queue.count() == 0),
                              5000);
 }
 
@@ -109,26 +111,75 @@ void communication_test::missing_port_is_reported() {
     QCOMPARE(form.status_text(0), port_connected);
 }
 
-void communication_test::silent_terminal_after_six_ticks() {
+void communication_test::silent_terminal_after_six_refreshes() {
     fake_adapter adapter;
     console_fixture line;
     prepare_line(line, adapter);
     TForm1& form = line.start_window();
     QCOMPARE(form.status_text(0), port_connected);
     line.click_scale_button(1);
+    link_supervisor& supervisor = line.supervisor();
+    // Each period of the refresh polls the terminal once; the panel shows the count at the 2 s
+    // tick.
+    const auto next_refresh = [&] {
+        line.advance_clock(refresh_period);
+        supervisor.Timer1Timer();
+        supervisor.Timer2Timer();
+    };
 
-    for (int tick = 1; tick <= 5; ++tick) {
-        line.supervisor().Timer2Timer();
+    for (int refresh = 1; refresh <= 5; ++refresh) {
+        next_refresh();
         QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
     }
-    line.supervisor().Timer2Timer();
+    next_refresh();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal nekomunikuje!!!"));
 
-    // One message from the terminal, and the next tick counts it as answering again.
+    // One message from the terminal, and the next refresh counts it as answering again.
     adapter.send(encode_can_frame(reading_from_terminal(4, "    0.00")));
-    QTRY_VERIFY((line.supervisor().Timer1Timer(), line.stations()[0].missed_polls == 0));
-    line.supervisor().Timer2Timer();
+    QTRY_VERIFY((supervisor.Timer1Timer(), line.stations()[0].missed_polls == 0));
+    next_refresh();
     QCOMPARE(line.text_of("Label37"), QStringLiteral("Terminal komunikuje."));
+}
+
+// The display halves the adapter would not take are sent again at the terminal's next turn,
+// and after a restart of the link every half is; the halves it took are not sent again within
+// the resend interval.
+void communication_test::halves_the_adapter_refused_are_sent_again() {
+    fake_adapter adapter;
+    console_fixture line;
+    prepare_line(line, adapter);
+    line.start_window();
+    link_supervisor& supervisor = line.supervisor();
+    const message_rings& rings = line.rings();
+    const auto halves_written = [&adapter] {
+        std::vector<std::uint32_t> halves;
+        for (const can_message& m : adapter.frames())
+            if (!m.remote)
+                halves.push_back(m.ext_id);
+        return halves;
+    };
+    const auto turn_written = [&](std::size_t frames) {
+        supervisor.Timer1Timer();
+        QTRY_VERIFY(adapter.frame_count() >= frames && rings.tx_queue.count() == 0);
+        line.advance_clock(refresh_period);
+    };
+
+    adapter.answer_with(2);
+    turn_written(15); // four halves and the poll, each written three times
+    QTRY_COMPARE(rings.tx_given_up.count(), 5);
+    adapter.answer_with(status_accepted);
+    turn_written(15 + 5);
+    turn_written(15 + 5 + 1);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t half : {3u, 4u, 5u, 6u})
+        expected.insert(expected.end(), 3, half);
+    expected.insert(expected.end(), {3, 4, 5, 6});
+    QCOMPARE(halves_written(), expected);
+
+    supervisor.Restart1Click();
+    turn_written(15 + 5 + 1 + 5);
+    expected.insert(expected.end(), {3, 4, 5, 6});
+    QCOMPARE(halves_written(), expected);
 }
 
 void communication_test::weighing_from_the_terminal_reaches_the_panel() {
@@ -253,8 +304,11 @@ void communication_test::lost_messages_stand_in_panel_4() {
     const can_message reading = reading_from_terminal(4, "    0.00");
     for (int i = 0; i < message_ring::queue_capacity + 3; ++i)
         line.rings().rx_queue.push(reading);
+    for (int i = 0; i < message_ring::queue_capacity + 2; ++i)
+        line.rings().tx_urgent_queue.push(reading);
     line.supervisor().Timer2Timer();
-    QCOMPARE(form.status_text(4), QStringLiteral("Ztraceno RX: 3  TX: 0  Neodesláno: 0"));
+    QCOMPARE(form.status_text(4),
+             QStringLiteral("Ztraceno RX: 3  TX: 0  TX odpovědi: 2  Neodesláno: 0"));
 }
 
 } // namespace quilm::testing

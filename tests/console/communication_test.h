@@ -10,7 +10,8 @@ class communication_test : public QObject {
 private slots:
     void initTestCase();
     void missing_port_is_reported();
-    void silent_terminal_after_six_ticks();
+    void silent_terminal_after_six_refreshes();
+    void halves_the_adapter_refused_are_sent_again();
     void weighing_from_the_terminal_reaches_the_panel();
     void package_left_on_the_pan_is_not_weighed_again_after_a_restart();
     void signal_goes_off_after_an_out_of_range_reading();

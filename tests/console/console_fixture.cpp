@@ -55,7 +55,8 @@ void console_fixture::run(const QString& sql, const QVariantList& values) {
         throw std::runtime_error(sql.toStdString());
 }
 
-void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_output) {
+void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_output,
+                                bool wait_confirmation) {
     run(QStringLiteral(
             "insert into Vahy_nastaveni (Cislo_programu, Vaha_ID_CAN, Vaha_cislo, Vaha_popis, "
             "Tolerance_nuly, Tolerance_pod_PZO, Tolerance_nad_Qn, Povoleni_vahy, Hodnota_nuly, "
@@ -63,7 +64,7 @@ void console_fixture::add_scale(int can_id, int scale_number, int max_hourly_out
             "Cislo_klavesy_ubrat, navazky_cekat_potvrzeni) "
             "values (?, ?, ?, ?, 2, 50, 100, ?, 0, ?, 1, 2, 3, ?)"),
         {test_program, can_id, scale_number, QStringLiteral("Linka %1").arg(scale_number), true,
-         max_hourly_output, false});
+         max_hourly_output, wait_confirmation});
 }
 
 int console_fixture::add_product(const QString& name, double qn, double tare, double pzo) {
@@ -136,7 +137,7 @@ TForm1& console_fixture::start_window() {
     settings_ = {};
     settings_.ini_folder = working_ini_folder();
     settings_.program_number = read_program_number(settings_.ini_folder).value_or(0);
-    form_ = std::make_unique<TForm1>(*data_, settings_, rings_);
+    form_ = std::make_unique<TForm1>(*data_, settings_, outbox_);
     form_->show();
     form_->FormCreate();
     for (const char* timer : {"Timer1", "Timer2", "Timer3"})
@@ -195,15 +196,15 @@ void console_fixture::press_start_stop() {
 }
 
 void console_fixture::weigh(double grams) {
-    evaluate_weight(*data_, *form_, settings_, form_->line(), rings_.tx_queue, selected_station(),
-                    grams);
+    evaluate_weight(*data_, *form_, settings_, form_->line(), outbox_, selected_station(), grams);
 }
 
 std::vector<can_message> console_fixture::take_sent_messages() {
     std::vector<can_message> sent;
     can_message m;
-    while (rings_.tx_queue.pop(m))
-        sent.push_back(m);
+    for (message_ring* ring : {&rings_.tx_urgent_queue, &rings_.tx_queue})
+        while (ring->pop(m))
+            sent.push_back(m);
     return sent;
 }
 

@@ -11,10 +11,13 @@
 #include "link/can_message.h"
 #include "link/message_queue.h"
 #include "stations/program_settings.h"
+#include "stations/terminal_outbox.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -46,7 +49,8 @@ public:
     QString folder() const { return folder_.path(); }
 
     // Rows of the settings and master data, written before the window starts.
-    void add_scale(int can_id, int scale_number, int max_hourly_output = 300);
+    void add_scale(int can_id, int scale_number, int max_hourly_output = 300,
+                   bool wait_confirmation = false);
     int add_product(const QString& name, double qn = test_qn, double tare = test_tare,
                     double pzo = test_pzo);
     void add_worker(const QString& first_name, const QString& surname);
@@ -81,8 +85,14 @@ public:
     std::int32_t selected_station() { return form_->line().selected_station; }
     box_recorder& boxes() { return boxes_; }
     message_rings& rings() { return rings_; }
+    terminal_outbox& outbox() { return outbox_; }
 
-    // The messages waiting in the transmit ring, taken out of it.
+    // The console's clock (the outbox's and the refresh's) runs with the real one, this much
+    // ahead: a test moves it on instead of waiting.
+    void advance_clock(std::chrono::milliseconds by) { clock_ahead_ += by; }
+
+    // The messages waiting in the transmit rings, taken out of them in the order the link
+    // would send them now: the urgent ring's first.
     std::vector<can_message> take_sent_messages();
 
     template <typename Widget>
@@ -116,6 +126,9 @@ private:
     std::unique_ptr<TData_modul> data_;
     program_settings settings_;
     message_rings rings_;
+    std::chrono::milliseconds clock_ahead_{0};
+    terminal_outbox outbox_{rings_,
+                            [this] { return terminal_outbox::clock::now() + clock_ahead_; }};
     std::unique_ptr<TForm1> form_; // after the rings: the window and its link end first
 };
 

@@ -150,6 +150,7 @@ void held_box_test::weighing_goes_on_while_a_box_is_open() {
     QCOMPARE(line.count_rows(QStringLiteral("vazeni")), packages);
     QCOMPARE(rings.rx_queue.refused(), 0ull);
     QCOMPARE(rings.tx_queue.refused(), 0ull);
+    QCOMPARE(rings.tx_urgent_queue.refused(), 0ull);
 }
 
 } // namespace quilm::testing

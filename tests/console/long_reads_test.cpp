@@ -54,7 +54,7 @@ void put_package(console_fixture& line, std::int32_t terminal, const char* gross
 // One tick of the receive timer, as the link would run it.
 void tick(console_fixture& line) {
     bool tick_running = false;
-    receive_tick(line.data(), line.form(), line.settings(), line.form().line(), line.rings(),
+    receive_tick(line.data(), line.form(), line.settings(), line.form().line(), line.outbox(),
                  tick_running);
 }
 

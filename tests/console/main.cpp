@@ -5,6 +5,8 @@
 #include "graph_backup_test.h"
 #include "held_box_test.h"
 #include "long_reads_test.h"
+#include "operator_keys_test.h"
+#include "overview_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -49,6 +51,14 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::two_lines_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::operator_keys_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::overview_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

@@ -119,20 +119,24 @@ void startup_test::start_up_data() {
         << program_1 << QStringLiteral("quilm.db") << 2 << false << QStringList{program_row_caption}
         << QStringList{no_program_row} << QStringList{QStringLiteral("quilm.db")};
 
+    // A database without scales comes up with the hint where they are configured.
+    const QStringList hint_caption{QStringLiteral("Nastavení linky")};
+    const QStringList hint{QStringLiteral(
+        "Pro program 1 není v databázi nastavena žádná povolená váha.\n\nPort adaptéru USB-CAN "
+        "a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“.")};
     QTest::newRow("default database made on the first start")
-        << program_1 << QString() << 0 << true << QStringList{} << QStringList{}
+        << program_1 << QString() << 0 << true << hint_caption << hint
         << QStringList{QStringLiteral("quilm.db")};
-    QTest::newRow("default database named")
-        << program_1 + "[DATABAZE]\r\nNAZEV=quilm.db\r\n"
-        << QString() << 0 << true << QStringList{} << QStringList{}
-        << QStringList{QStringLiteral("quilm.db")};
+    QTest::newRow("default database named") << program_1 + "[DATABAZE]\r\nNAZEV=quilm.db\r\n"
+                                            << QString() << 0 << true << hint_caption << hint
+                                            << QStringList{QStringLiteral("quilm.db")};
     QTest::newRow("database named in Windows-1250")
         << program_1 + "[DATABAZE]\r\nNAZEV=v\xE1hy.db\r\n"
-        << QStringLiteral("váhy.db") << 1 << true << QStringList{} << QStringList{}
+        << QStringLiteral("váhy.db") << 1 << true << hint_caption << hint
         << QStringList{QStringLiteral("váhy.db")};
     QTest::newRow("database named in UTF-8")
         << program_1 + QStringLiteral("[DATABAZE]\nNAZEV=váhy.db\n").toUtf8()
-        << QStringLiteral("váhy.db") << 1 << true << QStringList{} << QStringList{}
+        << QStringLiteral("váhy.db") << 1 << true << hint_caption << hint
         << QStringList{QStringLiteral("váhy.db")};
 }
 
@@ -256,7 +260,10 @@ void startup_test::tne_rule_reaches_the_products_window() {
     });
     QCOMPARE(run.result, 0);
     QCOMPARE(pzo_shown, pzo_of_33_g);
-    QCOMPARE(run.boxes.size(), std::size_t{reported ? 1u : 0u});
+    // The database has no scale: the hint where they are configured comes last.
+    QVERIFY(!run.boxes.empty());
+    QCOMPARE(run.boxes.back().caption, QStringLiteral("Nastavení linky"));
+    QCOMPARE(run.boxes.size(), std::size_t{reported ? 2u : 1u});
     if (reported) {
         QCOMPARE(run.boxes[0].caption, ini_caption);
         QVERIFY2(run.boxes[0].text.startsWith(

@@ -36,7 +36,8 @@ int main(int argc, char* argv[]) {
         return 1;
     attach_weighing_spool(*data, settings.ini_folder);
     message_rings rings;
-    TForm1 form(*data, settings, rings);
+    terminal_outbox outbox(rings);
+    TForm1 form(*data, settings, outbox);
     form.show();
     if (!form.FormCreate())
         return 1;

@@ -7,6 +7,8 @@
 #include "test_database.h"
 
 #include "db/weighing_spool.h"
+#include "stations/terminal_commands.h"
+#include "stations/terminal_refresh.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,8 +22,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <optional>
 
@@ -331,6 +335,78 @@ void e2e_test::hung_up_port_reconnects_after_restart() {
     QCOMPARE(rows.back().net, 506.0);
 }
 
+// A weighing's beep and lines leave before routine commands queued ahead of them (here a burst
+// as long as the 2 s refresh of fourteen terminals once was), and in their own order.
+void e2e_test::answer_overtakes_a_burst_of_routine_commands() {
+    line_under_test line;
+    line.console().start_session(QStringLiteral("E2E-prednost"));
+    QVERIFY(line.shows(QStringLiteral("Poc. vazeni:0"), QStringLiteral("Odchylka:0,00g")));
+    QVERIFY(line.run_until(
+        [&] { return line.console().stations()[0].weigh_state != state_awaiting_empty; }));
+    const std::size_t logged_before = line.log_events().size();
+
+    // Each status reply now waits 15 ms: the burst holds the routine ring for over a second.
+    line.tell(QStringLiteral("delay 15"));
+    constexpr int burst = 70;
+    for (int i = 0; i < burst; ++i)
+        send_poll(line.console().outbox(), 1);
+    line.tell(QStringLiteral("put 1 525.00 2"));
+    const message_rings& rings = line.console().rings();
+    QVERIFY(line.run_until(
+        [&] { return rings.tx_urgent_queue.count() == 0 && rings.tx_queue.count() == 0; }, 10s));
+    line.tell(QStringLiteral("delay 0"));
+
+    // What reached terminal 1 after the burst was queued: the polls and the answer's commands.
+    std::vector<std::uint32_t> commands;
+    const auto events = line.log_events();
+    for (std::size_t i = logged_before; i < events.size(); ++i) {
+        const QJsonObject& e = events[i];
+        if (e[QStringLiteral("dir")] == QStringLiteral("in") &&
+            e[QStringLiteral("type")].toInt() == 1 && e[QStringLiteral("std_id")].toInt() == 1)
+            commands.push_back(
+                e[QStringLiteral("remote")].toBool()
+                    ? command_poll
+                    : static_cast<std::uint32_t>(e[QStringLiteral("ext_id")].toInt()));
+    }
+    const auto beep = std::find(commands.begin(), commands.end(), command_beep);
+    QVERIFY2(beep != commands.end(), "no beep");
+    // The beep, then the halves that changed: the count and the deviation.
+    const std::vector<std::uint32_t> answer{command_beep, command_line1_right, command_line2_right};
+    std::vector<std::uint32_t> answer_seen;
+    std::copy_if(beep, commands.end(), std::back_inserter(answer_seen),
+                 [](std::uint32_t c) { return c != command_poll; });
+    answer_seen.resize(std::min(answer_seen.size(), answer.size()));
+    QCOMPARE(answer_seen, answer);
+    const auto answer_end =
+        std::find(beep, commands.end(), command_line2_right); // the answer's last command
+    const auto polls_after = std::count(answer_end, commands.end(), command_poll);
+    QVERIFY2(
+        polls_after > burst / 2,
+        qPrintable(QStringLiteral("%1 of %2 polls after the answer").arg(polls_after).arg(burst)));
+    QCOMPARE(line.console().count_rows(QStringLiteral("vazeni")), 1);
+}
+
+// The refresh leaves out the halves a terminal was sent, but sends each again within 10 s: a
+// terminal switched off and on shows its texts again. The console's clock is moved on instead
+// of waiting the 10 s.
+void e2e_test::restarted_terminal_shows_its_texts_again_within_ten_seconds() {
+    line_under_test line;
+    line.console().start_session(QStringLiteral("E2E-restart-terminalu"));
+    const QString line1 = QStringLiteral("Poc. vazeni:0");
+    const QString line2 = QStringLiteral("Odchylka:0,00g");
+    QVERIFY(line.shows(line1, line2));
+    line.tell(QStringLiteral("restart 1"));
+    QVERIFY(line.shows(QString(), QString()));
+
+    // A period and more of the refresh: polls, but nothing the terminal was sent already.
+    const int polls_before = line.terminal()[QStringLiteral("polls")].toInt();
+    QVERIFY(!line.shows(line1, line2, std::chrono::milliseconds(refresh_period) + 500ms));
+    QVERIFY(line.terminal()[QStringLiteral("polls")].toInt() > polls_before);
+
+    line.console().advance_clock(display_resend_interval);
+    QVERIFY(line.shows(line1, line2, std::chrono::milliseconds(refresh_period) + 1s));
+}
+
 // Refused frames and an adapter that answers nothing: the frames given up are counted beside the
 // ring losses, and while nothing is confirmed the link's panel says so.
 void e2e_test::adapter_that_confirms_nothing_is_shown() {
@@ -345,7 +421,7 @@ void e2e_test::adapter_that_confirms_nothing_is_shown() {
     QVERIFY2(line.run_until(
                  [&] {
                      return form.status_text(4) ==
-                            QStringLiteral("Ztraceno RX: 0  TX: 0  Neodesláno: 2");
+                            QStringLiteral("Ztraceno RX: 0  TX: 0  TX odpovědi: 0  Neodesláno: 2");
                  },
                  10s),
              qPrintable(form.status_text(4)));

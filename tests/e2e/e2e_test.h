@@ -17,6 +17,8 @@ private slots:
     void package_left_on_the_pan_at_start_is_not_weighed();
     void silent_terminal_is_reported_while_the_session_goes_on();
     void hung_up_port_reconnects_after_restart();
+    void answer_overtakes_a_burst_of_routine_commands();
+    void restarted_terminal_shows_its_texts_again_within_ten_seconds();
     void adapter_that_confirms_nothing_is_shown();
     void answered_weighings_in_the_spool_survive_a_kill();
 };

@@ -95,13 +95,19 @@ bool line_under_test::weigh(double gross) {
     return done;
 }
 
-std::vector<heard_beep> line_under_test::beeps() {
+std::vector<QJsonObject> line_under_test::log_events() {
     QFile log(log_path_);
     if (!log.open(QIODevice::ReadOnly))
         throw std::runtime_error("no simulator log");
+    std::vector<QJsonObject> events;
+    while (!log.atEnd())
+        events.push_back(QJsonDocument::fromJson(log.readLine()).object());
+    return events;
+}
+
+std::vector<heard_beep> line_under_test::beeps() {
     std::vector<heard_beep> heard;
-    while (!log.atEnd()) {
-        const auto event = QJsonDocument::fromJson(log.readLine()).object();
+    for (const QJsonObject& event : log_events()) {
         if (event[QStringLiteral("event")] == QStringLiteral("beep") &&
             event[QStringLiteral("node")].toInt() == 1)
             heard.push_back({event[QStringLiteral("pause")].toInt(),

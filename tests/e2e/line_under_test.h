@@ -52,6 +52,8 @@ public:
 
     // Every beep terminal 1 heard, in order, from the simulator's log.
     std::vector<heard_beep> beeps();
+    // Every event of the simulator's log so far, in order.
+    std::vector<QJsonObject> log_events();
 
 private:
     console_fixture console_;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -120,6 +122,14 @@ TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     expected.push_back(command(3));
     EXPECT_EQ(adapter.frames(), expected);
     EXPECT_EQ(rings.tx_queue.count(), 0);
+
+    // Each given-up command is reported once, so that the station logic knows what the
+    // terminal never got.
+    std::vector<can_message> given_up;
+    for (can_message m; rings.tx_given_up.pop(m);) {
+        given_up.push_back(m);
+    }
+    EXPECT_EQ(given_up, commands({0, 1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
@@ -130,6 +140,39 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
                                                         1},
                                            refusal_case{"never_answered", std::nullopt, 1}),
                          [](const auto& info) { return info.param.name; });
+
+// The answer to a package leaves before the routine commands queued ahead of it: queued
+// together, it goes first; queued during a burst, it follows the one command already on its way.
+TEST_F(Link, UrgentCommandsOvertakeTheRoutineRing) {
+    queue(0, 5);
+    ASSERT_TRUE(rings.tx_urgent_queue.push(command(50)));
+    open(adapter.device());
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 6; }));
+    EXPECT_EQ(adapter.frames(), commands({50, 0, 1, 2, 3, 4}));
+
+    queue(100, 400);
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 10; }));
+    const std::size_t written_before = adapter.frame_count();
+    ASSERT_TRUE(rings.tx_urgent_queue.push(command(60)));
+    ASSERT_TRUE(rings.tx_urgent_queue.push(command(61)));
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 6 + 300 + 2; }));
+    const auto frames = adapter.frames();
+    const auto first_urgent = std::find(frames.begin(), frames.end(), command(60));
+    ASSERT_NE(first_urgent, frames.end());
+    // The command being written when the urgent ones came may still go before them.
+    EXPECT_LE(static_cast<std::size_t>(first_urgent - frames.begin()), written_before + 1);
+    ASSERT_NE(first_urgent + 1, frames.end());
+    EXPECT_EQ(*(first_urgent + 1), command(61));
+    // The routine commands still leave in their own order, each once.
+    std::vector<can_message> routine;
+    std::copy_if(frames.begin() + 6, frames.end(), std::back_inserter(routine),
+                 [](const can_message& m) { return m.ext_id >= 100; });
+    std::vector<can_message> expected;
+    for (int n = 100; n < 400; ++n) {
+        expected.push_back(command(n));
+    }
+    EXPECT_EQ(routine, expected);
+}
 
 TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
     open(adapter.device());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -114,7 +116,50 @@ TEST(MessageRing, ProducerAndConsumerThreadsLoseNothing) {
     }
 }
 
-// The link's two rings are independent: what goes into one, and what one refuses for being full,
+// The counts tell whether a message pushed earlier has been taken yet, across the wrap.
+TEST(MessageRing, CountsWhatItAcceptedAndWhatWasTaken) {
+    auto ring = ring_at(499);
+    EXPECT_EQ(ring->accepted(), 499U);
+    EXPECT_EQ(ring->taken(), 499U);
+    ring->push(numbered(1));
+    const std::uint64_t ticket = ring->accepted();
+    ring->push(numbered(2));
+    ring->push(numbered(3));
+    EXPECT_EQ(ring->accepted(), ticket + 2);
+    EXPECT_LT(ring->taken(), ticket);
+    can_message out;
+    ring->pop(out);
+    EXPECT_EQ(ring->taken(), ticket);
+    ring->push(numbered(4));
+    EXPECT_EQ(ring->accepted(), ticket + 3);
+    for (int i = 0; i < 510; ++i) {
+        ring->push(numbered(i));
+    }
+    EXPECT_EQ(ring->accepted(), ticket + 3 + 497);
+}
+
+// A consumer of two rings that share a wake-up sleeps until either is pushed to.
+TEST(MessageRing, ConsumerOfTwoRingsWakesOnAPushToEither) {
+    auto rings = std::make_unique<message_rings>();
+    const auto holds = [&] {
+        return rings->tx_urgent_queue.count() > 0 || rings->tx_queue.count() > 0;
+    };
+    for (message_ring* pushed : {&rings->tx_queue, &rings->tx_urgent_queue}) {
+        std::atomic<bool> woke{false};
+        std::jthread consumer([&] {
+            // Long enough that only the push can end it within the test's patience.
+            woke = rings->tx_wakeup.wait_until(holds, std::chrono::seconds(60));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(pushed->push(numbered(1)));
+        consumer.join();
+        EXPECT_TRUE(woke);
+        can_message out;
+        ASSERT_TRUE(pushed->pop(out));
+    }
+}
+
+// The link's rings are independent: what goes into one, and what one refuses for being full,
 // never shows in the other.
 TEST(MessageRings, KeepTheirMessagesAndLossesApart) {
     auto rings = std::make_unique<message_rings>();
@@ -130,8 +175,13 @@ TEST(MessageRings, KeepTheirMessagesAndLossesApart) {
     for (int i = 0; i < 503; ++i) {
         rings->tx_queue.push(numbered(i));
     }
+    for (int i = 0; i < 505; ++i) {
+        rings->tx_urgent_queue.push(numbered(i));
+    }
     EXPECT_EQ(rings->rx_queue.refused(), 1U);
     EXPECT_EQ(rings->tx_queue.refused(), 3U);
+    EXPECT_EQ(rings->tx_urgent_queue.refused(), 5U);
+    EXPECT_EQ(rings->tx_given_up.count(), 0);
 }
 
 } // namespace

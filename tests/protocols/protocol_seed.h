@@ -20,6 +20,7 @@ struct seeded_header {
     QString ean = QStringLiteral("8590001000011");
     QString batch = QStringLiteral("S-01");
     std::int32_t max_hourly = 300; // the first acceptance plan
+    std::int32_t scale = 4;
     double qn = 500;
     double tare = 12;
     double pzo = 15;
@@ -32,10 +33,11 @@ inline void insert_header(TData_modul& data, const seeded_header& h) {
     insert.set_sql(QStringLiteral(
         "INSERT INTO vazeni_hlavicka (reference, cislo_produktu, cislo_vahy, Popis_vahy, Kod_EAN, "
         "vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) VALUES (:reference, 7, 4, 'Linka 2', :ean, "
+        "Velikost_sarze, Max_hod_produkce, datum) VALUES (:reference, 7, :scale, 'Linka 2', :ean, "
         ":product, :tare, :qn, :pzo, :first_name, 'Nováková', 2, :batch, 1200, :max_hourly, "
         ":started)"));
     insert.bind(QStringLiteral("reference"), h.reference);
+    insert.bind(QStringLiteral("scale"), h.scale);
     insert.bind(QStringLiteral("ean"), h.ean);
     insert.bind(QStringLiteral("product"), h.product);
     insert.bind(QStringLiteral("tare"), h.tare);

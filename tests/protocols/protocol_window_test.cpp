@@ -77,6 +77,10 @@ private slots:
     void window_has_its_captions();
     void list_by_criterion_data();
     void list_by_criterion();
+    void the_list_is_asked_for_three_ways_data();
+    void the_list_is_asked_for_three_ways();
+    void list_shows_start_scale_product_and_count_sortable();
+    void tab_goes_from_the_search_to_the_list_and_the_protocol();
     void list_by_date_range_data();
     void list_by_date_range();
     void grid_double_click_puts_reference_into_the_field();
@@ -185,9 +189,13 @@ void test_protocol_window::window_has_its_captions() {
     QVERIFY(child<QCheckBox>("CheckBox1")->isChecked());
     QVERIFY(child<QRadioButton>("RadioButton2")->isChecked());
     QVERIFY(!child<QCheckBox>("CheckBox5")->isChecked());
-    QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2009, 11, 24));
-    QCOMPARE(child<QDateEdit>("DateTimePicker2")->date(), QDate(2009, 11, 24));
-    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
+    // The range starts as this month so far.
+    const QDate today = QDate::currentDate();
+    QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(today.year(), today.month(), 1));
+    QCOMPARE(child<QDateEdit>("DateTimePicker2")->date(), today);
+    QCOMPARE(child<QPushButton>("ButtonHledat")->text(), QStringLiteral("Hledat"));
+    // Nothing evaluated: no verdict.
+    QCOMPARE(label("Label60"), QString());
     QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  0"));
     QCOMPARE(window->protocol_graph().series_count(), 4);
 }
@@ -196,13 +204,19 @@ void test_protocol_window::list_by_criterion_data() {
     QTest::addColumn<QString>("criterion");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
-    const QStringList all{"A1", "A2", "O'Neil 5"};
+    const QStringList all{"A1", "A2", "O'Neil 5", "B10%", "B1_0", "B100"};
     QTest::newRow("reference") << "RadioButton3"
                                << "A1" << QStringList{"A1"};
+    QTest::newRow("part of a reference") << "RadioButton3"
+                                         << "A" << QStringList{"A1", "A2"};
     QTest::newRow("reference with apostrophe") << "RadioButton3"
                                                << "O'Neil 5" << QStringList{"O'Neil 5"};
     QTest::newRow("product") << "RadioButton4"
                              << "Mouka" << QStringList{"A1", "O'Neil 5"};
+    QTest::newRow("part of a product, in other case") << "RadioButton4"
+                                                      << "ouk" << QStringList{"A1", "O'Neil 5"};
+    QTest::newRow("product in lower case") << "RadioButton4"
+                                           << "mouka" << QStringList{"A1", "O'Neil 5"};
     QTest::newRow("EAN") << "RadioButton5"
                          << "222" << QStringList{"A2"};
     QTest::newRow("EAN text as reference") << "RadioButton3"
@@ -212,7 +226,14 @@ void test_protocol_window::list_by_criterion_data() {
     QTest::newRow("empty text lists all") << "RadioButton5"
                                           << "" << all;
     QTest::newRow("a blank is a text") << "RadioButton3"
-                                       << " " << QStringList{};
+                                       << " " << QStringList{"O'Neil 5"};
+    // The pattern's own characters stand for themselves.
+    QTest::newRow("percent sign") << "RadioButton3"
+                                  << "%" << QStringList{"B10%"};
+    QTest::newRow("underscore") << "RadioButton3"
+                                << "1_" << QStringList{"B1_0"};
+    QTest::newRow("escape character") << "RadioButton3"
+                                      << "!" << QStringList{};
     QTest::newRow("quote does not change the statement") << "RadioButton3"
                                                          << "x' OR '1'='1" << QStringList{};
 }
@@ -225,15 +246,108 @@ void test_protocol_window::list_by_criterion() {
     insert_header(*data, {.reference = "A2", .product = "Cukr", .ean = "222", .batch = "S-02"});
     insert_header(*data,
                   {.reference = "O'Neil 5", .product = "Mouka", .ean = "333", .batch = "S-01"});
+    for (const char* reference : {"B10%", "B1_0", "B100"})
+        insert_header(*data,
+                      {.reference = reference, .product = "Sůl", .ean = "4", .batch = "S-9"});
     QVERIFY(!window->list_shown());
 
     child<QRadioButton>(criterion.toLatin1().constData())->setChecked(true);
     ask_for_list(text);
     QVERIFY(window->list_shown());
     QCOMPARE(listed(), expected);
-    const QAbstractItemModel* model = child<QTableView>("DBGrid2")->model();
-    QCOMPARE(model->columnCount(), 4);
     QVERIFY(boxes->boxes().empty());
+}
+
+void test_protocol_window::the_list_is_asked_for_three_ways_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Hledat") << "button";
+    QTest::newRow("Enter in the field") << "enter";
+    QTest::newRow("double-click into the field") << "double-click";
+}
+
+void test_protocol_window::the_list_is_asked_for_three_ways() {
+    QFETCH(QString, how);
+    insert_header(*data, {.reference = "A1"});
+    insert_header(*data, {.reference = "B2"});
+    auto* field = child<QLineEdit>("Edit1");
+    field->setText("B");
+    if (how == QStringLiteral("button"))
+        QTest::mouseClick(child<QPushButton>("ButtonHledat"), Qt::LeftButton);
+    else if (how == QStringLiteral("enter"))
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        QTest::mouseDClick(field, Qt::LeftButton);
+    QTRY_VERIFY(!window->reading());
+    QVERIFY(window->list_shown());
+    QCOMPARE(listed(), QStringList{"B2"});
+}
+
+void test_protocol_window::list_shows_start_scale_product_and_count_sortable() {
+    insert_header(*data, {.reference = "KRATKA",
+                          .product = "Cukr krupice 500 g s dlouhým názvem",
+                          .scale = 3,
+                          .started = at(12, 9)});
+    insert_header(*data,
+                  {.reference = "DLOUHA", .product = "Mouka", .scale = 1, .started = at(10, 8)});
+    for (int i = 0; i < 12; ++i)
+        insert_weighing(*data, "DLOUHA", 0, 500, at(10, 8, i));
+    insert_weighing(*data, "KRATKA", 0, 500, at(12, 9, 1));
+    ask_for_list("");
+
+    auto* grid = child<QTableView>("DBGrid2");
+    const QAbstractItemModel* model = grid->model();
+    QStringList titles;
+    for (int column = 0; column < model->columnCount(); ++column)
+        titles << model->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{"Reference", "Datum", "Váha", "Výrobek", "Počet vážení",
+                                  "Kód EAN", "Šarže"}));
+    const auto row_of = [&](const QString& reference) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == reference)
+                return row;
+        return -1;
+    };
+    const int long_one = row_of("DLOUHA");
+    QCOMPARE(model->index(long_one, 1).data().toString(),
+             QLocale().toString(at(10, 8), QLocale::ShortFormat));
+    QCOMPARE(model->index(long_one, 2).data().toInt(), 1);
+    QCOMPARE(model->index(long_one, 3).data().toString(), QStringLiteral("Mouka"));
+    QCOMPARE(model->index(long_one, 4).data().toInt(), 12);
+    QCOMPARE(model->index(row_of("KRATKA"), 4).data().toInt(), 1);
+    // A long product name is shown whole.
+    const QString name = model->index(row_of("KRATKA"), 3).data().toString();
+    QVERIFY(grid->columnWidth(3) >= grid->fontMetrics().horizontalAdvance(name));
+
+    // Sorted by the count as a number (12 after 1), by the start as a date.
+    grid->sortByColumn(4, Qt::AscendingOrder);
+    QCOMPARE(listed(), (QStringList{"KRATKA", "DLOUHA"}));
+    grid->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(listed(), (QStringList{"DLOUHA", "KRATKA"}));
+    grid->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(listed(), (QStringList{"DLOUHA", "KRATKA"}));
+
+    // By keyboard: Enter on a listed session takes its reference and goes to "Výpočet".
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(1, 2));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>("Edit1")->text(), QStringLiteral("KRATKA"));
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>("Button4"));
+    // Enter again evaluates it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!window->reading());
+    QCOMPARE(label("Label65"), QStringLiteral("KRATKA"));
+}
+
+void test_protocol_window::tab_goes_from_the_search_to_the_list_and_the_protocol() {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    child<QLineEdit>("Edit1")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"ButtonHledat", "Button4", "DBGrid2", "RadioButton2"}));
 }
 
 void test_protocol_window::list_by_date_range_data() {
@@ -241,14 +355,18 @@ void test_protocol_window::list_by_date_range_data() {
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QString>("product");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("midnight of OD and the DO day are out")
-        << QDate(2024, 3, 10) << QDate(2024, 3, 15) << "" << QStringList{"D", "L"};
+    // Both days count whole, from the midnight that starts OD to the one that ends DO.
+    QTest::newRow("OD and DO days are in")
+        << QDate(2024, 3, 10) << QDate(2024, 3, 15) << "" << QStringList{"M", "D", "L", "E", "Z"};
+    QTest::newRow("the day after DO is out")
+        << QDate(2024, 3, 11) << QDate(2024, 3, 14) << "" << QStringList{"L"};
     QTest::newRow("wide range") << QDate(2024, 3, 9) << QDate(2024, 3, 16) << ""
-                                << QStringList{"M", "D", "L", "E"};
-    QTest::newRow("same day") << QDate(2024, 3, 10) << QDate(2024, 3, 10) << "" << QStringList{};
+                                << QStringList{"M", "D", "L", "E", "Z"};
+    QTest::newRow("same day") << QDate(2024, 3, 10) << QDate(2024, 3, 10) << ""
+                              << QStringList{"M", "D"};
     QTest::newRow("reversed") << QDate(2024, 3, 15) << QDate(2024, 3, 10) << "" << QStringList{};
     QTest::newRow("with a product")
-        << QDate(2024, 3, 9) << QDate(2024, 3, 16) << "Cukr" << QStringList{"L", "E"};
+        << QDate(2024, 3, 9) << QDate(2024, 3, 16) << "Cukr" << QStringList{"L", "E", "Z"};
 }
 
 void test_protocol_window::list_by_date_range() {
@@ -260,6 +378,7 @@ void test_protocol_window::list_by_date_range() {
     insert_header(*data, {.reference = "D", .started = at(10, 8)});
     insert_header(*data, {.reference = "L", .product = "Cukr", .started = at(12, 9)});
     insert_header(*data, {.reference = "E", .product = "Cukr", .started = at(15, 10)});
+    insert_header(*data, {.reference = "Z", .product = "Cukr", .started = at(15, 23, 59)});
 
     child<QCheckBox>("CheckBox5")->setChecked(true);
     child<QDateEdit>("DateTimePicker1")->setDate(from);
@@ -402,8 +521,8 @@ void test_protocol_window::missing_reference_on_a_fresh_window_only_says_so() {
     compute("R-NIC");
     QCOMPARE(boxes->boxes().size(), std::size_t{1});
     QCOMPARE(boxes->boxes().front().caption, not_found_caption);
-    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
-    QCOMPARE(label("Label15"), QStringLiteral("0"));
+    QCOMPARE(label("Label60"), QString());
+    QCOMPARE(label("Label15"), QString());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
 }
 
@@ -460,7 +579,7 @@ void test_protocol_window::header_with_an_empty_column_stops_loading() {
     const vaha& s = window->evaluation().evaluated_session;
     QCOMPARE(s.batch, QStringLiteral("S-01")); // read before the empty column
     QCOMPARE(s.worker_surname, QString());     // not read any more
-    QCOMPARE(label("Label60"), QStringLiteral("O.K."));
+    QCOMPARE(label("Label60"), QString());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
 }
 
@@ -475,21 +594,14 @@ void test_protocol_window::reopening_resets_the_evaluation() {
 
     window->hide();
     window->show();
-    check_labels({{"Label63", ""},      {"Label64", ""},      {"Label65", ""},
-                  {"Label12", "0,00g"}, {"Label13", "0,00g"}, {"Label14", "0,00g"},
-                  {"Label66", ""},      {"Label67", "0"},     {"Label68", "  "},
-                  {"Label69", "0"},     {"Label70", "0"},     {"Label15", "0"},
-                  {"Label16", "–"},     {"Label22", "–"},     {"Label17", "0"},
-                  {"Label61", "0,00g"}, {"Label62", "0,00g"}, {"Label76", "+0       -0"},
-                  {"LabelT2", "0"},     {"LabelS", "–"},      {"LabelCpk", "–"},
-                  {"LabelE", "–"},      {"Label52", "0"},     {"Label33", "0  z  0"},
-                  {"Label30", "0"},     {"Label35", "0"},     {"Label28", "0  z  0"},
-                  {"Label55", "0"},     {"Label56", "0"},     {"Label58", "0,00g"},
-                  {"Label57", "0,00g"}, {"Label71", "0,00g"}});
-    QCOMPARE(label("Label60"), QStringLiteral("OK"));
-    // No session, no total time (not the time of day of the moment the window was shown).
+    // No figures at all until the next evaluation: no zeros, no total time, no verdict.
+    for (const char* name :
+         {"Label63", "Label64", "Label65", "Label12", "Label13", "Label14", "Label66", "Label67",
+          "Label68", "Label69", "Label70", "Label15", "Label16", "Label22", "Label17", "Label18",
+          "Label61", "Label62", "Label76", "Label52", "Label33", "Label30", "Label35", "Label28",
+          "Label55", "Label56", "Label58", "Label57", "Label71", "Label60"})
+        QCOMPARE(label(name), QString());
     QCOMPARE(window->evaluation().evaluated_session.elapsed, 0.0);
-    QCOMPARE(label("Label18"), QStringLiteral("0:00:00"));
     QVERIFY(!window->list_shown());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
     QVERIFY(child<QRadioButton>("RadioButton3")->isChecked());
@@ -594,7 +706,7 @@ void test_protocol_window::hiding_the_window_cancels_the_read() {
     QVERIFY(child<QPushButton>("Button4")->isEnabled());
     // Whatever the worker had read is never shown.
     QTest::qWait(500);
-    QCOMPARE(label("Label15"), QStringLiteral("0"));
+    QCOMPARE(label("Label15"), QString());
     QVERIFY(window->protocol_graph().points(0).empty());
     QVERIFY(boxes->boxes().empty());
 }

@@ -17,8 +17,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +37,16 @@ const QString reference = QStringLiteral("A17");
 QByteArray file_start(const QString& file, int size) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.read(size) : QByteArray();
+}
+
+// The text of a PDF as poppler's pdftotext reads it, its runs of blanks made single.
+QString pdf_text(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!reader.waitForFinished(10'000) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
 } // namespace
@@ -53,6 +66,9 @@ private slots:
     void a_failed_export_says_why_and_leaves_tisk_enabled_data();
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
+    void a_nok_protocol_says_why_in_the_pdf();
+    void a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook();
+    void vytisknout_prints_the_protocol_on_the_chosen_printer();
 
 private:
     template <typename T>
@@ -153,8 +169,22 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
         QCOMPARE(image[QStringLiteral("png")].toArray(),
                  (QJsonArray{graph_picture_pixels.width(), graph_picture_pixels.height()}));
     QCOMPARE(images[1][QStringLiteral("row")].toInt(), 55);
+    // The protocol as PDF beside the workbook, with the same figures and the graph.
+    const QString pdf = protocols() + QStringLiteral("A17.pdf");
+    QVERIFY2(box.text.contains(pdf), qPrintable(box.text));
     QCOMPARE(QDir(protocols()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("A17.xlsx")});
+             (QStringList{QStringLiteral("A17.pdf"), QStringLiteral("A17.xlsx")}));
+    const QString text = pdf_text(pdf);
+    for (const char* expected :
+         {"Protokol o kontrole hmotnosti balení", "Reference: A17", "Výrobek: Mouka hladká 1 kg",
+          "Počet vážení: 2", "Max. hodnota: 501,00g", "Výběr č. 1", "Počet vážení: 30 z 30",
+          "Počet balení pod PZO: 1", "Výsledek statistické přejímky: ANO"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(expected + (" in " + text)));
+    QVERIFY(file_start(pdf, 5) == QByteArray("%PDF-"));
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("/Subtype /Image"));
 
     QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
 
@@ -236,6 +266,57 @@ void test_protocol_print::a_new_evaluation_during_the_export_does_not_change_it(
              reference);
     QCOMPARE(test::cell(facts, QStringLiteral("H11"))[QStringLiteral("value")].toString(),
              QStringLiteral("501,00g"));
+}
+
+void test_protocol_print::a_nok_protocol_says_why_in_the_pdf() {
+    test::insert_header(*data, {.reference = QStringLiteral("C3")});
+    test::insert_weighing(*data, QStringLiteral("C3"), 0, 500);
+    test::insert_sample(*data, QStringLiteral("C3"), 1, 29, 0);
+    evaluate(QStringLiteral("C3"));
+    boxes->clear();
+    QCOMPARE(print().caption, export_saved_caption());
+    const QString text = pdf_text(protocols() + QStringLiteral("C3.pdf"));
+    QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: NE")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Důvod: Špatný počet návažek prvního výběru")),
+             qPrintable(text));
+}
+
+void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook() {
+    // A folder where the PDF would go.
+    QVERIFY(QDir(protocols()).mkpath(QStringLiteral("A17.pdf")));
+    const message_box box = print();
+    QCOMPARE(box.caption, export_saved_caption());
+    QVERIFY2(box.text.contains(protocols() + QStringLiteral("A17.xlsx")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Protokol ve formátu PDF nelze uložit do souboru ") +
+                               protocols() + QStringLiteral("A17.pdf")),
+             qPrintable(box.text));
+    QVERIFY(QFileInfo(protocols() + QStringLiteral("A17.pdf")).isDir());
+}
+
+void test_protocol_print::vytisknout_prints_the_protocol_on_the_chosen_printer() {
+    auto* button = child<QPushButton>("ButtonPrint");
+    QCOMPARE(button->text(), QStringLiteral("Vytisknout…"));
+    QVERIFY(button->isEnabled());
+    // The printer the operator would choose: here a PDF file, read back.
+    const QString printed = folder->filePath(QStringLiteral("vytisk.pdf"));
+    bool asked = false;
+    window->set_printer_chooser([&](QPrinter& printer, QWidget*) {
+        asked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(asked);
+    const QString text = pdf_text(printed);
+    QVERIFY2(text.contains(QStringLiteral("Reference: A17")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: ANO")), qPrintable(text));
+    QVERIFY(boxes->boxes().empty());
+    // Cancelled, nothing is printed.
+    QVERIFY(QFile::remove(printed));
+    window->set_printer_chooser([](QPrinter&, QWidget*) { return false; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!QFile::exists(printed));
 }
 
 QTEST_MAIN(test_protocol_print)

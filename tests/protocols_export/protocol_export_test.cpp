@@ -130,7 +130,7 @@ const QString acceptance_cells[] = {
     QStringLiteral("C22"), QStringLiteral("C23"), QStringLiteral("C24"), QStringLiteral("C25"),
     QStringLiteral("H22"), QStringLiteral("H23"), QStringLiteral("H24"), QStringLiteral("H25"),
     QStringLiteral("C27"), QStringLiteral("C28"), QStringLiteral("C29"), QStringLiteral("C30"),
-    QStringLiteral("C32")};
+    QStringLiteral("C32"), QStringLiteral("C33")};
 
 struct scenario {
     const char* name;
@@ -197,14 +197,17 @@ const scenario scenarios[] = {
                     {QStringLiteral("C28"), QStringLiteral("498,72g")},
                     {QStringLiteral("C29"), QStringLiteral("489,33g")},
                     {QStringLiteral("C30"), no},
-                    {QStringLiteral("C32"), no}}},
+                    {QStringLiteral("C32"), no},
+                    {QStringLiteral("C33"),
+                     QStringLiteral("Podmínka přejímky X >= Qn - 0,503s   není splněna !!!")}}},
     {.name = "rejected on the first sample",
      .first = {.defects = 3},
      .acceptance = {{QStringLiteral("C22"), full},
                     {QStringLiteral("C23"), 3},
                     {QStringLiteral("C24"), 3},
                     {QStringLiteral("C25"), no},
-                    {QStringLiteral("C32"), no}}},
+                    {QStringLiteral("C32"), no},
+                    {QStringLiteral("C33"), first_sample_rejected_text()}}},
     {.name = "rejected on the second sample",
      .first = {.defects = 2},
      .second = {.defects = 3},
@@ -212,8 +215,13 @@ const scenario scenarios[] = {
                     {QStringLiteral("H23"), 3},
                     {QStringLiteral("H24"), 5},
                     {QStringLiteral("H25"), no},
-                    {QStringLiteral("C32"), no}}},
-    {.name = "wrong number of first-sample weighings", .first = {.taken = 29}},
+                    {QStringLiteral("C32"), no},
+                    {QStringLiteral("C33"), second_sample_rejected_text()}}},
+    // Nothing of the plan is reached, but the protocol says why it ends NOK.
+    {.name = "wrong number of first-sample weighings",
+     .first = {.taken = 29},
+     .acceptance = {{QStringLiteral("C32"), no},
+                    {QStringLiteral("C33"), first_sample_wrong_count_text()}}},
     {.name = "operative statistics", .first = {.defects = 1}, .nondestructive = false},
     {.name = "without the graph",
      .first = {.defects = 1},

@@ -8,9 +8,10 @@ namespace quilm::sim {
 namespace {
 
 TEST(SimOptions, TerminalsTakeTheDefaultsThenTheirOwnSettings) {
-    const auto options = parse_options({"--defaults", "mean=250,sd=1.5,tare=6", "--terminal", "1",
-                                        "--terminal", "4,mean=125,keys=4/5/6,auto=on", "--refuse",
-                                        "2", "--delay", "1.5", "--link", "/tmp/x"});
+    const auto options =
+        parse_options({"--defaults", "mean=250,sd=1.5,tare=6", "--terminal", "1", "--terminal",
+                       "4,mean=125,keys=4/5/6,auto=on", "--refuse", "2", "--delay", "1.5", "--link",
+                       "/tmp/x", "--beside", "1180x743"});
     ASSERT_EQ(options.terminals.size(), 2u);
     EXPECT_EQ(options.terminals[0].node, 1);
     EXPECT_EQ(options.terminals[0].mean, 250);
@@ -23,6 +24,8 @@ TEST(SimOptions, TerminalsTakeTheDefaultsThenTheirOwnSettings) {
     EXPECT_EQ(options.adapter.refuse, 2);
     EXPECT_EQ(options.adapter.delay, std::chrono::microseconds(1500));
     EXPECT_EQ(options.link_path, "/tmp/x");
+    EXPECT_EQ(options.beside.width, 1180);
+    EXPECT_EQ(options.beside.height, 743);
     EXPECT_FALSE(options.headless);
 
     const auto plain = parse_options({"--auto"});
@@ -42,6 +45,9 @@ TEST(SimOptions, UnusableCommandLinesAreRefusedWithAReason) {
         {"--terminal", "1,keys=1/2"},
         {"--terminal", "1,rate=0"},
         {"--refuse", "many"},
+        {"--beside", "1180"},
+        {"--beside", "0x743"},
+        {"--beside", "1180x743x2"},
         {"--frobnicate"},
     };
     for (const auto& args : bad) {

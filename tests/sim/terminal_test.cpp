@@ -35,6 +35,13 @@ TEST(VirtualTerminal, DisplayCommandsFillTheirHalvesOfTheTwoLines) {
     EXPECT_EQ(t.state().line(1), "mimo rozsah");
     // Sending the same characters again changes nothing on the display.
     EXPECT_EQ(t.handle(command(5, command_line2_right, "sah     ")).change, terminal_change::none);
+
+    // Switched off and on, it shows nothing until it is told again.
+    t.handle(command(5, command_signal, "\x01"));
+    t.restart();
+    EXPECT_EQ(t.state().line(0), "");
+    EXPECT_EQ(t.state().lines[1], std::string(16, ' '));
+    EXPECT_FALSE(t.state().signal);
 }
 
 TEST(VirtualTerminal, BeepSignalAndPollAreKeptAndAnswered) {

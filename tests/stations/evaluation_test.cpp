@@ -83,7 +83,9 @@ protected:
             receive_reading(terminal, grams);
         }
         run_ticks();
-        return take_sent_commands();
+        // Every answer to a reading is one the terminal's operator waits for.
+        EXPECT_EQ(rings.tx_queue.count(), 0);
+        return take_sent_commands(rings.tx_urgent_queue);
     }
 
     vaha& station() { return line.stations[0]; }
@@ -112,12 +114,10 @@ TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
     EXPECT_EQ(rows[0].regulace, 0);
     EXPECT_EQ(rows[0].datum_cas.time().second(), 0);
 
-    // The mean falls from 500 to 490: the AL2 beep, then the summary; the emptied scale sends
-    // the summary once more.
+    // The mean falls from 500 to 490: the AL2 beep, then the summary. The emptied scale shows
+    // the summary, which the terminal shows already: nothing more is sent.
     const std::vector<sent_command> expected{
         beep_command(terminal, al2),
-        line_command(terminal, 1, pad("Poc. vazeni:1")),
-        line_command(terminal, 2, pad("Odchylka:-10,00g")),
         line_command(terminal, 1, pad("Poc. vazeni:1")),
         line_command(terminal, 2, pad("Odchylka:-10,00g")),
     };
@@ -294,6 +294,13 @@ TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     }
     EXPECT_TRUE(stored_rows().empty());
     EXPECT_FALSE(view.calls.contains(QStringLiteral("values")));
+    EXPECT_EQ(station().out_of_range_count, 2);
+}
+
+TEST_F(Evaluation, AnOutOfRangePackageIsCountedOnceWhateverItsReadings) {
+    weigh({700, 705, 698, 0, 510, 0, 300, 0});
+    EXPECT_EQ(station().out_of_range_count, 2);
+    EXPECT_EQ(stored_rows().size(), 1u);
 }
 
 TEST_F(Evaluation, TheZeroBandBoundIsOutsideTheBand) {
@@ -332,10 +339,12 @@ TEST_F(Evaluation, AcceptanceWeighingWaitsForTheTerminalsConfirmation) {
     EXPECT_TRUE(stored_rows().empty());
     EXPECT_EQ(station().weigh_state, state_ready);
     EXPECT_DOUBLE_EQ(station().last_gross, 510);
+    EXPECT_TRUE(station().confirmation_pending);
 
     receive_confirmation(terminal);
     const std::vector<sent_command> sent = weigh({511});
     ASSERT_EQ(stored_rows().size(), 1u);
+    EXPECT_FALSE(station().confirmation_pending);
     EXPECT_EQ(stored_rows()[0].typ, 1);
     EXPECT_FALSE(station().confirmed);
     const std::vector<sent_command> expected{
@@ -348,6 +357,10 @@ TEST_F(Evaluation, AcceptanceWeighingWaitsForTheTerminalsConfirmation) {
     // The confirmation was used up: the next package waits again.
     weigh({0, 512});
     EXPECT_EQ(stored_rows().size(), 1u);
+    EXPECT_TRUE(station().confirmation_pending);
+    // Taken off unconfirmed: nothing waits any more.
+    weigh({0});
+    EXPECT_FALSE(station().confirmation_pending);
 }
 
 TEST_F(Evaluation, ConfirmationWhileTheScaleIsEmptyHoldsForTheNextPackage) {
@@ -384,18 +397,21 @@ TEST_P(FirstSampleEnd, TurnsToTheSecondSampleOnlyWhenUndecided) {
     EXPECT_EQ(station().samples[0].taken, 30);
     EXPECT_EQ(station().samples[0].defects, c.defects);
 
+    // Only the halves that change go to the terminal.
     std::vector<sent_command> expected{beep_command(terminal, ok)};
     if (c.turns_to_second) {
         EXPECT_EQ(station().weigh_type, type_second_sample);
-        expected.push_back(line_command(terminal, 1, pad("Navazky c.2")));
+        expected.push_back(half_command(terminal, 4, QStringLiteral("c.2     ")));
         expected.push_back(line_command(terminal, 2, pad("Pocet 0 z 30")));
     } else {
         EXPECT_EQ(station().weigh_type, type_first_sample);
         expected.push_back(beep_command(terminal, al3));
-        expected.push_back(line_command(terminal, 1, pad("Navazky c.1")));
-        expected.push_back(line_command(terminal, 2, pad("Pocet 30 z 30")));
+        expected.push_back(half_command(terminal, 5, QStringLiteral("Pocet 30")));
     }
     EXPECT_EQ(sent, expected);
+    EXPECT_EQ(display_of(terminal),
+              (std::array{pad(c.turns_to_second ? "Navazky c.2" : "Navazky c.1"),
+                          pad(c.turns_to_second ? "Pocet 0 z 30" : "Pocet 30 z 30")}));
 
     // A decided sample stores nothing more; an undecided one goes on with the second sample.
     weigh({0, 510});
@@ -423,10 +439,10 @@ TEST_F(Evaluation, UnderweightAcceptanceWeighingSoundsOnlyTheAlarm) {
 TEST_F(Evaluation, CompleteSecondSampleStoresNothingMore) {
     station().weigh_type = type_second_sample;
     station().samples[1].taken = 29;
-    const std::vector<sent_command> sent = weigh({510, 0, 510});
+    weigh({510, 0, 510});
     EXPECT_EQ(stored_rows().size(), 1u);
     EXPECT_EQ(station().samples[1].taken, 30);
-    EXPECT_EQ(sent.back(), line_command(terminal, 2, pad("Pocet 30 z 30")));
+    EXPECT_EQ(display_of(terminal)[1], pad("Pocet 30 z 30"));
     EXPECT_EQ(station().weigh_type, type_second_sample);
 }
 

@@ -120,9 +120,8 @@ TEST_F(Dispatch, SamplesKeyTogglesBetweenContinuousAndAcceptance) {
         receive_key(1, 20);
         run_ticks();
         EXPECT_EQ(line.stations[0].weigh_type, t.to) << t.from;
-        const std::vector<sent_command> sent = take_sent_commands();
-        ASSERT_EQ(sent.size(), 2u);
-        EXPECT_EQ(sent[0].text.trimmed(),
+        take_sent_commands();
+        EXPECT_EQ(display_of(1)[0].trimmed(),
                   t.to == 0 ? QStringLiteral("Poc. vazeni:0") : QStringLiteral("Navazky c.1"));
     }
     // Station 0 is the selected one: its panel follows the switch.
@@ -137,11 +136,10 @@ TEST_F(Dispatch, SamplesKeyIsRefusedWhenTheLotSizeSelectsNoPlan) {
         receive_key(1, 20);
         run_ticks();
         EXPECT_EQ(s.weigh_type, type_continuous) << lot_size;
-        const std::vector<sent_command> expected{
-            line_command(1, 1, QStringLiteral("Navazky nelze   ")),
-            line_command(1, 2, QStringLiteral("Davka mimo plan ")),
-        };
-        EXPECT_EQ(take_sent_commands(), expected) << lot_size;
+        take_sent_commands();
+        EXPECT_EQ(display_of(1), (std::array{QStringLiteral("Navazky nelze   "),
+                                             QStringLiteral("Davka mimo plan ")}))
+            << lot_size;
     }
     // The panel shows the refusal of its station.
     EXPECT_EQ(view.calls.count(QStringLiteral("values")), 3);
@@ -249,7 +247,7 @@ TEST_F(Dispatch, OneTickHandlesEveryWaitingMessageWithinItsBudget) {
     for (std::uint8_t key : {21, 22, 21}) {
         receive_key(1, key);
     }
-    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
+    receive_tick(*data, view, settings, line, outbox, poll_busy, 1h);
     EXPECT_EQ(rings.rx_queue.count(), 0);
     EXPECT_EQ(line.stations[0].regulation_mark, 1);
     EXPECT_EQ(view.status.value(status_panel_rx), "RX - 0");
@@ -263,7 +261,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
         receive_key(1, key);
     }
     for (int tick = 0; tick < 4; ++tick) {
-        receive_tick(*data, view, settings, line, rings, poll_busy, 0ns);
+        receive_tick(*data, view, settings, line, outbox, poll_busy, 0ns);
     }
     EXPECT_EQ(view.status_history.value(status_panel_rx),
               QStringList({"RX - 2", "RX - 1", "RX - 0"}));
@@ -273,7 +271,7 @@ TEST_F(Dispatch, ASpentBudgetStillHandlesOneMessagePerTick) {
 TEST_F(Dispatch, TickDoesNothingWhileATickRuns) {
     receive_key(1, 21);
     poll_busy = true;
-    receive_tick(*data, view, settings, line, rings, poll_busy);
+    receive_tick(*data, view, settings, line, outbox, poll_busy);
     EXPECT_EQ(rings.rx_queue.count(), 1);
     EXPECT_TRUE(view.status.isEmpty());
     poll_busy = false;
@@ -288,13 +286,13 @@ TEST_F(Dispatch, ADatabaseErrorIsShownAndLaterMessagesStillRun) {
     line.stations[0].reference = QStringLiteral("R1");
     receive_reading(1, 510);
     receive_key(1, 21);
-    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
+    receive_tick(*data, view, settings, line, outbox, poll_busy, 1h);
     ASSERT_EQ(view.errors.size(), 1);
     EXPECT_FALSE(view.errors[0].isEmpty());
     EXPECT_FALSE(poll_busy);
     EXPECT_EQ(line.stations[0].statistics.cont_count, 0);
     EXPECT_EQ(rings.rx_queue.count(), 1);
-    receive_tick(*data, view, settings, line, rings, poll_busy, 1h);
+    receive_tick(*data, view, settings, line, outbox, poll_busy, 1h);
     EXPECT_EQ(line.stations[0].regulation_mark, 1);
 }
 

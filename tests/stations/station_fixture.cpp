@@ -43,11 +43,13 @@ std::ostream& operator<<(std::ostream& out, const recorded_message& m) {
 }
 
 std::ostream& operator<<(std::ostream& out, const sent_command& c) {
-    static const char* const names[] = {"beep", "line", "signal", "poll", "other"};
+    static const char* const names[] = {"beep", "line", "half", "signal", "poll", "other"};
     out << names[c.kind] << " to " << c.terminal;
     switch (c.kind) {
     case sent_command::line:
         return out << " line " << c.line_number << " \"" << c.text.toStdString() << '"';
+    case sent_command::half:
+        return out << " half " << c.message.ext_id << " \"" << c.text.toStdString() << '"';
     case sent_command::beep:
         return out << ' ' << c.pattern;
     case sent_command::signal:
@@ -128,17 +130,58 @@ sent_command signal_command(std::int32_t terminal, bool on) {
     return c;
 }
 
-std::vector<can_message> station_test::take_sent_messages() {
+sent_command half_command(std::int32_t terminal, std::uint32_t code, const QString& eight) {
+    sent_command c;
+    c.kind = sent_command::half;
+    c.terminal = terminal;
+    c.line_number = code <= 4 ? 1 : 2;
+    c.text = eight;
+    c.message = command_message(terminal, code, false, text_bytes(eight.toLatin1(), 0));
+    return c;
+}
+
+std::vector<can_message> station_test::take_sent_messages(message_ring& ring) {
     std::vector<can_message> sent;
     can_message m;
-    while (rings.tx_queue.pop(m)) {
+    while (ring.pop(m)) {
         sent.push_back(through_adapter_frame(m));
+        if (!m.remote && m.ext_id >= 3 && m.ext_id <= 6) {
+            auto& lines = displays_
+                              .try_emplace(m.std_id, std::array<QByteArray, 2>{QByteArray(16, ' '),
+                                                                               QByteArray(16, ' ')})
+                              .first->second;
+            const std::uint32_t half = m.ext_id - 3;
+            lines[half / 2].replace(static_cast<qsizetype>(half % 2) * 8, 8,
+                                    QByteArray(reinterpret_cast<const char*>(m.data.data()), 8));
+        }
     }
     return sent;
 }
 
+std::array<QString, 2> station_test::display_of(std::int32_t terminal) const {
+    const auto found = displays_.find(terminal);
+    if (found == displays_.end()) {
+        return {QString(16, u' '), QString(16, u' ')};
+    }
+    return {QString::fromLatin1(found->second[0]), QString::fromLatin1(found->second[1])};
+}
+
+std::vector<can_message> station_test::take_sent_messages() {
+    std::vector<can_message> sent = take_sent_messages(rings.tx_urgent_queue);
+    const std::vector<can_message> routine = take_sent_messages(rings.tx_queue);
+    sent.insert(sent.end(), routine.begin(), routine.end());
+    return sent;
+}
+
 std::vector<sent_command> station_test::take_sent_commands() {
-    const std::vector<can_message> sent = take_sent_messages();
+    return commands_of(take_sent_messages());
+}
+
+std::vector<sent_command> station_test::take_sent_commands(message_ring& ring) {
+    return commands_of(take_sent_messages(ring));
+}
+
+std::vector<sent_command> commands_of(const std::vector<can_message>& sent) {
     std::vector<sent_command> commands;
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const can_message& m = sent[i];
@@ -153,6 +196,10 @@ std::vector<sent_command> station_test::take_sent_commands() {
             bytes.append(reinterpret_cast<const char*>(sent[i + 1].data.data()), 8);
             c.text = QString::fromLatin1(bytes);
             ++i;
+        } else if (m.ext_id >= 3 && m.ext_id <= 6 && !m.remote) {
+            c.kind = sent_command::half;
+            c.line_number = m.ext_id <= 4 ? 1 : 2;
+            c.text = QString::fromLatin1(reinterpret_cast<const char*>(m.data.data()), 8);
         } else if (m.ext_id == 2) {
             c.kind = sent_command::beep;
             c.pattern = {m.data[0] | (m.data[1] << 8), m.data[2] | (m.data[3] << 8), m.data[4]};
@@ -229,7 +276,7 @@ std::vector<stored_row> station_test::stored_rows() {
 
 void station_test::run_ticks() {
     for (int guard = 0; rings.rx_queue.count() > 0 && guard < 1000; ++guard) {
-        receive_tick(*data, view, settings, line, rings, poll_busy);
+        receive_tick(*data, view, settings, line, outbox, poll_busy);
     }
 }
 

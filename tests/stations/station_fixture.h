@@ -10,8 +10,10 @@
 #include "stations/production_line.h"
 #include "stations/program_settings.h"
 #include "stations/station_view.h"
+#include "stations/terminal_outbox.h"
 #include "stations/vaha.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -63,10 +68,10 @@ public:
 
 // One command that reached the transmit ring, decoded back from its adapter frame.
 struct sent_command {
-    enum kind_t { beep, line, signal, poll, other } kind = other;
+    enum kind_t { beep, line, half, signal, poll, other } kind = other;
     std::int32_t terminal = 0;
-    int line_number = 0;    // line: 1 or 2
-    QString text;           // line: the sixteen characters of both halves
+    int line_number = 0;    // line, half: 1 or 2
+    QString text;           // line: the sixteen characters of both halves; half: its eight
     beep_pattern pattern{}; // beep
     bool on = false;        // signal
     can_message message{};  // the first (or only) message of the command
@@ -76,8 +81,14 @@ struct sent_command {
 std::ostream& operator<<(std::ostream& out, const sent_command& c);
 
 sent_command line_command(std::int32_t terminal, int line, const QString& sixteen);
+// One half of a display line sent alone: command 3 to 6, eight characters.
+sent_command half_command(std::int32_t terminal, std::uint32_t code, const QString& eight);
 sent_command beep_command(std::int32_t terminal, const beep_pattern& pattern);
 sent_command signal_command(std::int32_t terminal, bool on);
+
+// Messages as commands: the two halves of a display line that follow each other become one line,
+// a half sent alone stays a half.
+std::vector<sent_command> commands_of(const std::vector<can_message>& sent);
 
 // One stored vazeni row.
 struct stored_row {
@@ -101,11 +112,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Empties the transmit ring: each message goes through the adapter framing and the frame
-    // parser as the link would send it, and the two halves of a display line become one
-    // command.
+    // Empties the transmit rings, the urgent one first as the link would if it began now: each
+    // message goes through the adapter framing and the frame parser as the link would send it,
+    // and the two halves of a display line become one command.
     std::vector<can_message> take_sent_messages();
     std::vector<sent_command> take_sent_commands();
+    // The same for one ring.
+    std::vector<can_message> take_sent_messages(message_ring& ring);
+    std::vector<sent_command> take_sent_commands(message_ring& ring);
+
+    // What a terminal's display shows after every command taken from the rings so far: its two
+    // lines of sixteen characters (blank at first).
+    std::array<QString, 2> display_of(std::int32_t terminal) const;
 
     // Pushes a terminal's message into the receive ring.
     void receive_from_terminal(std::int32_t terminal, std::uint32_t code,
@@ -126,9 +144,16 @@ protected:
     std::unique_ptr<TData_modul> data;
     recording_view view;
     message_rings rings;
+    // The clock of the sending times; tests move it on.
+    terminal_outbox::clock::time_point now{std::chrono::hours(1)};
+    terminal_outbox outbox{rings, [this] { return now; }};
+
     program_settings settings{.program_number = program};
     production_line line;
     bool poll_busy = false; // the receive tick's guard, as the link supervisor holds it
+
+private:
+    std::map<std::int32_t, std::array<QByteArray, 2>> displays_;
 };
 
 } // namespace quilm

@@ -140,6 +140,11 @@ bool command_interpreter::execute(std::string_view text) {
     } else if (command == "empty") {
         need(words, 2, 2);
         runner_.with_line([&](sim_line& line, auto) { terminal_of(line, words[1]).empty(); });
+    } else if (command == "restart") {
+        need(words, 2, 2);
+        runner_.with_line([&](sim_line& line, auto now) {
+            line.restart_terminal(terminal_of(line, words[1]), now);
+        });
     } else if (command == "key" || command == "confirm") {
         need(words, command == "key" ? 3 : 2, command == "key" ? 3 : 2);
         runner_.with_line([&](sim_line& line, auto now) {

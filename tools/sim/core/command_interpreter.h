@@ -15,6 +15,7 @@ namespace quilm::sim {
 //   put NODE GRAMS [HOLD]      a package whose reading is GRAMS, for HOLD readings (0: until
 //                              emptied; default: the terminal's hold)
 //   empty NODE                 takes the package off
+//   restart NODE               the terminal is switched off and on: blank display, signal off
 //   key NODE KEY               a key press; samples, add and remove name the configured keys
 //   confirm NODE               the confirmation of an acceptance weighing
 //   auto NODE|all on|off       automatic packages

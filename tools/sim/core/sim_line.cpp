@@ -87,12 +87,18 @@ void sim_line::handle_frame(const arriving_frame& frame) {
         queue_status(status, now);
     }
     if (status == status_accepted) {
-        can_message m = decode_can_payload(
-            std::span<const std::uint8_t>(frame.payload.data(), frame.length));
+        can_message m =
+            decode_can_payload(std::span<const std::uint8_t>(frame.payload.data(), frame.length));
         // Only the first dlc data bytes travel on the bus.
         std::fill(m.data.begin() + std::min<std::size_t>(m.dlc, m.data.size()), m.data.end(), 0);
         deliver(m, now);
     }
+}
+
+void sim_line::restart_terminal(virtual_terminal& terminal, sim_clock::time_point now) {
+    terminal.restart();
+    log_.display(now, terminal.state());
+    log_.signal(now, terminal.state());
 }
 
 void sim_line::deliver(const can_message& m, sim_clock::time_point now) {

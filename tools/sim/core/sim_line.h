@@ -57,6 +57,9 @@ public:
 
     // Queues a message of a terminal (a key press, a confirmation) for the PC.
     void send_from_terminal(const can_message& m, sim_clock::time_point now);
+    // Switches a terminal off and on again (virtual_terminal::restart), logging its blank
+    // display and its signal.
+    void restart_terminal(virtual_terminal& terminal, sim_clock::time_point now);
     // Forgets every frame not yet handed out (the PC went away).
     void discard_output(sim_clock::time_point now);
 

@@ -54,6 +54,19 @@ bool to_switch(std::string_view text, std::string_view what) {
     throw usage_error(std::string(what) + ": expected on or off: " + std::string(text));
 }
 
+// "WIDTHxHEIGHT" in pixels.
+window_size to_window_size(std::string_view text, std::string_view what) {
+    const auto parts = split(text, 'x');
+    if (parts.size() != 2) {
+        throw usage_error(std::string(what) + ": expected WIDTHxHEIGHT: " + std::string(text));
+    }
+    const window_size size{to_integer(parts[0], what), to_integer(parts[1], what)};
+    if (size.width <= 0 || size.height <= 0) {
+        throw usage_error(std::string(what) + ": the size is positive: " + std::string(text));
+    }
+    return size;
+}
+
 } // namespace
 
 void apply_terminal_settings(terminal_config& config, std::string_view settings) {
@@ -134,6 +147,8 @@ sim_options parse_options(const std::vector<std::string>& args) {
             options.log_path = value();
         } else if (arg == "--link") {
             options.link_path = value();
+        } else if (arg == "--beside") {
+            options.beside = to_window_size(value(), arg);
         } else if (arg == "--refuse") {
             options.adapter.refuse = std::max(0, to_integer(value(), arg));
         } else if (arg == "--silent") {
@@ -190,6 +205,8 @@ std::string usage_text() {
   --defaults key=value,...        settings every terminal starts from
   --auto                          every terminal puts packages by itself
   --link PATH                     a symbolic link to the pseudo-terminal's device
+  --beside WxH                    place the window beside a window of W x H pixels in the
+                                  middle of the screen (the console), not over it
   --headless                      no window; commands from standard input
   --script FILE                   no window; commands from FILE, then exit
   --log FILE                      JSON lines of every frame and every terminal change
@@ -200,7 +217,8 @@ std::string usage_text() {
   --no-pace                       let frames cross the wire in no time, both ways
   --seed N                        seed of the package weights
 
-Commands (headless): put NODE GRAMS [HOLD], empty NODE, key NODE KEY|samples|add|remove,
+Commands (headless): put NODE GRAMS [HOLD], empty NODE, restart NODE,
+key NODE KEY|samples|add|remove,
 confirm NODE, auto NODE|all on|off, wait MS, print NODE|all, expect NODE LINE "TEXT" [MS],
 wire, refuse N, silent on|off, delay MS, hangup, reopen, quit.
 )";

@@ -18,12 +18,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A window the simulator's window keeps clear of: the console, centred on the screen.
+struct window_size {
+    int width = 0;
+    int height = 0;
+};
+
 struct sim_options {
     std::vector<terminal_config> terminals;
     adapter_options adapter;
     std::string link_path;
     std::string log_path;
     std::string script_path;
+    window_size beside;
     bool headless = false;
     std::uint64_t seed = 1;
 };

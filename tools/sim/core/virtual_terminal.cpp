@@ -74,6 +74,12 @@ virtual_terminal::handled virtual_terminal::handle(const can_message& m) {
     return result;
 }
 
+void virtual_terminal::restart() {
+    const terminal_state blank;
+    state_.lines = blank.lines;
+    state_.signal = false;
+}
+
 void virtual_terminal::put_package(double gross, int hold) {
     state_.loaded = true;
     state_.gross = gross;

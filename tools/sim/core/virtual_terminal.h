@@ -81,6 +81,9 @@ public:
     void put_random_package();
     void empty();
     void set_automatic(bool on);
+    // The terminal is switched off and on again: its display is blank and its signal off until
+    // the PC sends them again; what lies on the scale stays there.
+    void restart();
 
     // The next reading: the package while one lies on the scale, else a reading in the zero
     // band; an automatic terminal puts its next package after `gap` empty readings.

@@ -2,6 +2,7 @@
 #include "window/sim_window.h"
 
 #include "window/terminal_panel.h"
+#include "window/window_placement.h"
 
 #include "translations/program_translations.h"
 
@@ -19,10 +20,6 @@ namespace quilm::sim {
 namespace {
 
 constexpr auto refresh_interval = std::chrono::milliseconds(50);
-// Two columns keep a small line's window compact; a full line of fourteen gets four.
-int panels_per_row(std::size_t terminals) {
-    return terminals <= 4 ? 2 : 4;
-}
 
 } // namespace
 
@@ -32,25 +29,23 @@ sim_window::sim_window(simulation& sim, QWidget* parent)
     setWindowTitle(tr("Quilm – simulátor linky"));
     auto* grid_holder = new QWidget;
     auto* grid = new QGridLayout(grid_holder);
-    int i = 0;
     for (const auto& config : sim.options().terminals) {
         auto* panel = new terminal_panel(sim.runner(), config, grid_holder);
-        const int columns = panels_per_row(sim.options().terminals.size());
-        grid->addWidget(panel, i / columns, i % columns);
         panels_.push_back(panel);
-        ++i;
     }
     auto* scroll = new QScrollArea;
     scroll->setWidget(grid_holder);
     scroll->setWidgetResizable(true);
     setCentralWidget(scroll);
-    // Big enough for every panel without scrolling, as far as the screen allows.
-    const QSize wanted = grid_holder->sizeHint() + QSize(40, 64);
-    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-    resize(wanted.boundedTo(screen));
-    // The console opens in the middle of the screen; the terminals keep to its bottom right.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    move(area.right() - width() - 20, area.bottom() - height() - 40);
+    // The panels' sizes count with their display lines filled in.
+    refresh();
+    const auto place = placement(*grid, *scroll);
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const int at = static_cast<int>(i);
+        grid->addWidget(panels_[i], at / place.columns, at % place.columns);
+    }
+    resize(place.geometry.size());
+    move(place.geometry.topLeft());
     statusBar()->showMessage(
         tr("Port: %1").arg(QString::fromStdString(sim.runner().device())) +
         (sim.options().link_path.empty()
@@ -58,7 +53,30 @@ sim_window::sim_window(simulation& sim, QWidget* parent)
              : QStringLiteral(" (%1)").arg(QString::fromStdString(sim.options().link_path))));
     connect(&refresh_timer_, &QTimer::timeout, this, &sim_window::refresh);
     refresh_timer_.start(refresh_interval);
-    refresh();
+}
+
+window_placement sim_window::placement(const QGridLayout& grid, const QScrollArea& scroll) {
+    // A panel's room in the grid is its size and the spacing to the next one; the window adds
+    // the grid's margins, the scroll area's frame and the status bar.
+    QSize panel;
+    for (auto* p : panels_) {
+        // Their style sheets (the display's border and font) count only once polished.
+        p->ensurePolished();
+        panel = panel.expandedTo(p->sizeHint());
+    }
+    const QSize spacing(grid.horizontalSpacing(), grid.verticalSpacing());
+    const QMargins margins = grid.contentsMargins();
+    const int frame = 2 * scroll.frameWidth();
+    const QSize chrome(margins.left() + margins.right() + frame - spacing.width(),
+                       margins.top() + margins.bottom() + frame - spacing.height() +
+                           statusBar()->sizeHint().height());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int count = static_cast<int>(panels_.size());
+    const auto& beside = sim_.options().beside;
+    if (beside.width > 0 && beside.height > 0)
+        return place_beside(screen, QSize(beside.width, beside.height), panel + spacing, count,
+                            chrome);
+    return place_in_corner(screen, panel + spacing, count, chrome);
 }
 
 void sim_window::refresh() {

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "core/headless.h"
+#include "window/window_placement.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <vector>
+
+class QGridLayout;
+class QScrollArea;
 
 namespace quilm::sim {
 
@@ -19,6 +23,8 @@ public:
     explicit sim_window(simulation& sim, QWidget* parent = nullptr);
 
 private:
+    // Where the window goes and how many panels stand in a row.
+    window_placement placement(const QGridLayout& grid, const QScrollArea& scroll);
     void refresh();
 
     simulation& sim_;

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocols/protocol_document.h"
+
+#include "protocols/e_rule_texts.h"
+#include "protocols/protocol_report.h"
+#include "stations/formats.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace quilm {
+namespace {
+
+constexpr int pdf_resolution = 300; // dots per inch
+const QString document_title = QStringLiteral("Protokol o kontrole hmotnosti balení");
+
+protocol_section product_section(const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    return {QStringLiteral("Základní hodnoty výrobku"),
+            {{QStringLiteral("Výrobek:"), s.product_name},
+             {QStringLiteral("Kód EAN:"), s.ean_code},
+             {QStringLiteral("Qn:"), format_short_grams(s.qn)},
+             {QStringLiteral("Tára:"), format_short_grams(s.tare)},
+             {QStringLiteral("PZO:"), format_short_grams(s.pzo)},
+             {QStringLiteral("Reference:"), s.reference},
+             {QStringLiteral("Šarže:"), s.batch},
+             {QStringLiteral("Velikost šarže:"), QString::number(s.batch_size)},
+             {QStringLiteral("Pracovník:"),
+              s.worker_surname + QStringLiteral("  ") + s.worker_first_name},
+             {QStringLiteral("Směna:"), QString::number(s.shift)},
+             {QStringLiteral("Váha:"), s.description}}};
+}
+
+protocol_section continuous_section(const protocol_evaluation& evaluation) {
+    const vaha& s = evaluation.evaluated_session;
+    const protocol_results& r = evaluation.results;
+    return {QStringLiteral("Hodnoty průběžného vážení"),
+            {{QStringLiteral("Počet vážení:"), QString::number(s.statistics.cont_count)},
+             {QStringLiteral("Průměr vážení Qn:"), shown_mean_net(s)},
+             {QStringLiteral("Odchylka průměru-Qn:"), shown_mean_dev(s)},
+             {QStringLiteral("Počet vážení pod PZO:"), QString::number(s.statistics.cont_under)},
+             {QStringLiteral("Min. hodnota:"), format_grams(r.min_netto)},
+             {QStringLiteral("Max. hodnota:"), format_grams(r.max_netto)},
+             {QStringLiteral("Počet korekcí:"),
+              format_corrections(r.plus_corrections, r.minus_corrections)},
+             {QStringLiteral("Začátek vážení:"), format_date_time(r.first_time)},
+             {QStringLiteral("Konec vážení:"), format_date_time(r.last_time)},
+             {QStringLiteral("Celkový čas vážení:"), format_duration(r.last_time - r.first_time)}}};
+}
+
+// The rules for prepackages on the continuous weighings.
+protocol_section e_rule_section(const protocol_evaluation& evaluation) {
+    const e_rule_texts texts = e_rule_texts_of(evaluation.evaluated_session);
+    protocol_section section{
+        QStringLiteral("Pravidla pro balené zboží (℮)"),
+        {{QStringLiteral("Počet vážení pod T2:"),
+          QString::number(evaluation.evaluated_session.statistics.cont_under_t2)},
+         {QStringLiteral("Směrodatná odchylka s:"), texts.s},
+         {QStringLiteral("Podíl pod T1:"), texts.share},
+         {QStringLiteral("Cpk vůči T1:"), texts.cpk},
+         {QStringLiteral("Hodnocení ℮:"), texts.state}}};
+    if (!texts.reason.isEmpty())
+        section.rows.emplace_back(QStringLiteral("Důvod:"), texts.reason);
+    return section;
+}
+
+void add_sample(protocol_section& section, const QString& name, const sample_report& block) {
+    section.rows.emplace_back(name, QString());
+    section.rows.emplace_back(QStringLiteral("    Počet vážení:"),
+                              format_count_of_total(block.sample.taken, block.sample.size));
+    section.rows.emplace_back(QStringLiteral("    Počet balení pod PZO:"),
+                              QString::number(block.sample.defects));
+    section.rows.emplace_back(QStringLiteral("    Zamítací kritérium: >="),
+                              QString::number(block.sample.reject_number));
+    section.rows.emplace_back(QStringLiteral("    Vyhovuje:"), yes_no(block.passed));
+}
+
+protocol_section acceptance_section(const protocol_evaluation& evaluation) {
+    const acceptance_report report = report_acceptance(evaluation);
+    protocol_section section{
+        QStringLiteral("Hodnoty vážení statistické přejímky (nedestruktivní zkouška)"),
+        {{QStringLiteral("Dávka - max. hod. produkce:"),
+          QString::number(evaluation.evaluated_session.max_hourly_output)}}};
+    if (report.first)
+        add_sample(section, QStringLiteral("Výběr č. 1"), *report.first);
+    if (report.second)
+        add_sample(section, QStringLiteral("Výběr č. 2"), *report.second);
+    if (report.mean) {
+        section.rows.emplace_back(QStringLiteral("S ="), format_grams(report.mean->std_dev));
+        section.rows.emplace_back(QStringLiteral("Podmínka 'e' (Qn - k·S):"),
+                                  format_grams(report.mean->limit));
+        section.rows.emplace_back(QStringLiteral("Průměr balení:"),
+                                  format_grams(report.mean->mean));
+        section.rows.emplace_back(QStringLiteral("Průměr balení >= podmínka 'e':"),
+                                  yes_no(report.mean->passed));
+    }
+    if (report.passed)
+        section.rows.emplace_back(QStringLiteral("Výsledek statistické přejímky:"),
+                                  yes_no(*report.passed));
+    if (!report.reason.isEmpty())
+        section.rows.emplace_back(QStringLiteral("Důvod:"), report.reason);
+    return section;
+}
+
+} // namespace
+
+std::vector<protocol_section> protocol_sections(const protocol_export_request& request) {
+    std::vector<protocol_section> sections{product_section(request.evaluation),
+                                           continuous_section(request.evaluation),
+                                           e_rule_section(request.evaluation)};
+    if (request.nondestructive)
+        sections.push_back(acceptance_section(request.evaluation));
+    sections.push_back(
+        {QString(),
+         {{QStringLiteral("Datum a čas vytištění:"), format_date_time(now_as_days())},
+          {QStringLiteral("Kontroloval (jméno, podpis):"), QString()}}});
+    return sections;
+}
+
+void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& request) {
+    QPainter painter(&device);
+    if (!painter.isActive())
+        throw workbook_error(workbook_fault::cannot_save, request.protocol_path,
+                             QStringLiteral("nelze kreslit"));
+    // Fonts are given in points and follow the device's resolution; lengths are device pixels.
+    const double pt = device.logicalDpiY() / 72.0;
+    const double width = device.width();
+    const double label_width = width * 0.45;
+    const double margin = 4 * pt;
+
+    QFont title_font(QStringLiteral("Arial"));
+    title_font.setPointSizeF(14);
+    title_font.setBold(true);
+    QFont section_font = title_font;
+    section_font.setPointSizeF(10);
+    QFont text_font(QStringLiteral("Arial"));
+    text_font.setPointSizeF(9);
+    QFont value_font = text_font;
+    value_font.setBold(true);
+    const double line = QFontMetricsF(value_font, &device).height() * 1.3;
+
+    double y = 0;
+    painter.setFont(title_font);
+    const double title_height = QFontMetricsF(title_font, &device).height() * 1.5;
+    painter.drawText(QRectF(0, y, width, title_height), Qt::AlignCenter, document_title);
+    y += title_height + line * 0.5;
+    for (const protocol_section& section : protocol_sections(request)) {
+        if (!section.title.isEmpty()) {
+            painter.setFont(section_font);
+            const QRectF band(0, y, width, line * 1.2);
+            painter.fillRect(band, QColor(0xDD, 0xE4, 0xEE));
+            painter.drawText(band.adjusted(margin, 0, -margin, 0), Qt::AlignVCenter, section.title);
+            y += line * 1.4;
+        }
+        for (const auto& [caption, value] : section.rows) {
+            painter.setFont(text_font);
+            painter.drawText(QRectF(margin, y, label_width - margin, line), Qt::AlignVCenter,
+                             caption);
+            painter.setFont(value_font);
+            painter.drawText(QRectF(label_width, y, width - label_width - margin, line),
+                             Qt::AlignVCenter, value);
+            y += line;
+        }
+        y += line * 0.6;
+    }
+    if (request.with_graph) {
+        const QImage graph = QImage::fromData(request.graph_png);
+        if (!graph.isNull()) {
+            // As wide as the page, as far as the page's rest is high enough.
+            const double height =
+                std::min(width * graph.height() / graph.width(), device.height() - y);
+            painter.drawImage(QRectF(0, y, height * graph.width() / graph.height(), height), graph);
+        }
+    }
+}
+
+QString protocol_pdf_path(const QString& protocol_path) {
+    const QFileInfo workbook(protocol_path);
+    return workbook.path() + u'/' + workbook.completeBaseName() + QStringLiteral(".pdf");
+}
+
+void write_protocol_pdf(const protocol_export_request& request, const QString& path) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(pdf_resolution);
+    pdf.setTitle(document_title + QStringLiteral(" ") +
+                 request.evaluation.evaluated_session.reference);
+    pdf.setCreator(QStringLiteral("Quilm"));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    try {
+        paint_protocol(pdf, request);
+    } catch (const workbook_error&) {
+        throw workbook_error(workbook_fault::cannot_save, path, QStringLiteral("nelze zapsat"));
+    }
+}
+
+} // namespace quilm
