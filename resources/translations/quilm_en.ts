@@ -157,20 +157,6 @@
 <context>
     <name>protocol_command</name>
     <message>
-        <source>Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]
-        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]
-Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; databázi jen čte.
-Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).
-Návratový kód: 0 OK, 1 NOK, 2 chyba.
-</source>
-        <translation>Usage: quilm-protokol REFERENCE [--xlsx FILE] [--json] [--ini PATH]
-       quilm-protokol --den YYYY-MM-DD [--xlsx FOLDER] [--json] [--ini PATH]
-Evaluates a stored session as the Protocols window does and prints the verdict and figures; only reads the database.
-The database is named by XLS_INI/inicializace.ini in the current directory (or --ini).
-Exit status: 0 OK, 1 NOK, 2 error.
-</translation>
-    </message>
-    <message>
         <source>Neznámá volba --%1.</source>
         <translation>Unknown option --%1.</translation>
     </message>
@@ -394,6 +380,24 @@ Error: %2
         <source>Protokol</source>
         <translation>Protocol</translation>
     </message>
+    <message>
+        <source>Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--pdf SOUBOR] [--json] [--ini CESTA]
+        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] [--json] [--ini CESTA]
+Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; databázi jen čte.
+Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).
+Návratový kód: 0 OK, 1 NOK, 2 chyba.
+</source>
+        <translation>Usage: quilm-protokol REFERENCE [--xlsx FILE] [--pdf FILE] [--json] [--ini PATH]
+       quilm-protokol --den YYYY-MM-DD [--xlsx FOLDER] [--pdf FOLDER] [--json] [--ini PATH]
+Evaluates a stored session as the Protocols window does and prints the verdict and figures; only reads the database.
+The database is named by XLS_INI/inicializace.ini in the current directory (or --ini).
+Exit status: 0 OK, 1 NOK, 2 error.
+</translation>
+    </message>
+    <message>
+        <source>Protokol PDF</source>
+        <translation>PDF protocol</translation>
+    </message>
 </context>
 <context>
     <name>protocol_export</name>
@@ -438,6 +442,14 @@ Error: %2
     <message>
         <source>vestavěná šablona</source>
         <translation>the built-in template</translation>
+    </message>
+    <message>
+        <source>
+a jako PDF do souboru
+%1</source>
+        <translation>
+and as PDF to the file
+%1</translation>
     </message>
 </context>
 <context>
@@ -640,6 +652,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>&amp;Tvorba protokolu</source>
         <translation>&amp;Create protocol</translation>
     </message>
+    <message>
+        <source>&amp;Konec</source>
+        <translation>E&amp;xit</translation>
+    </message>
 </context>
 <context>
     <name>quilm::console_text</name>
@@ -774,10 +790,6 @@ The measuring runs as continuous weighing only; weighings for the statistical ac
         <translation>ERROR!! The adapter does not confirm messages!!!!</translation>
     </message>
     <message>
-        <source>Ztraceno RX: %1  TX: %2  Neodesláno: %3</source>
-        <translation>Lost RX: %1  TX: %2  Not sent: %3</translation>
-    </message>
-    <message>
         <source>Neuloženo: %1</source>
         <translation>Not stored: %1</translation>
     </message>
@@ -828,6 +840,82 @@ Weighings are still taken and kept in the file %2; they are written into the dat
 %1</source>
         <translation>The database backup was saved to the file
 %1</translation>
+    </message>
+    <message>
+        <source>Adaptér není připojen!!!</source>
+        <translation>The adapter is not connected!!!</translation>
+    </message>
+    <message>
+        <source>Mimo rozsah:</source>
+        <translation>Out of range:</translation>
+    </message>
+    <message>
+        <source>zastaveno</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>průběžné vážení</source>
+        <translation>continuous weighing</translation>
+    </message>
+    <message>
+        <source>výběr %1: %2 z %3</source>
+        <translation>sample %1: %2 of %3</translation>
+    </message>
+    <message>
+        <source>čeká na potvrzení</source>
+        <translation>waiting for confirmation</translation>
+    </message>
+    <message>
+        <source>výběr %1: vyhovuje</source>
+        <translation>sample %1: passes</translation>
+    </message>
+    <message>
+        <source>výběr %1: nevyhovuje</source>
+        <translation>sample %1: fails</translation>
+    </message>
+    <message>
+        <source>Váha %1 · %2</source>
+        <translation>Scale %1 · %2</translation>
+    </message>
+    <message>
+        <source>%1 ks · pod T1: %2</source>
+        <translation>%1 pcs · under T1: %2</translation>
+    </message>
+    <message>
+        <source>průměr %1</source>
+        <translation>mean %1</translation>
+    </message>
+    <message>
+        <source>průměr %1 · mimo: %2</source>
+        <translation>mean %1 · out: %2</translation>
+    </message>
+    <message>
+        <source>Nastavení linky</source>
+        <translation>Line settings</translation>
+    </message>
+    <message>
+        <source>Pro program %1 není v databázi nastavena žádná povolená váha.
+
+Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. Nastavení se načte při příštím spuštění programu.</source>
+        <translation>The database has no enabled scale for program %1.
+
+The USB-CAN adapter port and the scales are set in the menu &quot;Database&quot; → &quot;Scale settings&quot;. The settings are read at the next start of the program.</translation>
+    </message>
+    <message>
+        <source>Ukončení programu</source>
+        <translation>Exiting the program</translation>
+    </message>
+    <message>
+        <source>Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?
+
+Vážení se zastaví jako tlačítkem STOP.</source>
+        <translation>Weighing is still running (scales no. %1). Do you really want to exit the program?
+
+The weighing is stopped as by the STOP button.</translation>
+    </message>
+    <message>
+        <source>Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4</source>
+        <translation>Lost RX: %1  TX: %2  TX answers: %3  Not sent: %4</translation>
     </message>
 </context>
 <context>
@@ -1371,10 +1459,6 @@ Weighings are still taken and kept in the file %2; they are written into the dat
         <translation>Inspection result:</translation>
     </message>
     <message>
-        <source>O.K.</source>
-        <translation>O.K.</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1425,6 +1509,38 @@ Weighings are still taken and kept in the file %2; they are written into the dat
     <message>
         <source>Provedeno, změněno záznamů:  </source>
         <translation>Done, records changed:  </translation>
+    </message>
+    <message>
+        <source>Vytisknout…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Tisk protokolu</source>
+        <translation>Printing the protocol</translation>
+    </message>
+    <message>
+        <source>Protokol nelze vytisknout na tiskárně %1.</source>
+        <translation>The protocol cannot be printed on the printer %1.</translation>
+    </message>
+    <message>
+        <source>Hledat</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Hledaný text; Enter nebo „Hledat“ vypíše nalezená vážení</source>
+        <translation>The text searched for; Enter or &quot;Search&quot; lists the sessions found</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Váha</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Počet vážení</source>
+        <translation>Weighings</translation>
     </message>
 </context>
 <context>
@@ -1630,6 +1746,10 @@ Weighings are still taken and kept in the file %2; they are written into the dat
     <message>
         <source>Navážky pro stat. přejímku</source>
         <translation>Weighings for stat. acceptance</translation>
+    </message>
+    <message>
+        <source>START / STOP (%1)</source>
+        <translation>START / STOP (%1)</translation>
     </message>
 </context>
 <context>

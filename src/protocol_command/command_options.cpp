@@ -18,8 +18,9 @@ struct context {
 
 QString protocol_command_usage() {
     return context::tr(
-        "Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--json] [--ini CESTA]\n"
-        "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--json] [--ini CESTA]\n"
+        "Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--pdf SOUBOR] [--json] [--ini CESTA]\n"
+        "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] [--json] [--ini "
+        "CESTA]\n"
         "Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
         "databázi jen čte.\n"
         "Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).\n"
@@ -31,10 +32,11 @@ parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
     const QCommandLineOption xlsx(QStringLiteral("xlsx"), {}, QStringLiteral("file"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), {}, QStringLiteral("file"));
     const QCommandLineOption json(QStringLiteral("json"), {});
     const QCommandLineOption day(QStringLiteral("den"), {}, QStringLiteral("day"));
     const QCommandLineOption ini(QStringLiteral("ini"), {}, QStringLiteral("path"));
-    parser.addOptions({help, version, xlsx, json, day, ini});
+    parser.addOptions({help, version, xlsx, pdf, json, day, ini});
     parser.addPositionalArgument(QStringLiteral("reference"), {});
 
     const auto wrong = [](const QString& reason) {
@@ -58,6 +60,7 @@ parsed_command_line parse_protocol_command_line(const QStringList& arguments) {
 
     protocol_command_options options;
     options.xlsx = parser.value(xlsx);
+    options.pdf = parser.value(pdf);
     options.json = parser.isSet(json);
     options.ini = parser.value(ini);
     const QStringList positional = parser.positionalArguments();

@@ -17,6 +17,7 @@ struct protocol_command_options {
     // The protocol workbook: the file for one session; with --den the folder that gets one
     // workbook per session, named as the window names them. Empty: none is written.
     QString xlsx;
+    QString pdf;       // the protocol as PDF, file or folder as for xlsx
     bool json = false; // the figures as JSON rather than as text
     // The initialisation file that names the database; empty: XLS_INI/inicializace.ini below
     // the working directory, as the console reads it.

@@ -6,6 +6,7 @@
 #include "db/reader_connection.h"
 #include "protocol_command/session_report.h"
 #include "protocols/file_name.h"
+#include "protocols/protocol_document.h"
 #include "protocols/protocol_export.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_graph_picture.h"
@@ -74,12 +75,15 @@ QStringList references_of_day(reader_connection& reader, const QDate& day) {
     }
 }
 
-// The workbook of a session: the file named, or with --den a file per session in the folder.
-QString workbook_path(const protocol_command_options& options, const QString& reference) {
+// Where a protocol of a session goes: the file named, or with --den a file per session in the
+// folder named, called as the window calls its workbooks.
+QString protocol_path(const protocol_command_options& options, const QString& given,
+                      const QString& reference, bool pdf) {
     if (!options.day) {
-        return options.xlsx;
+        return QFileInfo(given).absoluteFilePath();
     }
-    return protocol_file_path(QDir(options.xlsx).absolutePath() + u'/', reference);
+    const QString workbook = protocol_file_path(QDir(given).absolutePath() + u'/', reference);
+    return pdf ? protocol_pdf_path(workbook) : workbook;
 }
 
 // The working folder's own template when it has one, else the built-in one.
@@ -88,33 +92,50 @@ QString template_of(const QString& ini) {
     return QFileInfo::exists(own) ? own : QString();
 }
 
-// The workbook "TISK" writes with its options as the window starts: the graph included and the
+// What "TISK" exports, with its options as the window starts: the graph included and the
 // acceptance results of the non-destructive statistics.
-void write_workbook(const session_reading& reading, const QString& path, const QString& ini) {
+protocol_export_request export_request(const session_reading& reading, const QString& ini,
+                                       const QString& workbook) {
     protocol_pictures pictures = protocol_pictures_of(reading);
-    const protocol_export_request request{.evaluation = reading.evaluation,
-                                          .with_graph = true,
-                                          .nondestructive = true,
-                                          .template_path = template_of(ini),
-                                          .protocol_path = path,
-                                          .graph_png = std::move(pictures.graph),
-                                          .histogram_png = std::move(pictures.histogram)};
-    export_protokol_xls(request);
+    return {.evaluation = reading.evaluation,
+            .with_graph = true,
+            .nondestructive = true,
+            .template_path = template_of(ini),
+            .protocol_path = workbook,
+            .graph_png = std::move(pictures.graph),
+            .histogram_png = std::move(pictures.histogram)};
+}
+
+// The workbook and the PDF asked for.
+void write_protocols(const session_reading& reading, const protocol_command_options& options,
+                     const QString& ini, session_outcome& outcome) {
+    const QString reference = reading.evaluation.evaluated_session.reference;
+    const QString workbook =
+        options.xlsx.isEmpty() ? QString() : protocol_path(options, options.xlsx, reference, false);
+    const protocol_export_request request = export_request(reading, ini, workbook);
+    if (!workbook.isEmpty()) {
+        export_protokol_xls(request);
+        outcome.workbook = workbook;
+    }
+    if (!options.pdf.isEmpty()) {
+        const QString pdf = protocol_path(options, options.pdf, reference, true);
+        write_protocol_pdf(request, pdf);
+        outcome.pdf = pdf;
+    }
 }
 
 session_outcome evaluate(reader_connection& reader, const QString& reference,
                          const protocol_command_options& options, const QString& ini) {
-    session_outcome outcome{.reference = reference, .evaluation = {}, .error = {}, .workbook = {}};
+    session_outcome outcome{
+        .reference = reference, .evaluation = {}, .error = {}, .workbook = {}, .pdf = {}};
     try {
         const auto reading = evaluate_stored_session(reader, reference, never_cancelled);
         if (!reading) {
             outcome.error = context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
             return outcome;
         }
-        if (!options.xlsx.isEmpty()) {
-            const QString path = workbook_path(options, reference);
-            write_workbook(*reading, path, ini);
-            outcome.workbook = QFileInfo(path).absoluteFilePath();
+        if (!options.xlsx.isEmpty() || !options.pdf.isEmpty()) {
+            write_protocols(*reading, options, ini, outcome);
         }
         outcome.evaluation = reading->evaluation;
     } catch (const database_error& error) {

@@ -166,6 +166,9 @@ QString report_text(const session_outcome& outcome) {
     if (!outcome.workbook.isEmpty()) {
         line(context::tr("Protokol"), outcome.workbook);
     }
+    if (!outcome.pdf.isEmpty()) {
+        line(context::tr("Protokol PDF"), outcome.pdf);
+    }
     return text;
 }
 
@@ -230,6 +233,9 @@ QJsonObject report_json(const session_outcome& outcome) {
     };
     if (!outcome.workbook.isEmpty()) {
         json.insert(QStringLiteral("xlsx"), outcome.workbook);
+    }
+    if (!outcome.pdf.isEmpty()) {
+        json.insert(QStringLiteral("pdf"), outcome.pdf);
     }
     return json;
 }

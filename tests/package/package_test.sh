@@ -73,10 +73,11 @@ protokol() {
   (cd "$work/line" && env -i PATH=/usr/bin:/bin HOME="$work" "$root/usr/bin/quilm-protokol" "$@")
 }
 status=0
-protokol OK-1 --xlsx "$work/OK-1.xlsx" >"$work/ok.txt" 2>&1 || status=$?
+protokol OK-1 --xlsx "$work/OK-1.xlsx" --pdf "$work/OK-1.pdf" >"$work/ok.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "quilm-protokol OK-1 exited with $status: $(cat "$work/ok.txt")"
 grep -qx 'Výsledek: OK' "$work/ok.txt" || fail "quilm-protokol OK-1 printed no verdict OK: $(cat "$work/ok.txt")"
 [ -s "$work/OK-1.xlsx" ] || fail "quilm-protokol OK-1 --xlsx wrote no workbook"
+[ "$(head -c 4 "$work/OK-1.pdf" 2>/dev/null)" = "%PDF" ] || fail "quilm-protokol OK-1 --pdf wrote no PDF"
 status=0
 protokol NOK-1 --json >"$work/nok.json" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "quilm-protokol NOK-1 exited with $status, not 1: $(cat "$work/nok.json")"

@@ -77,7 +77,7 @@ private slots:
     void initialisation_file_from_elsewhere();
     void databases_it_cannot_read_data();
     void databases_it_cannot_read();
-    void workbook_is_the_print_buttons();
+    void workbook_and_pdf_are_the_print_buttons();
     void database_is_left_as_it_was();
 
 private:
@@ -192,8 +192,9 @@ void test_protocol_command::exit_codes_and_messages_data() {
     QTest::newRow("not a day") << QStringList{QStringLiteral("--den"), QStringLiteral("11.3.2024")}
                                << exit_error << none
                                << QStringLiteral("Den „11.3.2024“ není platné datum");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--pdf"), QStringLiteral("x")}
-                                    << exit_error << none << QStringLiteral("--pdf");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bez-grafu"), accepted_reference} << exit_error << none
+        << QStringLiteral("Neznámá volba --bez-grafu.");
 }
 
 void test_protocol_command::exit_codes_and_messages() {
@@ -325,7 +326,7 @@ void test_protocol_command::databases_it_cannot_read() {
     QVERIFY(!QFileInfo::exists(ini_folder() + QStringLiteral("jina.db")));
 }
 
-void test_protocol_command::workbook_is_the_print_buttons() {
+void test_protocol_command::workbook_and_pdf_are_the_print_buttons() {
     const QString workbook = folder->filePath(QStringLiteral("protokol OK-1.xlsx"));
     const command_run command = run({accepted_reference, QStringLiteral("--xlsx"), workbook});
     QCOMPARE(command.exit_code, exit_ok);
@@ -344,11 +345,12 @@ void test_protocol_command::workbook_is_the_print_buttons() {
     const QString day_folder = folder->filePath(QStringLiteral("den"));
     QVERIFY(QDir().mkpath(day_folder));
     QCOMPARE(run({QStringLiteral("--den"), QStringLiteral("2024-03-11"), QStringLiteral("--xlsx"),
-                  day_folder})
+                  day_folder, QStringLiteral("--pdf"), day_folder})
                  .exit_code,
              exit_nok);
     QCOMPARE(QDir(day_folder).entryList(QDir::Files),
-             (QStringList{QStringLiteral("NOK-1.xlsx"), QStringLiteral("OK-1.xlsx")}));
+             (QStringList{QStringLiteral("NOK-1.pdf"), QStringLiteral("NOK-1.xlsx"),
+                          QStringLiteral("OK-1.pdf"), QStringLiteral("OK-1.xlsx")}));
 }
 
 void test_protocol_command::database_is_left_as_it_was() {
