@@ -917,6 +917,36 @@ The weighing is stopped as by the STOP button.</translation>
         <source>Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4</source>
         <translation>Lost RX: %1  TX: %2  TX answers: %3  Not sent: %4</translation>
     </message>
+    <message>
+        <source>Centrální databáze nedostupná – čeká %1 vážení</source>
+        <translation>Central database unreachable – %1 weighings waiting</translation>
+    </message>
+    <message>
+        <source>Centrální databáze nedostupná</source>
+        <translation>Central database unreachable</translation>
+    </message>
+    <message>
+        <source>Centrální databázi nelze zastihnout:
+%1
+
+Vážení se dál přijímají a ukládají do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud databáze není dostupná, lze zahájit jen vážení nové reference.</source>
+        <translation>The central database cannot be reached:
+%1
+
+Weighings are still taken and kept in the file %2. The program connects to the database again by itself and writes the weighings into it in the order they were weighed. The status bar shows how many are waiting. While the database cannot be reached, only a session with a new reference can be started.</translation>
+    </message>
+    <message>
+        <source>Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou referencí.</source>
+        <translation>The central database cannot be reached. The weighings of the reference &quot;%1&quot; are waiting to be stored, so it can be continued once the database can be reached again. A new session can be started with another reference.</translation>
+    </message>
+    <message>
+        <source>Reference přejmenována</source>
+        <translation>Reference renamed</translation>
+    </message>
+    <message>
+        <source>Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.</source>
+        <translation>The reference &quot;%1&quot;, started while the central database could not be reached, meanwhile belongs to another session in the database. The weighings were stored under the reference &quot;%2&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>quilm::graph_range_edits</name>

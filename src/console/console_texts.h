@@ -208,6 +208,34 @@ inline QString database_refuses_text(const QString& reason, const QString& spool
               "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
         .arg(reason, spool_file);
 }
+// The central database server cannot be reached
+inline QString server_unreachable(unsigned long long waiting) {
+    return tr("Centrální databáze nedostupná – čeká %1 vážení").arg(waiting);
+}
+inline QString server_unreachable_caption() {
+    return tr("Centrální databáze nedostupná");
+}
+inline QString server_unreachable_text(const QString& reason, const QString& spool_file) {
+    return tr("Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
+              "do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v "
+              "pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud "
+              "databáze není dostupná, lze zahájit jen vážení nové reference.")
+        .arg(reason, spool_file);
+}
+inline QString reference_unverifiable_text(const QString& reference) {
+    return tr("Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
+              "ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou "
+              "referencí.")
+        .arg(reference);
+}
+inline QString sessions_renamed_caption() {
+    return tr("Reference přejmenována");
+}
+inline QString session_renamed_text(const QString& reference, const QString& stored_as) {
+    return tr("Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
+              "mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.")
+        .arg(reference, stored_as);
+}
 inline QString spool_unavailable_text(const QString& reason) {
     return tr("Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
               "nebude kam uložit.\n\n%1")

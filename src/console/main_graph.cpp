@@ -37,6 +37,12 @@ void TForm1::update_graf_z_DB() {
     }
     // The limits follow from the session's product; only the weighings are read.
     show_lower_limits(Graf_1, station->qn, station->pzo);
+    // While the server cannot be reached there is nothing to read; the graph then shows the
+    // weighings as they come.
+    if (data_.server_unreachable()) {
+        graph_reader_->cancel();
+        return;
+    }
     const std::int32_t index = line_.selected_station;
     graph_reader_->start(
         [reference = station->reference, qn = station->qn](reader_connection& reader,

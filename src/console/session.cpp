@@ -4,6 +4,7 @@
 #include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
+#include "stations/session_header.h"
 #include "stations/vaha.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
@@ -84,49 +85,18 @@ void set_limits(vaha& station) {
     station.range_high = std::abs(station.above_qn_tolerance) + nominal_gross;
 }
 
-void insert_header(TData_modul& data, const vaha& station, const QDateTime& now) {
-    // The header lookup is read by now; the shared query carries the insert.
-    auto& insert = data.Obecne_dotazy;
-    insert.set_sql(
-        QStringLiteral("insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, "
-                       "Popis_vahy, Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, "
-                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum) values "
-                       "(:reference, :product, :scale, :description, :ean, :product_name, :tare, "
-                       ":qn, :pzo, :first_name, :surname, :shift, :batch, :batch_size, "
-                       ":max_hourly, :started)"));
-    insert.bind(QStringLiteral("reference"), station.reference);
-    insert.bind(QStringLiteral("product"), station.product_id);
-    insert.bind(QStringLiteral("scale"), station.scale_number);
-    insert.bind(QStringLiteral("description"), station.description);
-    insert.bind(QStringLiteral("ean"), station.ean_code);
-    insert.bind(QStringLiteral("product_name"), station.product_name);
-    insert.bind(QStringLiteral("tare"), station.tare);
-    insert.bind(QStringLiteral("qn"), station.qn);
-    insert.bind(QStringLiteral("pzo"), station.pzo);
-    insert.bind(QStringLiteral("first_name"), station.worker_first_name);
-    insert.bind(QStringLiteral("surname"), station.worker_surname);
-    insert.bind(QStringLiteral("shift"), station.shift);
-    insert.bind(QStringLiteral("batch"), station.batch);
-    insert.bind(QStringLiteral("batch_size"), station.batch_size);
-    insert.bind(QStringLiteral("max_hourly"), station.acceptance_lot);
-    insert.bind(QStringLiteral("started"), now);
-    insert.open();
-}
-
-// The header and the row naming this line go in together: a session is never left without its
-// line, and of two lines starting the same new reference at once the second is refused.
-void store_session_header(TData_modul& data, const vaha& station, const QDateTime& now) {
-    data.in_transaction([&] {
-        insert_header(data, station, now);
-        if (!data.keeps_session_lines())
-            return;
-        auto& insert = data.Obecne_dotazy;
-        insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
-                                      "values (:reference, :program)"));
-        insert.bind(QStringLiteral("reference"), station.reference);
-        insert.bind(QStringLiteral("program"), data.program_number());
-        insert.open();
-    });
+// While the server cannot be reached nothing can be checked there: a reference whose session
+// this console knows of locally (weighings or a header waiting in the spool) is continued only
+// once the server is back; any other one starts as a new session, and its header waits in the
+// spool too. Should the server hold it meanwhile, it is stored under a new reference then.
+bool waits_locally(const TData_modul& data, const QString& reference) {
+    if (const header_spool* headers = data.session_headers(); headers && headers->holds(reference))
+        return true;
+    if (const weighing_spool* spool = data.spool())
+        for (const weighing_row& row : spool->rows())
+            if (row.reference == reference)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -142,10 +112,15 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
         return {.outcome = start_outcome::selection_missing};
 
-    const std::optional<std::int32_t> line = line_of_session(data, inputs.reference);
-    find_session_header(data, inputs.reference);
+    const bool offline = data.server_unreachable();
+    if (offline && (data.session_headers() == nullptr || waits_locally(data, inputs.reference)))
+        return {.outcome = start_outcome::reference_unverifiable};
+    const std::optional<std::int32_t> line =
+        offline ? std::nullopt : line_of_session(data, inputs.reference);
+    if (!offline)
+        find_session_header(data, inputs.reference);
     const auto& header = data.Obecne_dotazy;
-    const bool continued = header.record_count() > 0;
+    const bool continued = !offline && header.record_count() > 0;
     if (continued &&
         header_belongs_elsewhere(data, header, line, station,
                                  product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
@@ -181,8 +156,10 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         station.shift = stored_shift;
         station.batch = stored_batch;
         station.batch_size = stored_batch_size;
+    } else if (offline) {
+        data.session_headers()->append(header_of(data, station, now));
     } else {
-        store_session_header(data, station, now);
+        store_session_header(data, header_of(data, station, now));
     }
     return {.outcome = start_outcome::started, .continued = continued};
 }

@@ -28,6 +28,9 @@ enum class start_outcome {
     inputs_missing,     // shift, product, worker, reference or batch left empty
     selection_missing,  // no worker with that surname or no product with that name
     reference_conflict, // the reference belongs to another scale, product or line
+    // The central server cannot be reached and the reference is known here from the spool, so
+    // it may be a session to continue, which waits for the server.
+    reference_unverifiable,
 };
 
 // START in two halves, for a continued reference whose figures are rebuilt from its stored rows
@@ -47,7 +50,9 @@ void finish_session(vaha& station);
 // product values, limits, statistics, display texts and sampling plan, and stores the header of a
 // new reference with the lot size the session weighs to (a continued one takes its shift, batch,
 // batch size and lot size from its header). The first weighing waits for the scale to be seen
-// empty. On `started` the station is running, also when its lot size selects no sampling plan. Any
+// empty. While the data module knows the server out of reach, only a reference the spool does
+// not know starts, as a new session whose header waits in the spool (session_header.h). On
+// `started` the station is running, also when its lot size selects no sampling plan. Any
 // other outcome leaves it stopped and the caller resets it. Database errors raise database_error;
 // the station then stays stopped.
 start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,

@@ -68,6 +68,11 @@ void TForm1::BitBtn1Click() {
             show_information(this, console_text::reference_conflict_caption(),
                              console_text::reference_conflict_text());
             break;
+        case start_outcome::reference_unverifiable:
+            show_information(
+                this, console_text::server_unreachable_caption(),
+                console_text::reference_unverifiable_text(GroupBox1->inputs().reference));
+            break;
         }
     }
     reset_session(station);

@@ -64,6 +64,8 @@ void attach_weighing_spool(TData_modul& data, const QString& folder,
     try {
         data.attach_spool(
             std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name)));
+        data.attach_session_headers(
+            std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name)));
     } catch (const spool_error& error) {
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;

@@ -43,6 +43,8 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
 // The file, in the folder of the initialisation file, that keeps the weighings the database
 // refuses until it takes them.
 inline constexpr auto spool_file_name = "neulozena_vazeni.spool";
+// Beside it, the headers of sessions started while the central server could not be reached.
+inline constexpr auto header_spool_file_name = "neulozene_hlavicky.json";
 
 // Attaches the folder's spool to the data module (making it, with its disk space reserved, when
 // it is missing) and stores into the database, for up to `budget`, the rows an earlier run left

@@ -73,6 +73,9 @@ void background_reader::run_one(pending& next) {
     } catch (const read_cancelled&) {
         return;
     } catch (const database_error& error) {
+        // The connection may be what failed (a server restarted, a network gone): the next read
+        // opens a new one rather than failing on it for the rest of the run.
+        connection_.reset();
         completion = [failed = next.failed, text = error.message()] { failed(text); };
     } catch (const std::exception& error) {
         completion = [failed = next.failed, text = QString::fromLocal8Bit(error.what())] {

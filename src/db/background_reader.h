@@ -21,9 +21,9 @@
 namespace quilm {
 
 // Runs long reads away from the window's thread: one at a time, on a thread of its own, on
-// that thread's reader connection (opened at the first read and kept). Each read's value is
-// handed back whole to the thread this object lives on, by a queued call, so a read never
-// touches a widget and a window only ever sees finished values.
+// that thread's reader connection (opened at the first read and kept until a read fails). Each
+// read's value is handed back whole to the thread this object lives on, by a queued call, so a read
+// never touches a widget and a window only ever sees finished values.
 //
 // A new read replaces the one under way; cancel() stops it at its next row. A replaced or
 // cancelled read delivers nothing, neither value nor failure. Destroying the reader cancels

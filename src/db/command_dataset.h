@@ -25,8 +25,14 @@ public:
     // Runs the statement with the bound values (bind every placeholder before each run); the
     // number of rows it changed.
     int execute();
+    // Lets go of the prepared statement before the connection is closed; the next bind or
+    // execute prepares it again on the connection then open.
+    void release();
 
 private:
+    void prepare_if_needed();
+
+    QSqlDatabase db_;
     const database_engine& engine_;
     QSqlQuery query_;
     QString sql_;

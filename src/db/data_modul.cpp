@@ -4,6 +4,8 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
+#include <QSqlQuery>
+
 #include <atomic>
 
 #include <QCoreApplication>
@@ -27,7 +29,8 @@ QString unique_connection_name() {
 } // namespace
 
 TData_modul::connection::connection(const database_location& where, std::int32_t program_number)
-    : engine(database_engine::create(where))
+    : where(where)
+    , engine(database_engine::create(where))
     , name(unique_connection_name())
     , db(QSqlDatabase::addDatabase(engine->driver_name(), name)) {
     try {
@@ -79,6 +82,37 @@ TData_modul::~TData_modul() = default;
 
 void TData_modul::in_transaction(const std::function<void()>& work) {
     run_in_transaction(connection_.db, work);
+}
+
+bool TData_modul::connection_works() {
+    QSqlQuery probe(connection_.db);
+    return connection_.db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
+}
+
+void TData_modul::reconnect() {
+    QSqlDatabase& db = connection_.db;
+    ulozeni_hmotnosti.release();
+    db.close();
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db.close();
+        throw_sql_error(error);
+    }
+    try {
+        connection_.engine->session_settings(db);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+    for (table_dataset* table : {&tabulka_vyrobky, &tabulka_pracovnici, &tabulky_nastaveni}) {
+        if (table->is_open() && table->state() == dataset_state::browse) {
+            const int row = table->current_row();
+            table->close();
+            table->open();
+            table->set_current_row(row);
+        }
+    }
+    server_unreachable_ = false;
 }
 
 void TData_modul::backup(const QString& path_db, const QString& target) {

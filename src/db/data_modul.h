@@ -4,6 +4,7 @@
 #include "db/command_dataset.h"
 #include "db/database_location.h"
 #include "db/engine.h"
+#include "db/header_spool.h"
 #include "db/query_dataset.h"
 #include "db/table_dataset.h"
 #include "db/weighing_spool.h"
@@ -34,6 +35,7 @@ class TData_modul : public QObject {
         connection(const connection&) = delete;
         connection& operator=(const connection&) = delete;
 
+        database_location where;
         std::unique_ptr<database_engine> engine;
         QString name;
         QSqlDatabase db;
@@ -81,6 +83,22 @@ public:
         return connection_.engine->backup_suffix(path_db);
     }
     QSqlDatabase database() const { return connection_.db; }
+    // Where the database is, as configured.
+    const database_location& location() const { return connection_.where; }
+
+    // True when the database is a server whose connection can break and be opened again.
+    bool reaches_server() const { return connection_.engine->reaches_server(); }
+    // Whether the connection answers a trivial statement now; never throws.
+    bool connection_works();
+    // Opens the connection anew after it broke (the server restarted, the network came back):
+    // prepared statements are prepared again and the open tables are read again. Quick only
+    // when the server answers, so call it once a probe on another thread found that it does.
+    // database_error when it cannot be opened; the connection is then closed.
+    void reconnect();
+    // Set while the server cannot be reached: weighings then go to the spool without a try,
+    // and a session whose reference cannot be checked is not started. Cleared by reconnect.
+    bool server_unreachable() const { return server_unreachable_; }
+    void set_server_unreachable(bool unreachable) { server_unreachable_ = unreachable; }
     // A copy of the connection's engine for a reader in a worker (background_reader), which
     // opens a connection of its own that only reads.
     std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
@@ -94,9 +112,17 @@ public:
     // program attaches one at start-up, and without one a refused weighing is not kept.
     weighing_spool* spool() const { return spool_.get(); }
     void attach_spool(std::unique_ptr<weighing_spool> spool) { spool_ = std::move(spool); }
+    // The headers of sessions started while the server could not be reached (header_spool.h);
+    // none until the program attaches them beside the spool.
+    header_spool* session_headers() const { return headers_.get(); }
+    void attach_session_headers(std::unique_ptr<header_spool> headers) {
+        headers_ = std::move(headers);
+    }
 
 private:
     std::unique_ptr<weighing_spool> spool_;
+    std::unique_ptr<header_spool> headers_;
+    bool server_unreachable_ = false;
 };
 
 } // namespace quilm

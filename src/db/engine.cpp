@@ -235,6 +235,7 @@ private:
 
 void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     program_number_ = program_number;
+    session_settings(db);
     prepare_engine(db, program_number);
     inspect(db);
 }

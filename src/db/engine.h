@@ -39,6 +39,10 @@ public:
     // Sets the connection's parameters before it is opened.
     virtual void configure(QSqlDatabase& db) const = 0;
 
+    // True when the database is a server reached over a connection that can break (a
+    // stopped server, a network gone) and be opened again once the server answers.
+    virtual bool reaches_server() const { return false; }
+
     // Runs once right after the connection opened: engine settings, and for a database without
     // tables the tables of a new database plus the settings row of program_number, the program
     // this console serves.
@@ -48,6 +52,10 @@ public:
     // prepare learns after it has set the database up. A reader opened without a writer (a
     // program that only reads) runs it instead of prepare.
     void inspect(QSqlDatabase& db);
+
+    // The settings of the console's own connection, run by prepare and again whenever that
+    // connection is opened anew.
+    virtual void session_settings(QSqlDatabase&) const {}
 
     // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
     // that meet condition (on vazeni's columns, placeholders allowed), in the order in which

@@ -46,7 +46,15 @@ public:
         }
         db.setUserName(where_.user);
         db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1").arg(postgres_connect_timeout_seconds));
+            QStringLiteral("connect_timeout=%1;").arg(postgres_connect_timeout_seconds) +
+            QString::fromUtf8(postgres_connection_options));
+    }
+
+    bool reaches_server() const override { return true; }
+
+    void session_settings(QSqlDatabase& db) const override {
+        quilm::execute(
+            db, QStringLiteral("SET statement_timeout = %1").arg(postgres_statement_timeout_ms));
     }
 
     std::unique_ptr<database_engine> clone() const override {

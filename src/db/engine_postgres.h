@@ -13,6 +13,22 @@ namespace quilm {
 // console.
 inline constexpr int postgres_connect_timeout_seconds = 5;
 
+// libpq's options beside the connect timeout. A network that goes away under an open
+// connection must not hold a statement (and with it the window and the line) for the
+// system's retransmission time of many minutes: keepalives find a dead peer of an idle
+// connection within about 4 s, and data not acknowledged for 3 s ends the connection. Over a
+// Unix socket libpq ignores them. With several servers named (SERVER=db1,db2: a primary and its
+// standby), libpq tries them in turn and keeps the one that takes writes, so the console finds
+// the new primary after a failover by itself.
+inline constexpr const char* postgres_connection_options =
+    "keepalives=1;keepalives_idle=2;keepalives_interval=1;keepalives_count=2;"
+    "tcp_user_timeout=3000;target_session_attrs=read-write";
+
+// A statement of the console's own connection that the server holds this long (waiting for a
+// lock another line keeps) is cancelled: the console's statements are short, and the window
+// and the line wait for them. Readers on connections of their own may take longer.
+inline constexpr int postgres_statement_timeout_ms = 5000;
+
 // The engine of a PostgreSQL server reached through QPSQL: where.name is the database,
 // where.server the host (a path for a Unix socket folder; empty for libpq's default), where.port
 // the port (0 for the default), where.user the role (empty for the operating system user). The

@@ -2,6 +2,7 @@
 #include "stations/spooled_store.h"
 
 #include "db/data_modul.h"
+#include "stations/session_header.h"
 #include "stations/weighing_records.h"
 
 namespace quilm {
@@ -24,9 +25,12 @@ bool database_holds(TData_modul& data, const weighing_row& row) {
     return held;
 }
 
-// Stores the spool's oldest row unless the database holds it already.
+// Stores the spool's oldest row unless the database holds it already; a session started while
+// the server could not be reached goes under the reference its header was stored with.
 void forward_front(TData_modul& data, weighing_spool& spool) {
-    const weighing_row& row = spool.front();
+    weighing_row row = spool.front();
+    if (const header_spool* headers = data.session_headers())
+        row.reference = headers->stored_reference(row.reference);
     if (spool.front_may_be_stored()) {
         if (database_holds(data, row)) {
             return;
@@ -45,7 +49,9 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
         store_row(data, row);
         return;
     }
-    if (spool->empty()) {
+    // A server known to be out of reach is not asked: the statement would only fail, or wait
+    // for the network.
+    if (spool->empty() && !data.server_unreachable()) {
         try {
             store_row(data, row);
             return;
@@ -62,10 +68,35 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
     spool->append(row);
 }
 
+bool spooled_work_waits(const TData_modul& data) {
+    const weighing_spool* spool = data.spool();
+    const header_spool* headers = data.session_headers();
+    return (spool != nullptr && !spool->empty()) || (headers != nullptr && !headers->empty());
+}
+
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget) {
     weighing_spool* spool = data.spool();
-    if (spool == nullptr || spool->empty()) {
+    header_spool* headers = data.session_headers();
+    if (spool == nullptr || !spooled_work_waits(data)) {
         return true;
+    }
+    if (data.server_unreachable()) {
+        return false;
+    }
+    if (headers != nullptr) {
+        // Headers first: every session's weighings then find theirs, under its final reference.
+        try {
+            forward_session_headers(data, *headers);
+        } catch (const spool_error&) {
+            throw;
+        } catch (const database_error& refused) {
+            spool->note_refusal(refused.message());
+            return false;
+        }
+        if (spool->empty()) {
+            headers->clear();
+            return true;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + budget;
     bool accepted = true;
@@ -85,6 +116,9 @@ bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget) {
     } while (!spool->empty() && std::chrono::steady_clock::now() < deadline);
     if (moved) {
         spool->save_position();
+    }
+    if (headers != nullptr && spool->empty()) {
+        headers->clear();
     }
     return accepted;
 }

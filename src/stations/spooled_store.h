@@ -16,7 +16,8 @@ class TData_modul;
 // weighing of the line.
 
 // Inserts the row, or appends it to the spool when the database refuses it or the spool is not
-// empty; noting the database's reason on the spool when it starts to be used. On return the row
+// empty or the data module knows the server out of reach; noting the database's reason on the
+// spool when it starts to be used. On return the row
 // is on the disk, in one or the other. spool_error when the spool cannot take it either; without
 // a spool the database's error is raised as it is.
 void store_or_spool(TData_modul& data, const weighing_row& row);
@@ -26,7 +27,13 @@ void store_or_spool(TData_modul& data, const weighing_row& row);
 // database already holds, with the same reference, Typ_vazeni and Cislo_vazeni, is taken off
 // without being stored again: a run that ended between storing it and writing that down leaves
 // such rows at the front. True unless the database refused. spool_error when the spool cannot
-// write down what was stored.
+// write down what was stored. False at once, with nothing tried, while the data module knows the
+// server out of reach.
+// The headers of sessions started during an outage (the data module's session_headers) are
+// stored first, and the weighings of such a session go under the reference its header got.
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
+
+// True while weighings or session headers wait in the data module's spools.
+bool spooled_work_waits(const TData_modul& data);
 
 } // namespace quilm

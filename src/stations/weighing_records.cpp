@@ -142,7 +142,10 @@ void update_statistics(vaha& s) {
 }
 
 void reload_statistics(TData_modul& data, vaha& s) {
-    session_totals totals{.nets = read_stored_nets(data, s.reference), .first_time = 0};
+    // A session started while the server cannot be reached is new: it has nothing stored there.
+    session_totals totals{.nets = data.server_unreachable() ? std::vector<stored_nets>{}
+                                                            : read_stored_nets(data, s.reference),
+                          .first_time = 0};
     if (!totals.nets.empty()) {
         totals.first_time = first_stored_time(data, s.reference);
     }

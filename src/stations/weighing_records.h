@@ -43,7 +43,8 @@ void update_statistics(vaha& s);
 // Rebuilds the station's counters from all stored rows of its reference, and then the rows of
 // it still waiting in the spool, judged against its current Qn and PZO, to exactly the figures
 // update_statistics counted: the extremes from every row, the time of the first weighing from
-// the first row stored. database_error when the query fails. With no row only the time of the
+// the first row stored; while the data module knows the server out of reach only the spooled
+// rows count. database_error when the query fails. With no row only the time of the
 // first weighing is set (to now).
 void reload_statistics(TData_modul& data, vaha& s);
 

@@ -6,6 +6,7 @@
 #include "held_box_test.h"
 #include "long_reads_test.h"
 #include "operator_keys_test.h"
+#include "outage_start_test.h"
 #include "overview_test.h"
 #include "session_test.h"
 #include "startup_test.h"
@@ -51,6 +52,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::two_lines_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::outage_start_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {

@@ -3,6 +3,7 @@
 // terminal, over a pseudo-terminal, with the database on disk.
 
 #include "e2e_test.h"
+#include "e2e_support.h"
 #include "line_under_test.h"
 #include "test_database.h"
 
@@ -45,57 +46,6 @@ QString grams(double value) {
     return QLocale().toString(value, 'f', 2) + QStringLiteral("g");
 }
 
-struct stored_row {
-    int number;
-    int type;
-    double net;
-    double gross;
-    double mean;
-    double mean_deviation;
-    int correction;
-};
-
-std::vector<stored_row> stored_rows(console_fixture& console, const QString& reference) {
-    query_dataset& rows = console.data().Obecne_dotazy;
-    rows.set_sql(console.data().stored_rows(
-        QStringLiteral("Cislo_vazeni, Typ_vazeni, Netto, Brutto, Prumer_vazeni, "
-                       "Odchylka_prumeru, Regulacni_zaznam"),
-        QStringLiteral("reference = :reference")));
-    rows.bind(QStringLiteral("reference"), reference);
-    rows.open();
-    std::vector<stored_row> result;
-    for (rows.first(); !rows.eof(); rows.next())
-        result.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toDouble(),
-                          rows.value(3).toDouble(), rows.value(4).toDouble(),
-                          rows.value(5).toDouble(), rows.value(6).toInt()});
-    return result;
-}
-
-// Beeps the simulator's terminal `node` heard, from its log.
-int beeps_in_log(const QString& log_path, int node) {
-    QFile log(log_path);
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    int beeps = 0;
-    while (!log.atEnd()) {
-        const auto event = QJsonDocument::fromJson(log.readLine()).object();
-        beeps += event[QStringLiteral("event")] == QStringLiteral("beep") &&
-                 event[QStringLiteral("node")].toInt() == node;
-    }
-    return beeps;
-}
-
-// Waits for `done`, letting events run, at most `wait`.
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // A second program that takes the database for itself while it lives.
 class locking_program {
 public:
@@ -118,12 +68,6 @@ private:
     const QString name_ = QStringLiteral("locking_program");
     bool locked_ = false;
 };
-
-QProcessEnvironment offscreen_environment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace quilm::testing {
 
 using namespace std::chrono_literals;
 
-line_under_test::line_under_test(const std::optional<database_location>& database)
+line_under_test::line_under_test(const std::optional<database_location>& database, bool with_spool)
     : console_(true, database)
     , log_path_(console_.path(QStringLiteral("sim.jsonl")))
     // Forty readings a second, two of them per package: each package takes about 50 ms.
@@ -24,10 +24,14 @@ line_under_test::line_under_test(const std::optional<database_location>& databas
     console_.add_scale(1, 1);
     console_.add_product(QStringLiteral("Mouka"));
     console_.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    if (with_spool)
+        console_.attach_spool();
     console_.start_quietly();
     // The program's own ticks drive the station, as in production.
     console_.control<QTimer>("Timer1")->start();
     console_.control<QTimer>("Timer2")->start();
+    if (with_spool)
+        console_.control<QTimer>("Timer3")->start();
     console_.click_scale_button(1);
 }
 

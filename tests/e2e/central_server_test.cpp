@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Lines on one central PostgreSQL server, a server of the test's own, with the real simulator
+// weighing: a line weighs on while the server is stopped in the middle of a session and started
+// again, and two consoles of two lines weigh on it at the same time.
+
+#include "central_server_test.h"
+
+#include "e2e_support.h"
+#include "line_under_test.h"
+#include "own_test_server.h"
+
+#include "db/weighing_spool.h"
+#include "graphs/dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace quilm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString unreachable_caption = QStringLiteral("Centrální databáze nedostupná");
+
+std::unique_ptr<test::own_test_server> start_own_server(QString& why_not) {
+    try {
+        return std::make_unique<test::own_test_server>();
+    } catch (const std::runtime_error& error) {
+        why_not = QString::fromStdString(error.what());
+        return nullptr;
+    }
+}
+
+int boxes_captioned(const box_recorder& boxes, const QString& caption) {
+    int count = 0;
+    for (const auto& box : boxes.boxes())
+        count += box.caption == caption;
+    return count;
+}
+
+// The working folder's inicializace.ini for the line `program` on the server at `where`.
+void write_ini(const console_fixture& folder, int program, const database_location& where) {
+    QFile ini(folder.path(QStringLiteral("XLS_INI/inicializace.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        throw std::runtime_error("no inicializace.ini");
+    ini.write(QStringLiteral("[PROGRAM]\nCISLO=%1\n\n[DATABAZE]\nOVLADAC=QPSQL\nNAZEV=%2\n"
+                             "SERVER=%3\nPORT=%4\nUZIVATEL=%5\n")
+                  .arg(program)
+                  .arg(where.name, where.server)
+                  .arg(where.port)
+                  .arg(where.user)
+                  .toUtf8());
+}
+
+// The console as a process of its own in the folder, started on a session of reference.
+void start_child(QProcess& console, const console_fixture& folder, const QString& reference) {
+    console.setWorkingDirectory(folder.folder());
+    console.setProcessEnvironment(offscreen_environment());
+    console.start(QStringLiteral(QUILM_CONSOLE_CHILD), {reference});
+}
+
+// A package's net weight: they differ, so that the stored order shows.
+double net_of(int package) {
+    return 495 + package % 11;
+}
+
+} // namespace
+
+void central_server_test::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Czech));
+}
+
+// 2 packages before the outage, 50 while the server is stopped, 2 after it is back: all 54
+// stored once, in the order weighed, with their ordinals, and the operator told once.
+void central_server_test::weighings_of_an_outage_arrive_once_in_order() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    line_under_test line(server->location(), true);
+    TForm1& form = line.form();
+    const QString reference = QStringLiteral("Výpadek-1");
+    line.console().start_session(reference);
+    QVERIFY(line.form().line().stations[0].running);
+
+    int package = 0;
+    for (; package < 2; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+
+    server->pause();
+    for (; package < 52; ++package)
+        QVERIFY2(line.weigh(net_of(package) + test_tare), qPrintable(QString::number(package)));
+    QVERIFY2(line.run_until(
+                 [&] {
+                     return form.status_text(5) ==
+                            QStringLiteral("Centrální databáze nedostupná – čeká 50 vážení");
+                 },
+                 10s),
+             qPrintable(form.status_text(5)));
+    QCOMPARE(boxes_captioned(line.console().boxes(), unreachable_caption), 1);
+
+    server->resume();
+    QVERIFY2(line.run_until([&] { return form.status_text(5).isEmpty(); }, 20s),
+             qPrintable(form.status_text(5)));
+    for (; package < 54; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{54});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].net, net_of(static_cast<int>(i)));
+    }
+    QCOMPARE(boxes_captioned(line.console().boxes(), unreachable_caption), 1);
+    // The outage was told as such, not as a database that refuses.
+    for (const auto& box : line.console().boxes().boxes())
+        QCOMPARE(box.caption, unreachable_caption);
+}
+
+// STOP and START on the window during an outage: the session weighing into the spool is not
+// continued, a new reference starts and weighs, and both reach the server when it is back.
+void central_server_test::start_during_an_outage_takes_only_a_reference_the_spool_does_not_know() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    line_under_test line(server->location(), true);
+    console_fixture& console = line.console();
+    const QString before = QStringLiteral("Před výpadkem");
+    const QString during = QStringLiteral("Za výpadku");
+    console.start_session(before);
+    QVERIFY(line.weigh(500 + test_tare));
+    server->pause();
+    QVERIFY(line.weigh(501 + test_tare));
+    QVERIFY(line.run_until(
+        [&] { return boxes_captioned(console.boxes(), unreachable_caption) == 1; }, 10s));
+
+    console.press_start_stop(); // STOP, answered Yes
+    console.start_session(before);
+    QVERIFY(!console.stations()[0].running);
+    QCOMPARE(boxes_captioned(console.boxes(), unreachable_caption), 2);
+    QVERIFY(console.boxes().boxes().back().text.contains(before));
+    console.start_session(during);
+    QVERIFY(console.stations()[0].running);
+    for (const double net : {502.0, 503.0})
+        QVERIFY(line.weigh(net + test_tare));
+
+    server->resume();
+    QVERIFY2(line.run_until([&] { return line.form().status_text(5).isEmpty(); }, 20s),
+             qPrintable(line.form().status_text(5)));
+    const auto nets = [&](const QString& reference) {
+        std::vector<double> stored;
+        for (const stored_row& row : stored_rows(console, reference))
+            stored.push_back(row.net);
+        return stored;
+    };
+    QCOMPARE(nets(before), (std::vector<double>{500, 501}));
+    QCOMPARE(nets(during), (std::vector<double>{502, 503}));
+    QCOMPARE(console.header_value(during, QStringLiteral("Sarze_vyroby")).toString(),
+             QStringLiteral("S-1"));
+    // Nothing else was told: no error of a read that the outage made fail.
+    for (const auto& box : console.boxes().boxes())
+        QVERIFY2(box.caption == unreachable_caption ||
+                     box.caption == QStringLiteral("Zastavení měření."),
+                 qPrintable(box.caption + u':' + box.text));
+}
+
+// The console is killed while the server is away and its weighings wait in the spool; started
+// again once the server is back, the program stores every weighing that was answered, once, in
+// order.
+void central_server_test::console_killed_during_an_outage_loses_nothing() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    const database_location& where = server->location();
+    console_fixture seed(true, where);
+    write_ini(seed, 1, where);
+    const QString reference = QStringLiteral("Výpadek-kill");
+    const QString adapter = seed.path(QStringLiteral("adapter"));
+    const QString log_path = seed.path(QStringLiteral("sim.jsonl"));
+    seed.set_program_setting(QStringLiteral("COM_Port"), adapter);
+    seed.add_scale(1, 1);
+    seed.add_product(QStringLiteral("Mouka"));
+    seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    sim_process sim({"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                     adapter.toStdString(), "--log", log_path.toStdString()});
+
+    QProcess console;
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start_child(console, seed, reference);
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+
+    sim.command("auto 1 on");
+    QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= 5; }, 30s));
+    server->pause();
+    const int before_outage = beeps_in_log(log_path, 1);
+    QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= before_outage + 20; }, 60s));
+    console.kill();
+    QVERIFY(console.waitForFinished(10000));
+    sim.command("auto 1 off");
+    const int answered = beeps_in_log(log_path, 1);
+
+    server->resume();
+    seed.data().reconnect();
+    QVERIFY(static_cast<int>(stored_rows(seed, reference).size()) < answered);
+    // The program itself, started again in the folder, stores the spool first.
+    QProcess restarted;
+    restarted.setWorkingDirectory(seed.folder());
+    restarted.setProcessEnvironment(offscreen_environment());
+    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
+    QVERIFY(wait_for(
+        [&] { return static_cast<int>(stored_rows(seed, reference).size()) >= answered; }, 30s));
+    QTest::qWait(1000);
+    restarted.kill();
+    QVERIFY(restarted.waitForFinished(10000));
+
+    // A weighing stored in the moment of the kill, before its beep was logged, may add one.
+    const auto rows = stored_rows(seed, reference);
+    QVERIFY2(static_cast<int>(rows.size()) <= answered + 1,
+             qPrintable(QStringLiteral("%1 rows, %2 answered").arg(rows.size()).arg(answered)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].type, 0);
+    }
+    weighing_spool spool(seed.path(QStringLiteral("XLS_INI/neulozena_vazeni.spool")));
+    QVERIFY(spool.empty());
+}
+
+// Lines 1 and 2, each numbering its scale 1, weigh at the same time into one database: each
+// session's rows are its own, in order, and its header names its line; a reference of line 1 is
+// refused on line 2.
+void central_server_test::two_consoles_weigh_on_one_server_at_once() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    const database_location& where = server->location();
+    console_fixture line_1(true, where);
+    console_fixture line_2(true, where);
+    line_1.add_scale(1, 1);
+    line_1.add_product(QStringLiteral("Mouka"));
+    line_1.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    // Line 2's settings and scale as copies of line 1's, as the README tells IT to make them.
+    for (const char* table : {"Program_nastaveni", "Vahy_nastaveni"})
+        line_1.data().Obecne_dotazy.open(
+            QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE Cislo_programu = 1")
+                .arg(QLatin1String(table)));
+    line_1.data().Obecne_dotazy.open(
+        QStringLiteral("UPDATE Program_nastaveni SET Cislo_programu = 2 WHERE ctid IN (SELECT "
+                       "max(ctid) FROM Program_nastaveni)"));
+    line_1.data().Obecne_dotazy.open(
+        QStringLiteral("UPDATE Vahy_nastaveni SET Cislo_programu = 2 WHERE ctid IN (SELECT "
+                       "max(ctid) FROM Vahy_nastaveni)"));
+    std::vector<std::unique_ptr<sim_process>> sims;
+    std::vector<QString> logs;
+    for (auto [line, fixture] : {std::pair{1, &line_1}, std::pair{2, &line_2}}) {
+        write_ini(*fixture, line, where);
+        const QString adapter = fixture->path(QStringLiteral("adapter"));
+        logs.push_back(fixture->path(QStringLiteral("sim.jsonl")));
+        QSqlQuery port(line_1.data().database());
+        port.prepare(QStringLiteral("UPDATE Program_nastaveni SET COM_Port = ? WHERE "
+                                    "Cislo_programu = ?"));
+        port.addBindValue(adapter);
+        port.addBindValue(line);
+        QVERIFY(port.exec());
+        sims.push_back(std::make_unique<sim_process>(
+            std::vector<std::string>{"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                                     adapter.toStdString(), "--log", logs.back().toStdString()}));
+    }
+
+    const std::array<QString, 2> references{QStringLiteral("L1-SOUBEH"),
+                                            QStringLiteral("L2-SOUBEH")};
+    std::array<QProcess, 2> consoles;
+    for (int i = 0; i < 2; ++i) {
+        consoles[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start_child(consoles[i], i == 0 ? line_1 : line_2, references[i]);
+    }
+    for (QProcess& console : consoles) {
+        QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+        QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+    }
+    for (auto& sim : sims)
+        sim->command("auto 1 on");
+    QVERIFY(wait_for(
+        [&] { return beeps_in_log(logs[0], 1) >= 20 && beeps_in_log(logs[1], 1) >= 20; }, 60s));
+    for (auto& sim : sims)
+        sim->command("auto 1 off");
+    QTest::qWait(500);
+    for (QProcess& console : consoles) {
+        console.kill();
+        QVERIFY(console.waitForFinished(10000));
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        const auto rows = stored_rows(line_1, references[i]);
+        QVERIFY(static_cast<int>(rows.size()) >= beeps_in_log(logs[i], 1));
+        for (std::size_t n = 0; n < rows.size(); ++n)
+            QCOMPARE(rows[n].number, static_cast<int>(n));
+        QSqlQuery line(line_1.data().database());
+        line.prepare(
+            QStringLiteral("SELECT Cislo_programu FROM hlavicka_linky WHERE reference = ?"));
+        line.addBindValue(references[i]);
+        QVERIFY(line.exec() && line.next());
+        QCOMPARE(line.value(0).toInt(), i + 1);
+    }
+
+    // Line 1's reference on line 2's scale 1: refused, with the line's message.
+    QProcess refused;
+    refused.setProcessChannelMode(QProcess::SeparateChannels);
+    start_child(refused, line_2, references[0]);
+    QVERIFY(refused.waitForFinished(30000));
+    QCOMPARE(refused.exitCode(), 1);
+    QVERIFY2(refused.readAllStandardError().contains("Reference již existuje v databázi!!!"),
+             "no refusal");
+}
+
+} // namespace quilm::testing
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    quilm::testing::central_server_test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace quilm::testing {
+
+class central_server_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void weighings_of_an_outage_arrive_once_in_order();
+    void start_during_an_outage_takes_only_a_reference_the_spool_does_not_know();
+    void console_killed_during_an_outage_loses_nothing();
+    void two_consoles_weigh_on_one_server_at_once();
+};
+
+} // namespace quilm::testing
