@@ -11,23 +11,25 @@ namespace quilm {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("command_line", text);
-}
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(command_line)
+};
 
 } // namespace
 
 QString version_text() {
-    const QString revision = *source_revision ? QString::fromUtf8(source_revision) : tr("neznámá");
-    return tr("quilm %1 (revize %2)\n").arg(QString::fromUtf8(program_version), revision);
+    const QString revision =
+        *source_revision ? QString::fromUtf8(source_revision) : context::tr("neznámá");
+    return context::tr("quilm %1 (revize %2)\n").arg(QString::fromUtf8(program_version), revision);
 }
 
 QString help_text() {
-    return tr("Použití: quilm [--help | --version]\n"
-              "Pracovní složka je aktuální adresář; nastavení čte z XLS_INI/inicializace.ini "
-              "v ní (PROGRAM/CISLO: číslo linky).\n"
-              "Bez sekce DATABAZE je databází XLS_INI/quilm.db; port adaptéru a váhy se "
-              "nastaví v okně Databáze → Nastavení váh.\n");
+    return context::tr(
+        "Použití: quilm [--help | --version]\n"
+        "Pracovní složka je aktuální adresář; nastavení čte z XLS_INI/inicializace.ini "
+        "v ní (PROGRAM/CISLO: číslo linky).\n"
+        "Bez sekce DATABAZE je databází XLS_INI/quilm.db; port adaptéru a váhy se "
+        "nastaví v okně Databáze → Nastavení váh.\n");
 }
 
 std::optional<QString> command_line_answer(int argc, const char* const* argv) {

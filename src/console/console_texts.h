@@ -8,106 +8,107 @@
 
 namespace quilm::console_text {
 
-inline QString tr(const char* text) {
-    return QCoreApplication::translate("TForm1", text);
-}
+// The texts are looked up, and extracted by lupdate, under the main window's name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+};
 
 // Window
 inline QString window_caption() {
-    return tr("Quilm - kontrola procesu");
+    return context::tr("Quilm - kontrola procesu");
 }
 inline QString panel_design_caption() {
-    return tr("Váha");
+    return context::tr("Váha");
 }
 inline QString panel_caption_prefix() {
-    return tr("Váha číslo: ");
+    return context::tr("Váha číslo: ");
 }
 inline QString scale_button_caption(int number) {
-    return tr("Váha %1").arg(number);
+    return context::tr("Váha %1").arg(number);
 }
 inline QString start_caption() {
-    return tr("START");
+    return context::tr("START");
 }
 inline QString stop_caption() {
-    return tr("STOP");
+    return context::tr("STOP");
 }
 inline QString terminal_design_text() {
-    return tr("KOMUNIKACE");
+    return context::tr("KOMUNIKACE");
 }
 inline QString terminal_answers() {
-    return tr("Terminal komunikuje.");
+    return context::tr("Terminal komunikuje.");
 }
 inline QString terminal_silent() {
-    return tr("Terminal nekomunikuje!!!");
+    return context::tr("Terminal nekomunikuje!!!");
 }
 inline QString zero_grams() {
-    return tr("0,0g");
+    return context::tr("0,0g");
 }
 inline QString no_adapter() {
-    return tr("Adaptér není připojen!!!");
+    return context::tr("Adaptér není připojen!!!");
 }
 inline QString out_of_range_caption() {
-    return tr("Mimo rozsah:");
+    return context::tr("Mimo rozsah:");
 }
 
 // What a station is doing, on its tile of the line overview and on the panel
 inline QString activity_stopped() {
-    return tr("zastaveno");
+    return context::tr("zastaveno");
 }
 inline QString activity_continuous() {
-    return tr("průběžné vážení");
+    return context::tr("průběžné vážení");
 }
 inline QString activity_sampling(int sample, int taken, int size) {
-    return tr("výběr %1: %2 z %3").arg(sample).arg(taken).arg(size);
+    return context::tr("výběr %1: %2 z %3").arg(sample).arg(taken).arg(size);
 }
 inline QString activity_awaiting_confirmation() {
-    return tr("čeká na potvrzení");
+    return context::tr("čeká na potvrzení");
 }
 inline QString activity_accepted(int sample) {
-    return tr("výběr %1: vyhovuje").arg(sample);
+    return context::tr("výběr %1: vyhovuje").arg(sample);
 }
 inline QString activity_rejected(int sample) {
-    return tr("výběr %1: nevyhovuje").arg(sample);
+    return context::tr("výběr %1: nevyhovuje").arg(sample);
 }
 inline QString tile_title(int scale_number, const QString& product) {
-    return product.isEmpty() ? tr("Váha %1").arg(scale_number)
-                             : tr("Váha %1 · %2").arg(scale_number).arg(product);
+    return product.isEmpty() ? context::tr("Váha %1").arg(scale_number)
+                             : context::tr("Váha %1 · %2").arg(scale_number).arg(product);
 }
 inline QString tile_counts(int count, int under_t1) {
-    return tr("%1 ks · pod T1: %2").arg(count).arg(under_t1);
+    return context::tr("%1 ks · pod T1: %2").arg(count).arg(under_t1);
 }
 inline QString tile_mean(const QString& mean, int out_of_range) {
-    return out_of_range == 0 ? tr("průměr %1").arg(mean)
-                             : tr("průměr %1 · mimo: %2").arg(mean).arg(out_of_range);
+    return out_of_range == 0 ? context::tr("průměr %1").arg(mean)
+                             : context::tr("průměr %1 · mimo: %2").arg(mean).arg(out_of_range);
 }
 
 // Start-up
 inline QString ini_missing_text() {
-    return tr("Nelze číst ze souboru inicializace.ini !!!");
+    return context::tr("Nelze číst ze souboru inicializace.ini !!!");
 }
 inline QString ini_missing_caption() {
-    return tr("Chyba čtení INI souboru");
+    return context::tr("Chyba čtení INI souboru");
 }
 inline QString ini_program_number_unreadable(const QString& path) {
-    return tr("V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!")
+    return context::tr("V souboru %1 nelze přečíst číslo programu (sekce PROGRAM, klíč CISLO) !!!")
         .arg(path);
 }
 inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
-    return tr("V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). "
+    return context::tr("V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). "
               "Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere "
               "TNE=SMERNICE.")
         .arg(path, value);
 }
 inline QString database_open_text(const QString& reason) {
-    return tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
+    return context::tr("Databázi nelze otevřít, program nelze spustit.\n\n%1").arg(reason);
 }
 
 // A line without scales: where they are configured
 inline QString no_scales_caption() {
-    return tr("Nastavení linky");
+    return context::tr("Nastavení linky");
 }
 inline QString no_scales_text(int program) {
-    return tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
+    return context::tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
               "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
               "Nastavení se načte při příštím spuštění programu.")
         .arg(program);
@@ -115,80 +116,82 @@ inline QString no_scales_text(int program) {
 
 // Closing the program while sessions run
 inline QString quit_caption() {
-    return tr("Ukončení programu");
+    return context::tr("Ukončení programu");
 }
 // scales: the numbers of the scales that weigh, "1, 3"
 inline QString quit_question(const QString& scales) {
-    return tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
+    return context::tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
               "Vážení se zastaví jako tlačítkem STOP.")
         .arg(scales);
 }
 
 // Session start and stop
 inline QString stop_question() {
-    return tr("Opravdu chcete zastavit proces měření???");
+    return context::tr("Opravdu chcete zastavit proces měření???");
 }
 inline QString stop_caption_box() {
-    return tr("Zastavení měření.");
+    return context::tr("Zastavení měření.");
 }
 inline QString inputs_missing_text() {
-    return tr("Nelze zapnout měření!!! Nejsou vybrány všechny zadávací pole.");
+    return context::tr("Nelze zapnout měření!!! Nejsou vybrány všechny zadávací pole.");
 }
 inline QString inputs_missing_caption() {
-    return tr("Nelze zapnout měření");
+    return context::tr("Nelze zapnout měření");
 }
 inline QString selection_text() {
-    return tr("Zopakujte výběr hodnot pro vážení !!!");
+    return context::tr("Zopakujte výběr hodnot pro vážení !!!");
 }
 inline QString selection_caption() {
-    return tr("Chyba výběru");
+    return context::tr("Chyba výběru");
 }
 inline QString reference_conflict_text() {
-    return tr("Reference již existuje v databázi!!!   Zvolte jinou referenci nebo data totožná "
-              "s již existující referencí.");
+    return context::tr(
+        "Reference již existuje v databázi!!!   Zvolte jinou referenci nebo data totožná "
+        "s již existující referencí.");
 }
 inline QString reference_conflict_caption() {
-    return tr("Chyba reference");
+    return context::tr("Chyba reference");
 }
 
 // A lot size ("Max. hod.produkce") outside every sampling plan
 inline QString no_plan_caption() {
-    return tr("Statistická přejímka");
+    return context::tr("Statistická přejímka");
 }
 inline QString no_plan_text(int lot_size, unsigned smallest, unsigned largest) {
-    return tr("Max. hod.produkce %1 nevybírá žádný plán statistické přejímky (plány jsou pro %2 "
-              "až %3 ks).\nMěření běží jen jako průběžné vážení, navážky pro stat. přejímku "
-              "nelze zapnout.")
+    return context::tr(
+               "Max. hod.produkce %1 nevybírá žádný plán statistické přejímky (plány jsou pro %2 "
+               "až %3 ks).\nMěření běží jen jako průběžné vážení, navážky pro stat. přejímku "
+               "nelze zapnout.")
         .arg(lot_size)
         .arg(smallest)
         .arg(largest);
 }
 inline QString no_plan_notice(int lot_size) {
-    return tr("Navážky nelze zapnout: Max. hod.produkce %1 nevybírá žádný plán přejímky.")
+    return context::tr("Navážky nelze zapnout: Max. hod.produkce %1 nevybírá žádný plán přejímky.")
         .arg(lot_size);
 }
 
 // Communication
 inline QString port_connected() {
-    return tr("Komunikační port připojen");
+    return context::tr("Komunikační port připojen");
 }
 inline QString port_not_connected() {
-    return tr("CHYBA!! Komunikační port není připojen!!!!");
+    return context::tr("CHYBA!! Komunikační port není připojen!!!!");
 }
 inline QString port_open_failed_text() {
-    return tr("Nelze připojit komunikační port");
+    return context::tr("Nelze připojit komunikační port");
 }
 inline QString port_open_failed_caption() {
-    return tr("Chyba přípojení adaptéru");
+    return context::tr("Chyba přípojení adaptéru");
 }
 inline QString adapter_not_confirming() {
-    return tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
+    return context::tr("CHYBA!! Adaptér nepotvrzuje zprávy!!!!");
 }
 // Messages the full rings refused (received ones, routine commands, answers to packages) and
 // commands the adapter never took.
 inline QString messages_lost(unsigned long long received, unsigned long long sent,
                              unsigned long long answers, unsigned long long given_up) {
-    return tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4")
+    return context::tr("Ztraceno RX: %1  TX: %2  TX odpovědi: %3  Neodesláno: %4")
         .arg(received)
         .arg(sent)
         .arg(answers)
@@ -197,66 +200,66 @@ inline QString messages_lost(unsigned long long received, unsigned long long sen
 
 // Weighings the database refuses
 inline QString unsaved_weighings(unsigned long long count) {
-    return tr("Neuloženo: %1").arg(count);
+    return context::tr("Neuloženo: %1").arg(count);
 }
 inline QString database_refuses_caption() {
-    return tr("Databáze neukládá vážení");
+    return context::tr("Databáze neukládá vážení");
 }
 inline QString database_refuses_text(const QString& reason, const QString& spool_file) {
-    return tr("Databáze odmítá ukládat vážení:\n%1\n\nVážení se dál přijímají a ukládají do "
+    return context::tr("Databáze odmítá ukládat vážení:\n%1\n\nVážení se dál přijímají a ukládají do "
               "souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je "
               "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
         .arg(reason, spool_file);
 }
 // The central database server cannot be reached
 inline QString server_unreachable(unsigned long long waiting) {
-    return tr("Centrální databáze nedostupná – čeká %1 vážení").arg(waiting);
+    return context::tr("Centrální databáze nedostupná – čeká %1 vážení").arg(waiting);
 }
 inline QString server_unreachable_caption() {
-    return tr("Centrální databáze nedostupná");
+    return context::tr("Centrální databáze nedostupná");
 }
 inline QString server_unreachable_text(const QString& reason, const QString& spool_file) {
-    return tr("Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
+    return context::tr("Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
               "do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v "
               "pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud "
               "databáze není dostupná, lze zahájit jen vážení nové reference.")
         .arg(reason, spool_file);
 }
 inline QString reference_unverifiable_text(const QString& reference) {
-    return tr("Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
+    return context::tr("Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
               "ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou "
               "referencí.")
         .arg(reference);
 }
 inline QString sessions_renamed_caption() {
-    return tr("Reference přejmenována");
+    return context::tr("Reference přejmenována");
 }
 inline QString session_renamed_text(const QString& reference, const QString& stored_as) {
-    return tr("Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
+    return context::tr("Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
               "mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.")
         .arg(reference, stored_as);
 }
 inline QString spool_unavailable_text(const QString& reason) {
-    return tr("Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
+    return context::tr("Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
               "nebude kam uložit.\n\n%1")
         .arg(reason);
 }
 
 // Backup
 inline QString backup_caption() {
-    return tr("Záloha databáze");
+    return context::tr("Záloha databáze");
 }
 inline QString backup_question() {
-    return tr("Opravdu chcete provést zálohu databáze?");
+    return context::tr("Opravdu chcete provést zálohu databáze?");
 }
 inline QString backup_refused() {
-    return tr("Zálohu databáze nelze provést. Je zapnuto vážení !!!");
+    return context::tr("Zálohu databáze nelze provést. Je zapnuto vážení !!!");
 }
 inline QString backup_failed(const QString& reason) {
-    return tr("Zálohu databáze se nepodařilo vytvořit.\n\n%1").arg(reason);
+    return context::tr("Zálohu databáze se nepodařilo vytvořit.\n\n%1").arg(reason);
 }
 inline QString backup_done(const QString& target) {
-    return tr("Záloha databáze byla uložena do souboru\n%1").arg(target);
+    return context::tr("Záloha databáze byla uložena do souboru\n%1").arg(target);
 }
 
 } // namespace quilm::console_text

@@ -8,260 +8,262 @@
 
 namespace quilm::protocol_text {
 
-inline QString tr(const char* text) {
-    return QCoreApplication::translate("TProtokol", text);
-}
+// The texts are looked up, and extracted by lupdate, under the protocols window's name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(TProtokol)
+};
 
 inline QString window_caption() {
-    return tr("Protokoly");
+    return context::tr("Protokoly");
 }
 inline QString weighing_tab() {
-    return tr("Protokol z vážení");
+    return context::tr("Protokol z vážení");
 }
 inline QString query_tab() {
-    return tr("Dotazy do DB");
+    return context::tr("Dotazy do DB");
 }
 
 // Session selection
 inline QString selection_group() {
-    return tr("Výběr vážení pro vyhodnocení");
+    return context::tr("Výběr vážení pro vyhodnocení");
 }
 inline QString by_reference() {
-    return tr("Podle reference");
+    return context::tr("Podle reference");
 }
 inline QString by_product() {
-    return tr("Podle výrobku");
+    return context::tr("Podle výrobku");
 }
 inline QString by_ean() {
-    return tr("Podle EAN");
+    return context::tr("Podle EAN");
 }
 inline QString by_batch() {
-    return tr("Podle výroní šarže");
+    return context::tr("Podle výroní šarže");
 }
 inline QString limit_by_date() {
-    return tr("Omezit výběr datumem OD - DO");
+    return context::tr("Omezit výběr datumem OD - DO");
 }
 inline QString date_from() {
-    return tr("OD");
+    return context::tr("OD");
 }
 inline QString date_to() {
-    return tr("DO");
+    return context::tr("DO");
 }
 inline QString reference() {
-    return tr("Reference");
+    return context::tr("Reference");
 }
 inline QString compute() {
-    return tr("Výpočet");
+    return context::tr("Výpočet");
 }
 inline QString print_on_printer() {
-    return tr("Vytisknout…");
+    return context::tr("Vytisknout…");
 }
 inline QString print_failed_caption() {
-    return tr("Tisk protokolu");
+    return context::tr("Tisk protokolu");
 }
 inline QString print_failed_text(const QString& printer) {
-    return tr("Protokol nelze vytisknout na tiskárně %1.").arg(printer);
+    return context::tr("Protokol nelze vytisknout na tiskárně %1.").arg(printer);
 }
 inline QString search() {
-    return tr("Hledat");
+    return context::tr("Hledat");
 }
 inline QString search_hint() {
-    return tr("Hledaný text; Enter nebo „Hledat“ vypíše nalezená vážení");
+    return context::tr("Hledaný text; Enter nebo „Hledat“ vypíše nalezená vážení");
 }
 
 // Columns of the session list
 inline QString list_reference() {
-    return tr("Reference");
+    return context::tr("Reference");
 }
 inline QString list_started() {
-    return tr("Datum");
+    return context::tr("Datum");
 }
 inline QString list_scale() {
-    return tr("Váha");
+    return context::tr("Váha");
 }
 inline QString list_product() {
-    return tr("Výrobek");
+    return context::tr("Výrobek");
 }
 inline QString list_count() {
-    return tr("Počet vážení");
+    return context::tr("Počet vážení");
 }
 inline QString list_ean() {
-    return tr("Kód EAN");
+    return context::tr("Kód EAN");
 }
 inline QString list_batch() {
-    return tr("Šarže");
+    return context::tr("Šarže");
 }
 inline QString not_found_caption() {
-    return tr("Nebyl nalezen záznam");
+    return context::tr("Nebyl nalezen záznam");
 }
 inline QString not_found_text() {
-    return tr("Žádný záznam podle zadané REFERENCE nebyl nalezen. Zkuste znovu zadat referenci.");
+    return context::tr(
+        "Žádný záznam podle zadané REFERENCE nebyl nalezen. Zkuste znovu zadat referenci.");
 }
 inline QString acceptance_error_caption() {
-    return tr("Chyba statistické přejímky");
+    return context::tr("Chyba statistické přejímky");
 }
 inline QString header_value_missing(const QString& column) {
-    return tr("Hlavička vážení nemá ve sloupci „%1“ platnou hodnotu.").arg(column);
+    return context::tr("Hlavička vážení nemá ve sloupci „%1“ platnou hodnotu.").arg(column);
 }
 
 // Product values
 inline QString product_group() {
-    return tr("Základní hodnoty výrobku");
+    return context::tr("Základní hodnoty výrobku");
 }
 inline QString product() {
-    return tr("Výrobek");
+    return context::tr("Výrobek");
 }
 inline QString ean() {
-    return tr("Kód EAN");
+    return context::tr("Kód EAN");
 }
 inline QString qn() {
-    return tr("Qn:");
+    return context::tr("Qn:");
 }
 inline QString tare() {
-    return tr("Tára:");
+    return context::tr("Tára:");
 }
 inline QString pzo() {
-    return tr("PZO:");
+    return context::tr("PZO:");
 }
 inline QString batch() {
-    return tr("Šarže");
+    return context::tr("Šarže");
 }
 inline QString batch_size() {
-    return tr("Velikost šarže");
+    return context::tr("Velikost šarže");
 }
 inline QString worker() {
-    return tr("Pracovník");
+    return context::tr("Pracovník");
 }
 inline QString shift() {
-    return tr("Směna");
+    return context::tr("Směna");
 }
 inline QString scale() {
-    return tr("Váha č.");
+    return context::tr("Váha č.");
 }
 
 // Continuous weighing
 inline QString continuous_group() {
-    return tr("Hodnoty průběžného vážení");
+    return context::tr("Hodnoty průběžného vážení");
 }
 inline QString weighing_count() {
-    return tr("Počet vážení:");
+    return context::tr("Počet vážení:");
 }
 inline QString mean() {
-    return tr("Průměr vážení Qn:");
+    return context::tr("Průměr vážení Qn:");
 }
 inline QString mean_deviation() {
-    return tr("Odchylka průměru-Qn");
+    return context::tr("Odchylka průměru-Qn");
 }
 inline QString under_pzo() {
-    return tr("Počet vážení pod PZO:");
+    return context::tr("Počet vážení pod PZO:");
 }
 inline QString total_time() {
-    return tr("Celkový čas vážení:");
+    return context::tr("Celkový čas vážení:");
 }
 inline QString minimum() {
-    return tr("Min. hodnota");
+    return context::tr("Min. hodnota");
 }
 inline QString maximum() {
-    return tr("Max. hodnota");
+    return context::tr("Max. hodnota");
 }
 inline QString corrections() {
-    return tr("Počet korekcí:");
+    return context::tr("Počet korekcí:");
 }
 inline QString under_t2() {
-    return tr("Počet vážení pod T2:");
+    return context::tr("Počet vážení pod T2:");
 }
 inline QString continuous_std_dev() {
-    return tr("Směrodatná odchylka s:");
+    return context::tr("Směrodatná odchylka s:");
 }
 inline QString share_under_t1() {
-    return tr("Podíl pod T1:");
+    return context::tr("Podíl pod T1:");
 }
 inline QString cpk() {
-    return tr("Cpk vůči T1:");
+    return context::tr("Cpk vůči T1:");
 }
 inline QString e_rules() {
-    return tr("Pravidla ℮:");
+    return context::tr("Pravidla ℮:");
 }
 
 // Statistical acceptance
 inline QString acceptance_group() {
-    return tr("Hodnoty vážení statistické přejímky");
+    return context::tr("Hodnoty vážení statistické přejímky");
 }
 inline QString hourly_output() {
-    return tr("Max. hod.produkce");
+    return context::tr("Max. hod.produkce");
 }
 inline QString lot() {
-    return tr("Dávka");
+    return context::tr("Dávka");
 }
 inline QString first_sample() {
-    return tr("Výběr č. 1");
+    return context::tr("Výběr č. 1");
 }
 inline QString second_sample() {
-    return tr("Výběr č. 2");
+    return context::tr("Výběr č. 2");
 }
 inline QString packages_under_pzo() {
-    return tr("Počet balení pod PZO:");
+    return context::tr("Počet balení pod PZO:");
 }
 inline QString first_reject_number() {
-    return tr("Zamítací kritérium: >=  ");
+    return context::tr("Zamítací kritérium: >=  ");
 }
 inline QString second_reject_number() {
-    return tr("Zamítací kritérium: >= ");
+    return context::tr("Zamítací kritérium: >= ");
 }
 inline QString mean_limit() {
-    return tr("Podmínka 'e' :");
+    return context::tr("Podmínka 'e' :");
 }
 inline QString std_dev() {
-    return tr("S= ");
+    return context::tr("S= ");
 }
 inline QString sample_mean() {
-    return tr("Průměr balení:    ");
+    return context::tr("Průměr balení:    ");
 }
 inline QString verdict() {
-    return tr("Výsledek kontroly:");
+    return context::tr("Výsledek kontroly:");
 }
 inline QString verdict_ok() {
-    return tr("OK");
+    return context::tr("OK");
 }
 inline QString verdict_nok() {
-    return tr("NOK");
+    return context::tr("NOK");
 }
 
 // Statistics kind and printing
 inline QString statistics_group() {
-    return tr("Statistika");
+    return context::tr("Statistika");
 }
 inline QString operative() {
-    return tr("Operativní");
+    return context::tr("Operativní");
 }
 inline QString non_destructive() {
-    return tr("Nedestruktivní e.");
+    return context::tr("Nedestruktivní e.");
 }
 inline QString print() {
-    return tr("TISK");
+    return context::tr("TISK");
 }
 inline QString with_graph() {
-    return tr("+Graf");
+    return context::tr("+Graf");
 }
 
 // Query page
 inline QString query_title() {
-    return tr("Databázový dotaz");
+    return context::tr("Databázový dotaz");
 }
 inline QString send_query() {
-    return tr("Pošli dotaz do DB");
+    return context::tr("Pošli dotaz do DB");
 }
 inline QString empty_statement() {
-    return tr("Databázový dotaz je prázdný.");
+    return context::tr("Databázový dotaz je prázdný.");
 }
 inline QString row_count(int rows) {
-    return tr("Pčet záznamů:  ") + QString::number(rows);
+    return context::tr("Pčet záznamů:  ") + QString::number(rows);
 }
 inline QString statement_done() {
-    return tr("Provedeno.");
+    return context::tr("Provedeno.");
 }
 inline QString rows_changed(int rows) {
-    return tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
+    return context::tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
 }
 
 } // namespace quilm::protocol_text

@@ -14,9 +14,9 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("aktivuj_pole_vah", text);
-}
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(aktivuj_pole_vah)
+};
 
 // Reads the columns of the current row of a result, noting the columns that were empty.
 class row_reader {
@@ -66,8 +66,8 @@ bool load_program_settings(query_dataset& rows, station_view& view, program_sett
     rows.open(QStringLiteral("select * from Program_nastaveni where Cislo_programu=") +
               QString::number(program_number));
     if (rows.record_count() != 1) {
-        view.show_message(tr("Chyba čtení záznamu DB program_nastavení!!!"),
-                          tr("Chyba čtení nastavení programu!!!"));
+        view.show_message(context::tr("Chyba čtení záznamu DB program_nastavení!!!"),
+                          context::tr("Chyba čtení nastavení programu!!!"));
         return false;
     }
     rows.first();
@@ -81,7 +81,7 @@ bool load_program_settings(query_dataset& rows, station_view& view, program_sett
     // Cesta_ulozeni_BMP is not read: no feature of the program uses it.
     settings.path_db_backup = row.text("Cesta_ulozeni_zalohy_DB");
     settings.path_db = row.text("Cesta_ulozeni_DB");
-    note_empty_columns(notes, tr("Program %1").arg(program_number), row);
+    note_empty_columns(notes, context::tr("Program %1").arg(program_number), row);
     return true;
 }
 
@@ -117,7 +117,8 @@ std::vector<vaha> load_scales(query_dataset& rows, std::int32_t program_number,
         }
         stations.push_back(station_from_row(row));
         note_empty_columns(
-            notes, tr("Váha %1 (řádek %2)").arg(stations.back().scale_number).arg(rows.row() + 1),
+            notes,
+            context::tr("Váha %1 (řádek %2)").arg(stations.back().scale_number).arg(rows.row() + 1),
             row);
     }
     return stations;
@@ -135,7 +136,7 @@ QStringList shared_can_nodes(const std::vector<vaha>& stations) {
     QStringList shared;
     for (auto node = scales_by_node.cbegin(); node != scales_by_node.cend(); ++node) {
         if (node.value().size() > 1) {
-            shared.append(tr("Uzel CAN %1: váhy %2")
+            shared.append(context::tr("Uzel CAN %1: váhy %2")
                               .arg(node.key())
                               .arg(node.value().join(QStringLiteral(", "))));
         }
@@ -147,7 +148,8 @@ void show_scale_buttons(station_view& view, const std::vector<vaha>& stations) {
     for (std::size_t i = 0; i < stations.size() && i < scale_button_count; ++i) {
         if (stations[i].enabled) {
             view.show_scale_button(static_cast<int>(i),
-                                   tr("Váha  ") + QString::number(stations[i].scale_number));
+                                   context::tr("Váha  ") +
+                                       QString::number(stations[i].scale_number));
         }
     }
 }
@@ -163,16 +165,18 @@ bool aktivuj_pole_vah(TData_modul& data, station_view& view, program_settings& s
     line.stations = load_scales(data.Obecne_dotazy, settings.program_number, notes);
     show_scale_buttons(view, line.stations);
     if (!notes.isEmpty()) {
-        view.show_message(tr("V nastavení chybí hodnoty; místo nich se použije 0 nebo prázdný "
-                             "text:\n") +
-                              notes.join(u'\n'),
-                          tr("Neúplné nastavení"));
+        view.show_message(
+            context::tr("V nastavení chybí hodnoty; místo nich se použije 0 nebo prázdný "
+                        "text:\n") +
+                notes.join(u'\n'),
+            context::tr("Neúplné nastavení"));
     }
     if (const QStringList shared = shared_can_nodes(line.stations); !shared.isEmpty()) {
-        view.show_message(tr("Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy "
-                             "terminálu dostane jen první z nich, ostatní nebudou vážit:\n") +
-                              shared.join(u'\n'),
-                          tr("Chybné nastavení váh"));
+        view.show_message(
+            context::tr("Více povolených váh má stejný uzel CAN (Vaha_ID_CAN). Zprávy "
+                        "terminálu dostane jen první z nich, ostatní nebudou vážit:\n") +
+                shared.join(u'\n'),
+            context::tr("Chybné nastavení váh"));
     }
     return true;
 }
