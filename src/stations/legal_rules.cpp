@@ -11,9 +11,10 @@
 namespace quilm {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("e_verdict", text);
-}
+// The verdict's texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(e_verdict)
+};
 
 // 2.5 % as whole numbers: under / n <= 1 / 40.
 constexpr std::int64_t share_denominator = 40;
@@ -93,28 +94,28 @@ e_verdict judge_e_rules(const running_statistics& figures, double qn) {
 QString e_verdict_state_text(const e_verdict& verdict) {
     switch (verdict.state) {
     case e_state::met:
-        return tr("splněno");
+        return context::tr("splněno");
     case e_state::failed:
-        return tr("nesplněno");
+        return context::tr("nesplněno");
     case e_state::too_few:
         break;
     }
-    return tr("nelze posoudit");
+    return context::tr("nelze posoudit");
 }
 
 QString e_verdict_reason_text(const e_verdict& verdict) {
     if (verdict.state == e_state::too_few) {
-        return tr("méně než 30 balení");
+        return context::tr("méně než 30 balení");
     }
     QStringList reasons;
     if (verdict.mean_below_qn) {
-        reasons << tr("průměr pod Qn");
+        reasons << context::tr("průměr pod Qn");
     }
     if (verdict.share_under_t1_too_high) {
-        reasons << tr("podíl pod T1 nad 2,5 %");
+        reasons << context::tr("podíl pod T1 nad 2,5 %");
     }
     if (verdict.package_under_t2) {
-        reasons << tr("balení pod T2");
+        reasons << context::tr("balení pod T2");
     }
     return reasons.join(QStringLiteral(", "));
 }
@@ -135,13 +136,13 @@ QString e_verdict_text(const e_verdict& verdict) {
     const QString state = e_verdict_state_text(verdict);
     switch (verdict.state) {
     case e_state::met:
-        return tr("℮ %1").arg(state);
+        return context::tr("℮ %1").arg(state);
     case e_state::failed:
-        return tr("℮ %1: %2").arg(state, e_verdict_reason_text(verdict));
+        return context::tr("℮ %1: %2").arg(state, e_verdict_reason_text(verdict));
     case e_state::too_few:
         break;
     }
-    return tr("℮ %1 (%2)").arg(state, e_verdict_reason_text(verdict));
+    return context::tr("℮ %1 (%2)").arg(state, e_verdict_reason_text(verdict));
 }
 
 } // namespace quilm
