@@ -13,7 +13,7 @@
 #include "own_test_server.h"
 
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 #include "protocols/protocol_window.h"
 #include "stations/spooled_store.h"
 

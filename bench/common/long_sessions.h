@@ -6,12 +6,28 @@
 
 #include "db/data_modul.h"
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace quilm::bench {
+
+// One row of a seeded weighing table: the session it belongs to (an index into the references)
+// and its weighing type.
+struct seeded_row {
+    int session = 0;
+    int type = 0;
+};
+
+// Stores `rows` weighings into vazeni quickly: one transaction, one prepared insert. Row i is
+// row_of(i), numbered within its session; the net weights run over 480..520 g, twenty rows a
+// minute from 1 December 2026 6:00, the date in the text form the data module writes on SQLite.
+void seed_weighings(QSqlDatabase db, const QStringList& references, int rows,
+                    const std::function<seeded_row(int row)>& row_of);
 
 // The reference of the session with 100,000 rows and the one with 10,000.
 inline const QString long_session = QStringLiteral("long-0");

@@ -3,277 +3,60 @@
 // 256000 baud wire carries (the simulator holds both directions to it: a command costs its bytes
 // to the adapter and its status reply's back, and the next command waits for that reply), while
 // the console's window and station logic run fourteen weighing sessions on a SQLite file. Per
-// rate it reports the messages lost, packages put against weighings stored, the time from a
+// rate it reports the messages lost, packages put against weighings kept, the time from a
 // package's first reading reaching the PC to that terminal's beep command reaching the adapter,
+// the longest and the 99th-percentile stall of the window's thread (a 1 ms timer's lateness),
 // each direction's share of the wire and bytes per package, the console's CPU share and its
-// resident memory. Every rate runs three times; the medians are the figures to quote. A second
-// benchmark measures the console with no packages put, its fourteen stations stopped or running:
-// how often its threads wake up and how much of a core it takes.
+// resident memory. A second benchmark measures the console with no packages put, its fourteen
+// stations stopped or running: how often its threads wake up and how much of a core it takes.
+//
+// Then the line at 160 readings/s while the windows read long sessions: the protocols window
+// evaluates a session of a million weighings again and again, and the main window switches from
+// scale to scale, each of whose running sessions holds a million weighings and whose graph is
+// read again at each switch, and the weighing type of the selected one is switched back and
+// forth, each switch counting its session's figures again in a worker; and how long that count
+// would hold the window's thread. Every case runs three times; the medians are the figures to
+// quote.
 
 #include "console_fixture.h"
-#include "sim_process.h"
+#include "line_run.h"
+#include "long_line.h"
 
-#include "link/message_queue.h"
+#include "db/data_modul.h"
+#include "protocols/protocol_window.h"
+#include "stations/weighing_records.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLocale>
-#include <QSqlQuery>
-#include <QTest>
-#include <QTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 
-#include <algorithm>
+#include <QTest>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
-#include <map>
-#include <string>
-#include <sys/resource.h>
-#include <vector>
+#include <memory>
 
 namespace quilm::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int terminal_count = 14;
-constexpr auto measured_time = 10s;
-// After the terminals stop putting packages, the console gets this long to answer the last ones.
-constexpr auto drain_time = 2s;
-// 256000 baud, 8N1, each way.
-constexpr double wire_bytes_per_second = 25'600;
-
-// CPU seconds and voluntary context switches (a thread going to sleep, so one wake-up each) of
-// every thread of the process, the console's and the link's.
-struct process_usage {
-    double cpu_seconds = 0;
-    long wakeups = 0;
-
-    static process_usage now() {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
-                usage.ru_nvcsw};
-    }
-};
-
-double cpu_seconds() {
-    return process_usage::now().cpu_seconds;
-}
-
-double resident_megabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
-// The simulator's next line of output; the console keeps running meanwhile.
-std::string next_line(sim_process& sim) {
-    while (true) {
-        if (auto line = sim.read_line(0ms))
-            return *line;
-        QTest::qWait(2);
-    }
-}
-
-std::string sim_answer(sim_process& sim, const std::string& command) {
-    sim.command(command);
-    return next_line(sim);
-}
-
-// What the line has carried so far: the wire clock, the bytes each way and the packages put.
-struct line_totals {
-    double clock = 0;
-    double bytes_from_pc = 0;
-    double bytes_to_pc = 0;
-    int packages = 0;
-};
-
-line_totals read_totals(sim_process& sim) {
-    line_totals totals;
-    const auto wire =
-        QJsonDocument::fromJson(QByteArray::fromStdString(sim_answer(sim, "wire"))).object();
-    totals.clock = wire[QStringLiteral("clock")].toDouble();
-    totals.bytes_from_pc = wire[QStringLiteral("bytes_from_pc")].toDouble();
-    totals.bytes_to_pc = wire[QStringLiteral("bytes_to_pc")].toDouble();
-    sim.command("print all");
-    for (int node = 1; node <= terminal_count; ++node) {
-        const auto answer = QJsonDocument::fromJson(QByteArray::fromStdString(next_line(sim)));
-        totals.packages += answer.object()[QStringLiteral("packages")].toInt();
-    }
-    return totals;
-}
-
-// Milliseconds from each package's first reading reaching the PC to the next beep command
-// for that terminal reaching the adapter, from the simulator's log (its times are the wire's).
-std::vector<double> beep_latencies(const QString& log_path) {
-    QFile log(log_path);
-    log.open(QIODevice::ReadOnly);
-    std::map<int, double> package_leaves; // node -> time of a package's first reading
-    std::map<int, bool> was_empty;
-    std::vector<double> latencies;
-    while (!log.atEnd()) {
-        const auto event = QJsonDocument::fromJson(log.readLine()).object();
-        if (event[QStringLiteral("type")].toInt() != 1)
-            continue;
-        const double t = event[QStringLiteral("t")].toDouble();
-        const int std_id = event[QStringLiteral("std_id")].toInt();
-        const int ext_id = event[QStringLiteral("ext_id")].toInt();
-        if (event[QStringLiteral("dir")] == QStringLiteral("out") && std_id == 127 &&
-            (ext_id & 0x7FF) == 11) {
-            const int node = ext_id >> 11;
-            const QByteArray text =
-                QByteArray::fromHex(event[QStringLiteral("data")].toString().toLatin1());
-            const bool loaded = text.trimmed().toDouble() > 50;
-            if (loaded && was_empty[node])
-                package_leaves[node] = t;
-            was_empty[node] = !loaded;
-        } else if (event[QStringLiteral("dir")] == QStringLiteral("in") && ext_id == 2) {
-            const auto waiting = package_leaves.find(std_id);
-            if (waiting != package_leaves.end()) {
-                latencies.push_back((t - waiting->second) * 1000);
-                package_leaves.erase(waiting);
-            }
-        }
-    }
-    std::sort(latencies.begin(), latencies.end());
-    return latencies;
-}
-
-double percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty())
-        return 0;
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
-}
-
-// The console with fourteen scales on the simulator's fourteen terminals, every terminal
-// reading at `readings_per_second` / 14 and, when automatic, putting a package every eight
-// readings: four on the scale, four empty.
-struct line_of_fourteen {
-    explicit line_of_fourteen(double readings_per_second)
-        : log_path(console.path(QStringLiteral("sim.jsonl")))
-        , link(console.path(QStringLiteral("adapter")))
-        , sim(simulator_arguments(readings_per_second)) {
-        console.set_program_setting(QStringLiteral("COM_Port"), link);
-        for (int node = 1; node <= terminal_count; ++node)
-            console.add_scale(node, node);
-        console.add_product(QStringLiteral("Mouka"));
-        console.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
-        console.start_quietly();
-        console.control<QTimer>("Timer1")->start();
-        console.control<QTimer>("Timer2")->start();
-    }
-
-    std::vector<std::string> simulator_arguments(double readings_per_second) const {
-        std::vector<std::string> args{"--link",
-                                      link.toStdString(),
-                                      "--log",
-                                      log_path.toStdString(),
-                                      "--defaults",
-                                      "mean=505,sd=3,tare=20,hold=4,gap=4,noise=0.3,rate=" +
-                                          std::to_string(readings_per_second / terminal_count)};
-        for (int node = 1; node <= terminal_count; ++node)
-            args.insert(args.end(), {"--terminal", std::to_string(node)});
-        return args;
-    }
-
-    void start_sessions() {
-        for (int node = 1; node <= terminal_count; ++node) {
-            console.click_scale_button(node);
-            console.start_session(QStringLiteral("ZATEZ-%1").arg(node));
-        }
-    }
-
-    // Until the link has sent everything queued so far.
-    void wait_for_empty_transmit_rings() {
-        const message_rings& rings = console.rings();
-        while (rings.tx_urgent_queue.count() > 0 || rings.tx_queue.count() > 0)
-            QTest::qWait(10);
-    }
-
-    console_fixture console;
-    QString log_path;
-    QString link;
-    sim_process sim;
-};
+constexpr double reads_load = 160;
 
 void BM_line_load(benchmark::State& state) {
-    const double frames_per_second = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        line_of_fourteen line(frames_per_second);
-        console_fixture& console = line.console;
-        sim_process& sim = line.sim;
-        const QString& log_path = line.log_path;
-        const message_rings& rings = console.rings();
-        const auto rx_lost_before = rings.rx_queue.refused();
-        const auto tx_lost_before = rings.tx_queue.refused();
-        const auto urgent_lost_before = rings.tx_urgent_queue.refused();
-        line.start_sessions();
-        // Each START refreshed the terminals; packages start once those commands are out.
-        line.wait_for_empty_transmit_rings();
-
-        sim.command("auto all on");
-        const line_totals at_start = read_totals(sim);
-        const double cpu_start = cpu_seconds();
-        const auto wall_start = std::chrono::steady_clock::now();
-        QTest::qWait(static_cast<int>(std::chrono::milliseconds(measured_time).count()));
-        const double cpu_share =
-            (cpu_seconds() - cpu_start) /
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-        const double rss = resident_megabytes();
-        const line_totals at_end = read_totals(sim);
-        sim.command("auto all off");
-        QTest::qWait(static_cast<int>(std::chrono::milliseconds(drain_time).count()));
-
-        const int packages = read_totals(sim).packages;
-        const int stored = console.count_rows(QStringLiteral("vazeni"));
-        sim.finish();
-
-        // Frames the simulated adapter dropped because the wire to the PC could not carry them.
-        int dropped_by_adapter = 0;
-        QFile log(log_path);
-        log.open(QIODevice::ReadOnly);
-        while (!log.atEnd()) {
-            dropped_by_adapter += log.readLine().contains("\"event\":\"dropped\"");
-        }
-        const auto latencies = beep_latencies(log_path);
-        // Each direction's share of its 25,600 bytes a second, and its bytes per package put,
-        // while the terminals were putting packages.
-        const double seconds = at_end.clock - at_start.clock;
-        const double packages_measured = std::max(1, at_end.packages - at_start.packages);
-        const double from_pc = at_end.bytes_from_pc - at_start.bytes_from_pc;
-        const double to_pc = at_end.bytes_to_pc - at_start.bytes_to_pc;
-
-        state.counters["frames_per_s"] = frames_per_second;
-        state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
-        state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
-        state.counters["lost_tx_urgent"] =
-            static_cast<double>(rings.tx_urgent_queue.refused() - urgent_lost_before);
-        state.counters["lost_adapter"] = dropped_by_adapter;
-        state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
-        state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;
-        state.counters["bytes_to_pc_per_package"] = to_pc / packages_measured;
-        state.counters["bytes_from_pc_per_package"] = from_pc / packages_measured;
-        state.counters["packages"] = packages;
-        state.counters["stored"] = stored;
-        state.counters["latency_p50_ms"] = percentile(latencies, 0.5);
-        state.counters["latency_p99_ms"] = percentile(latencies, 0.99);
-        state.counters["console_cpu"] = cpu_share;
-        state.counters["rss_mb"] = rss;
+        line_activity nothing;
+        run_line(state,
+                 {.readings_per_second = static_cast<double>(state.range(0)),
+                  .database = std::nullopt,
+                  .reference_of = [](int node) { return QStringLiteral("ZATEZ-%1").arg(node); }},
+                 nothing);
     }
 }
-
 BENCHMARK(BM_line_load)
     ->Arg(160)
     ->Arg(320)
@@ -295,7 +78,7 @@ void BM_console_without_packages(benchmark::State& state) {
     for (auto _ : state) {
         line_of_fourteen line(5.0 * terminal_count);
         if (state.range(0) == 1)
-            line.start_sessions();
+            line.start_sessions([](int node) { return QStringLiteral("ZATEZ-%1").arg(node); });
         line.wait_for_empty_transmit_rings();
         QTest::qWait(3000); // the refresh has settled: every text was sent once
         const process_usage before = process_usage::now();
@@ -318,6 +101,137 @@ BENCHMARK(BM_console_without_packages)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);
+
+// "Výpočet" of a stored million-weighing session pressed again each time the evaluation ends.
+class evaluating final : public line_activity {
+public:
+    void begin(console_fixture& console) override {
+        window_ = std::make_unique<TProtokol>(console.data());
+        window_->show();
+        window_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(long_reference(1));
+    }
+    void step(console_fixture&) override {
+        if (window_->reading())
+            return;
+        window_->findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+        ++presses_;
+    }
+    void end() override { window_.reset(); }
+    int actions() const override { return presses_; }
+
+private:
+    std::unique_ptr<TProtokol> window_;
+    int presses_ = 0;
+};
+
+// The stations weigh to new sessions while the evaluated one is one of the long ones.
+void BM_line_load_during_evaluation(benchmark::State& state) {
+    static int run = 0;
+    for (auto _ : state) {
+        ++run;
+        evaluating activity;
+        run_line(state,
+                 {.readings_per_second = reads_load,
+                  .database = long_line(),
+                  .reference_of =
+                      [](int node) { return QStringLiteral("VYPOCET-%1-%2").arg(run).arg(node); }},
+                 activity);
+    }
+}
+BENCHMARK(BM_line_load_during_evaluation)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+
+// The scale buttons clicked in turn: the next one once the graph of the last has been drawn
+// and shown for a moment, as the operator looks at it.
+class switching_scales final : public line_activity {
+public:
+    void step(console_fixture& console) override {
+        if (console.form().reading()) {
+            drawn_.invalidate();
+            return;
+        }
+        if (!drawn_.isValid())
+            drawn_.start();
+        if (drawn_.elapsed() < looked_at_ms)
+            return;
+        next_ = next_ % terminal_count + 1;
+        console.control<QToolButton>(QStringLiteral("Vaha%1").arg(next_).toLatin1().constData())
+            ->click();
+        drawn_.invalidate();
+        ++switches_;
+    }
+    int actions() const override { return switches_; }
+
+private:
+    static constexpr qint64 looked_at_ms = 200;
+    QElapsedTimer drawn_;
+    int next_ = 0;
+    int switches_ = 0;
+};
+
+// Every station continues its long session.
+void BM_line_load_switching_scales(benchmark::State& state) {
+    for (auto _ : state) {
+        switching_scales activity;
+        run_line(state,
+                 {.readings_per_second = reads_load,
+                  .database = long_line(),
+                  .reference_of = long_reference},
+                 activity);
+    }
+}
+BENCHMARK(BM_line_load_switching_scales)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+
+// The weighing-type buttons of the selected station clicked in turn, the next as soon as the
+// session's figures are counted again.
+class switching_weighing_type final : public line_activity {
+public:
+    void step(console_fixture& console) override {
+        if (console.form().reading())
+            return;
+        acceptance_ = !acceptance_;
+        console.control<QRadioButton>(acceptance_ ? "RadioButton2" : "RadioButton1")->click();
+        ++switches_;
+    }
+    int actions() const override { return switches_; }
+
+private:
+    bool acceptance_ = false;
+    int switches_ = 0;
+};
+
+// Every station continues its long session; the last one started is the selected one.
+void BM_line_load_switching_weighing_type(benchmark::State& state) {
+    for (auto _ : state) {
+        switching_weighing_type activity;
+        run_line(state,
+                 {.readings_per_second = reads_load,
+                  .database = long_line(),
+                  .reference_of = long_reference},
+                 activity);
+    }
+}
+BENCHMARK(BM_line_load_switching_weighing_type)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
+
+// What a switch of the weighing type would hold the window's thread for if the session's figures
+// were counted there: reload_statistics of a running 1,000,000-row session, as the switch once
+// called it.
+void BM_session_figures_on_the_window_thread(benchmark::State& state) {
+    TData_modul data(long_line(), test_program);
+    vaha station;
+    station.reference = long_reference(1);
+    station.qn = test_qn;
+    station.pzo = test_pzo;
+    for (auto _ : state)
+        reload_statistics(data, station);
+    state.counters["rows"] = station.statistics.cont_count;
+}
+BENCHMARK(BM_session_figures_on_the_window_thread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
 
 } // namespace
 } // namespace quilm::testing

@@ -7,18 +7,17 @@
 // Run with QT_QPA_PLATFORM=offscreen. The sessions are made once, in a temporary folder:
 // 1,000,000 and 100,000 rows of one table, interleaved as two scales store them.
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "protocols/protocol_window.h"
 #include "protocols/session_reading.h"
+#include "stall_meter.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -134,31 +133,6 @@ BENCHMARK(bare_pass_over_the_columns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The longest lateness of a 1 ms timer on the window's thread while it runs.
-class stall_meter {
-public:
-    stall_meter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_ - interval_ns);
-            last_ = now;
-        });
-        clock_.start();
-        last_ = clock_.nsecsElapsed();
-        timer_.start();
-    }
-    double longest_ms() const { return static_cast<double>(longest_) / 1e6; }
-
-private:
-    static constexpr qint64 interval_ns = 1'000'000;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
 // "Výpočet" as the operator presses it: the header looked up, the weighings read and counted in
 // the worker, then on the window's thread the acceptance, the graph and every label.
 void vypocet(benchmark::State& state) {
@@ -180,7 +154,7 @@ void vypocet(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         field->setText(reference);
-        const stall_meter meter;
+        const bench::stall_meter meter;
         const auto begin = std::chrono::steady_clock::now();
         compute->click();
         while (window.reading()) {

@@ -734,6 +734,10 @@ Weighings are still taken and kept in the file %2. The program connects to the d
         <source>Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky (100 až 100000). Přejímku nelze vyhodnotit.</source>
         <translation>Max. hourly output %1 lies outside the range of the statistical acceptance plan (100 to 100000). The acceptance cannot be evaluated.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>aktivuj_pole_vah</name>
@@ -806,110 +810,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     </message>
 </context>
 <context>
-    <name>database</name>
+    <name>data_modul</name>
     <message>
         <source>Databáze %1: %2</source>
         <translation>Database %1: %2</translation>
-    </message>
-    <message>
-        <source>Soubor neexistuje.</source>
-        <translation>The file does not exist.</translation>
-    </message>
-    <message>
-        <source>Databáze v paměti nemá druhé spojení pro čtení.</source>
-        <translation>A database in memory has no second connection for reading.</translation>
-    </message>
-    <message>
-        <source>Cesta k souboru databáze není nastavena.</source>
-        <translation>The path of the database file is not set.</translation>
-    </message>
-    <message>
-        <source>Soubor %1 nelze zkopírovat: %2</source>
-        <translation>The file %1 cannot be copied: %2</translation>
-    </message>
-    <message>
-        <source>Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu.</source>
-        <translation>Another program is using the database right now; the backup would not be complete. Try again.</translation>
-    </message>
-    <message>
-        <source>Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).</source>
-        <translation>The database driver &quot;%1&quot; is not supported (choices: QSQLITE, QODBC, QPSQL).</translation>
-    </message>
-    <message>
-        <source>Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí uložených vážení. Tabulky si Quilm zakládá sám v prázdné databázi.</source>
-        <translation>The database %1 has no table vazeni_poradi, which keeps the order of the stored weighings. Quilm creates its tables itself in an empty database.</translation>
-    </message>
-    <message>
-        <source>Program pg_dump skončil chybou %1.</source>
-        <translation>The program pg_dump ended with the error %1.</translation>
-    </message>
-    <message>
-        <source>Spojení s databází SQLite není otevřeno.</source>
-        <translation>The connection to the SQLite database is not open.</translation>
-    </message>
-    <message>
-        <source>Dotaz nemá parametr %1.</source>
-        <translation>The query has no parameter %1.</translation>
-    </message>
-    <message>
-        <source>Výsledek dotazu nemá sloupec „%1“.</source>
-        <translation>The query result has no column &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Výsledek dotazu nemá řádek %1 se sloupcem %2.</source>
-        <translation>The query result has no row %1 with the column %2.</translation>
-    </message>
-    <message>
-        <source>Neznámá chyba databáze.</source>
-        <translation>Unknown database error.</translation>
-    </message>
-    <message>
-        <source>Není vybrána žádná tabulka.</source>
-        <translation>No table is chosen.</translation>
-    </message>
-    <message>
-        <source>Tabulka %1 nemá sloupec „%2“.</source>
-        <translation>The table %1 has no column &quot;%2&quot;.</translation>
-    </message>
-    <message>
-        <source>Hodnotu sloupce „%1“ nelze změnit.</source>
-        <translation>The value of the column &quot;%1&quot; cannot be changed.</translation>
-    </message>
-    <message>
-        <source>Tabulka %1 není otevřena.</source>
-        <translation>The table %1 is not open.</translation>
-    </message>
-    <message>
-        <source>Tabulka %1 je prázdná.</source>
-        <translation>The table %1 is empty.</translation>
-    </message>
-    <message>
-        <source>nelze otevřít</source>
-        <translation>cannot be opened</translation>
-    </message>
-    <message>
-        <source>soubor používá jiný spuštěný program</source>
-        <translation>another running program uses the file</translation>
-    </message>
-    <message>
-        <source>Zásobník neuložených vážení %1: %2 (%3)</source>
-        <translation>Spool of unstored weighings %1: %2 (%3)</translation>
-    </message>
-    <message>
-        <source>nelze vyhradit místo na disku</source>
-        <translation>cannot reserve disk space</translation>
-    </message>
-    <message>
-        <source>nelze zapsat hlavičku</source>
-        <translation>cannot write the header</translation>
-    </message>
-    <message>
-        <source>nelze číst</source>
-        <translation>cannot be read</translation>
-    </message>
-    <message>
-        <source>je plný</source>
-        <translation>is full</translation>
     </message>
 </context>
 <context>
@@ -972,6 +876,92 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>℮ %1 (%2)</source>
         <translation>℮ %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>engine</name>
+    <message>
+        <source>Soubor neexistuje.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Databáze v paměti nemá druhé spojení pro čtení.</source>
+        <translation>A database in memory has no second connection for reading.</translation>
+    </message>
+    <message>
+        <source>Cesta k souboru databáze není nastavena.</source>
+        <translation>The path of the database file is not set.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze zkopírovat: %2</source>
+        <translation>The file %1 cannot be copied: %2</translation>
+    </message>
+    <message>
+        <source>Databázi právě používá jiný program, záloha by nebyla úplná. Zkuste to znovu.</source>
+        <translation>Another program is using the database right now; the backup would not be complete. Try again.</translation>
+    </message>
+    <message>
+        <source>Ovladač databáze „%1“ není podporován (možnosti: QSQLITE, QODBC, QPSQL).</source>
+        <translation>The database driver &quot;%1&quot; is not supported (choices: QSQLITE, QODBC, QPSQL).</translation>
+    </message>
+</context>
+<context>
+    <name>engine_postgres</name>
+    <message>
+        <source>Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí uložených vážení. Tabulky si Quilm zakládá sám v prázdné databázi.</source>
+        <translation>The database %1 has no table vazeni_poradi, which keeps the order of the stored weighings. Quilm creates its tables itself in an empty database.</translation>
+    </message>
+</context>
+<context>
+    <name>engine_postgres_dump</name>
+    <message>
+        <source>Program pg_dump skončil chybou %1.</source>
+        <translation>The program pg_dump ended with the error %1.</translation>
+    </message>
+</context>
+<context>
+    <name>engine_sqlite_reader</name>
+    <message>
+        <source>Spojení s databází SQLite není otevřeno.</source>
+        <translation>The connection to the SQLite database is not open.</translation>
+    </message>
+    <message>
+        <source>Dotaz nemá parametr %1.</source>
+        <translation>The query has no parameter %1.</translation>
+    </message>
+</context>
+<context>
+    <name>header_spool</name>
+    <message>
+        <source>nelze zapsat na disk</source>
+        <translation>cannot be written to the disk</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze číst: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 je poškozený: %2</source>
+        <translation>The file %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>nelze smazat</source>
+        <translation>cannot be deleted</translation>
+    </message>
+    <message>
+        <source>nelze založit</source>
+        <translation>cannot be created</translation>
+    </message>
+    <message>
+        <source>nelze zapsat</source>
+        <translation>cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>histogram_chart</name>
+    <message>
+        <source>počet vážení</source>
+        <translation>weighings</translation>
     </message>
 </context>
 <context>
@@ -1201,30 +1191,201 @@ Error: %2
         <translation>Protocol</translation>
     </message>
     <message>
+        <source>Protokol PDF</source>
+        <translation>PDF protocol</translation>
+    </message>
+    <message>
         <source>Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--pdf SOUBOR] [--json] [--ini CESTA]
-        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] [--json] [--ini CESTA]
-Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; databázi jen čte.
-Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).
-Návratový kód: 0 OK, 1 NOK, 2 chyba.
 </source>
         <translation>Usage: quilm-protokol REFERENCE [--xlsx FILE] [--pdf FILE] [--json] [--ini PATH]
-       quilm-protokol --den YYYY-MM-DD [--xlsx FOLDER] [--pdf FOLDER] [--json] [--ini PATH]
-Evaluates a stored session as the Protocols window does and prints the verdict and figures; only reads the database.
-The database is named by XLS_INI/inicializace.ini in the current directory (or --ini).
-Exit status: 0 OK, 1 NOK, 2 error.
 </translation>
     </message>
     <message>
-        <source>Protokol PDF</source>
-        <translation>PDF protocol</translation>
+        <source>        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] [--json] [--ini CESTA]
+</source>
+        <translation>       quilm-protokol --den YYYY-MM-DD [--xlsx FOLDER] [--pdf FOLDER] [--json] [--ini PATH]
+</translation>
+    </message>
+    <message>
+        <source>Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; databázi jen čte.
+</source>
+        <translation>Evaluates a stored session as the Protocols window does and prints the verdict and figures; only reads the database.
+</translation>
+    </message>
+    <message>
+        <source>Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).
+</source>
+        <translation>The database is named by XLS_INI/inicializace.ini in the current directory (or --ini).
+</translation>
+    </message>
+    <message>
+        <source>Návratový kód: 0 OK, 1 NOK, 2 chyba.
+</source>
+        <translation>Exit status: 0 OK, 1 NOK, 2 error.
+</translation>
+    </message>
+</context>
+<context>
+    <name>protocol_document</name>
+    <message>
+        <source>Protokol o kontrole hmotnosti balení</source>
+        <translation>Protocol of the package weight inspection</translation>
+    </message>
+    <message>
+        <source>Základní hodnoty výrobku</source>
+        <translation>Basic product values</translation>
+    </message>
+    <message>
+        <source>Výrobek:</source>
+        <translation>Product:</translation>
+    </message>
+    <message>
+        <source>Kód EAN:</source>
+        <translation>EAN code:</translation>
+    </message>
+    <message>
+        <source>Tára:</source>
+        <translation>Tare:</translation>
+    </message>
+    <message>
+        <source>Šarže:</source>
+        <translation>Batch:</translation>
+    </message>
+    <message>
+        <source>Velikost šarže:</source>
+        <translation>Batch size:</translation>
+    </message>
+    <message>
+        <source>Pracovník:</source>
+        <translation>Worker:</translation>
+    </message>
+    <message>
+        <source>Směna:</source>
+        <translation>Shift:</translation>
+    </message>
+    <message>
+        <source>Váha:</source>
+        <translation>Scale:</translation>
+    </message>
+    <message>
+        <source>Hodnoty průběžného vážení</source>
+        <translation>Continuous weighing values</translation>
+    </message>
+    <message>
+        <source>Počet vážení:</source>
+        <translation>Weighings:</translation>
+    </message>
+    <message>
+        <source>Průměr vážení Qn:</source>
+        <translation>Mean weight Qn:</translation>
+    </message>
+    <message>
+        <source>Odchylka průměru-Qn:</source>
+        <translation>Mean minus Qn:</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod PZO:</source>
+        <translation>Weighings under TNE:</translation>
+    </message>
+    <message>
+        <source>Počet korekcí:</source>
+        <translation>Corrections:</translation>
+    </message>
+    <message>
+        <source>Začátek vážení:</source>
+        <translation>Weighing started:</translation>
+    </message>
+    <message>
+        <source>Konec vážení:</source>
+        <translation>Weighing ended:</translation>
+    </message>
+    <message>
+        <source>Celkový čas vážení:</source>
+        <translation>Total weighing time:</translation>
+    </message>
+    <message>
+        <source>Pravidla pro balené zboží (℮)</source>
+        <translation>Rules for prepackages (℮)</translation>
+    </message>
+    <message>
+        <source>Počet vážení pod T2:</source>
+        <translation>Weighings under T2:</translation>
+    </message>
+    <message>
+        <source>Směrodatná odchylka s:</source>
+        <translation>Standard deviation s:</translation>
+    </message>
+    <message>
+        <source>Podíl pod T1:</source>
+        <translation>Share under T1:</translation>
+    </message>
+    <message>
+        <source>Cpk vůči T1:</source>
+        <translation>Cpk against T1:</translation>
+    </message>
+    <message>
+        <source>Hodnocení ℮:</source>
+        <translation>℮ judgement:</translation>
+    </message>
+    <message>
+        <source>Důvod:</source>
+        <translation>Reason:</translation>
+    </message>
+    <message>
+        <source>    Počet vážení:</source>
+        <translation>    Weighings:</translation>
+    </message>
+    <message>
+        <source>    Počet balení pod PZO:</source>
+        <translation>    Packages under TNE:</translation>
+    </message>
+    <message>
+        <source>    Zamítací kritérium: &gt;=</source>
+        <translation>    Rejection criterion: &gt;=</translation>
+    </message>
+    <message>
+        <source>Hodnoty vážení statistické přejímky (nedestruktivní zkouška)</source>
+        <translation>Statistical acceptance values (non-destructive test)</translation>
+    </message>
+    <message>
+        <source>Dávka - max. hod. produkce:</source>
+        <translation>Lot - max. hourly output:</translation>
+    </message>
+    <message>
+        <source>Výběr č. 1</source>
+        <translation>Sample no. 1</translation>
+    </message>
+    <message>
+        <source>Výběr č. 2</source>
+        <translation>Sample no. 2</translation>
+    </message>
+    <message>
+        <source>Podmínka &apos;e&apos; (Qn - k·S):</source>
+        <translation>Condition &apos;e&apos; (Qn - k·S):</translation>
+    </message>
+    <message>
+        <source>Průměr balení:</source>
+        <translation>Package mean:</translation>
+    </message>
+    <message>
+        <source>Průměr balení &gt;= podmínka &apos;e&apos;:</source>
+        <translation>Package mean &gt;= condition &apos;e&apos;:</translation>
+    </message>
+    <message>
+        <source>Výsledek statistické přejímky:</source>
+        <translation>Result of the statistical acceptance:</translation>
+    </message>
+    <message>
+        <source>Datum a čas vytištění:</source>
+        <translation>Date and time printed:</translation>
+    </message>
+    <message>
+        <source>Kontroloval (jméno, podpis):</source>
+        <translation>Inspected by (name, signature):</translation>
     </message>
 </context>
 <context>
     <name>protocol_export</name>
-    <message>
-        <source>Protokol nebyl uložen. %1</source>
-        <translation>The protocol was not saved. %1</translation>
-    </message>
     <message>
         <source>Šablona protokolu %1 nebyla nalezena.</source>
         <translation>The protocol template %1 was not found.</translation>
@@ -1246,6 +1407,17 @@ Exit status: 0 OK, 1 NOK, 2 error.
         <translation>The protocol cannot be saved to the file %1 (%2). Check that the folder exists and may be written to.</translation>
     </message>
     <message>
+        <source>vestavěná šablona</source>
+        <translation>the built-in template</translation>
+    </message>
+    <message>
+        <source>Protokol nebyl uložen. </source>
+        <translation>The protocol was not saved. </translation>
+    </message>
+</context>
+<context>
+    <name>protocol_export_print</name>
+    <message>
         <source>Protokol uložen</source>
         <translation>Protocol saved</translation>
     </message>
@@ -1259,21 +1431,9 @@ Exit status: 0 OK, 1 NOK, 2 error.
         <translation>The protocol was saved to the file
 %1</translation>
     </message>
-    <message>
-        <source>vestavěná šablona</source>
-        <translation>the built-in template</translation>
-    </message>
-    <message>
-        <source>
-a jako PDF do souboru
-%1</source>
-        <translation>
-and as PDF to the file
-%1</translation>
-    </message>
 </context>
 <context>
-    <name>protocols</name>
+    <name>protocol_export_template</name>
     <message>
         <source>Vestavěná šablona protokolu chybí: %1</source>
         <translation>The built-in protocol template is missing: %1</translation>
@@ -1282,45 +1442,34 @@ and as PDF to the file
         <source>Šablonu protokolu nelze uložit do souboru %1: %2</source>
         <translation>The protocol template cannot be saved to the file %1: %2</translation>
     </message>
+</context>
+<context>
+    <name>protocol_export_thread</name>
+    <message>
+        <source>Protokol ve formátu PDF nelze uložit do souboru %1 (%2).</source>
+        <translation>The protocol as PDF cannot be saved to the file %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Protokol nebyl uložen. </source>
+        <translation>The protocol was not saved. </translation>
+    </message>
+</context>
+<context>
+    <name>protocols</name>
     <message>
         <source>Výsledek dotazu nemá sloupec %1.</source>
         <translation>The query result has no column %1.</translation>
     </message>
+</context>
+<context>
+    <name>query_dataset</name>
     <message>
-        <source>chybí hlavní část sešitu</source>
-        <translation>the main part of the workbook is missing</translation>
+        <source>Výsledek dotazu nemá sloupec „%1“.</source>
+        <translation>The query result has no column &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>list %1 nemá svou část</source>
-        <translation>the sheet %1 has no part of its own</translation>
-    </message>
-    <message>
-        <source>list %1 není list s buňkami</source>
-        <translation>the sheet %1 is not a sheet of cells</translation>
-    </message>
-    <message>
-        <source>%1 je větší než %2 MB</source>
-        <translation>%1 is larger than %2 MB</translation>
-    </message>
-    <message>
-        <source>chybí část %1</source>
-        <translation>the part %1 is missing</translation>
-    </message>
-    <message>
-        <source>část %1</source>
-        <translation>part %1</translation>
-    </message>
-    <message>
-        <source>sešit rozbalený</source>
-        <translation>the unpacked workbook</translation>
-    </message>
-    <message>
-        <source>poškozená %1</source>
-        <translation>damaged %1</translation>
-    </message>
-    <message>
-        <source>kresba listu bez vazby</source>
-        <translation>a drawing of the sheet without its relationship</translation>
+        <source>Výsledek dotazu nemá řádek %1 se sloupcem %2.</source>
+        <translation>The query result has no row %1 with the column %2.</translation>
     </message>
 </context>
 <context>
@@ -1391,17 +1540,6 @@ and as PDF to the file
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>quilm::histogram_chart</name>
-    <message>
-        <source>gramy</source>
-        <translation>grams</translation>
-    </message>
-    <message>
-        <source>počet vážení</source>
-        <translation>weighings</translation>
     </message>
 </context>
 <context>
@@ -1614,6 +1752,13 @@ and as PDF to the file
     </message>
 </context>
 <context>
+    <name>receive_dispatch</name>
+    <message>
+        <source>Neočekávaná chyba při zpracování zprávy terminálu.</source>
+        <translation>Unexpected error while handling a terminal message.</translation>
+    </message>
+</context>
+<context>
     <name>record_navigator</name>
     <message>
         <source>První záznam</source>
@@ -1744,10 +1889,47 @@ and as PDF to the file
     </message>
 </context>
 <context>
-    <name>stations</name>
+    <name>sql_lexer</name>
     <message>
-        <source>Neočekávaná chyba při zpracování zprávy terminálu.</source>
-        <translation>Unexpected error while handling a terminal message.</translation>
+        <source>Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý příkaz zvlášť.</source>
+        <translation>The query holds several statements; they cannot be run at once. Send each statement on its own.</translation>
+    </message>
+</context>
+<context>
+    <name>sql_support</name>
+    <message>
+        <source>Neznámá chyba databáze.</source>
+        <translation>Unknown database error.</translation>
+    </message>
+</context>
+<context>
+    <name>table_dataset</name>
+    <message>
+        <source>Není vybrána žádná tabulka.</source>
+        <translation>No table is chosen.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 nemá sloupec „%2“.</source>
+        <translation>The table %1 has no column &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Hodnotu sloupce „%1“ nelze změnit.</source>
+        <translation>The value of the column &quot;%1&quot; cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 není otevřena.</source>
+        <translation>The table %1 is not open.</translation>
+    </message>
+    <message>
+        <source>Tabulka %1 je prázdná.</source>
+        <translation>The table %1 is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>trend_chart</name>
+    <message>
+        <source>Nelze uložit obrázek grafu do souboru %1</source>
+        <translation>Cannot save the graph picture to the file %1</translation>
     </message>
 </context>
 <context>
@@ -1757,32 +1939,77 @@ and as PDF to the file
         <translation>weighings</translation>
     </message>
     <message>
-        <source>gramy</source>
-        <translation>grams</translation>
-    </message>
-    <message>
-        <source>------ Qn</source>
-        <translation>------ Qn</translation>
-    </message>
-    <message>
-        <source>----- hmotnost vzorku</source>
-        <translation>----- sample weight</translation>
-    </message>
-    <message>
         <source>----- trend průměrné hmotnosti</source>
         <translation>----- mean weight trend</translation>
     </message>
+</context>
+<context>
+    <name>weighing_spool</name>
     <message>
-        <source>- - - T1 = Qn - PZO</source>
-        <translation>- - - T1 = Qn - TNE</translation>
+        <source>nelze otevřít</source>
+        <translation>cannot be opened</translation>
     </message>
     <message>
-        <source>-·-·- T2 = Qn - 2·PZO</source>
-        <translation>-·-·- T2 = Qn - 2·TNE</translation>
+        <source>soubor používá jiný spuštěný program</source>
+        <translation>another running program uses the file</translation>
     </message>
     <message>
-        <source>Nelze uložit obrázek grafu do souboru %1</source>
-        <translation>Cannot save the graph picture to the file %1</translation>
+        <source>Zásobník neuložených vážení %1: %2 (%3)</source>
+        <translation>Spool of unstored weighings %1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>nelze vyhradit místo na disku</source>
+        <translation>cannot reserve disk space</translation>
+    </message>
+    <message>
+        <source>nelze zapsat hlavičku</source>
+        <translation>cannot write the header</translation>
+    </message>
+    <message>
+        <source>nelze číst</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>je plný</source>
+        <translation>is full</translation>
+    </message>
+</context>
+<context>
+    <name>workbook</name>
+    <message>
+        <source>chybí hlavní část sešitu</source>
+        <translation>the main part of the workbook is missing</translation>
+    </message>
+    <message>
+        <source>list %1 nemá svou část</source>
+        <translation>the sheet %1 has no part of its own</translation>
+    </message>
+    <message>
+        <source>list %1 není list s buňkami</source>
+        <translation>the sheet %1 is not a sheet of cells</translation>
+    </message>
+</context>
+<context>
+    <name>workbook_package</name>
+    <message>
+        <source>%1 je větší než %2 MB</source>
+        <translation>%1 is larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>část %1</source>
+        <translation>part %1</translation>
+    </message>
+    <message>
+        <source>sešit rozbalený</source>
+        <translation>the unpacked workbook</translation>
+    </message>
+    <message>
+        <source>poškozená %1</source>
+        <translation>damaged %1</translation>
+    </message>
+    <message>
+        <source>chybí část %1</source>
+        <translation>the part %1 is missing</translation>
     </message>
 </context>
 </TS>

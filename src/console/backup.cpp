@@ -6,8 +6,8 @@
 #include "db/backup_name.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
-#include "graphs/dialogs.h"
 #include "stations/program_settings.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 

@@ -95,8 +95,8 @@ inline QString ini_program_number_unreadable(const QString& path) {
 }
 inline QString ini_tne_rule_unknown(const QString& path, const QString& value) {
     return context::tr("V souboru %1 je neznámé pravidlo záporné odchylky TNE=%2 (sekce PROGRAM). "
-              "Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere "
-              "TNE=SMERNICE.")
+                       "Výrobky počítají odchylku podle pravidla programu; tabulku směrnice vybere "
+                       "TNE=SMERNICE.")
         .arg(path, value);
 }
 inline QString database_open_text(const QString& reason) {
@@ -108,9 +108,10 @@ inline QString no_scales_caption() {
     return context::tr("Nastavení linky");
 }
 inline QString no_scales_text(int program) {
-    return context::tr("Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
-              "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
-              "Nastavení se načte při příštím spuštění programu.")
+    return context::tr(
+               "Pro program %1 není v databázi nastavena žádná povolená váha.\n\n"
+               "Port adaptéru USB-CAN a váhy nastavíte v nabídce „Databáze“ → „Nastavení váh“. "
+               "Nastavení se načte při příštím spuštění programu.")
         .arg(program);
 }
 
@@ -121,7 +122,7 @@ inline QString quit_caption() {
 // scales: the numbers of the scales that weigh, "1, 3"
 inline QString quit_question(const QString& scales) {
     return context::tr("Vážení stále běží (váhy č. %1). Opravdu chcete ukončit program?\n\n"
-              "Vážení se zastaví jako tlačítkem STOP.")
+                       "Vážení se zastaví jako tlačítkem STOP.")
         .arg(scales);
 }
 
@@ -206,9 +207,10 @@ inline QString database_refuses_caption() {
     return context::tr("Databáze neukládá vážení");
 }
 inline QString database_refuses_text(const QString& reason, const QString& spool_file) {
-    return context::tr("Databáze odmítá ukládat vážení:\n%1\n\nVážení se dál přijímají a ukládají do "
-              "souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je "
-              "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
+    return context::tr(
+               "Databáze odmítá ukládat vážení:\n%1\n\nVážení se dál přijímají a ukládají do "
+               "souboru %2; do databáze se zapíší v pořadí, v jakém byla zvážena, jakmile je "
+               "databáze opět přijme. Počet čekajících ukazuje stavový řádek.")
         .arg(reason, spool_file);
 }
 // The central database server cannot be reached
@@ -240,8 +242,9 @@ inline QString session_renamed_text(const QString& reference, const QString& sto
         .arg(reference, stored_as);
 }
 inline QString spool_unavailable_text(const QString& reason) {
-    return context::tr("Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
-              "nebude kam uložit.\n\n%1")
+    return context::tr(
+               "Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
+               "nebude kam uložit.\n\n%1")
         .arg(reason);
 }
 

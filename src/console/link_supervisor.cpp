@@ -2,13 +2,13 @@
 #include "console/link_supervisor.h"
 
 #include "console/console_texts.h"
-#include "graphs/dialogs.h"
 #include "link/serial_port.h"
 #include "stations/production_line.h"
 #include "stations/program_settings.h"
 #include "stations/receive_dispatch.h"
 #include "stations/station_view.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
 
 #include <thread>
 

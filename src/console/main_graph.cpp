@@ -7,10 +7,10 @@
 #include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 namespace {

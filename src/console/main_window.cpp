@@ -11,13 +11,13 @@
 #include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "graphs/trend_look.h"
 #include "stations/acceptance_plan.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +247,8 @@ void TForm1::Button1Click() {
     GroupBox1->set_reference(reference_for_date(QDate::currentDate()));
 }
 
+// The rebuild reads the whole session: it runs in a worker (an aggregate of a million rows
+// takes longer than the line may wait).
 void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
     vaha* station = line_.selected();
     if (!station)
@@ -255,12 +257,7 @@ void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {
     // the panel (through the refresh) and the terminal say why.
     const bool refused = chosen_type != type_continuous && !has_acceptance_plan(*station);
     station->weigh_type = refused ? type_continuous : chosen_type;
-    reload_statistics(data_, *station);
-    update_hodnot_okna_vahy();
-    if (refused)
-        send_acceptance_refused(outbox_, *station);
-    else
-        send_station_display(outbox_, *station);
+    rebuild_for_weighing_type(line_.selected_station, refused);
 }
 
 // --- menu ---

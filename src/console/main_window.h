@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -47,8 +48,9 @@ struct other_windows {
 //
 // The trend graph of the selected station and the figures of a continued session are read in
 // workers on connections of their own, so that a long session never holds the window's thread
-// on which the stations weigh. A continued session runs once its figures have arrived; the
-// messages of its terminal wait for it meanwhile and are then handled in order.
+// on which the stations weigh. A continued session runs, and a changed weighing type counts, once
+// the session's figures have arrived; the messages of its terminal wait for them meanwhile and
+// are then handled in order.
 class TForm1 : public QMainWindow, public station_view {
     Q_OBJECT
 public:
@@ -134,8 +136,10 @@ private:
     // The reads in workers (main_graph.cpp, session_reads.cpp).
     void draw_stored_graph(std::int32_t station_index, const main_graph_rows& rows);
     void extend_graph(vaha& station, double n, double net, double mean);
+    void rebuild_statistics(std::int32_t station_index, std::function<void(bool counted)> then);
     void rebuild_continued_session(std::int32_t station_index);
-    void continued_session_rebuilt(std::int32_t station_index, const vaha& rebuilt);
+    void rebuild_for_weighing_type(std::int32_t station_index, bool refused);
+    void weighing_type_taken(std::int32_t station_index, bool refused);
     void hand_back_held_messages();
     void show_reading();
 
@@ -179,7 +183,7 @@ private:
     background_reader* graph_reader_ = nullptr;   // a child of the window
     background_reader* rebuild_reader_ = nullptr; // a child of the window
     std::vector<live_point> pending_live_;
-    std::int32_t rebuilding_station_ = -1;   // whose START waits for its figures
+    std::int32_t rebuilding_station_ = -1;   // whose figures are being counted
     std::vector<can_message> held_messages_; // its terminal's messages meanwhile, in order
 };
 

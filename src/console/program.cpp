@@ -4,7 +4,6 @@
 #include "console/main_window.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "link/message_queue.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
@@ -13,6 +12,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "console/main_window.h"
 #include "console/session.h"
 #include "console/station_panel.h"
-#include "graphs/dialogs.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 #include <QDateTime>
 

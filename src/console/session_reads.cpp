@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The figures of a continued session, rebuilt from its stored rows in a worker: START ends when
-// they arrive, and the messages its terminal sent meanwhile are handled then, in order.
+// A session's figures, rebuilt from its stored rows in a worker: START of a continued session
+// ends when they arrive, and so does a change of the weighing type; the messages the station's
+// terminal sent meanwhile are handled then, in order.
 
 #include "console/main_window.h"
 #include "console/session.h"
 #include "console/station_panel.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "stations/receive_dispatch.h"
+#include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 
@@ -17,7 +19,7 @@ bool TForm1::reading() const {
     return graph_reader_->busy() || rebuild_reader_->busy();
 }
 
-// While a session's figures are read, START/STOP waits for them.
+// While a session's figures are read, START/STOP and the weighing type wait for them.
 void TForm1::show_reading() {
     GroupBox1->show_reading(reading(), rebuild_reader_->busy());
 }
@@ -29,9 +31,11 @@ bool TForm1::hold_message(std::int32_t station_index, const can_message& message
     return true;
 }
 
-// The station stays stopped, and its terminal's messages are held, until the figures arrive:
-// its first package is judged against the session's figures, not against none.
-void TForm1::rebuild_continued_session(std::int32_t station_index) {
+// The figures are counted in a worker while the station's terminal's messages are held; then
+// `then` runs (told whether the figures arrived; a failure has been shown), and it hands the held
+// messages back.
+void TForm1::rebuild_statistics(std::int32_t station_index,
+                                std::function<void(bool counted)> then) {
     rebuilding_station_ = station_index;
     rebuild_reader_->start(
         [started = line_.stations[station_index]](reader_connection& reader,
@@ -41,27 +45,68 @@ void TForm1::rebuild_continued_session(std::int32_t station_index) {
                                  read_session_totals(reader, counted.reference, cancelled));
             return counted;
         },
-        [this, station_index](vaha&& rebuilt) {
-            guarded([&] { continued_session_rebuilt(station_index, rebuilt); });
+        [this, station_index, then](vaha&& counted) {
+            rebuilding_station_ = -1;
+            take_statistics(line_.stations[station_index], counted);
+            guarded([&] { then(true); });
         },
-        [this, station_index](const QString& text) {
-            // The start stops there, as it would have on this thread; the station stays stopped.
+        [this, then](const QString& text) {
             rebuilding_station_ = -1;
             show_error(text);
-            guarded([&] { hand_back_held_messages(); });
-            if (line_.is_selected(station_index))
-                update_okna_vahy();
+            guarded([&] { then(false); });
         });
 }
 
-void TForm1::continued_session_rebuilt(std::int32_t station_index, const vaha& rebuilt) {
-    rebuilding_station_ = -1;
+// The station stays stopped until the figures arrive: its first package is judged against the
+// session's figures, not against none. Without them the start stops there, as it would have on
+// this thread.
+void TForm1::rebuild_continued_session(std::int32_t station_index) {
+    rebuild_statistics(station_index, [this, station_index](bool counted) {
+        vaha& station = line_.stations[station_index];
+        if (!counted) {
+            hand_back_held_messages();
+            if (line_.is_selected(station_index))
+                update_okna_vahy();
+            return;
+        }
+        finish_session(station);
+        hand_back_held_messages();
+        final_refresh();
+        warn_of_missing_plan(station);
+    });
+}
+
+// The new weighing type counts from the session's figures; the terminal's packages wait for
+// them. A session whose rows wait in the spool is counted here: their move into the database
+// could race a read in a worker.
+void TForm1::rebuild_for_weighing_type(std::int32_t station_index, bool refused) {
     vaha& station = line_.stations[station_index];
-    take_statistics(station, rebuilt);
-    finish_session(station);
-    hand_back_held_messages();
-    final_refresh();
-    warn_of_missing_plan(station);
+    if (spool_holds(data_, station.reference)) {
+        reload_statistics(data_, station);
+        weighing_type_taken(station_index, refused);
+        return;
+    }
+    rebuild_statistics(station_index, [this, station_index, refused](bool) {
+        weighing_type_taken(station_index, refused);
+        hand_back_held_messages();
+    });
+}
+
+// A first sample that is complete and undecided moves on to the second (the panel's refresh
+// does it for the selected station; the selection may have changed meanwhile), and the terminal
+// shows the type.
+void TForm1::weighing_type_taken(std::int32_t station_index, bool refused) {
+    vaha& station = line_.stations[station_index];
+    if (station.weigh_type != type_continuous)
+        station.weigh_type = current_sample_number(station);
+    if (line_.is_selected(station_index)) {
+        update_hodnot_okna_vahy();
+        update_okna_vahy();
+    }
+    if (refused)
+        send_acceptance_refused(outbox_, station);
+    else
+        send_station_display(outbox_, station);
 }
 
 // Each message is handled as the tick handles it; a failure is shown and the next goes on.

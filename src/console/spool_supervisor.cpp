@@ -3,9 +3,9 @@
 
 #include "console/console_texts.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "stations/spooled_store.h"
 #include "stations/station_view.h"
+#include "widgets/dialogs.h"
 
 namespace quilm {
 

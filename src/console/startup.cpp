@@ -7,8 +7,8 @@
 #include "db/database_location.h"
 #include "db/ini_file.h"
 #include "db/weighing_spool.h"
-#include "graphs/dialogs.h"
 #include "stations/spooled_store.h"
+#include "widgets/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "console/console_texts.h"
 #include "console/drop_down_combo.h"
 #include "graphs/graph_range_edits.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "stations/vaha.h"
+#include "widgets/number_edit.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -54,9 +54,10 @@ public:
     void set_product_names(const QStringList& names);
     void set_worker_surnames(const QStringList& surnames);
 
-    // Shows that stored weighings are being read; while `start_waits` START/STOP cannot be
-    // pressed (a START waits for its session's figures).
-    void show_reading(bool reading, bool start_waits);
+    // Shows that stored weighings are being read; while `figures_wait` neither START/STOP nor
+    // the weighing type can be pressed (a START or a change of the type waits for its session's
+    // figures).
+    void show_reading(bool reading, bool figures_wait);
 
     trend_chart& graph() const { return *Graf_1; }
     // PBNumEdit2 to PBNumEdit5 and "OK" (Button2).
@@ -83,11 +84,14 @@ private:
     void add_start_stop_key();
     void set_focus_order();
     void set_inputs_enabled(bool stopped);
+    void enable_weighing_type();
     void show_session_figures(const vaha& station);
     void show_stopped_figures();
     void show_e_verdict(const vaha& station);
 
-    QFont window_font_; // the type of the controls; the caption's is the panel's own
+    QFont window_font_;           // the type of the controls; the caption's is the panel's own
+    bool type_choosable_ = false; // the shown station runs
+    bool figures_wait_ = false;   // a session's figures are being counted
 
     drop_down_combo* ComboBox1 = nullptr; // shift
     drop_down_combo* ComboBox2 = nullptr; // product

@@ -5,14 +5,14 @@
 #include "console/drop_down_combo.h"
 #include "console/station_panel.h"
 #include "console/station_tile_text.h"
+#include "core/formats.h"
 #include "graphs/graph_range_edits.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/station_status.h"
 #include "stations/vaha.h"
+#include "widgets/number_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +43,16 @@ void station_panel::set_inputs_enabled(bool stopped) {
     for (QWidget* input : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, ComboBox3, Edit1,
                                                           Edit2, PBNumEdit6, Button1, PBNumEdit1})
         input->setEnabled(stopped);
-    for (QWidget* running_only :
-         std::initializer_list<QWidget*>{graph_range_->x_from_edit(), graph_range_->x_to_edit(),
-                                         graph_range_->apply_button(), RadioButton1, RadioButton2})
+    for (QWidget* running_only : std::initializer_list<QWidget*>{
+             graph_range_->x_from_edit(), graph_range_->x_to_edit(), graph_range_->apply_button()})
         running_only->setEnabled(!stopped);
+    type_choosable_ = !stopped;
+    enable_weighing_type();
+}
+
+void station_panel::enable_weighing_type() {
+    for (QRadioButton* type : {RadioButton1, RadioButton2})
+        type->setEnabled(type_choosable_ && !figures_wait_);
 }
 
 void station_panel::show_inputs(const vaha& station) {
@@ -175,9 +181,11 @@ void station_panel::set_worker_surnames(const QStringList& surnames) {
     ComboBox3->replace_items(surnames);
 }
 
-void station_panel::show_reading(bool reading, bool start_waits) {
+void station_panel::show_reading(bool reading, bool figures_wait) {
     ReadProgress->setVisible(reading);
-    BitBtn1->setEnabled(!start_waits);
+    BitBtn1->setEnabled(!figures_wait);
+    figures_wait_ = figures_wait;
+    enable_weighing_type();
 }
 
 } // namespace quilm

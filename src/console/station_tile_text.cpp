@@ -2,7 +2,7 @@
 #include "console/station_tile_text.h"
 
 #include "console/console_texts.h"
-#include "stations/formats.h"
+#include "core/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/vaha.h"
 

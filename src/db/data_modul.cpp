@@ -4,24 +4,19 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <atomic>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(data_modul)
 };
 
-} // namespace
-
-namespace {
 QString unique_connection_name() {
     static std::atomic<int> counter{0};
     return QStringLiteral("quilm_%1").arg(++counter);

@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -18,17 +19,12 @@
 #include <QCoreApplication>
 
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(engine)
 };
-
-} // namespace
-
-namespace {
 
 // Statements on vazeni ordered by the engine's clause (" ORDER BY rowid"), or unordered where
 // the engine returns a table's rows in the order they were stored.

@@ -6,26 +6,20 @@
 #include "db/schema_postgres.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QSqlQuery>
 #include <QStringList>
 #include <utility>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(engine_postgres)
 };
-
-} // namespace
-
-namespace {
 
 // Serialises consoles that open a new, empty database at the same moment: one creates the
 // tables, the others wait for it and then find them. The number spells "Quilm".

@@ -5,23 +5,17 @@
 #include "db/database_error.h"
 #include "db/engine_postgres.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(engine_postgres_dump)
 };
-
-} // namespace
-
-namespace {
 
 // A value of a libpq connection string: in single quotes, with \ and ' escaped.
 QString quoted(const QString& value) {

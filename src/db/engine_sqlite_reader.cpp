@@ -5,25 +5,19 @@
 #include "db/query_result.h"
 #include "db/sql_lexer.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <memory>
 #include <sqlite3.h>
 #include <string_view>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(engine_sqlite_reader)
 };
-
-} // namespace
-
-namespace {
 
 sqlite3* handle_of(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/header_spool.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +16,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(header_spool)
+};
 
 QJsonObject to_json(const header_spool::entry& e) {
     const session_header_row& h = e.header;
@@ -73,7 +79,7 @@ void sync_and_close(int fd, const QString& path) {
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     if (!synced)
-        fail(path, QStringLiteral("nelze zapsat na disk"));
+        fail(path, context::tr("nelze zapsat na disk"));
 }
 
 } // namespace
@@ -84,13 +90,12 @@ header_spool::header_spool(QString path)
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw spool_error(
-            QStringLiteral("Soubor %1 nelze číst: %2").arg(path_, file.errorString()));
+        throw spool_error(context::tr("Soubor %1 nelze číst: %2").arg(path_, file.errorString()));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         throw spool_error(
-            QStringLiteral("Soubor %1 je poškozený: %2").arg(path_, error.errorString()));
+            context::tr("Soubor %1 je poškozený: %2").arg(path_, error.errorString()));
     for (const QJsonValue& value : document.array())
         entries_.push_back(from_json(value.toObject()));
 }
@@ -132,7 +137,7 @@ void header_spool::clear() {
     if (entries_.empty())
         return;
     if (::unlink(QFile::encodeName(path_).constData()) != 0 && errno != ENOENT)
-        fail(path_, QStringLiteral("nelze smazat"));
+        fail(path_, context::tr("nelze smazat"));
     entries_.clear();
 }
 
@@ -144,25 +149,25 @@ void header_spool::write(const std::vector<entry>& entries) {
     const QByteArray partial = QFile::encodeName(path_ + QStringLiteral(".part"));
     const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        fail(path_, QStringLiteral("nelze založit"));
+        fail(path_, context::tr("nelze založit"));
     for (qsizetype written = 0; written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ::close(fd);
-            fail(path_, QStringLiteral("nelze zapsat"));
+            fail(path_, context::tr("nelze zapsat"));
         }
         written += n;
     }
     sync_and_close(fd, path_);
     if (::rename(partial.constData(), QFile::encodeName(path_).constData()) != 0)
-        fail(path_, QStringLiteral("nelze zapsat"));
+        fail(path_, context::tr("nelze zapsat"));
     // The new name is on the disk only once its folder is.
     const int folder = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        fail(path_, QStringLiteral("nelze zapsat na disk"));
+        fail(path_, context::tr("nelze zapsat na disk"));
     sync_and_close(folder, path_);
 }
 

@@ -11,9 +11,9 @@ namespace quilm {
 
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(query_dataset)
 };
 
 } // namespace

@@ -3,13 +3,18 @@
 
 #include "db/database_error.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 #include <initializer_list>
 #include <optional>
 
 namespace quilm {
-
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(sql_lexer)
+};
 
 enum class token_kind { word, quoted, sign };
 
@@ -256,7 +261,7 @@ bool changes_rows(const QString& statement, sql_dialect dialect) {
 }
 
 void refuse_several_statements() {
-    throw database_error(QStringLiteral(
+    throw database_error(context::tr(
         "Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý příkaz zvlášť."));
 }
 

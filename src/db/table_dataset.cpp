@@ -4,25 +4,19 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdlib>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(table_dataset)
 };
-
-} // namespace
-
-namespace {
 
 // Lets a block change the model without the change counting as an edit from outside.
 class changing_guard {

@@ -3,6 +3,7 @@
 
 #include "db/spool_record.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,19 +17,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(database)
+    Q_DECLARE_TR_FUNCTIONS(weighing_spool)
 };
-
-} // namespace
-namespace {
 
 constexpr std::int64_t records_begin = 4096;
 constexpr std::array<std::int64_t, 2> header_offsets{0, 512};

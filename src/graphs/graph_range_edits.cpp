@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/graph_range_edits.h"
 
-#include "graphs/number_edit.h"
+#include "widgets/number_edit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

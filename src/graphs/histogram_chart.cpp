@@ -3,6 +3,7 @@
 
 #include "graphs/plot_picture.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -11,6 +12,11 @@
 
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(histogram_chart)
+};
 
 const QColor bar_colour{255, 0, 0}; // the net weights' colour of the trend graphs
 const QColor grid_colour{128, 128, 0};
@@ -39,8 +45,8 @@ histogram_chart::histogram_chart(QWidget* parent)
     bars_->setWidthType(QCPBars::wtPlotCoords);
     for (auto* axis : {plot_->xAxis, plot_->yAxis})
         axis->grid()->setPen(QPen(grid_colour, 0, Qt::DotLine));
-    plot_->xAxis->setLabel(tr("gramy"));
-    plot_->yAxis->setLabel(tr("počet vážení"));
+    plot_->xAxis->setLabel(QStringLiteral("gramy"));
+    plot_->yAxis->setLabel(context::tr("počet vážení"));
     // Counts are whole numbers.
     auto count_ticks = QSharedPointer<QCPAxisTickerFixed>::create();
     count_ticks->setTickStep(1.0);

@@ -2,7 +2,7 @@
 #include "graphs/trend_chart.h"
 
 #include "graphs/plot_picture.h"
-
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QToolTip>
@@ -14,16 +14,12 @@
 #include <utility>
 
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(trend_look)
+    Q_DECLARE_TR_FUNCTIONS(trend_chart)
 };
-
-} // namespace
-namespace {
 
 const QColor grid_colour{128, 128, 0}; // olive
 

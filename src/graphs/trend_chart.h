@@ -6,6 +6,8 @@
 // the wheel zooms, with Shift held a hint shows the value under the mouse), and the picture
 // saved or rendered.
 
+#include "core/chart_area.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFrame>
@@ -29,15 +31,6 @@ namespace quilm {
 enum class series_style {
     joined_lines,
     joined_points, // joined lines with a dot at every point, so that a single point shows
-};
-
-// The part of the plane the chart shows.
-struct chart_area {
-    double x_from = 0;
-    double x_to = 0;
-    double y_from = 0;
-    double y_to = 0;
-    bool operator==(const chart_area&) const = default;
 };
 
 class trend_chart : public QFrame {

@@ -2,10 +2,10 @@
 #include "masterdata/bound_fields.h"
 
 #include "db/table_dataset.h"
-#include "graphs/dialogs.h"
 #include "masterdata/input_error.h"
 #include "masterdata/masterdata_texts.h"
 #include "masterdata/number_text.h"
+#include "widgets/dialogs.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata/dataset_actions.h"
 
-#include "graphs/dialogs.h"
 #include "masterdata/input_error.h"
 #include "masterdata/masterdata_texts.h"
+#include "widgets/dialogs.h"
 
 #include <QWidget>
 #include <algorithm>

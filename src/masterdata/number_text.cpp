@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata/number_text.h"
 
+#include "core/formats.h"
+
 #include <QLocale>
 #include <cmath>
 
 namespace quilm {
-namespace {
-
-QLocale ungrouped() {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-} // namespace
-
-QString number_text(double value) {
-    // Fifteen significant digits show every value a person types exactly and hide the noise of
-    // binary fractions (0.33 * 9 is 2.9699999999999998).
-    return ungrouped().toString(value, 'g', 15);
-}
 
 std::optional<double> read_number(const QString& text) {
     bool ok = false;
@@ -46,12 +33,12 @@ QString value_text(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return number_text(value.toDouble());
+        return format_short(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return ungrouped().toString(value.toLongLong());
+        return number_locale().toString(value.toLongLong());
     default:
         return value.toString();
     }

@@ -7,9 +7,8 @@
 
 namespace quilm {
 
-// Numbers as the operator reads and types them in the master-data windows: the default
-// locale's decimal separator, no digit groups, up to fifteen significant digits.
-QString number_text(double value);
+// Numbers are shown as format_short shows them (core/formats.h): the default locale's decimal
+// separator, no digit groups, up to fifteen significant digits.
 
 // The number a text shows in the default locale (digit groups allowed); nothing when it is not
 // a number. Surrounding blanks are ignored.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata/value_delegate.h"
 
-#include "graphs/dialogs.h"
+#include "core/formats.h"
 #include "masterdata/masterdata_texts.h"
 #include "masterdata/number_text.h"
+#include "widgets/dialogs.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
@@ -46,7 +47,7 @@ value_delegate::value_delegate(QWidget* parent)
 
 QString value_delegate::displayText(const QVariant& value, const QLocale& locale) const {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        return number_text(value.toDouble());
+        return format_short(value.toDouble());
     }
     return QStyledItemDelegate::displayText(value, locale);
 }

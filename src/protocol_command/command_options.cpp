@@ -17,14 +17,15 @@ struct context {
 } // namespace
 
 QString protocol_command_usage() {
-    return context::tr(
-        "Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--pdf SOUBOR] [--json] [--ini CESTA]\n"
-        "        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] [--json] [--ini "
-        "CESTA]\n"
-        "Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
-        "databázi jen čte.\n"
-        "Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo --ini).\n"
-        "Návratový kód: 0 OK, 1 NOK, 2 chyba.\n");
+    return context::tr("Použití: quilm-protokol REFERENCE [--xlsx SOUBOR] [--pdf SOUBOR] [--json] "
+                       "[--ini CESTA]\n") +
+           context::tr("        quilm-protokol --den RRRR-MM-DD [--xlsx SLOŽKA] [--pdf SLOŽKA] "
+                       "[--json] [--ini CESTA]\n") +
+           context::tr("Vyhodnotí uložené vážení jako okno Protokoly a vypíše výsledek a hodnoty; "
+                       "databázi jen čte.\n") +
+           context::tr("Databázi určuje XLS_INI/inicializace.ini v aktuálním adresáři (nebo "
+                       "--ini).\n") +
+           context::tr("Návratový kód: 0 OK, 1 NOK, 2 chyba.\n");
 }
 
 parsed_command_line parse_protocol_command_line(const QStringList& arguments) {

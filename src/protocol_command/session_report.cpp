@@ -2,7 +2,7 @@
 #include "protocol_command/session_report.h"
 
 #include "protocols/e_rule_texts.h"
-#include "stations/formats.h"
+#include "core/formats.h"
 #include "stations/legal_rules.h"
 
 #include <QCoreApplication>

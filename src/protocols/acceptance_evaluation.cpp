@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/acceptance_evaluation.h"
 
+#include "core/formats.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
 namespace quilm {
 namespace {
-
-// The explanations are looked up, and extracted by lupdate, under this name.
-struct context {
-    Q_DECLARE_TR_FUNCTIONS(acceptance_evaluation)
-};
 
 // The counting plan on the first sample and, when it calls for it, on both samples together.
 void count_nonconforming(const vaha& session, protocol_results& results) {
@@ -91,7 +84,7 @@ void test_mean(const vaha& session, const weighing_rows& rows, protocol_results&
     results.mean_limit = session.qn - session.mean_factor * results.sample_std_dev;
     if (results.sample_mean >= results.mean_limit) {
         results.mean_ok = true;
-        results.result_text = mean_criterion_met_text;
+        results.result_text = mean_criterion_met_text();
     } else {
         results.result_text = mean_criterion_failed_text(session.mean_factor);
     }
@@ -99,30 +92,14 @@ void test_mean(const vaha& session, const weighing_rows& rows, protocol_results&
 
 } // namespace
 
-QString first_sample_wrong_count_text() {
-    return context::tr("Špatný počet návažek prvního výběru. Upravte počet návažek");
-}
-
-QString first_sample_rejected_text() {
-    return context::tr("Počet neshodných balení prvního výběru je nad zamítací kritérium.");
-}
-
-QString second_sample_wrong_count_text() {
-    return context::tr("Špatný počet návažek druhého výběru. Upravte počet návažek");
-}
-
-QString second_sample_rejected_text() {
-    return context::tr("Počet neshodných balení druhého výběru je nad zamítací kritérium.");
-}
-
 QString mean_criterion_failed_text(double mean_factor) {
-    return context::tr("Podmínka přejímky X >= Qn - %1s   není splněna !!!")
+    return acceptance_text::tr("Podmínka přejímky X >= Qn - %1s   není splněna !!!")
         .arg(format_short(mean_factor));
 }
 
 QString no_acceptance_plan_text(std::int32_t lot_size) {
-    return context::tr("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
-                       "(100 až 100000). Přejímku nelze vyhodnotit.")
+    return acceptance_text::tr("Max. hod. produkce %1 neleží v rozsahu plánu statistické přejímky "
+                               "(100 až 100000). Přejímku nelze vyhodnotit.")
         .arg(lot_size);
 }
 

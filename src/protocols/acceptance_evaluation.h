@@ -4,17 +4,32 @@
 #include "protocols/protocol_results.h"
 #include "protocols/stored_weighing.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace quilm {
 
-// Explanations put into result_text, in the language of the program's texts (looked up when
-// called, so an installed translation applies).
-QString first_sample_wrong_count_text();
-QString first_sample_rejected_text();
-QString second_sample_wrong_count_text();
-QString second_sample_rejected_text();
-inline const QString mean_criterion_met_text = QStringLiteral("OK");
+// The context the acceptance texts are looked up, and extracted, under.
+struct acceptance_text {
+    Q_DECLARE_TR_FUNCTIONS(acceptance_evaluation)
+};
+
+// Explanations put into result_text.
+inline QString first_sample_wrong_count_text() {
+    return acceptance_text::tr("Špatný počet návažek prvního výběru. Upravte počet návažek");
+}
+inline QString first_sample_rejected_text() {
+    return acceptance_text::tr("Počet neshodných balení prvního výběru je nad zamítací kritérium.");
+}
+inline QString second_sample_wrong_count_text() {
+    return acceptance_text::tr("Špatný počet návažek druhého výběru. Upravte počet návažek");
+}
+inline QString second_sample_rejected_text() {
+    return acceptance_text::tr("Počet neshodných balení druhého výběru je nad zamítací kritérium.");
+}
+inline QString mean_criterion_met_text() {
+    return acceptance_text::tr("OK");
+}
 
 // "Podmínka přejímky X >= Qn - 0,503s   není splněna !!!" for the factor k.
 QString mean_criterion_failed_text(double mean_factor);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/e_rule_texts.h"
 
-#include "stations/formats.h"
+#include "core/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/vaha.h"
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_document.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/protocol_report.h"
-#include "stations/formats.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -18,66 +19,73 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_document)
+};
+
 constexpr int pdf_resolution = 300; // dots per inch
-const QString document_title = QStringLiteral("Protokol o kontrole hmotnosti balení");
+QString document_title() {
+    return context::tr("Protokol o kontrole hmotnosti balení");
+}
 
 protocol_section product_section(const protocol_evaluation& evaluation) {
     const vaha& s = evaluation.evaluated_session;
-    return {QStringLiteral("Základní hodnoty výrobku"),
-            {{QStringLiteral("Výrobek:"), s.product_name},
-             {QStringLiteral("Kód EAN:"), s.ean_code},
-             {QStringLiteral("Qn:"), format_short_grams(s.qn)},
-             {QStringLiteral("Tára:"), format_short_grams(s.tare)},
-             {QStringLiteral("PZO:"), format_short_grams(s.pzo)},
-             {QStringLiteral("Reference:"), s.reference},
-             {QStringLiteral("Šarže:"), s.batch},
-             {QStringLiteral("Velikost šarže:"), QString::number(s.batch_size)},
-             {QStringLiteral("Pracovník:"),
-              s.worker_surname + QStringLiteral("  ") + s.worker_first_name},
-             {QStringLiteral("Směna:"), QString::number(s.shift)},
-             {QStringLiteral("Váha:"), s.description}}};
+    return {
+        context::tr("Základní hodnoty výrobku"),
+        {{context::tr("Výrobek:"), s.product_name},
+         {context::tr("Kód EAN:"), s.ean_code},
+         {QStringLiteral("Qn:"), format_short_grams(s.qn)},
+         {context::tr("Tára:"), format_short_grams(s.tare)},
+         {QStringLiteral("PZO:"), format_short_grams(s.pzo)},
+         {QStringLiteral("Reference:"), s.reference},
+         {context::tr("Šarže:"), s.batch},
+         {context::tr("Velikost šarže:"), QString::number(s.batch_size)},
+         {context::tr("Pracovník:"), s.worker_surname + QStringLiteral("  ") + s.worker_first_name},
+         {context::tr("Směna:"), QString::number(s.shift)},
+         {context::tr("Váha:"), s.description}}};
 }
 
 protocol_section continuous_section(const protocol_evaluation& evaluation) {
     const vaha& s = evaluation.evaluated_session;
     const protocol_results& r = evaluation.results;
-    return {QStringLiteral("Hodnoty průběžného vážení"),
-            {{QStringLiteral("Počet vážení:"), QString::number(s.statistics.cont_count)},
-             {QStringLiteral("Průměr vážení Qn:"), shown_mean_net(s)},
-             {QStringLiteral("Odchylka průměru-Qn:"), shown_mean_dev(s)},
-             {QStringLiteral("Počet vážení pod PZO:"), QString::number(s.statistics.cont_under)},
+    return {context::tr("Hodnoty průběžného vážení"),
+            {{context::tr("Počet vážení:"), QString::number(s.statistics.cont_count)},
+             {context::tr("Průměr vážení Qn:"), shown_mean_net(s)},
+             {context::tr("Odchylka průměru-Qn:"), shown_mean_dev(s)},
+             {context::tr("Počet vážení pod PZO:"), QString::number(s.statistics.cont_under)},
              {QStringLiteral("Min. hodnota:"), format_grams(r.min_netto)},
              {QStringLiteral("Max. hodnota:"), format_grams(r.max_netto)},
-             {QStringLiteral("Počet korekcí:"),
+             {context::tr("Počet korekcí:"),
               format_corrections(r.plus_corrections, r.minus_corrections)},
-             {QStringLiteral("Začátek vážení:"), format_date_time(r.first_time)},
-             {QStringLiteral("Konec vážení:"), format_date_time(r.last_time)},
-             {QStringLiteral("Celkový čas vážení:"), format_duration(r.last_time - r.first_time)}}};
+             {context::tr("Začátek vážení:"), format_date_time(r.first_time)},
+             {context::tr("Konec vážení:"), format_date_time(r.last_time)},
+             {context::tr("Celkový čas vážení:"), format_duration(r.last_time - r.first_time)}}};
 }
 
 // The rules for prepackages on the continuous weighings.
 protocol_section e_rule_section(const protocol_evaluation& evaluation) {
     const e_rule_texts texts = e_rule_texts_of(evaluation.evaluated_session);
     protocol_section section{
-        QStringLiteral("Pravidla pro balené zboží (℮)"),
-        {{QStringLiteral("Počet vážení pod T2:"),
+        context::tr("Pravidla pro balené zboží (℮)"),
+        {{context::tr("Počet vážení pod T2:"),
           QString::number(evaluation.evaluated_session.statistics.cont_under_t2)},
-         {QStringLiteral("Směrodatná odchylka s:"), texts.s},
-         {QStringLiteral("Podíl pod T1:"), texts.share},
-         {QStringLiteral("Cpk vůči T1:"), texts.cpk},
-         {QStringLiteral("Hodnocení ℮:"), texts.state}}};
+         {context::tr("Směrodatná odchylka s:"), texts.s},
+         {context::tr("Podíl pod T1:"), texts.share},
+         {context::tr("Cpk vůči T1:"), texts.cpk},
+         {context::tr("Hodnocení ℮:"), texts.state}}};
     if (!texts.reason.isEmpty())
-        section.rows.emplace_back(QStringLiteral("Důvod:"), texts.reason);
+        section.rows.emplace_back(context::tr("Důvod:"), texts.reason);
     return section;
 }
 
 void add_sample(protocol_section& section, const QString& name, const sample_report& block) {
     section.rows.emplace_back(name, QString());
-    section.rows.emplace_back(QStringLiteral("    Počet vážení:"),
+    section.rows.emplace_back(context::tr("    Počet vážení:"),
                               format_count_of_total(block.sample.taken, block.sample.size));
-    section.rows.emplace_back(QStringLiteral("    Počet balení pod PZO:"),
+    section.rows.emplace_back(context::tr("    Počet balení pod PZO:"),
                               QString::number(block.sample.defects));
-    section.rows.emplace_back(QStringLiteral("    Zamítací kritérium: >="),
+    section.rows.emplace_back(context::tr("    Zamítací kritérium: >="),
                               QString::number(block.sample.reject_number));
     section.rows.emplace_back(QStringLiteral("    Vyhovuje:"), yes_no(block.passed));
 }
@@ -85,27 +93,26 @@ void add_sample(protocol_section& section, const QString& name, const sample_rep
 protocol_section acceptance_section(const protocol_evaluation& evaluation) {
     const acceptance_report report = report_acceptance(evaluation);
     protocol_section section{
-        QStringLiteral("Hodnoty vážení statistické přejímky (nedestruktivní zkouška)"),
-        {{QStringLiteral("Dávka - max. hod. produkce:"),
+        context::tr("Hodnoty vážení statistické přejímky (nedestruktivní zkouška)"),
+        {{context::tr("Dávka - max. hod. produkce:"),
           QString::number(evaluation.evaluated_session.max_hourly_output)}}};
     if (report.first)
-        add_sample(section, QStringLiteral("Výběr č. 1"), *report.first);
+        add_sample(section, context::tr("Výběr č. 1"), *report.first);
     if (report.second)
-        add_sample(section, QStringLiteral("Výběr č. 2"), *report.second);
+        add_sample(section, context::tr("Výběr č. 2"), *report.second);
     if (report.mean) {
         section.rows.emplace_back(QStringLiteral("S ="), format_grams(report.mean->std_dev));
-        section.rows.emplace_back(QStringLiteral("Podmínka 'e' (Qn - k·S):"),
+        section.rows.emplace_back(context::tr("Podmínka 'e' (Qn - k·S):"),
                                   format_grams(report.mean->limit));
-        section.rows.emplace_back(QStringLiteral("Průměr balení:"),
-                                  format_grams(report.mean->mean));
-        section.rows.emplace_back(QStringLiteral("Průměr balení >= podmínka 'e':"),
+        section.rows.emplace_back(context::tr("Průměr balení:"), format_grams(report.mean->mean));
+        section.rows.emplace_back(context::tr("Průměr balení >= podmínka 'e':"),
                                   yes_no(report.mean->passed));
     }
     if (report.passed)
-        section.rows.emplace_back(QStringLiteral("Výsledek statistické přejímky:"),
+        section.rows.emplace_back(context::tr("Výsledek statistické přejímky:"),
                                   yes_no(*report.passed));
     if (!report.reason.isEmpty())
-        section.rows.emplace_back(QStringLiteral("Důvod:"), report.reason);
+        section.rows.emplace_back(context::tr("Důvod:"), report.reason);
     return section;
 }
 
@@ -117,10 +124,9 @@ std::vector<protocol_section> protocol_sections(const protocol_export_request& r
                                            e_rule_section(request.evaluation)};
     if (request.nondestructive)
         sections.push_back(acceptance_section(request.evaluation));
-    sections.push_back(
-        {QString(),
-         {{QStringLiteral("Datum a čas vytištění:"), format_date_time(now_as_days())},
-          {QStringLiteral("Kontroloval (jméno, podpis):"), QString()}}});
+    sections.push_back({QString(),
+                        {{context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())},
+                         {context::tr("Kontroloval (jméno, podpis):"), QString()}}});
     return sections;
 }
 
@@ -149,7 +155,7 @@ void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& re
     double y = 0;
     painter.setFont(title_font);
     const double title_height = QFontMetricsF(title_font, &device).height() * 1.5;
-    painter.drawText(QRectF(0, y, width, title_height), Qt::AlignCenter, document_title);
+    painter.drawText(QRectF(0, y, width, title_height), Qt::AlignCenter, document_title());
     y += title_height + line * 0.5;
     for (const protocol_section& section : protocol_sections(request)) {
         if (!section.title.isEmpty()) {
@@ -189,7 +195,7 @@ QString protocol_pdf_path(const QString& protocol_path) {
 void write_protocol_pdf(const protocol_export_request& request, const QString& path) {
     QPdfWriter pdf(path);
     pdf.setResolution(pdf_resolution);
-    pdf.setTitle(document_title + QStringLiteral(" ") +
+    pdf.setTitle(document_title() + QStringLiteral(" ") +
                  request.evaluation.evaluated_session.reference);
     pdf.setCreator(QStringLiteral("Quilm"));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
-#include "stations/formats.h"
+
+#include <QCoreApplication>
 
 #include <QCoreApplication>
 
 namespace quilm {
 namespace {
 
-// The export's messages are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
     Q_DECLARE_TR_FUNCTIONS(protocol_export)
 };
@@ -139,10 +141,6 @@ void export_protokol_xls(const protocol_export_request& request) {
     sheet.save_as(request.protocol_path);
 }
 
-QString not_saved_text(const QString& reason) {
-    return context::tr("Protokol nebyl uložen. %1").arg(reason);
-}
-
 QString export_failure_text(const workbook_error& error) {
     QString reason;
     switch (error.fault()) {
@@ -167,7 +165,7 @@ QString export_failure_text(const workbook_error& error) {
                      .arg(error.file(), error.detail());
         break;
     }
-    return not_saved_text(reason);
+    return context::tr("Protokol nebyl uložen. ") + reason;
 }
 
 } // namespace quilm

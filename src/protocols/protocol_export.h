@@ -48,8 +48,6 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 
-// "Protokol nebyl uložen. " and the reason, for the operator.
-QString not_saved_text(const QString& reason);
 // Why an export failed, for the operator.
 QString export_failure_text(const workbook_error& error);
 

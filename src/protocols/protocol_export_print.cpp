@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_print.h"
 
-#include "graphs/dialogs.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "link/message_queue.h"
@@ -10,15 +9,17 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
 
 #include <QCoreApplication>
 
 namespace quilm {
+
 namespace {
 
-// The boxes' texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(protocol_export)
+    Q_DECLARE_TR_FUNCTIONS(protocol_export_print)
 };
 
 } // namespace
@@ -55,7 +56,7 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
         window.set_print_enabled(false);
         QString text = context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
         text += outcome.pdf_failure.isEmpty()
-                    ? context::tr("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
+                    ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
                     : QStringLiteral("\n\n") + outcome.pdf_failure;
         show_information(&window, export_saved_caption(), text);
     } else {

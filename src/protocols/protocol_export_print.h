@@ -19,7 +19,7 @@ struct protocol_export_outcome;
 // session.
 inline constexpr std::int32_t print_beep_terminal = 2;
 
-// The captions of the boxes that tell how an export ended.
+// The captions of the boxes that say how printing went.
 QString export_saved_caption();
 QString export_failed_caption();
 

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_template.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <stdexcept>
 
-#include <QCoreApplication>
-
 namespace quilm {
 
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(protocols)
+    Q_DECLARE_TR_FUNCTIONS(protocol_export_template)
 };
 
 } // namespace

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_thread.h"
 
-#include "graphs/dialogs.h"
 #include "protocols/protocol_document.h"
+#include "widgets/dialogs.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_export_thread)
+};
+
 QString pdf_failure_text(const workbook_error& error) {
-    return QStringLiteral("Protokol ve formátu PDF nelze uložit do souboru %1 (%2).")
+    return context::tr("Protokol ve formátu PDF nelze uložit do souboru %1 (%2).")
         .arg(error.file(), error.detail());
 }
 
@@ -39,9 +45,9 @@ void protokol_XLS::Execute() {
         else
             outcome.failure = export_failure_text(error);
     } catch (const std::exception& error) {
-        outcome.failure = not_saved_text(QString::fromUtf8(error.what()));
+        outcome.failure = context::tr("Protokol nebyl uložen. ") + QString::fromUtf8(error.what());
     } catch (...) {
-        outcome.failure = not_saved_text(unknown_error_text());
+        outcome.failure = context::tr("Protokol nebyl uložen. ") + unknown_error_text();
     }
     QMetaObject::invokeMethod(
         context_, [done = done_, outcome] { guarded([&] { done(outcome); }); },

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_figures.h"
 
+#include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_widgets.h"
-#include "stations/formats.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_graph_area.h"
 
-#include "graphs/dialogs.h"
 #include "graphs/graph_range_edits.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_look.h"
@@ -9,6 +8,7 @@
 #include "protocols/protocol_widgets.h"
 #include "stations/histogram_bins.h"
 #include "stations/running_statistics.h"
+#include "widgets/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_results.h"
 
-#include "stations/formats.h"
+#include "core/formats.h"
 
 #include <ostream>
 

@@ -5,7 +5,7 @@
 // record, and the figures and decisions computed from its stored weighings. Both are plain
 // values, so the protocol export works on a copy taken when it starts.
 
-#include "stations/formats.h"
+#include "core/formats.h"
 #include "stations/vaha.h"
 
 #include <QString>
@@ -22,7 +22,7 @@ struct protocol_results {
     double max_netto = 0; // larger of Qn and the heaviest continuous net weight, grams
     std::int32_t plus_corrections = 0;
     std::int32_t minus_corrections = 0;
-    double first_time = 0; // day counts (see stations/formats.h)
+    double first_time = 0; // day counts (see core/formats.h)
     double last_time = 0;
 
     // Mean criterion of the statistical acceptance, grams

@@ -3,13 +3,13 @@
 
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "protocols/protocol_document.h"
 #include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/session_list.h"
 #include "protocols/session_list_model.h"
+#include "widgets/dialogs.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

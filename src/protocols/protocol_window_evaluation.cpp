@@ -2,9 +2,9 @@
 // "Výpočet": loading a session header, the evaluation of its stored weighings and the display
 // of every figure and of the verdict.
 
+#include "core/formats.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
@@ -12,7 +12,7 @@
 #include "protocols/session_header.h"
 #include "protocols/session_reading.h"
 #include "protocols/weighing_statistics.h"
-#include "stations/formats.h"
+#include "widgets/dialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>

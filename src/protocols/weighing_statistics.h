@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "graphs/trend_chart.h"
+#include "core/chart_area.h"
 #include "protocols/protocol_results.h"
 #include "protocols/stored_weighing.h"
 

@@ -5,22 +5,12 @@
 #include "protocols/workbook_names.h"
 #include "protocols/workbook_xml.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <utility>
 
-#include <QCoreApplication>
-
 namespace quilm {
-
-namespace {
-
-// The texts are looked up, and extracted by lupdate, under this name.
-struct context {
-    Q_DECLARE_TR_FUNCTIONS(protocols)
-};
-
-} // namespace
 namespace {
 
 // The sheet named `sheet_name`, found through the package's main part: its part and the cells
@@ -35,7 +25,7 @@ found_sheet find_sheet(const workbook_package& package, const QString& sheet_nam
         ooxml::relationships(package, "").target_of_type(ooxml::office_document_type);
     if (workbook_part.empty())
         throw workbook_error(workbook_fault::not_a_workbook, package.source(),
-                             context::tr("chybí hlavní část sešitu"));
+                             QCoreApplication::translate("workbook", "chybí hlavní část sešitu"));
     pugi::xml_document doc;
     ooxml::parse_part(package, workbook_part, doc);
     const std::string wanted = sheet_name.toStdString();
@@ -50,8 +40,9 @@ found_sheet find_sheet(const workbook_package& package, const QString& sheet_nam
         const std::string part = ooxml::relationships(package, workbook_part)
                                      .target_of_id(ooxml::relationship_attribute(sheet, "id"));
         if (part.empty() || !package.contains(part))
-            throw workbook_error(workbook_fault::not_a_workbook, package.source(),
-                                 context::tr("list %1 nemá svou část").arg(sheet_name));
+            throw workbook_error(
+                workbook_fault::not_a_workbook, package.source(),
+                QCoreApplication::translate("workbook", "list %1 nemá svou část").arg(sheet_name));
         return {part, named_cells_of_sheet(doc, wanted, index)};
     }
     throw workbook_error(workbook_fault::sheet_missing, package.source(), sheet_name);
@@ -69,8 +60,9 @@ workbook::workbook(workbook_package package, const QString& sheet_name)
     named_cells_ = std::move(sheet.named_cells);
     ooxml::parse_part(package_, sheet_part_, sheet_);
     if (ooxml::local_name(sheet_.document_element()) != "worksheet")
-        throw workbook_error(workbook_fault::not_a_workbook, package_.source(),
-                             context::tr("list %1 není list s buňkami").arg(sheet_name));
+        throw workbook_error(
+            workbook_fault::not_a_workbook, package_.source(),
+            QCoreApplication::translate("workbook", "list %1 není list s buňkami").arg(sheet_name));
     cells_ = std::make_unique<worksheet_cells>(sheet_);
 }
 

@@ -4,8 +4,6 @@
 #include "protocols/workbook_error.h"
 #include "protocols/workbook_xml.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 #include <string_view>
 
@@ -114,9 +112,8 @@ void add_sheet_picture(workbook_package& package, const std::string& sheet_part,
         drawing_part =
             sheet_relationships.target_of_id(ooxml::relationship_attribute(reference, "id"));
         if (drawing_part.empty())
-            throw workbook_error(
-                workbook_fault::not_a_workbook, package.source(),
-                QCoreApplication::translate("protocols", "kresba listu bez vazby"));
+            throw workbook_error(workbook_fault::not_a_workbook, package.source(),
+                                 QStringLiteral("kresba listu bez vazby"));
         ooxml::parse_part(package, drawing_part, drawing);
     } else {
         drawing_part = package.unused_name("xl/drawings/drawing", ".xml");

@@ -13,15 +13,6 @@
 #include <memory>
 
 namespace quilm {
-
-namespace {
-
-// The texts are looked up, and extracted by lupdate, under this name.
-struct context {
-    Q_DECLARE_TR_FUNCTIONS(protocols)
-};
-
-} // namespace
 namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -68,7 +59,9 @@ archive_ptr open_archive(const QByteArray& bytes, const QString& file_name) {
 
 [[noreturn]] void throw_too_large(const QString& file_name, const QString& what, qint64 bound) {
     throw workbook_error(workbook_fault::not_a_workbook, file_name,
-                         context::tr("%1 je větší než %2 MB").arg(what).arg(bound >> 20));
+                         QCoreApplication::translate("workbook_package", "%1 je větší než %2 MB")
+                             .arg(what)
+                             .arg(bound >> 20));
 }
 
 // The bytes of one entry. The size the zip index declares is checked against the bounds before
@@ -81,13 +74,14 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_n
     if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw workbook_error(workbook_fault::not_a_workbook, file_name,
                              archive_error_text(archive));
-    const QString part =
-        QCoreApplication::translate("protocols", "část %1").arg(QString::fromUtf8(stat.name));
+    const QString part = QCoreApplication::translate("workbook_package", "část %1")
+                             .arg(QString::fromUtf8(stat.name));
     if (stat.size > static_cast<zip_uint64_t>(max_part_bytes))
         throw_too_large(file_name, part, max_part_bytes);
     unpacked += static_cast<qint64>(stat.size);
     if (unpacked > max_package_bytes)
-        throw_too_large(file_name, QCoreApplication::translate("protocols", "sešit rozbalený"),
+        throw_too_large(file_name,
+                        QCoreApplication::translate("workbook_package", "sešit rozbalený"),
                         max_package_bytes);
 
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
@@ -101,8 +95,9 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_n
     const zip_int64_t more = read < 0 ? 0 : zip_fread(entry, &beyond, 1);
     zip_fclose(entry);
     if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size || more != 0)
-        throw workbook_error(workbook_fault::not_a_workbook, file_name,
-                             QCoreApplication::translate("protocols", "poškozená %1").arg(part));
+        throw workbook_error(
+            workbook_fault::not_a_workbook, file_name,
+            QCoreApplication::translate("workbook_package", "poškozená %1").arg(part));
     return bytes;
 }
 
@@ -164,7 +159,8 @@ const std::string& workbook_package::part(std::string_view name) const {
     if (const auto found = find(name); found != parts_.end())
         return found->second;
     throw workbook_error(workbook_fault::not_a_workbook, source_,
-                         context::tr("chybí část %1").arg(QString::fromUtf8(name)));
+                         QCoreApplication::translate("workbook_package", "chybí část %1")
+                             .arg(QString::fromUtf8(name)));
 }
 
 void workbook_package::set_part(std::string_view name, std::string bytes) {

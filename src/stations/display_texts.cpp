@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/display_texts.h"
 
-#include "stations/formats.h"
+#include "core/formats.h"
 
 #include "stations/terminal_commands.h"
 

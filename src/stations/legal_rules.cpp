@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/legal_rules.h"
 
-#include "stations/decimal_units.h"
+#include "core/decimal_units.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,7 +11,6 @@
 namespace quilm {
 namespace {
 
-// The verdict's texts are looked up, and extracted by lupdate, under this name.
 struct context {
     Q_DECLARE_TR_FUNCTIONS(e_verdict)
 };

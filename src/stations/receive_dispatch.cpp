@@ -19,16 +19,12 @@
 #include <string_view>
 
 namespace quilm {
-
 namespace {
 
-// The texts are looked up, and extracted by lupdate, under this name.
+// The context its texts are looked up, and extracted, under.
 struct context {
-    Q_DECLARE_TR_FUNCTIONS(stations)
+    Q_DECLARE_TR_FUNCTIONS(receive_dispatch)
 };
-
-} // namespace
-namespace {
 
 // Blanks and control characters around the reading do not belong to the number.
 std::string_view trimmed(std::string_view text) {
@@ -122,8 +118,8 @@ double parse_weight(const can_message& m, const vaha& station, station_view& vie
 void dispatch_received(TData_modul& data, station_view& view, const program_settings& settings,
                        production_line& line, terminal_outbox& out, const can_message& rx_message) {
     if (rx_message.std_id == terminal_std_id) {
-        const auto terminal = static_cast<std::int32_t>(rx_message.ext_id >> 11);
-        const std::uint32_t code = rx_message.ext_id & 0x7FF;
+        const std::int32_t terminal = terminal_of(rx_message.ext_id);
+        const std::uint32_t code = code_of(rx_message.ext_id);
         const std::int32_t index = line.find_station_by_can_id(terminal);
         if (index >= 0 && !view.hold_message(index, rx_message)) {
             vaha& station = line.stations[index];

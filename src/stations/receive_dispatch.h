@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/terminal_codes.h"
 #include "link/can_message.h"
 
 #include <chrono>
@@ -14,23 +15,6 @@ class terminal_outbox;
 struct production_line;
 struct program_settings;
 struct vaha;
-
-// Messages from a terminal are extended data messages with std_id 127. The terminal's number
-// stands in bits 17..11 of ext_id and the message code in bits 10..0:
-//   7   key pressed, data byte 0 = key number
-//   11  weight reading, eight characters: a decimal number with a full stop, blank-padded, or
-//       a text beginning with "error"
-//   12  confirmation of the current acceptance weighing
-// Any other code (a poll reply, for instance) only shows that the terminal is alive.
-inline constexpr std::uint16_t terminal_std_id = 127;
-inline constexpr std::uint32_t code_key = 7;
-inline constexpr std::uint32_t code_weight = 11;
-inline constexpr std::uint32_t code_confirmation = 12;
-
-// The ext_id a terminal sends a message with.
-constexpr std::uint32_t terminal_ext_id(std::int32_t terminal, std::uint32_t code) {
-    return (static_cast<std::uint32_t>(terminal) << 11) | (code & 0x7FF);
-}
 
 // How long one receive tick may handle messages before the window gets its turn again; the
 // tick runs every 10 ms.

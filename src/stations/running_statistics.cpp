@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/running_statistics.h"
 
-#include "stations/decimal_units.h"
+#include "core/decimal_units.h"
 
 #include <algorithm>
 #include <cmath>

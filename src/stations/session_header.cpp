@@ -59,8 +59,9 @@ int headers_under(TData_modul& data, const QString& reference,
 // The reference the session is stored under: its own unless the database holds it for another
 // session; then the first of its outage names that is free or holds this very session.
 QString reference_for(TData_modul& data, const session_header_row& header) {
+    // Stored as the session's reference, so the same in every language of the window.
     const QString outage_name =
-        QStringLiteral("%1 (výpadek %2)")
+        QStringLiteral("%1 (v\u00fdpadek %2)")
             .arg(header.reference,
                  header.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     for (int attempt = 0;; ++attempt) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/terminal_codes.h"
 #include "stations/terminal_outbox.h"
 #include "stations/vaha.h"
 
@@ -12,26 +13,9 @@
 
 namespace quilm {
 
-// Commands to a weighing terminal. Each is an extended data message with eight data bytes,
-// addressed by std_id = the terminal's CAN node number, with the command code in ext_id:
-//   2        beeper: pause (16 bit, low byte first), pulse (likewise), count (8 bit), 0, 0, 0
-//   3, 4     display line 1, characters 1-8 and 9-16
-//   5, 6     display line 2, characters 1-8 and 9-16
-//   9        signal output: byte 0 is 1 for on, 0 for off
-//   0x3F808  presence poll, the only remote request (127 in the seven bits above the low
-//            eleven, which carry 8)
-// Every command goes through the terminal outbox to the transmit ring of its priority; a command
-// the full ring refuses is lost (the ring counts it).
-inline constexpr std::uint32_t command_beep = 2;
-inline constexpr std::uint32_t command_line1_left = 3;
-inline constexpr std::uint32_t command_line1_right = 4;
-inline constexpr std::uint32_t command_line2_left = 5;
-inline constexpr std::uint32_t command_line2_right = 6;
-inline constexpr std::uint32_t command_signal = 9;
-inline constexpr std::uint32_t command_poll = (127u << 11) + 8;
-
-inline constexpr int display_width = 16;
-
+// Commands to a weighing terminal (their codes are in core/terminal_codes.h). Every command goes
+// through the terminal outbox to the transmit ring of its priority; a command the full ring
+// refuses is lost (the ring counts it).
 using command_data = std::array<std::uint8_t, 8>;
 
 // The display bytes of a text: Windows-1250, cut after 16 characters, blank-filled to 16.

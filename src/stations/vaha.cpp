@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/vaha.h"
 
+#include "core/decimal_units.h"
 #include "stations/legal_rules.h"
 
 #include <ostream>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/weighing_evaluation.h"
 
+#include "core/decimal_units.h"
 #include "stations/display_texts.h"
 #include "stations/legal_rules.h"
 #include "stations/production_line.h"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/weighing_records.h"
 
+#include "core/decimal_units.h"
+#include "core/formats.h"
 #include "db/data_modul.h"
 #include "db/reader_connection.h"
-#include "stations/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/spooled_store.h"
 #include "stations/vaha.h"
@@ -89,16 +90,6 @@ double first_stored_time(TData_modul& data, const QString& reference) {
 }
 
 } // namespace
-
-double round_to_cents(double value) {
-    // Printed and read back with to_chars/from_chars, which ignore the process locale.
-    char text[400];
-    const auto printed =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    double rounded = value;
-    std::from_chars(text, printed.ptr, rounded);
-    return rounded;
-}
 
 weighing_row weighing_row_of(const vaha& s) {
     return weighing_row{

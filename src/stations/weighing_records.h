@@ -75,9 +75,6 @@ void take_statistics(vaha& to, const vaha& from);
 // the text over, otherwise through the engine's date value.
 double stored_time(const row_view& row, int column);
 
-// A number as the insert stores it: rounded to two decimals the way "%.2f" prints it.
-double round_to_cents(double value);
-
 // The date-literal form of a day count: year-month-day hour.minute, each without leading
 // zeros ("2026-3-7 9.5" for 7 March 2026, 09:05). Seconds are dropped.
 QString format_datum_cas(double days);

@@ -6,8 +6,8 @@
 #include "acceptance_lot_test.h"
 #include "console_fixture.h"
 
-#include "graphs/number_edit.h"
 #include "protocols/protocol_window.h"
+#include "widgets/number_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +85,7 @@ void acceptance_lot_test::acceptance_is_refused_without_a_plan() {
     line.take_sent_messages();
 
     auto* acceptance = line.control<QRadioButton>("RadioButton2");
-    acceptance->click();
+    line.click_weighing_type("RadioButton2");
     QCOMPARE(line.stations()[0].weigh_type, 0);
     QVERIFY(line.control<QRadioButton>("RadioButton1")->isChecked());
     QVERIFY(!acceptance->isChecked());
@@ -111,7 +111,7 @@ void acceptance_lot_test::edited_lot_size_is_the_one_the_protocol_evaluates() {
     // would have asked for 30.
     start_with_lot_size(line, 1000);
     QCOMPARE(line.header_value(reference, QStringLiteral("Max_hod_produkce")).toInt(), 1000);
-    line.control<QRadioButton>("RadioButton2")->click();
+    line.click_weighing_type("RadioButton2");
     QCOMPARE(line.stations()[0].samples[0].size, 50);
     line.weigh(0);
     for (int k = 0; k < 50; ++k) {

@@ -4,14 +4,15 @@
 #include "console/drop_down_combo.h"
 #include "console/startup.h"
 #include "db/database_location.h"
-#include "graphs/number_edit.h"
 #include "stations/weighing_evaluation.h"
+#include "widgets/number_edit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +164,11 @@ QString console_fixture::text_of(const char* label) {
 
 void console_fixture::click_scale_button(int number) {
     control<QToolButton>(QStringLiteral("Vaha%1").arg(number).toLatin1().constData())->click();
+    wait_for_reads();
+}
+
+void console_fixture::click_weighing_type(const char* button) {
+    control<QRadioButton>(button)->click();
     wait_for_reads();
 }
 

@@ -7,11 +7,11 @@
 #include "console/main_window.h"
 #include "db/data_modul.h"
 #include "db/database_location.h"
-#include "graphs/dialogs.h"
 #include "link/can_message.h"
 #include "link/message_queue.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_outbox.h"
+#include "widgets/dialogs.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -103,6 +103,9 @@ public:
 
     // Clicks scale button Vaha<number>.
     void click_scale_button(int number);
+    // Clicks a weighing-type radio button ("RadioButton1" continuous, "RadioButton2" acceptance
+    // samples) and waits for the session's figures it counts.
+    void click_weighing_type(const char* button);
     // Fills the session inputs of the panel; an empty text leaves that input empty. shift is
     // the item position (0 for "Směna 1"), -1 for none.
     void fill_inputs(int shift, const QString& product, const QString& worker,

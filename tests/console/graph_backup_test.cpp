@@ -6,7 +6,6 @@
 
 #include "console/drop_down_combo.h"
 #include "console/startup.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "masterdata/products_window.h"
@@ -14,6 +13,7 @@
 #include "masterdata/workers_window.h"
 #include "protocols/protocol_window.h"
 #include "translations/program_translations.h"
+#include "widgets/number_edit.h"
 
 #include <QAction>
 #include <QDir>

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,6 +107,41 @@ void long_reads_test::continued_session_runs_with_its_figures_and_loses_no_messa
     QCOMPARE(last.value(0).toInt(), long_session + 2);
     QCOMPARE(beeps_to(line.take_sent_messages(), 1), 3);
     QCOMPARE(line.text_of("Label15"), QString::number(long_session + 3));
+}
+
+// A change of the weighing type of a long running session counts the session's figures in a
+// worker; the packages weighed meanwhile wait for them and count into the new type, none lost or
+// counted over by the figures when they arrive.
+void long_reads_test::weighing_type_change_counts_the_packages_weighed_while_it_reads() {
+    console_fixture line;
+    prepare_line(line);
+    line.add_header(stored_reference, 7, 1, 1, QStringLiteral("S-1"), 100);
+    line.add_weighings(stored_reference, long_session, 500);
+    line.start_quietly();
+    line.click_scale_button(1);
+    line.start_session(stored_reference);
+    QVERIFY(line.stations()[0].running);
+    line.take_sent_messages();
+
+    line.control<QRadioButton>("RadioButton2")->click();
+    QVERIFY(line.form().reading());
+    for (const char* type : {"RadioButton1", "RadioButton2"})
+        QVERIFY(!line.control<QRadioButton>(type)->isEnabled());
+    QVERIFY(!line.control<QPushButton>("BitBtn1")->isEnabled());
+    for (const char* gross : {"  520.50", "  521.00"})
+        put_package(line, 1, gross);
+    tick(line);
+    line.wait_for_reads();
+    tick(line);
+
+    QVERIFY(line.control<QRadioButton>("RadioButton2")->isEnabled());
+    QVERIFY(line.control<QPushButton>("BitBtn1")->isEnabled());
+    QCOMPARE(line.stations()[0].weigh_type, 1);
+    QCOMPARE(line.stations()[0].samples[0].taken, 2);
+    QCOMPARE(line.stations()[0].statistics.cont_count, long_session);
+    QCOMPARE(line.count_rows(QStringLiteral("vazeni")), long_session + 2);
+    QCOMPARE(beeps_to(line.take_sent_messages(), 1), 2);
+    QCOMPARE(line.text_of("Label33"), QStringLiteral("2"));
 }
 
 // A weighing drawn while the stored weighings are still read is not lost when they arrive.

@@ -5,8 +5,8 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
-#include "graphs/number_edit.h"
 #include "link/message_queue.h"
+#include "widgets/number_edit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -356,7 +356,7 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     line.take_sent_messages();
 
     auto* acceptance = line.control<QRadioButton>("RadioButton2");
-    acceptance->click();
+    line.click_weighing_type("RadioButton2");
     QCOMPARE(line.stations()[0].weigh_type, 2);
     QCOMPARE(line.stations()[0].samples[0].taken, 30);
     QCOMPARE(line.stations()[0].samples[0].defects, 2);
@@ -367,13 +367,13 @@ void session_test::weighing_type_buttons_rebuild_the_counters() {
     QCOMPARE(line.stations()[0].line2_text, QStringLiteral("Pocet 0 z 30"));
     QVERIFY(!line.take_sent_messages().empty());
 
-    line.control<QRadioButton>("RadioButton1")->click();
+    line.click_weighing_type("RadioButton1");
     QCOMPARE(line.stations()[0].weigh_type, 0);
     QCOMPARE(line.stations()[0].line1_text, QStringLiteral("Poc. vazeni:0"));
     QVERIFY(!acceptance->isChecked());
 
     // Stopped in acceptance mode, the panel keeps showing that mode and the last sample number.
-    acceptance->click();
+    line.click_weighing_type("RadioButton2");
     line.press_start_stop();
     QVERIFY(!line.stations()[0].running);
     QVERIFY(acceptance->isChecked());

@@ -6,7 +6,7 @@
 
 #include "console/program.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

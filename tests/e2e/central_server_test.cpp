@@ -10,7 +10,7 @@
 #include "own_test_server.h"
 
 #include "db/weighing_spool.h"
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "console/main_window.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
-#include "graphs/dialogs.h"
 #include "link/message_queue.h"
 #include "stations/program_settings.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

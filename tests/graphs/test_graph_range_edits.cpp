@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/graph_range_edits.h"
-#include "graphs/number_edit.h"
+#include "widgets/number_edit.h"
 
 #include "chart_area_text.h"
 

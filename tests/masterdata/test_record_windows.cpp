@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata_fixture.h"
 
-#include "graphs/dialogs.h"
 #include "masterdata/products_window.h"
 #include "masterdata/tolerable_error.h"
 #include "masterdata/workers_window.h"
+#include "widgets/dialogs.h"
 
 #include <QHeaderView>
 #include <QLocale>

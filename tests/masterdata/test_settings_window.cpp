@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "masterdata_fixture.h"
 
-#include "graphs/dialogs.h"
 #include "masterdata/settings_window.h"
+#include "widgets/dialogs.h"
 
 #include <QComboBox>
 #include <QLocale>

@@ -4,7 +4,7 @@
 // databases it cannot read, its workbook, and a database it leaves as it found it.
 #include "../process_locale.h"
 #include "../protocols_export/workbook_reader.h"
-#include "graphs/dialogs.h"
+#include "widgets/dialogs.h"
 #include "protocol_command/session_report.h"
 #include "protocol_seed_sessions.h"
 #include "protocols/protocol_window.h"

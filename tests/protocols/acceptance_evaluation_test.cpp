@@ -75,11 +75,11 @@ std::vector<acceptance_case> acceptance_cases() {
         {"plan 1 accepts 30 with 1 defect",
          plan_1,
          joined({sample_rows(1, 30, 1), sample_rows(0, 3, 3)}),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 1 second sample is not looked at once the first accepts",
          plan_1,
          joined({sample_rows(1, 30, 0), sample_rows(2, 7, 7)}),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 1 with 2 defects needs the second sample",
          plan_1,
          sample_rows(1, 30, 2),
@@ -90,7 +90,7 @@ std::vector<acceptance_case> acceptance_cases() {
          {.accepted_by_count = true,
           .second_sample_needed = true,
           .mean_ok = true,
-          .text = mean_criterion_met_text}},
+          .text = mean_criterion_met_text()}},
         {"plan 1 rejects 2 plus 3 defects",
          plan_1,
          joined({sample_rows(1, 30, 2), sample_rows(2, 30, 3)}),
@@ -124,11 +124,11 @@ std::vector<acceptance_case> acceptance_cases() {
         {"plan 2 accepts 50 with 2",
          plan_2,
          sample_rows(1, 50, 2),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"plan 3 accepts 80 with 3",
          plan_3,
          sample_rows(1, 80, 3),
-         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text}},
+         {.accepted_by_count = true, .mean_ok = true, .text = mean_criterion_met_text()}},
         {"mean under the limit fails the verdict",
          plan_1,
          sample_rows(1, 30, 0, 498),
@@ -241,7 +241,7 @@ TEST(acceptance_mean, mean_exactly_on_the_limit_is_met) {
     evaluate_acceptance(evaluation, rows);
     EXPECT_EQ(evaluation.results.mean_limit, evaluation.results.sample_mean);
     EXPECT_TRUE(evaluation.results.mean_ok);
-    EXPECT_EQ(evaluation.results.result_text, mean_criterion_met_text);
+    EXPECT_EQ(evaluation.results.result_text, mean_criterion_met_text());
 
     session.qn = std::nextafter(qn, 1e9); // one step more and the mean is under the limit
     evaluate_acceptance(evaluation, rows);

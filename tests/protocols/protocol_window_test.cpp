@@ -4,16 +4,16 @@
 #include "../graphs/chart_area_text.h"
 #include "../process_locale.h"
 #include "../stations/lower_limit_cases.h"
-#include "graphs/dialogs.h"
+#include "core/formats.h"
 #include "graphs/histogram_chart.h"
-#include "graphs/number_edit.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
 #include "protocol_seed.h"
 #include "protocols/acceptance_evaluation.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 #include "stations/weighing_records.h"
+#include "widgets/dialogs.h"
+#include "widgets/number_edit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

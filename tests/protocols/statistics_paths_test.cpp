@@ -5,10 +5,11 @@
 // the mean and its deviation must be the same to the last bit on every path.
 #include "../stations/lower_limit_cases.h"
 
+#include "core/decimal_units.h"
+#include "core/formats.h"
 #include "db/data_modul.h"
 #include "db/database_location.h"
 #include "protocols/weighing_statistics.h"
-#include "stations/formats.h"
 #include "stations/legal_rules.h"
 #include "stations/weighing_records.h"
 

@@ -4,7 +4,6 @@
 
 #include "../process_locale.h"
 #include "../protocols/protocol_seed.h"
-#include "graphs/dialogs.h"
 #include "link/message_queue.h"
 #include "protocols/protocol_export_print.h"
 #include "protocols/protocol_export_template.h"
@@ -12,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "widgets/dialogs.h"
 #include "workbook_reader.h"
 
 #include <QCheckBox>

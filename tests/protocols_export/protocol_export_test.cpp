@@ -2,13 +2,13 @@
 // Protocols of evaluated sessions, written from the shipped template and read back by openpyxl.
 
 #include "../stations/lower_limit_cases.h"
+#include "core/formats.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_export.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/acceptance_plan.h"
-#include "stations/formats.h"
 #include "workbook_reader.h"
 
 #include <QBuffer>

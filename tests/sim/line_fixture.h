@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/sim_line.h"
-#include "core/terminal_protocol.h"
+#include "model/sim_line.h"
+#include "model/terminal_protocol.h"
 
 #include <optional>
 #include <sstream>

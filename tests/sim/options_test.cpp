@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/command_interpreter.h"
-#include "core/sim_options.h"
+#include "model/command_interpreter.h"
+#include "model/sim_options.h"
 
 #include <gtest/gtest.h>
 

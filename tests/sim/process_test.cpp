@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real quilm-sim program on its real pseudo-terminal, reached the way the console reaches
 // an adapter: through the link's serial port and frame parser.
-#include "core/sim_line.h"
-#include "core/terminal_protocol.h"
 #include "link/frame_parser.h"
 #include "link/serial_port.h"
+#include "model/sim_line.h"
+#include "model/terminal_protocol.h"
 #include "sim_process.h"
 
 #include <cstdio>

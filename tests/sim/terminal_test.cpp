@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/terminal_protocol.h"
-#include "core/virtual_terminal.h"
+#include "model/terminal_protocol.h"
+#include "model/virtual_terminal.h"
 
 #include <gtest/gtest.h>
 #include <set>

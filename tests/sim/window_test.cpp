@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's window on a running simulation: what the PC sends shows on the terminal's
 // panel, and the panel's buttons reach the PC as the terminal's messages.
-#include "core/headless.h"
-#include "core/terminal_protocol.h"
 #include "link/frame_parser.h"
 #include "link/serial_port.h"
+#include "model/headless.h"
+#include "model/terminal_protocol.h"
 #include "window/sim_window.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stations/formats.h"
+#include "core/formats.h"
 
 #include <QLocale>
 #include <QVariant>

@@ -3,8 +3,9 @@
 // rebuilds must be what the station counted while it weighed.
 #include "test_database.h"
 
+#include "core/decimal_units.h"
+#include "core/formats.h"
 #include "db/data_modul.h"
-#include "stations/formats.h"
 #include "stations/vaha.h"
 #include "stations/weighing_records.h"
 

@@ -4,8 +4,8 @@
 // that locks it.
 #include "station_fixture.h"
 
+#include "core/formats.h"
 #include "db/weighing_spool.h"
-#include "stations/formats.h"
 #include "stations/spooled_store.h"
 #include "stations/weighing_records.h"
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_fixture.h"
 
+#include "core/decimal_units.h"
+#include "core/formats.h"
 #include "db/database_error.h"
-#include "stations/formats.h"
 #include "stations/weighing_records.h"
 
 namespace quilm {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quilm-sim: a simulated USB-CAN adapter with its weighing terminals on a pseudo-terminal.
-#include "core/headless.h"
+#include "model/headless.h"
 #include "window/sim_window.h"
 
 #include <csignal>

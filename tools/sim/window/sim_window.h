@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/headless.h"
+#include "model/headless.h"
 #include "window/window_placement.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/terminal_panel.h"
 
-#include "core/terminal_protocol.h"
+#include "model/terminal_protocol.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

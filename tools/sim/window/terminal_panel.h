@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/sim_runner.h"
-#include "core/virtual_terminal.h"
+#include "model/sim_runner.h"
+#include "model/virtual_terminal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
