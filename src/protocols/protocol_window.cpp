@@ -146,7 +146,7 @@ void TProtokol::reset_evaluation() {
     results.acceptance_ok = false;
     results.result_text.clear();
 
-    evaluated_rows_.clear();
+    evaluated_rows_exist_ = false;
     evaluated_trend_ = {};
     session_loaded_ = false;
 }
