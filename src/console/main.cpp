@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program: answers --version and --help without a display, else the application object with
-// Qt's Czech button texts, then the console.
+// the texts of the locale (English under an English locale, else Czech), then the console.
 
 #include "console/command_line.h"
 #include "console/program.h"
-#include "console/startup.h"
+#include "translations/program_translations.h"
 
 #include <QApplication>
 
@@ -18,6 +18,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // The program ends when the main window is closed, not with the last of its windows.
     application.setQuitOnLastWindowClosed(false);
-    quilm::install_czech_translation(application);
+    quilm::install_program_translations(application);
     return quilm::run_program();
 }

@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace quilm {
 
@@ -50,16 +48,6 @@ tne_rule read_tne_rule(const QString& folder) {
         show_information(nullptr, console_text::ini_missing_caption(),
                          console_text::ini_tne_rule_unknown(path, value));
     return tne_rule::program;
-}
-
-bool install_czech_translation(QCoreApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_cs"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
 }
 
 std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_t program_number) {

@@ -34,10 +34,6 @@ std::optional<std::int32_t> read_program_number(const QString& folder);
 // says what to write.
 tne_rule read_tne_rule(const QString& folder);
 
-// Installs Qt's Czech texts for its standard buttons ("Ano", "Ne"); false when the translation
-// is not installed.
-bool install_czech_translation(QCoreApplication& application);
-
 // The data module on the database that the folder's initialisation file names; a new database
 // gets the settings row of program_number. A database that cannot be opened is reported in the
 // application error box with the file or data source and the driver's reason, and null

@@ -4,6 +4,7 @@
 #include "db/ini_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace quilm {
 
@@ -13,7 +14,11 @@ const QString default_sqlite_file = QStringLiteral("quilm.db");
 } // namespace
 
 database_location read_database_location(const QString& ini_folder) {
-    const QString ini = ini_folder + QStringLiteral("inicializace.ini");
+    return read_database_location_file(ini_folder + QStringLiteral("inicializace.ini"));
+}
+
+database_location read_database_location_file(const QString& ini) {
+    const QString ini_folder = QFileInfo(ini).absolutePath() + u'/';
     database_location where;
     where.driver = read_ini_string(ini, section, QStringLiteral("OVLADAC"), where.driver).toUpper();
     where.name = read_ini_string(ini, section, QStringLiteral("NAZEV"));

@@ -28,4 +28,7 @@ struct database_location {
 // create_if_missing is set only for that default file.
 database_location read_database_location(const QString& ini_folder);
 
+// The same for an initialisation file of any name; a relative NAZEV is taken from its folder.
+database_location read_database_location_file(const QString& ini_file);
+
 } // namespace quilm

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QCoreApplication>
+
 namespace quilm {
 namespace {
 
@@ -48,7 +50,7 @@ public:
     void configure(QSqlDatabase& db) const override {
         // SQLite makes a missing file when it opens it; only a file we may create gets so far.
         if (!create_if_missing_ && !QFileInfo::exists(file_)) {
-            throw database_error(QStringLiteral("Soubor neexistuje."));
+            throw database_error(context::tr("Soubor neexistuje."));
         }
         db.setDatabaseName(file_);
         // Another program holding the database waits this long at most, not the driver's
@@ -167,7 +169,9 @@ public:
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
     }
 
-    void prepare_engine(QSqlDatabase& db, std::int32_t) override {
+    void prepare_engine(QSqlDatabase&, std::int32_t) override {}
+
+    void inspect_engine(QSqlDatabase& db) override {
         // Engines with a row number (SQLite behind the data source) are asked for it; the
         // others return a table's rows in the order they were stored.
         QSqlQuery probe(db);
@@ -244,9 +248,14 @@ void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     program_number_ = program_number;
     session_settings(db);
     prepare_engine(db, program_number);
-    keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
+    inspect(db);
     // The seals and the event log, also in a database made before they existed.
     create_missing_seal_tables(db, *this);
+}
+
+void database_engine::inspect(QSqlDatabase& db) {
+    inspect_engine(db);
+    keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
 }
 
 void database_engine::begin(QSqlDatabase& db) const {

@@ -48,6 +48,11 @@ public:
     // this console serves.
     void prepare(QSqlDatabase& db, std::int32_t program_number);
 
+    // Learns, by reading only, what the engine needs to know of a database that exists: what
+    // prepare learns after it has set the database up. A reader opened without a writer (a
+    // program that only reads) runs it instead of prepare.
+    void inspect(QSqlDatabase& db);
+
     // The settings of the console's own connection, run by prepare and again whenever that
     // connection is opened anew.
     virtual void session_settings(QSqlDatabase&) const {}
@@ -116,6 +121,8 @@ public:
 protected:
     // The engine's part of prepare.
     virtual void prepare_engine(QSqlDatabase& db, std::int32_t program_number) = 0;
+    // The engine's part of inspect; only reads.
+    virtual void inspect_engine(QSqlDatabase& db) { static_cast<void>(db); }
 
     // How the engine's SQL quotes and comments, for telling where a statement ends.
     virtual sql_dialect dialect() const { return sql_dialect::standard; }

@@ -51,6 +51,12 @@ reader_connection::reader_connection(std::unique_ptr<database_engine> engine)
     }
 }
 
+std::unique_ptr<reader_connection> reader_connection::open_alone(const database_location& where) {
+    auto reader = std::make_unique<reader_connection>(database_engine::create(where));
+    reader->engine_->inspect(reader->db_);
+    return reader;
+}
+
 reader_connection::~reader_connection() {
     db_.close();
     db_ = QSqlDatabase();

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <QCoreApplication>
+
 namespace quilm {
 namespace {
 
@@ -74,6 +76,14 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
         sheet.set_text({33, 3}, report.reason);
 }
 
+workbook_package template_package(const QString& template_path) {
+    if (template_path.isEmpty()) {
+        return workbook_package::from_zip(default_protocol_template(),
+                                          context::tr("vestavěná šablona"));
+    }
+    return workbook_package::load(template_path);
+}
+
 // The figures of the rules for prepackages, each into the cell the template names for it (see
 // workbook_names.h); a template that names none of them is filled as before.
 void write_e_rule_cells(workbook& sheet, const protocol_evaluation& evaluation) {
@@ -134,7 +144,7 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 }
 
 void export_protokol_xls(const protocol_export_request& request) {
-    workbook sheet(request.template_path, protocol_sheet_name);
+    workbook sheet(template_package(request.template_path), protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
     write_e_rule_cells(sheet, request.evaluation);
     write_records_cells(sheet, request);

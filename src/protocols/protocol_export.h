@@ -27,7 +27,7 @@ struct protocol_export_request {
     protocol_evaluation evaluation;
     bool with_graph = true;     // "+Graf"
     bool nondestructive = true; // "Nedestruktivní e." rather than "Operativní"
-    QString template_path;      // ini_folder + "protokol.xlsx"
+    QString template_path;      // ini_folder + "protokol.xlsx"; empty: the built-in template
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
     QByteArray histogram_png;   // the histogram below it, where the template names its place
@@ -50,7 +50,7 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 
-// Why an export failed, in Czech, for the operator.
+// Why an export failed, for the operator.
 QString export_failure_text(const workbook_error& error);
 
 } // namespace quilm

@@ -147,7 +147,7 @@ void TProtokol::reset_evaluation() {
     results.result_text.clear();
 
     evaluation_.records = {};
-    evaluated_rows_.clear();
+    evaluated_rows_exist_ = false;
     evaluated_trend_ = {};
     session_loaded_ = false;
 }

@@ -4,7 +4,6 @@
 #include "db/query_result.h"
 #include "protocols/protocol_results.h"
 #include "protocols/protocol_trend.h"
-#include "protocols/stored_weighing.h"
 
 #include <QString>
 #include <QVariant>
@@ -81,8 +80,9 @@ public:
     void ButtonPrintClick(); // "Vytisknout…": the protocol on a printer
 
     // The evaluation steps; they work on the loaded session. vypocet_vazeni starts the read of
-    // its weighings; when they have been read and counted, it decides the acceptance
-    // (vypocet_prejimky), redraws the graph and shows the figures and the verdict.
+    // its weighings (read_session, which also decides the acceptance); when they have been read,
+    // vypocet_prejimky offers the protocol of a session with weighings, the graph is redrawn and
+    // the figures and the verdict are shown.
     void vypocet_vazeni();
     void vypocet_prejimky();
     void update_formulare();
@@ -136,10 +136,10 @@ private:
 
     TData_modul& data_;
     protocol_evaluation evaluation_;
-    weighing_rows evaluated_rows_;   // the rows of the last evaluation, in stored order
-    protocol_trend evaluated_trend_; // its graph
-    query_result session_list_;      // what DBGrid2 shows while the list is asked for
-    bool session_loaded_ = false;    // a header was loaded since the window was shown
+    bool evaluated_rows_exist_ = false; // the last evaluation read at least one weighing
+    protocol_trend evaluated_trend_;    // its graph
+    query_result session_list_;         // what DBGrid2 shows while the list is asked for
+    bool session_loaded_ = false;       // a header was loaded since the window was shown
     bool list_shown_ = false;
     print_handler print_handler_;
     printer_chooser printer_chooser_;

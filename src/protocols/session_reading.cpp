@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/session_reading.h"
 
+#include "db/database_error.h"
 #include "db/reader_connection.h"
 #include "db/session_check.h"
+#include "protocols/acceptance_evaluation.h"
+#include "protocols/session_header.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/weighing_records.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
+
+namespace {
+
+// The texts are looked up, and extracted by lupdate, under this name.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocols)
+};
+
+} // namespace
 namespace {
 
 // Where the evaluation's columns stand in a result.
@@ -37,10 +51,21 @@ private:
     column_positions at_;
 };
 
-// The figures and the graph of the rows read.
+// A value of the first row of a result by its column's name, matched without regard to case.
+QVariant first_row_value(const result_rows& result, const QString& column) {
+    for (qsizetype i = 0; i < result.names.size(); ++i) {
+        if (result.names[i].compare(column, Qt::CaseInsensitive) == 0) {
+            return result.cells.at(static_cast<std::size_t>(i));
+        }
+    }
+    throw database_error(context::tr("Výsledek dotazu nemá sloupec %1.").arg(column));
+}
+
+// The figures, the verdict and the graph of the rows read.
 session_reading evaluated(const protocol_evaluation& loaded, weighing_rows rows) {
     session_reading reading{.evaluation = loaded, .rows = std::move(rows), .trend = {}};
     compute_weighing_statistics(reading.evaluation, reading.rows);
+    evaluate_acceptance(reading.evaluation, reading.rows);
     const vaha& s = reading.evaluation.evaluated_session;
     reading.trend = make_protocol_trend(s.qn, s.statistics.mean_net, reading.rows);
     return reading;
@@ -76,6 +101,22 @@ session_reading read_and_check_session(reader_connection& reader, const protocol
     session_reading reading = evaluated(loaded, std::move(rows));
     reading.evaluation.records = std::move(records);
     return reading;
+}
+
+std::optional<session_reading> evaluate_stored_session(reader_connection& reader,
+                                                       const QString& reference,
+                                                       const seal_key* key,
+                                                       const cancel_flag& cancelled) {
+    const result_rows header =
+        reader.read_all(session_header_sql, {{QStringLiteral(":reference"), reference}}, cancelled);
+    if (header.cells.empty()) {
+        return std::nullopt;
+    }
+    protocol_evaluation loaded;
+    load_session_header(loaded.evaluated_session, [&header](const QString& column) {
+        return first_row_value(header, column);
+    });
+    return read_and_check_session(reader, loaded, key, cancelled);
 }
 
 } // namespace quilm

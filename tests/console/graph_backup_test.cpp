@@ -12,6 +12,7 @@
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
 #include "protocols/protocol_window.h"
+#include "translations/program_translations.h"
 #include "widgets/number_edit.h"
 
 #include <QAction>
@@ -204,7 +205,7 @@ void graph_backup_test::program_number_selects_the_scales() {
 }
 
 void graph_backup_test::standard_buttons_read_czech() {
-    QVERIFY(install_czech_translation(*QCoreApplication::instance()));
+    QVERIFY(install_program_translations(*QCoreApplication::instance(), QLocale(QLocale::Czech)));
     QMessageBox box(QMessageBox::Question, QStringLiteral("Otázka"), QStringLiteral("Text"),
                     QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ano"));

@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a plant gets it: built by scripts/package, checked by lintian (no error,
 # no warning that is not overridden with its reason), unpacked into a temporary root whose
-# programs then run from there without a display; its dependencies resolve in the archive as
-# on a machine that has nothing installed.
-#   package_test.sh SOURCE_DIR BUILD_DIR VERSION
+# programs then run from there without a display (quilm-protokol on a working folder with stored
+# sessions that SEED makes); its dependencies resolve in the archive as on a machine that has
+# nothing installed.
+#   package_test.sh SOURCE_DIR BUILD_DIR VERSION SEED
 set -euo pipefail
 source_dir=$1
 build_dir=$2
 version=$3
+seed=$4
 
 for tool in dpkg-deb dpkg-buildflags dpkg-shlibdeps lintian desktop-file-validate; do
   if ! command -v "$tool" >/dev/null; then
@@ -61,6 +63,34 @@ elif ! [[ "$output" =~ ^quilm\ $version\ \(revize\ [^\)]+\)$ ]]; then
 fi
 run_bare "$root/usr/bin/quilm" --help >/dev/null 2>&1 || fail "the unpacked quilm --help failed"
 run_bare "$root/usr/bin/quilm-sim" --help >/dev/null 2>&1 || fail "the unpacked quilm-sim --help failed"
+
+# quilm-protokol in a working folder as the console leaves it: the verdicts as exit codes, the
+# report, the workbook, and the database as it was.
+"$seed" "$work/line"
+database="$work/line/XLS_INI/quilm.db"
+database_before=$(sha256sum <"$database"; stat -c %Y "$database")
+protokol() {
+  (cd "$work/line" && env -i PATH=/usr/bin:/bin HOME="$work" "$root/usr/bin/quilm-protokol" "$@")
+}
+status=0
+protokol OK-1 --xlsx "$work/OK-1.xlsx" --pdf "$work/OK-1.pdf" >"$work/ok.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "quilm-protokol OK-1 exited with $status: $(cat "$work/ok.txt")"
+grep -qx 'Výsledek: OK' "$work/ok.txt" || fail "quilm-protokol OK-1 printed no verdict OK: $(cat "$work/ok.txt")"
+[ -s "$work/OK-1.xlsx" ] || fail "quilm-protokol OK-1 --xlsx wrote no workbook"
+[ "$(head -c 4 "$work/OK-1.pdf" 2>/dev/null)" = "%PDF" ] || fail "quilm-protokol OK-1 --pdf wrote no PDF"
+status=0
+protokol NOK-1 --json >"$work/nok.json" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "quilm-protokol NOK-1 exited with $status, not 1: $(cat "$work/nok.json")"
+grep -q '"verdict": "NOK"' "$work/nok.json" || fail "quilm-protokol NOK-1 --json: $(cat "$work/nok.json")"
+status=0
+protokol A17 >"$work/missing.txt" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "quilm-protokol of a missing reference exited with $status, not 2"
+[ "$(sha256sum <"$database"; stat -c %Y "$database")" = "$database_before" ] ||
+  fail "quilm-protokol changed the database"
+
+# The English translation where the programs look for it first.
+[ -s "$root/usr/share/quilm/translations/quilm_en.qm" ] ||
+  fail "/usr/share/quilm/translations/quilm_en.qm is missing"
 
 # The shipped template is the one the console has compiled in.
 cmp -s "$source_dir/resources/protokol.xlsx" "$root/usr/share/quilm/protokol.xlsx" ||

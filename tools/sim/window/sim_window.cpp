@@ -4,6 +4,8 @@
 #include "window/terminal_panel.h"
 #include "window/window_placement.h"
 
+#include "translations/program_translations.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -92,6 +94,7 @@ void sim_window::refresh() {
 
 int run_window(simulation& sim, int argc, char** argv) {
     QApplication app(argc, argv);
+    install_program_translations(app);
     sim_window window(sim);
     window.show();
     return app.exec();

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real quilm-protokol program run on a working folder as the console leaves it: its figures
+// against the protocols window's for the same sessions, its exit codes and messages, the
+// databases it cannot read, its workbook, and a database it leaves as it found it.
+#include "../process_locale.h"
+#include "../protocols_export/workbook_reader.h"
+#include "db/seal_key.h"
+#include "protocol_command/session_report.h"
+#include "protocol_seed_sessions.h"
+#include "protocols/protocol_window.h"
+#include "test_database.h"
+#include "widgets/dialogs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quilm;
+using namespace quilm::test;
+
+namespace {
+
+struct command_run {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// What the program leaves of a file: its bytes and its modification time.
+struct file_state {
+    QByteArray digest;
+    QDateTime modified;
+    qint64 size = -1;
+    bool operator==(const file_state&) const = default;
+};
+
+file_state state_of(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return {QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256),
+            QFileInfo(path).lastModified(), file.size()};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(quilm::test::test_engine)
+
+class test_protocol_command : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(test::requested_locale_is_installed());
+        QLocale::setDefault(QLocale(QLocale::Czech));
+    }
+    void init();
+    void cleanup();
+
+    void json_figures_equal_the_windows_data();
+    void json_figures_equal_the_windows();
+    void exit_codes_and_messages_data();
+    void exit_codes_and_messages();
+    void text_numbers_ignore_the_regional_settings();
+    void every_session_of_a_day_as_json();
+    void every_engine_gives_the_same_figures_data();
+    void every_engine_gives_the_same_figures();
+    void initialisation_file_from_elsewhere();
+    void databases_it_cannot_read_data();
+    void databases_it_cannot_read();
+    void workbook_and_pdf_are_the_print_buttons();
+    void sealed_records_are_checked_with_the_key_beside_the_ini();
+    void database_is_left_as_it_was();
+
+private:
+    command_run run(const QStringList& arguments, const QString& working_folder = {}) const;
+    QString ini_folder() const { return folder->filePath(QStringLiteral("XLS_INI/")); }
+    QString database_file() const { return ini_folder() + QStringLiteral("quilm.db"); }
+    void write_ini(const QByteArray& content) const;
+
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void test_protocol_command::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    // Written and closed before the program runs, as a console that has ended leaves it.
+    TData_modul data(read_database_location(ini_folder()), 1);
+    seed_command_sessions(data);
+}
+
+void test_protocol_command::cleanup() {
+    folder.reset();
+}
+
+void test_protocol_command::write_ini(const QByteArray& content) const {
+    QFile ini(ini_folder() + QStringLiteral("inicializace.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(ini.write(content) == content.size());
+}
+
+command_run test_protocol_command::run(const QStringList& arguments,
+                                       const QString& working_folder) const {
+    QProcess process;
+    process.setWorkingDirectory(working_folder.isEmpty() ? folder->path() : working_folder);
+    // Without a display, as from a nightly job.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUILM_PROTOKOL), arguments);
+    if (!process.waitForFinished(60'000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void test_protocol_command::json_figures_equal_the_windows_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("accepted") << accepted_reference << QStringLiteral("OK");
+    QTest::newRow("rejected") << rejected_reference << QStringLiteral("NOK");
+}
+
+void test_protocol_command::json_figures_equal_the_windows() {
+    QFETCH(QString, reference);
+    QFETCH(QString, verdict);
+    const command_run command = run({reference, QStringLiteral("--json")});
+    QCOMPARE(command.exit_code, verdict == QStringLiteral("OK") ? exit_ok : exit_nok);
+    QCOMPARE(command.err, QString());
+    const QJsonObject printed = QJsonDocument::fromJson(command.out.toUtf8()).object();
+    QCOMPARE(printed.value(QStringLiteral("verdict")).toString(), verdict);
+
+    // The same session through the protocols window's "Výpočet".
+    TData_modul data(read_database_location(ini_folder()), 1);
+    const box_recorder boxes;
+    TProtokol window(data);
+    window.show();
+    window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(reference);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button4")), Qt::LeftButton);
+    QTRY_VERIFY(!window.reading());
+    const session_outcome shown{
+        .reference = reference, .evaluation = window.evaluation(), .error = {}, .workbook = {}};
+    QCOMPARE(printed, report_json(shown));
+}
+
+void test_protocol_command::exit_codes_and_messages_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString none;
+    QTest::newRow("accepted") << QStringList{accepted_reference} << exit_ok
+                              << QStringLiteral("Výsledek: OK\n") << none;
+    QTest::newRow("rejected") << QStringList{rejected_reference} << exit_nok
+                              << QStringLiteral("Důvod: Špatný počet návažek prvního výběru.")
+                              << none;
+    QTest::newRow("missing reference")
+        << QStringList{QStringLiteral("A17")} << exit_error << none
+        << QStringLiteral("quilm-protokol: A17: Vážení s referencí „A17“ v databázi není.\n");
+    QTest::newRow("workbook that cannot be written")
+        << QStringList{accepted_reference, QStringLiteral("--xlsx"),
+                       QStringLiteral("/nonexistent-folder/OK-1.xlsx")}
+        << exit_error << none
+        << QStringLiteral("OK-1: Protokol nebyl uložen. Protokol nelze uložit do souboru "
+                          "/nonexistent-folder/OK-1.xlsx");
+    QTest::newRow("day with a rejected session")
+        << QStringList{QStringLiteral("--den"), QStringLiteral("2024-03-11")} << exit_nok
+        << QStringLiteral("Reference: NOK-1\n") << none;
+    QTest::newRow("day of accepted sessions")
+        << QStringList{QStringLiteral("--den"), QStringLiteral("2024-03-12")} << exit_ok
+        << QStringLiteral("Reference: OK-2\n") << none;
+    QTest::newRow("day without sessions")
+        << QStringList{QStringLiteral("--den"), QStringLiteral("2024-03-13")} << exit_ok
+        << QStringLiteral("Dne 2024-03-13 nebylo zahájeno žádné vážení.") << none;
+    QTest::newRow("no reference") << QStringList{} << exit_error << none
+                                  << QStringLiteral("Chybí reference vážení.\nPoužití:");
+    QTest::newRow("not a day") << QStringList{QStringLiteral("--den"), QStringLiteral("11.3.2024")}
+                               << exit_error << none
+                               << QStringLiteral("Den „11.3.2024“ není platné datum");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bez-grafu"), accepted_reference} << exit_error << none
+        << QStringLiteral("Neznámá volba --bez-grafu.");
+}
+
+void test_protocol_command::exit_codes_and_messages() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit_code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const command_run command = run(arguments);
+    QCOMPARE(command.exit_code, exit_code);
+    if (out.isEmpty()) {
+        QCOMPARE(command.out, QString());
+    } else {
+        QVERIFY2(command.out.contains(out), qPrintable(command.out));
+    }
+    if (err.isEmpty()) {
+        QCOMPARE(command.err, QString());
+    } else {
+        QVERIFY2(command.err.contains(err), qPrintable(command.err));
+    }
+}
+
+void test_protocol_command::text_numbers_ignore_the_regional_settings() {
+    // The tests run once in the Czech locale too, which the program inherits.
+    const command_run command = run({accepted_reference});
+    QCOMPARE(command.exit_code, exit_ok);
+    for (const char* line :
+         {"Qn: 500.00g\n", "  Minimum: 499.00g\n", "  První vážení: 2024-03-11 08:05:00\n",
+          "  Celkový čas vážení: 1:00:00\n", "  Směrodatná odchylka s: 3.65g\n"}) {
+        QVERIFY2(command.out.contains(QString::fromUtf8(line)), line);
+    }
+}
+
+void test_protocol_command::every_session_of_a_day_as_json() {
+    const command_run command =
+        run({QStringLiteral("--den"), QStringLiteral("2024-03-11"), QStringLiteral("--json")});
+    QCOMPARE(command.exit_code, exit_nok);
+    const QJsonArray sessions = QJsonDocument::fromJson(command.out.toUtf8()).array();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions[0][QStringLiteral("reference")].toString(), accepted_reference);
+    QCOMPARE(sessions[0][QStringLiteral("verdict")].toString(), QStringLiteral("OK"));
+    QCOMPARE(sessions[1][QStringLiteral("reference")].toString(), rejected_reference);
+    QCOMPARE(sessions[1][QStringLiteral("verdict")].toString(), QStringLiteral("NOK"));
+}
+
+void test_protocol_command::every_engine_gives_the_same_figures_data() {
+    QTest::addColumn<test_engine>("engine");
+    QTest::newRow("ODBC") << test_engine::odbc;
+    QTest::newRow("PostgreSQL") << test_engine::postgres;
+}
+
+// The rows of a session are read in stored order on every engine (the acceptance's mean test
+// takes the first n of them), by a reader that learnt the engine without preparing it.
+void test_protocol_command::every_engine_gives_the_same_figures() {
+    QFETCH(test_engine, engine);
+    if (const QString why = engine_unavailable(engine); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const command_run on_sqlite = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(on_sqlite.exit_code, exit_ok);
+
+    const test_database database(engine, 1);
+    {
+        TData_modul data(database.location(), 1);
+        seed_command_sessions(data);
+    }
+    const database_location& where = database.location();
+    write_ini(QStringLiteral("[PROGRAM]\nCISLO=1\n[DATABAZE]\nOVLADAC=%1\nNAZEV=%2\nSERVER=%3\n"
+                             "PORT=%4\nUZIVATEL=%5\n")
+                  .arg(where.driver, where.name, where.server)
+                  .arg(where.port)
+                  .arg(where.user)
+                  .toUtf8());
+    const command_run on_engine = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(on_engine.err, QString());
+    QCOMPARE(on_engine.exit_code, exit_ok);
+    QCOMPARE(QJsonDocument::fromJson(on_engine.out.toUtf8()),
+             QJsonDocument::fromJson(on_sqlite.out.toUtf8()));
+}
+
+void test_protocol_command::initialisation_file_from_elsewhere() {
+    const QTemporaryDir elsewhere;
+    const command_run without = run({accepted_reference}, elsewhere.path());
+    QCOMPARE(without.exit_code, exit_error);
+    QVERIFY2(without.err.contains(QStringLiteral("/XLS_INI/inicializace.ini: soubor neexistuje.")),
+             qPrintable(without.err));
+    const command_run with = run({accepted_reference, QStringLiteral("--ini"),
+                                  ini_folder() + QStringLiteral("inicializace.ini")},
+                                 elsewhere.path());
+    QCOMPARE(with.exit_code, exit_ok);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void test_protocol_command::databases_it_cannot_read_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("database");
+    QTest::addColumn<QString>("err");
+    // "keep": the seeded database stays.
+    QTest::newRow("not a database")
+        << QByteArray("[PROGRAM]\nCISLO=1\n") << QByteArray("this is no SQLite file\n")
+        << QStringLiteral("not a database");
+    QTest::newRow("empty file, no tables") << QByteArray("[PROGRAM]\nCISLO=1\n") << QByteArray("")
+                                           << QStringLiteral("no such table: vazeni_hlavicka");
+    QTest::newRow("missing file named")
+        << QByteArray("[PROGRAM]\nCISLO=1\n[DATABAZE]\nNAZEV=jina.db\n") << QByteArray("keep")
+        << QStringLiteral("nelze otevřít");
+    QTest::newRow("unknown driver")
+        << QByteArray("[PROGRAM]\nCISLO=1\n[DATABAZE]\nOVLADAC=QMYSQL\n") << QByteArray("keep")
+        << QStringLiteral("nelze otevřít");
+}
+
+void test_protocol_command::databases_it_cannot_read() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, database);
+    QFETCH(QString, err);
+    write_ini(ini);
+    if (database != "keep") {
+        QFile file(database_file());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(database) == database.size());
+    }
+    const file_state before = state_of(database_file());
+    const command_run command = run({accepted_reference});
+    QCOMPARE(command.exit_code, exit_error);
+    QCOMPARE(command.out, QString());
+    QVERIFY2(command.err.startsWith(QStringLiteral("quilm-protokol: ")), qPrintable(command.err));
+    QVERIFY2(command.err.contains(err), qPrintable(command.err));
+    // Nothing is made in its place: no tables in an empty file, no file of a mistyped name.
+    QCOMPARE(state_of(database_file()), before);
+    QVERIFY(!QFileInfo::exists(ini_folder() + QStringLiteral("jina.db")));
+}
+
+void test_protocol_command::workbook_and_pdf_are_the_print_buttons() {
+    const QString workbook = folder->filePath(QStringLiteral("protokol OK-1.xlsx"));
+    const command_run command = run({accepted_reference, QStringLiteral("--xlsx"), workbook});
+    QCOMPARE(command.exit_code, exit_ok);
+    QVERIFY2(command.out.contains(QStringLiteral("Protokol: ") + workbook),
+             qPrintable(command.out));
+    const QJsonObject facts = read_workbook(workbook);
+    QCOMPARE(cell(facts, QStringLiteral("B10"))[QStringLiteral("value")].toString(),
+             accepted_reference);
+    QCOMPARE(cell(facts, QStringLiteral("H6"))[QStringLiteral("value")].toInt(), 3);
+    QCOMPARE(cell(facts, QStringLiteral("C32"))[QStringLiteral("value")].toString(),
+             QStringLiteral("ANO"));
+    // The graph and, where the template names its place, the histogram.
+    QCOMPARE(facts[QStringLiteral("images")].toArray().size(), 2);
+
+    // With --den, one workbook per session in the folder given, named as the window names them.
+    const QString day_folder = folder->filePath(QStringLiteral("den"));
+    QVERIFY(QDir().mkpath(day_folder));
+    QCOMPARE(run({QStringLiteral("--den"), QStringLiteral("2024-03-11"), QStringLiteral("--xlsx"),
+                  day_folder, QStringLiteral("--pdf"), day_folder})
+                 .exit_code,
+             exit_nok);
+    QCOMPARE(QDir(day_folder).entryList(QDir::Files),
+             (QStringList{QStringLiteral("NOK-1.pdf"), QStringLiteral("NOK-1.xlsx"),
+                          QStringLiteral("OK-1.pdf"), QStringLiteral("OK-1.xlsx")}));
+}
+
+// The console's seals are checked with its key: an untouched session is clean, a changed weighing
+// is told with its number, and changed records never pass, whatever their figures say.
+void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_ini() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.start_sealing(create_seal_key(seal_key_path(ini_folder())));
+        seed_command_sessions(data);
+    }
+    const command_run clean = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(clean.err, QString());
+    QCOMPARE(clean.exit_code, exit_ok);
+    const QJsonObject intact =
+        QJsonDocument::fromJson(clean.out.toUtf8()).object()[QStringLiteral("records")].toObject();
+    QCOMPARE(intact[QStringLiteral("state")].toString(), QStringLiteral("clean"));
+    QCOMPARE(intact[QStringLiteral("changed")].toInt(), 0);
+    QCOMPARE(intact[QStringLiteral("last_seal")].toString().size(), 64);
+    const command_run text = run({accepted_reference});
+    QVERIFY2(text.out.contains(QStringLiteral("Záznamy: Záznamy neporušené\n")),
+             qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("Pečeť záznamů: ") +
+                               intact[QStringLiteral("last_seal")].toString().left(8)),
+             qPrintable(text.out));
+
+    // The second continuous weighing made lighter behind the program's back.
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.Obecne_dotazy.open(QStringLiteral(
+            "UPDATE vazeni SET Netto = 500.5 WHERE reference = 'OK-1' AND Netto = 501"));
+    }
+    const command_run changed = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(changed.exit_code, exit_nok);
+    const QJsonObject report = QJsonDocument::fromJson(changed.out.toUtf8()).object();
+    QCOMPARE(report[QStringLiteral("verdict")].toString(), QStringLiteral("OK"));
+    const QJsonObject records = report[QStringLiteral("records")].toObject();
+    QCOMPARE(records[QStringLiteral("state")].toString(), QStringLiteral("broken"));
+    QCOMPARE(records[QStringLiteral("changed")].toInt(), 1);
+    QCOMPARE(records[QStringLiteral("first_changed_weighing")].toInt(-1), 0);
+    QVERIFY2(records[QStringLiteral("text")].toString().startsWith(
+                 QStringLiteral("Záznamy byly změněny: 1")),
+             qPrintable(records[QStringLiteral("text")].toString()));
+    // The other sessions of the day are untouched.
+    const command_run day =
+        run({QStringLiteral("--den"), QStringLiteral("2024-03-11"), QStringLiteral("--json")});
+    const QJsonArray sessions = QJsonDocument::fromJson(day.out.toUtf8()).array();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions[1][QStringLiteral("records")][QStringLiteral("state")].toString(),
+             QStringLiteral("clean"));
+}
+
+void test_protocol_command::database_is_left_as_it_was() {
+    const QStringList before_files = QDir(ini_folder()).entryList(QDir::Files);
+    const file_state before = state_of(database_file());
+    QTest::qWait(1100); // a change would show in the modification time
+    for (const QStringList& arguments :
+         {QStringList{accepted_reference, QStringLiteral("--json")},
+          QStringList{rejected_reference, QStringLiteral("--xlsx"),
+                      folder->filePath(QStringLiteral("p.xlsx"))},
+          QStringList{QStringLiteral("--den"), QStringLiteral("2024-03-11")},
+          QStringList{QStringLiteral("chybí")}}) {
+        const command_run command = run(arguments);
+        QVERIFY2(command.exit_code >= 0, qPrintable(arguments.join(u' ')));
+    }
+    QCOMPARE(state_of(database_file()), before);
+    // No spool, no template written into the working folder; SQLite's shared-memory index
+    // of a reader may stay beside the database.
+    QStringList after_files = QDir(ini_folder()).entryList(QDir::Files);
+    after_files.removeAll(QStringLiteral("quilm.db-shm"));
+    after_files.removeAll(QStringLiteral("quilm.db-wal"));
+    QCOMPARE(after_files, before_files);
+    QCOMPARE(QFileInfo(database_file() + QStringLiteral("-wal")).size() > 0, false);
+}
+
+QTEST_MAIN(test_protocol_command)
+#include "protocol_command_test.moc"
