@@ -29,7 +29,8 @@ from openpyxl.worksheet.page import PageMargins
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FONT = "Arial"
 ROW_HEIGHT = 13.2  # points; with the taller title rows the text ends above 500 points
-LAST_PRINT_ROW = 72  # the graph picture ends at 720 points, the histogram below it in row 72
+LAST_PRINT_ROW = 75  # the graph picture ends at 720 points, the histogram below it in row 72,
+# then the records' rows
 HISTOGRAM_ROW = 56  # the histogram's top-left cell, just below the graph picture
 
 thin = Side(style="thin", color="808080")
@@ -89,12 +90,21 @@ E_RULE_NAMES = {name: f"Protokol!${ref[0]}${ref[1:]}" for _, ref, name in E_RULE
 E_RULE_NAMES["e_duvod"] = "Protokol!$G$33"
 E_RULE_NAMES["e_histogram"] = f"Protokol!$A${HISTOGRAM_ROW}"
 
+# Below the histogram: whether the records were intact, the session's last seal and the program
+# that printed the protocol: label, value cell, defined name.
+RECORDS_LABELS = [
+    ("Kontrola záznamů:", "B73", "zaznamy_kontrola"),
+    ("Poslední pečeť relace:", "B74", "zaznamy_pecet"),
+    ("Program:", "B75", "program_identita"),
+]
+
 # Every cell the program writes; they are styled here and left empty.
 VALUE_CELLS = (
     ["A3"] + list(PRODUCT_LABELS) + ["D19"] + list(CONTINUOUS_LABELS) + ["B34"]
     + ["C22", "C23", "C24", "C25", "H22", "H23", "H24", "H25"]
     + list(MEAN_LABELS) + ["C32", "C33"]
     + [ref for _, ref, _ in E_RULE_LABELS]
+    + [ref for _, ref, _ in RECORDS_LABELS]
 )
 INTEGER_CELLS = {"B12", "B14", "D19", "H6", "H9", "C23", "C24", "H23", "H24", "H28"}
 VERDICT_CELLS = {"C25", "H25", "C30", "H32"}
@@ -192,6 +202,11 @@ def build():
     reason.alignment = Alignment(horizontal="right", vertical="top", wrap_text=True)
     for name, text in E_RULE_NAMES.items():
         wb.defined_names.append(DefinedName(name, attr_text=text))
+    for text, ref, name in RECORDS_LABELS:
+        row = ref[1:]
+        label(ws, "A" + row, text)
+        ws.merge_cells(f"B{row}:H{row}")
+        wb.defined_names.append(DefinedName(name, attr_text=f"Protokol!$B${row}"))
 
     label(ws, "A34", "Datum a čas vytištění:")
     label(ws, "A36", "Kontroloval (jméno, podpis):")
@@ -209,6 +224,9 @@ def build():
     # Why a protocol ends NOK, under its mark.
     ws.merge_cells("C33:E33")
     ws["C33"].alignment = Alignment(horizontal="left", vertical="center", shrink_to_fit=True)
+    for _, ref, _ in RECORDS_LABELS:
+        ws[ref].alignment = left
+    ws["B75"].font = Font(name=FONT, size=7)
 
     ws.print_area = f"A1:H{LAST_PRINT_ROW}"
     ws.page_setup.paperSize = ws.PAPERSIZE_A4

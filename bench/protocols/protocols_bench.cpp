@@ -9,6 +9,7 @@
 #include "db/data_modul.h"
 #include "protocols/protocol_window.h"
 #include "protocols/session_reading.h"
+#include "sealed_sessions.h"
 #include "stall_meter.h"
 #include "widgets/dialogs.h"
 
@@ -75,6 +76,10 @@ public:
             insert.exec();
         }
         db.commit();
+        // Sealed as the program seals them, so that "Výpočet" checks them too.
+        for (const QString& reference : {long_reference, shorter_reference}) {
+            bench::seal_stored_session(*data_, key_, reference);
+        }
     }
 
     QString file() const { return folder_.filePath(QStringLiteral("sessions.db")); }
@@ -83,6 +88,7 @@ public:
 private:
     QTemporaryDir folder_;
     std::unique_ptr<TData_modul> data_;
+    seal_key key_ = seal_key::generate();
 };
 
 } // namespace
@@ -133,8 +139,9 @@ BENCHMARK(bare_pass_over_the_columns)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// "Výpočet" as the operator presses it: the header looked up, the weighings read and counted in
-// the worker, then on the window's thread the acceptance, the graph and every label.
+// "Výpočet" as the operator presses it: the header looked up, the weighings read and counted and
+// the session's seals checked in the worker, then on the window's thread the acceptance, the
+// graph and every label.
 void vypocet(benchmark::State& state) {
     const QString reference = reference_with(state.range(0));
     const box_recorder boxes; // the verdict's box is answered at once
@@ -167,6 +174,9 @@ void vypocet(benchmark::State& state) {
         state.SetIterationTime(took);
         seconds += took;
         longest_stall = std::max(longest_stall, meter.longest_ms());
+    }
+    if (window.evaluation().records.verdict.state != chain_state::clean) {
+        state.SkipWithError("the session's seals did not check clean");
     }
     state.counters["floor_ms"] = floor[1] * 1e3;
     state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor[1];

@@ -50,6 +50,8 @@ std::unique_ptr<TData_modul> open_database(const QTemporaryDir& dir, storage kin
     where.name = kind == storage::memory ? QStringLiteral(":memory:")
                                          : dir.filePath(QStringLiteral("bench.db"));
     auto data = std::make_unique<TData_modul>(where, 1);
+    // As the program stores them: every weighing with its seal.
+    data->start_sealing(seal_key::generate());
     if (kind == storage::file_no_sync) {
         QSqlQuery(data->database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
     }

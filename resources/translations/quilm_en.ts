@@ -291,6 +291,94 @@ Weighings are still taken and kept in the file %2. The program connects to the d
         <translation>The database backup was saved to the file
 %1</translation>
     </message>
+    <message>
+        <source>Klíč pečetí záznamů</source>
+        <translation>Record seal key</translation>
+    </message>
+    <message>
+        <source>Klíč pečetí záznamů nelze přečíst, program nelze spustit. Obnovte soubor klíče ze zálohy.
+
+%1</source>
+        <translation>The record seal key cannot be read; the program cannot start. Restore the key file from a backup.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Soubor klíče pečetí záznamů %1 chybí, ale databáze už obsahuje zapečetěné záznamy. Bez původního klíče je nelze ověřit.
+
+Ne: program skončí, aby bylo možné soubor klíče obnovit ze zálohy.
+Ano: vytvoří se nový klíč; dosud zapečetěné záznamy se budou při kontrole jevit jako změněné.</source>
+        <translation>The record seal key file %1 is missing, but the database already holds sealed records. Without the original key they cannot be verified.
+
+No: the program ends so that the key file can be restored from a backup.
+Yes: a new key is created; the records sealed so far will show as changed when checked.</translation>
+    </message>
+    <message>
+        <source>Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč zná, může změněné záznamy zapečetit znovu. Nastavte souboru práva jen pro uživatele programu (chmod 600).</source>
+        <translation>The record seal key file %1 can be read by other users of the computer. Whoever knows the key can seal changed records anew. Make the file readable by the program&apos;s user only (chmod 600).</translation>
+    </message>
+    <message>
+        <source>Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.</source>
+        <translation>A new seal key was created; records sealed with the earlier key cannot be verified with it.</translation>
+    </message>
+    <message>
+        <source>Program spuštěn: %1</source>
+        <translation>Program started: %1</translation>
+    </message>
+    <message>
+        <source>Program ukončen: %1</source>
+        <translation>Program ended: %1</translation>
+    </message>
+    <message>
+        <source>Adaptér %1 připojen.</source>
+        <translation>Adapter %1 connected.</translation>
+    </message>
+    <message>
+        <source>Adaptér %1 nelze připojit: %2</source>
+        <translation>Adapter %1 cannot be connected: %2</translation>
+    </message>
+    <message>
+        <source>Spojení s adaptérem %1 ztraceno.</source>
+        <translation>Connection to adapter %1 lost.</translation>
+    </message>
+    <message>
+        <source>Váha %1, reference „%2“, výrobek „%3“, pracovník %4</source>
+        <translation>Scale %1, reference “%2”, product “%3”, worker %4</translation>
+    </message>
+    <message>
+        <source>Váha %1, reference „%2“</source>
+        <translation>Scale %1, reference “%2”</translation>
+    </message>
+    <message>
+        <source>Záloha uložena do souboru %1</source>
+        <translation>Backup saved to the file %1</translation>
+    </message>
+    <message>
+        <source>Zálohu se nepodařilo vytvořit: %1</source>
+        <translation>The backup could not be made: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Události</source>
+        <translation>&amp;Events</translation>
+    </message>
+    <message>
+        <source>O programu</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Quilm – kontrola hmotnosti balení
+
+Verze: %1
+Revize zdrojů: %2
+SHA-256 spuštěného programu:
+%3</source>
+        <translation>Quilm – package weight control
+
+Version: %1
+Source revision: %2
+SHA-256 of the running program:
+%3</translation>
+    </message>
 </context>
 <context>
     <name>TProtokol</name>
@@ -594,6 +682,97 @@ Weighings are still taken and kept in the file %2. The program connects to the d
         <source>Provedeno, změněno záznamů:  </source>
         <translation>Done, records changed:  </translation>
     </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Reference „%1“, soubor %2, %3, pečeť %4</source>
+        <translation>Reference “%1”, file %2, %3, seal %4</translation>
+    </message>
+    <message>
+        <source>záhlaví relace</source>
+        <translation>session header</translation>
+    </message>
+    <message>
+        <source>událost č. %1</source>
+        <translation>event no. %1</translation>
+    </message>
+    <message>
+        <source>vážení č. %1</source>
+        <translation>weighing no. %1</translation>
+    </message>
+    <message>
+        <source>navážka %1, vážení č. %2</source>
+        <translation>sample %1, weighing no. %2</translation>
+    </message>
+    <message>
+        <source>Záznamy nelze ověřit: %1</source>
+        <translation>Records cannot be verified: %1</translation>
+    </message>
+    <message>
+        <source>Záznamy neporušené</source>
+        <translation>Records intact</translation>
+    </message>
+    <message>
+        <source>nezapečetěno</source>
+        <translation>not sealed</translation>
+    </message>
+    <message>
+        <source>Záznamy nelze ověřit: chybí klíč pečetí</source>
+        <translation>Records cannot be verified: the seal key is missing</translation>
+    </message>
+    <message>
+        <source>Záznamy byly změněny: %1</source>
+        <translation>Records were changed: %1</translation>
+    </message>
+    <message>
+        <source> (první: %1)</source>
+        <translation> (first: %1)</translation>
+    </message>
+    <message>
+        <source>Záznamů uložených před zahájením pečetění: %1</source>
+        <translation>Records stored before sealing began: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TUdalosti</name>
+    <message>
+        <source>Čas</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Druh</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Událost</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Události</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Všechny druhy</source>
+        <translation>All kinds</translation>
+    </message>
+    <message>
+        <source>Zobrazit</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>OD</source>
+        <translation>FROM</translation>
+    </message>
+    <message>
+        <source>DO</source>
+        <translation>TO</translation>
+    </message>
+    <message>
+        <source>Načítá se…</source>
+        <translation>Loading…</translation>
+    </message>
 </context>
 <context>
     <name>TVahy_nastaveni</name>
@@ -815,6 +994,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Databáze %1: %2</source>
         <translation>Database %1: %2</translation>
     </message>
+    <message>
+        <source>Pečetění záznamů zahájeno.</source>
+        <translation>Sealing of records started.</translation>
+    </message>
 </context>
 <context>
     <name>dialogs</name>
@@ -928,6 +1111,53 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>Dotaz nemá parametr %1.</source>
         <translation>The query has no parameter %1.</translation>
+    </message>
+</context>
+<context>
+    <name>event_log</name>
+    <message>
+        <source>Start programu</source>
+        <translation>Program start</translation>
+    </message>
+    <message>
+        <source>Konec programu</source>
+        <translation>Program end</translation>
+    </message>
+    <message>
+        <source>Spojení ztraceno</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>Spojení navázáno</source>
+        <translation>Connection restored</translation>
+    </message>
+    <message>
+        <source>START vážení</source>
+        <translation>Weighing START</translation>
+    </message>
+    <message>
+        <source>STOP vážení</source>
+        <translation>Weighing STOP</translation>
+    </message>
+    <message>
+        <source>Změna dat</source>
+        <translation>Data change</translation>
+    </message>
+    <message>
+        <source>Záloha databáze</source>
+        <translation>Database backup</translation>
+    </message>
+    <message>
+        <source>Tisk protokolu</source>
+        <translation>Printing the protocol</translation>
+    </message>
+    <message>
+        <source>Dotaz do DB</source>
+        <translation>Database query</translation>
+    </message>
+    <message>
+        <source>Pečetění</source>
+        <translation>Sealing</translation>
     </message>
 </context>
 <context>
@@ -1224,6 +1454,14 @@ Error: %2
         <translation>Exit status: 0 OK, 1 NOK, 2 error.
 </translation>
     </message>
+    <message>
+        <source>Záznamy</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Pečeť záznamů</source>
+        <translation>Records seal</translation>
+    </message>
 </context>
 <context>
     <name>protocol_document</name>
@@ -1382,6 +1620,18 @@ Error: %2
     <message>
         <source>Kontroloval (jméno, podpis):</source>
         <translation>Inspected by (name, signature):</translation>
+    </message>
+    <message>
+        <source>Záznamy:</source>
+        <translation>Records:</translation>
+    </message>
+    <message>
+        <source>Pečeť záznamů:</source>
+        <translation>Records seal:</translation>
+    </message>
+    <message>
+        <source>Program:</source>
+        <translation>Program:</translation>
     </message>
 </context>
 <context>
@@ -1886,6 +2136,58 @@ Error: %2
     <message>
         <source>Ne</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>row_change</name>
+    <message>
+        <source>(prázdné)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source> nový řádek</source>
+        <translation> new row</translation>
+    </message>
+    <message>
+        <source> smazaný řádek</source>
+        <translation> deleted row</translation>
+    </message>
+</context>
+<context>
+    <name>seal_key</name>
+    <message>
+        <source>Soubor klíče pečetí %1: %2</source>
+        <translation>Seal key file %1: %2</translation>
+    </message>
+    <message>
+        <source>Klíč pečetí nemá %1 bajtů.</source>
+        <translation>The seal key does not have %1 bytes.</translation>
+    </message>
+    <message>
+        <source>soubor neobsahuje klíč (má mít %1 bajtů).</source>
+        <translation>the file holds no key (it must have %1 bytes).</translation>
+    </message>
+</context>
+<context>
+    <name>seals</name>
+    <message>
+        <source>Pečeť: chybí hodnota sloupce %1.</source>
+        <translation>Seal: the value of column %1 is missing.</translation>
+    </message>
+</context>
+<context>
+    <name>software_identity</name>
+    <message>
+        <source>nelze přečíst (%1)</source>
+        <translation>cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>neznámá</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Quilm %1, revize %2, SHA-256 programu %3</source>
+        <translation>Quilm %1, revision %2, program SHA-256 %3</translation>
     </message>
 </context>
 <context>

@@ -26,12 +26,17 @@ void TForm1::Zlohadatabze1Click() {
         show_information(this, caption, console_text::backup_refused());
         return;
     }
+    QString target;
     try {
-        const QString target = back_up_database(data_, settings_, QDate::currentDate());
-        show_information(this, caption, console_text::backup_done(target));
+        target = back_up_database(data_, settings_, QDate::currentDate());
     } catch (const database_error& error) {
         show_information(this, caption, console_text::backup_failed(error.message()));
+        data_.events().record(event_kind::backup,
+                              console_text::backup_failed_event(error.message()));
+        return;
     }
+    show_information(this, caption, console_text::backup_done(target));
+    data_.events().record(event_kind::backup, console_text::backup_event(target));
 }
 
 } // namespace quilm

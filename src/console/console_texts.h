@@ -221,24 +221,27 @@ inline QString server_unreachable_caption() {
     return context::tr("Centrální databáze nedostupná");
 }
 inline QString server_unreachable_text(const QString& reason, const QString& spool_file) {
-    return context::tr("Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
-              "do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v "
-              "pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud "
-              "databáze není dostupná, lze zahájit jen vážení nové reference.")
+    return context::tr(
+               "Centrální databázi nelze zastihnout:\n%1\n\nVážení se dál přijímají a ukládají "
+               "do souboru %2. Program se k databázi sám znovu připojuje a vážení do ní zapíše v "
+               "pořadí, v jakém byla zvážena. Počet čekajících ukazuje stavový řádek. Dokud "
+               "databáze není dostupná, lze zahájit jen vážení nové reference.")
         .arg(reason, spool_file);
 }
 inline QString reference_unverifiable_text(const QString& reference) {
-    return context::tr("Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
-              "ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou "
-              "referencí.")
+    return context::tr(
+               "Centrální databáze je nedostupná. Vážení reference „%1“ čekají na uložení, a tak v "
+               "ní lze pokračovat, až bude databáze opět dostupná. Nové vážení lze zahájit s jinou "
+               "referencí.")
         .arg(reference);
 }
 inline QString sessions_renamed_caption() {
     return context::tr("Reference přejmenována");
 }
 inline QString session_renamed_text(const QString& reference, const QString& stored_as) {
-    return context::tr("Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
-              "mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.")
+    return context::tr(
+               "Reference „%1“ zahájená v době, kdy centrální databáze nebyla dostupná, v databázi "
+               "mezitím patří jinému vážení. Vážení byla uložena pod referencí „%2“.")
         .arg(reference, stored_as);
 }
 inline QString spool_unavailable_text(const QString& reason) {
@@ -263,6 +266,85 @@ inline QString backup_failed(const QString& reason) {
 }
 inline QString backup_done(const QString& target) {
     return context::tr("Záloha databáze byla uložena do souboru\n%1").arg(target);
+}
+
+// Seals of the records
+inline QString seal_key_caption() {
+    return context::tr("Klíč pečetí záznamů");
+}
+inline QString seal_key_unreadable(const QString& reason) {
+    return context::tr(
+               "Klíč pečetí záznamů nelze přečíst, program nelze spustit. Obnovte soubor klíče ze "
+               "zálohy.\n\n%1")
+        .arg(reason);
+}
+inline QString seal_key_missing_question(const QString& path) {
+    return context::tr(
+               "Soubor klíče pečetí záznamů %1 chybí, ale databáze už obsahuje zapečetěné "
+               "záznamy. Bez původního klíče je nelze ověřit.\n\nNe: program skončí, aby bylo "
+               "možné soubor klíče obnovit ze zálohy.\nAno: vytvoří se nový klíč; dosud "
+               "zapečetěné záznamy se budou při kontrole jevit jako změněné.")
+        .arg(path);
+}
+inline QString seal_key_readable_by_others(const QString& path) {
+    return context::tr(
+               "Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč "
+               "zná, může změněné záznamy zapečetit znovu. Nastavte souboru práva jen pro "
+               "uživatele programu (chmod 600).")
+        .arg(path);
+}
+inline QString seal_key_replaced_event() {
+    return context::tr(
+        "Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.");
+}
+
+// Event log
+inline QString program_start_event(const QString& identity) {
+    return context::tr("Program spuštěn: %1").arg(identity);
+}
+inline QString program_end_event(const QString& identity) {
+    return context::tr("Program ukončen: %1").arg(identity);
+}
+inline QString link_restored_event(const QString& port) {
+    return context::tr("Adaptér %1 připojen.").arg(port);
+}
+inline QString link_open_failed_event(const QString& port, const QString& reason) {
+    return context::tr("Adaptér %1 nelze připojit: %2").arg(port, reason);
+}
+inline QString link_lost_event(const QString& port) {
+    return context::tr("Spojení s adaptérem %1 ztraceno.").arg(port);
+}
+inline QString session_start_event(int scale, const QString& reference, const QString& product,
+                                   const QString& worker) {
+    return context::tr("Váha %1, reference „%2“, výrobek „%3“, pracovník %4")
+        .arg(scale)
+        .arg(reference, product, worker);
+}
+inline QString session_stop_event(int scale, const QString& reference) {
+    return context::tr("Váha %1, reference „%2“").arg(scale).arg(reference);
+}
+inline QString backup_event(const QString& target) {
+    return context::tr("Záloha uložena do souboru %1").arg(target);
+}
+inline QString backup_failed_event(const QString& reason) {
+    return context::tr("Zálohu se nepodařilo vytvořit: %1").arg(reason);
+}
+
+inline QString events_action() {
+    return context::tr("&Události");
+}
+
+// About
+inline QString about_action() {
+    return context::tr("O programu");
+}
+inline QString about_caption() {
+    return context::tr("O programu");
+}
+inline QString about_text(const QString& version, const QString& revision, const QString& digest) {
+    return context::tr("Quilm – kontrola hmotnosti balení\n\nVerze: %1\nRevize zdrojů: %2\nSHA-256 "
+                       "spuštěného programu:\n%3")
+        .arg(version, revision, digest);
 }
 
 } // namespace quilm::console_text

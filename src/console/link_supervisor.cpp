@@ -2,6 +2,7 @@
 #include "console/link_supervisor.h"
 
 #include "console/console_texts.h"
+#include "db/data_modul.h"
 #include "link/serial_port.h"
 #include "stations/production_line.h"
 #include "stations/program_settings.h"
@@ -92,24 +93,33 @@ void link_supervisor::close_link() {
 void link_supervisor::Restart1Click() {
     // The old opening's threads stop and its port closes before the port is opened again.
     close_link();
+    const QString port = settings_.com_port_name;
     try {
-        link_ = std::make_unique<usb_can_link>(settings_.com_port_name.toStdString(), rings_);
+        link_ = std::make_unique<usb_can_link>(port.toStdString(), rings_);
     } catch (const serial_port_error& error) {
         // The operator needs the system's reason (no such device, in use, no permission) to
         // know whether to plug the adapter in or to close the program holding it.
-        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") +
-                               QString::fromLocal8Bit(error.what()),
+        const QString reason = QString::fromLocal8Bit(error.what());
+        show_link_state();
+        data_.events().record(event_kind::link_lost,
+                              console_text::link_open_failed_event(port, reason));
+        view_.show_message(console_text::port_open_failed_text() + QStringLiteral("\n\n") + reason,
                            console_text::port_open_failed_caption());
+        return;
     }
     show_link_state();
+    data_.events().record(event_kind::link_restored, console_text::link_restored_event(port));
 }
 
 // An adapter that was unplugged or hung up stops the link by itself; the ticks then rest as
 // after a failed restart until the operator restarts the link. What it delivered before it went
 // away is handled first: those messages are weighings, and a restart throws the ring away.
 void link_supervisor::notice_lost_adapter() {
-    if (link_ && link_->state() == usb_can_link::status::lost)
+    if (link_ && link_->state() == usb_can_link::status::lost) {
         close_link();
+        data_.events().record(event_kind::link_lost,
+                              console_text::link_lost_event(settings_.com_port_name));
+    }
 }
 
 void link_supervisor::show_message_losses() {

@@ -17,6 +17,7 @@
 #include "stations/terminal_commands.h"
 #include "stations/weighing_evaluation.h"
 #include "stations/weighing_records.h"
+#include "version/software_identity.h"
 #include "widgets/dialogs.h"
 
 #include <QAction>
@@ -104,6 +105,7 @@ void TForm1::connect_handlers() {
         return [this, handler] { guarded([&] { (this->*handler)(); }); };
     };
     connect(Soubor1, &QAction::triggered, this, handle(&TForm1::Soubor1Click));
+    connect(Oprogramu1, &QAction::triggered, this, handle(&TForm1::Oprogramu1Click));
     connect(Konec1, &QAction::triggered, this, handle(&TForm1::Konec1Click));
     connect(Vrobky1, &QAction::triggered, this, handle(&TForm1::Vrobky1Click));
     connect(Pracovnci1, &QAction::triggered, this, handle(&TForm1::Pracovnci1Click));
@@ -112,6 +114,7 @@ void TForm1::connect_handlers() {
     connect(Restart1, &QAction::triggered, &supervisor_,
             [this] { guarded([this] { supervisor_.Restart1Click(); }); });
     connect(vorbaprotokolu1, &QAction::triggered, this, handle(&TForm1::vorbaprotokolu1Click));
+    connect(Udalosti1, &QAction::triggered, this, handle(&TForm1::Udalosti1Click));
 }
 
 // What the operator asks on the panel, and what it means.
@@ -272,6 +275,13 @@ void TForm1::show_window(QWidget* window) {
 
 void TForm1::Soubor1Click() {}
 
+void TForm1::Oprogramu1Click() {
+    const software_identity identity = running_identity();
+    show_information(
+        this, console_text::about_caption(),
+        console_text::about_text(identity.version, identity.revision, identity.executable_sha256));
+}
+
 void TForm1::Konec1Click() {
     close();
 }
@@ -290,6 +300,10 @@ void TForm1::Vrobnlinky1Click() {
 
 void TForm1::vorbaprotokolu1Click() {
     show_window(windows_.Protokol);
+}
+
+void TForm1::Udalosti1Click() {
+    show_window(windows_.Udalosti);
 }
 
 } // namespace quilm

@@ -36,6 +36,7 @@ struct other_windows {
     QWidget* Vahy_nastaveni = nullptr;
     QWidget* Protokol = nullptr;
     QWidget* pracovnici = nullptr;
+    QWidget* Udalosti = nullptr; // the event log
 };
 
 // The main window: the scale buttons, the panel of the selected station (station_panel) with its
@@ -104,7 +105,9 @@ public:
     void Pracovnci1Click();
     void Vrobnlinky1Click();
     void vorbaprotokolu1Click();
+    void Udalosti1Click();
     void Soubor1Click();
+    void Oprogramu1Click();
     void Konec1Click();
 
 protected:
@@ -158,6 +161,7 @@ private:
 
     // Menu
     QAction* Soubor1 = nullptr;
+    QAction* Oprogramu1 = nullptr; // "O programu"
     QAction* Konec1 = nullptr;
     QAction* Vrobky1 = nullptr;
     QAction* Pracovnci1 = nullptr;
@@ -165,6 +169,7 @@ private:
     QAction* Zlohadatabze1 = nullptr;
     QAction* Restart1 = nullptr;
     QAction* vorbaprotokolu1 = nullptr;
+    QAction* Udalosti1 = nullptr; // "Události"
 
     TData_modul& data_;
     program_settings& settings_;

@@ -54,6 +54,8 @@ void TForm1::build_menu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     auto* file = bar->addMenu(tr("&Soubor"));
+    Oprogramu1 = file->addAction(console_text::about_action());
+    Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
     Soubor1 = file->addSeparator();
     Soubor1->setObjectName(QStringLiteral("Soubor1"));
     Konec1 = file->addAction(tr("&Konec"));
@@ -78,6 +80,8 @@ void TForm1::build_menu() {
     auto* protocols = bar->addMenu(tr("&Protokoly"));
     vorbaprotokolu1 = protocols->addAction(tr("&Tvorba protokolu"));
     vorbaprotokolu1->setObjectName(QStringLiteral("vorbaprotokolu1"));
+    Udalosti1 = protocols->addAction(console_text::events_action());
+    Udalosti1->setObjectName(QStringLiteral("Udalosti1"));
 }
 
 void TForm1::build_tool_bars() {

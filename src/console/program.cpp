@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/program.h"
 
+#include "console/console_texts.h"
 #include "console/main_window.h"
+#include "console/record_sealing.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "link/message_queue.h"
 #include "masterdata/products_window.h"
 #include "masterdata/settings_window.h"
 #include "masterdata/workers_window.h"
+#include "protocols/event_window.h"
 #include "protocols/protocol_export_print.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
+#include "version/software_identity.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -52,15 +56,28 @@ int run_windows(TData_modul& data, program_settings& settings, tne_rule rule) {
     const auto Vahy_nastaveni = create_hidden<TVahy_nastaveni>(data);
     const auto Protokol = create_hidden<TProtokol>(data);
     const auto pracovnici = create_hidden<Tpracovnici>(data);
+    const auto Udalosti = create_hidden<TUdalosti>(data);
     if (Protokol) {
         install_protocol_export(*Protokol, rings.tx_queue, settings);
         // A plant's own template is kept; without one the program's default is written.
         if (QDir(settings.ini_folder).exists())
             guarded([&settings] { install_protocol_template(settings.ini_folder); });
     }
-    form.set_other_windows({vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get()});
+    form.set_other_windows(
+        {vyrobky.get(), Vahy_nastaveni.get(), Protokol.get(), pracovnici.get(), Udalosti.get()});
+    // The start is recorded with the program's identity once its digest is known.
+    when_identified(&form, [&data](const software_identity& identity) {
+        guarded([&] {
+            data.events().record(event_kind::program_start,
+                                 console_text::program_start_event(identity_text(identity)));
+        });
+    });
     const int result = QApplication::exec();
     form.set_other_windows({});
+    guarded([&] {
+        data.events().record(event_kind::program_end,
+                             console_text::program_end_event(identity_text(running_identity())));
+    });
     return result;
 }
 
@@ -69,6 +86,8 @@ int run_windows(TData_modul& data, program_settings& settings, tne_rule rule) {
 // Start-up ends at the first message that leaves the program nothing to run on, before the
 // event loop: a quit requested then would be swallowed by the next box's own event loop.
 int run_program() {
+    // The executable's digest is computed meanwhile.
+    start_identifying_program();
     // Outlives every window of the run.
     program_settings settings;
     settings.ini_folder = working_ini_folder();
@@ -80,7 +99,7 @@ int run_program() {
     settings.program_number = *program;
     const tne_rule rule = read_tne_rule(settings.ini_folder);
     const auto data = open_data_module(settings.ini_folder, settings.program_number);
-    if (!data)
+    if (!data || !start_record_sealing(*data, settings.ini_folder))
         return start_up_failed;
     // Weighings a killed run left in the spool go into the database before any new one.
     attach_weighing_spool(*data, settings.ini_folder);

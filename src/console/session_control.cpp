@@ -5,6 +5,7 @@
 #include "console/main_window.h"
 #include "console/session.h"
 #include "console/station_panel.h"
+#include "db/data_modul.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
@@ -37,24 +38,32 @@ void TForm1::BitBtn1Click() {
     if (!selected)
         return;
     vaha& station = *selected;
+    // What the event log records of a stopped session, read before the session is cleared.
+    QString stopped;
     if (station.running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
+        stopped = console_text::session_stop_event(station.scale_number, station.reference);
     } else {
         const session_begun begun =
             begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());
+        // Recorded once the session runs: the log never holds a start up.
+        const QString started = console_text::session_start_event(
+            station.scale_number, station.reference, station.product_name,
+            station.worker_first_name + u' ' + station.worker_surname);
         switch (begun.outcome) {
         case start_outcome::started:
             // A continued session may hold many stored rows: they are counted in a worker.
             if (begun.continued && !spool_holds(data_, station.reference)) {
                 rebuild_continued_session(line_.selected_station);
                 update_okna_vahy();
-                return;
+            } else {
+                reload_statistics(data_, station);
+                finish_session(station);
+                final_refresh();
+                warn_of_missing_plan(station);
             }
-            reload_statistics(data_, station);
-            finish_session(station);
-            final_refresh();
-            warn_of_missing_plan(station);
+            data_.events().record(event_kind::session_start, started);
             return;
         case start_outcome::inputs_missing:
             show_information(this, console_text::inputs_missing_caption(),
@@ -78,6 +87,8 @@ void TForm1::BitBtn1Click() {
     reset_session(station);
     GroupBox1->clear_session_inputs();
     final_refresh();
+    if (!stopped.isEmpty())
+        data_.events().record(event_kind::session_stop, stopped);
 }
 
 } // namespace quilm

@@ -68,7 +68,14 @@ TData_modul::TData_modul(const database_location& where, std::int32_t program_nu
     , Obecne_dotazy(connection_.db, *connection_.engine)
     , Dotazy_vypoctu_vazeni(connection_.db, *connection_.engine)
     , ulozeni_hmotnosti(connection_.db, *connection_.engine)
-    , Dotazy_vypoctu(connection_.db, *connection_.engine) {
+    , Dotazy_vypoctu(connection_.db, *connection_.engine)
+    , seals_(connection_.db, *connection_.engine)
+    , events_(connection_.db, *connection_.engine, program_number, seals_) {
+    for (table_dataset* table : {&tabulka_vyrobky, &tabulka_pracovnici, &tabulky_nastaveni}) {
+        table->set_change_recorder([this](const row_change& change) {
+            events_.record(event_kind::data_change, row_change_text(change));
+        });
+    }
     tabulka_vyrobky.open();
     tabulka_pracovnici.open();
 }
@@ -79,6 +86,12 @@ void TData_modul::in_transaction(const std::function<void()>& work) {
     run_in_transaction(connection_.db, work);
 }
 
+void TData_modul::start_sealing(seal_key key) {
+    if (seals_.start(std::move(key))) {
+        events_.record(event_kind::sealing, context::tr("Pečetění záznamů zahájeno."));
+    }
+}
+
 bool TData_modul::connection_works() {
     QSqlQuery probe(connection_.db);
     return connection_.db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
@@ -87,6 +100,8 @@ bool TData_modul::connection_works() {
 void TData_modul::reconnect() {
     QSqlDatabase& db = connection_.db;
     ulozeni_hmotnosti.release();
+    seals_.release();
+    events_.release();
     db.close();
     if (!db.open()) {
         const QSqlError error = db.lastError();
@@ -107,7 +122,7 @@ void TData_modul::reconnect() {
             table->set_current_row(row);
         }
     }
-    server_unreachable_ = false;
+    set_server_unreachable(false);
 }
 
 void TData_modul::backup(const QString& path_db, const QString& target) {

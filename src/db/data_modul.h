@@ -4,8 +4,10 @@
 #include "db/command_dataset.h"
 #include "db/database_location.h"
 #include "db/engine.h"
+#include "db/event_log.h"
 #include "db/header_spool.h"
 #include "db/query_dataset.h"
+#include "db/seals.h"
 #include "db/table_dataset.h"
 #include "db/weighing_spool.h"
 
@@ -62,6 +64,15 @@ public:
     command_dataset ulozeni_hmotnosti;
     query_dataset Dotazy_vypoctu;
 
+    // The seals of weighings and session headers; they are stored through sealed_write.
+    record_seals& seals() { return seals_; }
+    // The event log of program_number. Every row the products, workers and settings tables
+    // write is recorded in it.
+    event_log& events() { return events_; }
+    // Seals from now on with the key, marking the start of sealing (and recording it) in a
+    // database that has no mark under this key yet. database_error when it cannot.
+    void start_sealing(seal_key key);
+
     // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
     // meet condition, in the order they were stored.
     QString stored_rows(const QString& columns, const QString& condition) const {
@@ -98,7 +109,10 @@ public:
     // Set while the server cannot be reached: weighings then go to the spool without a try,
     // and a session whose reference cannot be checked is not started. Cleared by reconnect.
     bool server_unreachable() const { return server_unreachable_; }
-    void set_server_unreachable(bool unreachable) { server_unreachable_ = unreachable; }
+    void set_server_unreachable(bool unreachable) {
+        server_unreachable_ = unreachable;
+        events_.hold(unreachable);
+    }
     // A copy of the connection's engine for a reader in a worker (background_reader), which
     // opens a connection of its own that only reads.
     std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
@@ -121,6 +135,8 @@ public:
 
 private:
     std::unique_ptr<weighing_spool> spool_;
+    record_seals seals_;
+    event_log events_;
     std::unique_ptr<header_spool> headers_;
     bool server_unreachable_ = false;
 };

@@ -7,6 +7,7 @@
 #include "db/engine_support.h"
 #include "db/query_result.h"
 #include "db/schema.h"
+#include "db/seals.h"
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,20 @@ public:
 
     std::unique_ptr<database_engine> clone() const override {
         return std::make_unique<sqlite_engine>(*this);
+    }
+
+    QString clustered_table() const override { return QStringLiteral(" WITHOUT ROWID"); }
+
+    // Straight on SQLite's connection: a weighing's write is begun and committed with every
+    // weighing, and Qt's driver makes and compiles a statement for each.
+    void begin(QSqlDatabase& db) const override { execute_sqlite(db, "BEGIN"); }
+    void commit(QSqlDatabase& db) const override { execute_sqlite(db, "COMMIT"); }
+    void rollback(QSqlDatabase& db) const noexcept override {
+        try {
+            execute_sqlite(db, "ROLLBACK");
+        } catch (const database_error&) {
+            // Nothing was begun, or SQLite rolled back by itself.
+        }
     }
 
     // A reader never creates the file; it waits for a checkpoint of the writer rather than fail
@@ -234,11 +249,25 @@ void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     session_settings(db);
     prepare_engine(db, program_number);
     inspect(db);
+    // The seals and the event log, also in a database made before they existed.
+    create_missing_seal_tables(db, *this);
 }
 
 void database_engine::inspect(QSqlDatabase& db) {
     inspect_engine(db);
     keeps_session_lines_ = has_table(db, QString::fromUtf8(schema::session_lines_table));
+}
+
+void database_engine::begin(QSqlDatabase& db) const {
+    if (!db.transaction()) {
+        throw_sql_error(db.lastError());
+    }
+}
+
+void database_engine::commit(QSqlDatabase& db) const {
+    if (!db.commit()) {
+        throw_sql_error(db.lastError());
+    }
 }
 
 int database_engine::read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,

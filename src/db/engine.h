@@ -82,6 +82,16 @@ public:
     virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                            query_result& into) const;
 
+    // A transaction on the connection: begun, committed, rolled back. database_error when the
+    // engine refuses (rollback does not throw).
+    virtual void begin(QSqlDatabase& db) const;
+    virtual void commit(QSqlDatabase& db) const;
+    virtual void rollback(QSqlDatabase& db) const noexcept { db.rollback(); }
+
+    // The clause after a table's definition that stores its rows in the order of its primary
+    // key (" WITHOUT ROWID"), or an empty text where the engine has none.
+    virtual QString clustered_table() const { return {}; }
+
     // The form in which a value is bound to a statement; most values go as they are.
     virtual QVariant bound_value(const QVariant& value) const { return value; }
 

@@ -275,6 +275,9 @@ public:
 
     std::int64_t integer(int column) const override { return sqlite3_column_int64(st_, column); }
     double real(int column) const override { return sqlite3_column_double(st_, column); }
+    bool is_null(int column) const override {
+        return sqlite3_column_type(st_, column) == SQLITE_NULL;
+    }
     std::optional<std::string_view> raw_text(int column) const override {
         if (sqlite3_column_type(st_, column) != SQLITE_TEXT) {
             return std::nullopt;
@@ -338,6 +341,13 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     }
     into.assign(std::move(read.names), std::move(cells));
     return affected;
+}
+
+void execute_sqlite(QSqlDatabase& db, const char* sql) {
+    sqlite3* connection = handle_of(db);
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw_sqlite_error(connection);
+    }
 }
 
 void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,

@@ -21,6 +21,10 @@ class query_result;
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into);
 
+// Runs a statement without parameters and result (BEGIN, COMMIT) on a SQLite connection.
+// database_error with SQLite's text on failure.
+void execute_sqlite(QSqlDatabase& db, const char* sql);
+
 // Runs a reading statement and hands each row to `sink` as SQLite steps to it, nothing kept:
 // numbers are read as SQLite holds them and texts as their bytes, so a row costs no variant and
 // no string unless the sink asks for one. read_cancelled as soon as `cancelled` is set (also

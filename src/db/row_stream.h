@@ -28,6 +28,8 @@ public:
     // The value as the datasets give it: integers as qlonglong, reals as double, texts as
     // QString, NULL as a null variant (and the driver's own types on other engines).
     virtual QVariant value(int column) const = 0;
+    // Whether the value is NULL.
+    virtual bool is_null(int column) const { return value(column).isNull(); }
 };
 
 // What a streamed read hands its rows to.

@@ -109,6 +109,42 @@ inline constexpr std::array tables{
 ))sql",
 };
 
+// The tables of the records' seals and of the event log. A new database gets them with the six
+// tables; an older one gets them when it is first opened. The engine puts its own clause that
+// stores a table's rows in the order of its primary key in place of %1 (SQLite: WITHOUT ROWID),
+// so that the seals of one session, or the events of one program, are read as one run.
+//
+// pecete: one seal per stored weighing (druh 1) and session header (druh 0), chained per
+// reference in the order of poradi, which is also the order in which the rows were stored; the
+// row is named by Typ_vazeni and Cislo_vazeni (null for a header). druh 2, under the empty
+// reference, marks the moment (cas) the database's records began to be sealed under a key, so
+// that sessions stored before it are told apart from sessions whose seals are gone. pecet is the
+// HMAC-SHA-256 in hexadecimal.
+//
+// udalosti: the event log of each program (line), every event sealed in its own row and chained
+// per program in the order of Poradi.
+inline constexpr std::array seal_tables{
+    R"sql(CREATE TABLE pecete (
+    druh INTEGER,
+    reference TEXT NOT NULL,
+    Typ_vazeni INTEGER,
+    Cislo_vazeni INTEGER,
+    poradi INTEGER NOT NULL,
+    cas TIMESTAMP,
+    pecet TEXT,
+    PRIMARY KEY (reference, poradi)
+)%1)sql",
+    R"sql(CREATE TABLE udalosti (
+    Poradi INTEGER NOT NULL,
+    Cas TIMESTAMP,
+    Cislo_programu INTEGER NOT NULL,
+    Druh TEXT,
+    Text TEXT,
+    Pecet TEXT,
+    PRIMARY KEY (Cislo_programu, Poradi)
+)%1)sql",
+};
+
 // The program row of a new database, so that the first start finds its settings: the adapter
 // port, audible beeper patterns, and every folder pointing next to the database file.
 inline constexpr const char* insert_program_row = R"sql(INSERT INTO Program_nastaveni (

@@ -60,6 +60,11 @@ std::vector<char> encode(const weighing_row& row, std::uint64_t generation) {
     put<std::int32_t>(out, 60, row.typ_vazeni);
     put<std::int32_t>(out, 64, row.regulacni_zaznam);
     put<std::uint32_t>(out, 68, static_cast<std::uint32_t>(reference.size()));
+    const bool sealed = row.seal_place >= 0 && row.seal.size() == seal_size;
+    put<std::int64_t>(out, 72, sealed ? row.seal_place : -1);
+    if (sealed) {
+        std::memcpy(out.data() + 80, row.seal.constData(), seal_size);
+    }
     std::memcpy(out.data() + fixed_size, reference.constData(), reference.size());
     put<std::uint32_t>(out, 4, checksum_of(out));
     return out;
@@ -89,6 +94,10 @@ std::optional<weighing_row> decode(const std::vector<char>& in) {
     row.regulacni_zaznam = get<std::int32_t>(in, 64);
     row.reference = QString::fromUtf8(in.data() + fixed_size,
                                       static_cast<qsizetype>(get<std::uint32_t>(in, 68)));
+    row.seal_place = get<std::int64_t>(in, 72);
+    if (row.seal_place >= 0) {
+        row.seal = QByteArray(in.data() + 80, static_cast<qsizetype>(seal_size));
+    }
     return row;
 }
 

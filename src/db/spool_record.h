@@ -18,8 +18,11 @@ namespace quilm::spool_record {
 //   24  f64 Netto, Brutto, Prumer_vazeni, Odchylka_prumeru
 //   56  i32 Cislo_vazeni, Typ_vazeni, Regulacni_zaznam
 //   68  u32 bytes of the reference
-//   72  the reference in UTF-8, then zeros to the length
-inline constexpr std::size_t fixed_size = 72;
+//   72  i64 the seal's place in the session's chain, -1 when the row was not sealed when taken
+//   80  the seal's 32 bytes (zeros without one)
+//   112 the reference in UTF-8, then zeros to the length
+inline constexpr std::size_t fixed_size = 112;
+inline constexpr std::size_t seal_size = 32;
 
 // CRC-32 as zlib and PNG compute it.
 std::uint32_t crc32(const char* data, std::size_t size);

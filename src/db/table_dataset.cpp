@@ -103,6 +103,7 @@ void table_dataset::close() {
         model_->revertAll();
         model_->clear();
     }
+    stored_.clear();
     state_ = dataset_state::inactive;
     modified_ = false;
     row_ = -1;
@@ -197,13 +198,17 @@ void table_dataset::post() {
 
 void table_dataset::write_row() {
     const QSqlRecord posted = model_->record(row_);
+    const bool inserting = state_ == dataset_state::insert;
+    const QSqlRecord before =
+        inserting || row_ >= static_cast<int>(stored_.size()) ? QSqlRecord() : stored_[row_];
     submit_or_throw();
     // The table is read again after a post, and a new row has its place in the table's order
     // now (usually the end), so the posted row is found by its values.
-    row_ = find_row(posted, state_ == dataset_state::insert ? record_count() - 1 : row_);
+    row_ = find_row(posted, inserting ? record_count() - 1 : row_);
     state_ = dataset_state::browse;
     modified_ = false;
     emit changed();
+    record_change(before, row_ >= 0 ? model_->record(row_) : posted);
 }
 
 void table_dataset::cancel() {
@@ -227,6 +232,8 @@ void table_dataset::delete_row() {
     }
     cancel();
     require_row();
+    const QSqlRecord before =
+        row_ < static_cast<int>(stored_.size()) ? stored_[row_] : model_->record(row_);
     {
         const changing_guard guard(changing_);
         if (!model_->removeRow(row_)) {
@@ -241,6 +248,7 @@ void table_dataset::delete_row() {
     }
     row_ = std::min(row_, record_count() - 1);
     emit changed();
+    record_change(before, QSqlRecord());
 }
 
 bool table_dataset::locate(const QString& name, const QVariant& value) {
@@ -353,6 +361,54 @@ int table_dataset::post_pending_keeping(int row) {
 void table_dataset::read_all() {
     while (model_->canFetchMore()) {
         model_->fetchMore();
+    }
+    stored_.clear();
+    stored_.reserve(static_cast<std::size_t>(model_->rowCount()));
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        stored_.push_back(model_->record(r));
+    }
+}
+
+row_change table_dataset::change_between(const QSqlRecord& before, const QSqlRecord& after) const {
+    row_change change;
+    change.table = table_;
+    change.what = before.isEmpty()  ? row_change::action::added
+                  : after.isEmpty() ? row_change::action::deleted
+                                    : row_change::action::changed;
+    const QSqlRecord& row = after.isEmpty() ? before : after;
+    QStringList key_columns;
+    const QSqlIndex primary = model_->primaryKey();
+    for (int c = 0; c < primary.count(); ++c) {
+        key_columns << primary.fieldName(c);
+    }
+    if (key_columns.isEmpty()) {
+        key_columns = row_key_columns(table_);
+    }
+    QStringList key;
+    for (const QString& column : key_columns) {
+        if (row.contains(column)) {
+            key << column + u'=' + logged_value(row.value(column));
+        }
+    }
+    change.key = key.join(QStringLiteral(", "));
+    for (int c = 0; c < row.count(); ++c) {
+        const QString name = row.fieldName(c);
+        const QVariant old_value = before.isEmpty() ? QVariant() : before.value(name);
+        const QVariant new_value = after.isEmpty() ? QVariant() : after.value(name);
+        if (!same_value(old_value, new_value)) {
+            change.columns.push_back({name, old_value, new_value});
+        }
+    }
+    return change;
+}
+
+void table_dataset::record_change(const QSqlRecord& before, const QSqlRecord& after) {
+    if (!record_change_) {
+        return;
+    }
+    const row_change change = change_between(before, after);
+    if (!change.columns.empty()) {
+        record_change_(change);
     }
 }
 

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/row_change.h"
+
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quilm {
 
@@ -85,6 +89,12 @@ public:
     // what the operator typed into the row there. When it throws, nothing is posted.
     void set_before_post(std::function<void()> update_row) { before_post_ = std::move(update_row); }
 
+    // Runs after every row the dataset wrote or deleted, with what changed in it (nothing runs
+    // for a post that changed no value). What it throws reaches the caller of the post.
+    void set_change_recorder(std::function<void(const row_change&)> record) {
+        record_change_ = std::move(record);
+    }
+
     // The rows for a grid (manual submit: changes reach the table only by post).
     QSqlTableModel* model() const { return model_.get(); }
 
@@ -106,12 +116,19 @@ private:
     void read_all();
     void submit_or_throw();
     int find_row(const QSqlRecord& record, int near) const;
+    // The change from `before` (empty for a new row) to `after` (empty for a deleted one).
+    row_change change_between(const QSqlRecord& before, const QSqlRecord& after) const;
+    void record_change(const QSqlRecord& before, const QSqlRecord& after);
     void on_outside_change(const QModelIndex& top_left);
 
     QStringList tables_;
     QString table_;
     std::unique_ptr<QSqlTableModel> model_;
     std::function<void()> before_post_;
+    std::function<void(const row_change&)> record_change_;
+    // The rows as the table holds them, read with the model, so that a change knows the values
+    // it replaced.
+    std::vector<QSqlRecord> stored_;
     dataset_state state_ = dataset_state::inactive;
     int row_ = -1;
     bool bof_ = true;

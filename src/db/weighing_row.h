@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -21,6 +22,10 @@ struct weighing_row {
     double prumer_vazeni = 0;    // the running mean before this weighing, two decimals
     double odchylka_prumeru = 0; // its deviation from Qn, two decimals
     std::int32_t regulacni_zaznam = 0;
+    // The row's seal and its place in the session's chain, when it was sealed as it was taken
+    // (seal_place from 0); otherwise (-1) it is sealed when it is stored.
+    std::int64_t seal_place = -1;
+    QByteArray seal = {};
 
     bool operator==(const weighing_row&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "db/database_error.h"
 #include "db/database_location.h"
 #include "db/reader_connection.h"
+#include "db/seal_key.h"
 #include "protocol_command/session_report.h"
 #include "protocols/file_name.h"
 #include "protocols/protocol_document.h"
@@ -11,6 +12,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_graph_picture.h"
 #include "protocols/session_reading.h"
+#include "version/software_identity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +88,16 @@ QString protocol_path(const protocol_command_options& options, const QString& gi
     return pdf ? protocol_pdf_path(workbook) : workbook;
 }
 
+// The key of the records' seals beside the initialisation file. Without one (none made yet, or a
+// key file this user may not read) the sessions are evaluated and their check says so.
+std::optional<seal_key> key_beside(const QString& ini) {
+    try {
+        return read_seal_key(seal_key_path(QFileInfo(ini).absolutePath() + u'/')).key;
+    } catch (const database_error&) {
+        return std::nullopt;
+    }
+}
+
 // The working folder's own template when it has one, else the built-in one.
 QString template_of(const QString& ini) {
     const QString own = QFileInfo(ini).absolutePath() + u'/' + protocol_template_name;
@@ -103,7 +115,8 @@ protocol_export_request export_request(const session_reading& reading, const QSt
             .template_path = template_of(ini),
             .protocol_path = workbook,
             .graph_png = std::move(pictures.graph),
-            .histogram_png = std::move(pictures.histogram)};
+            .histogram_png = std::move(pictures.histogram),
+            .software = identity_text(running_identity())};
 }
 
 // The workbook and the PDF asked for.
@@ -125,11 +138,12 @@ void write_protocols(const session_reading& reading, const protocol_command_opti
 }
 
 session_outcome evaluate(reader_connection& reader, const QString& reference,
-                         const protocol_command_options& options, const QString& ini) {
+                         const protocol_command_options& options, const QString& ini,
+                         const seal_key* key) {
     session_outcome outcome{
         .reference = reference, .evaluation = {}, .error = {}, .workbook = {}, .pdf = {}};
     try {
-        const auto reading = evaluate_stored_session(reader, reference, never_cancelled);
+        const auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
         if (!reading) {
             outcome.error = context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
             return outcome;
@@ -178,9 +192,10 @@ int run_protocol_command(const protocol_command_options& options, QString& out, 
         const auto reader = open_database(ini);
         const QStringList references =
             options.day ? references_of_day(*reader, *options.day) : QStringList{options.reference};
+        const std::optional<seal_key> key = key_beside(ini);
         std::vector<session_outcome> outcomes;
         for (const QString& reference : references) {
-            outcomes.push_back(evaluate(*reader, reference, options, ini));
+            outcomes.push_back(evaluate(*reader, reference, options, ini, key ? &*key : nullptr));
             if (!outcomes.back().evaluation) {
                 err +=
                     context::tr("quilm-protokol: %1: %2\n").arg(reference, outcomes.back().error);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol_command/session_report.h"
 
-#include "protocols/e_rule_texts.h"
 #include "core/formats.h"
+#include "protocols/e_rule_texts.h"
+#include "protocols/records_check.h"
 #include "stations/legal_rules.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,40 @@ QString sample_line(const QString& caption, const acceptance_sample& sample) {
                          .arg(sample.reject_number);
 }
 
+QString chain_state_name(chain_state state) {
+    switch (state) {
+    case chain_state::clean:
+        return QStringLiteral("clean");
+    case chain_state::unsealed:
+        return QStringLiteral("unsealed");
+    case chain_state::broken:
+        return QStringLiteral("broken");
+    case chain_state::no_key:
+        break;
+    }
+    return QStringLiteral("no_key");
+}
+
+// The check of the session's seals: its state, the records changed and the first of them (its
+// weighing number, or null for the header or none), the chain's last seal.
+QJsonObject records_json(const records_check& records) {
+    const chain_verdict& v = records.verdict;
+    const bool weighing = v.first_changed && v.first_changed->kind == record_kind::weighing;
+    return {{QStringLiteral("state"), chain_state_name(v.state)},
+            {QStringLiteral("text"), records_check_text(records)},
+            {QStringLiteral("changed"), v.changed},
+            {QStringLiteral("first_changed_weighing"),
+             weighing ? QJsonValue(static_cast<qint64>(v.first_changed->number))
+                      : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("unsealed"), v.unsealed},
+            {QStringLiteral("last_seal"), QString::fromLatin1(v.last_seal)}};
+}
+
+// Changed records pass for nothing, whatever their figures say.
+bool records_changed(const session_outcome& outcome) {
+    return outcome.evaluation->records.verdict.state == chain_state::broken;
+}
+
 } // namespace
 
 int exit_code_of(const std::vector<session_outcome>& outcomes) {
@@ -102,7 +137,9 @@ int exit_code_of(const std::vector<session_outcome>& outcomes) {
     if (any([](const session_outcome& o) { return !o.evaluation; })) {
         return exit_error;
     }
-    if (any([](const session_outcome& o) { return !o.evaluation->results.acceptance_ok; })) {
+    if (any([](const session_outcome& o) {
+            return !o.evaluation->results.acceptance_ok || records_changed(o);
+        })) {
         return exit_nok;
     }
     return exit_ok;
@@ -125,6 +162,10 @@ QString report_text(const session_outcome& outcome) {
     line(context::tr("Výsledek"), verdict_text(r));
     if (!r.acceptance_ok) {
         line(context::tr("Důvod"), r.result_text);
+    }
+    line(context::tr("Záznamy"), records_check_text(outcome.evaluation->records));
+    if (const QByteArray& seal = outcome.evaluation->records.verdict.last_seal; !seal.isEmpty()) {
+        line(context::tr("Pečeť záznamů"), short_seal(seal));
     }
     line(context::tr("Výrobek"), s.product_name);
     line(context::tr("Kód EAN"), s.ean_code);
@@ -214,6 +255,7 @@ QJsonObject report_json(const session_outcome& outcome) {
              {QStringLiteral("elapsed_seconds"), s.elapsed * seconds_per_day},
          }},
         {QStringLiteral("e_rules"), e_rules_json(s)},
+        {QStringLiteral("records"), records_json(outcome.evaluation->records)},
         {QStringLiteral("acceptance"),
          QJsonObject{
              {QStringLiteral("samples"),

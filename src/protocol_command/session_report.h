@@ -22,7 +22,8 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_nok = 1;
 inline constexpr int exit_error = 2;
 
-// 2 when any session has an error, else 1 when any verdict is negative, else 0.
+// 2 when any session has an error, else 1 when any verdict is negative or any session's records
+// were changed, else 0.
 int exit_code_of(const std::vector<session_outcome>& outcomes);
 
 // The verdict and every figure of an evaluated session as Czech text, one value a line. Numbers
@@ -32,7 +33,8 @@ QString report_text(const session_outcome& outcome);
 
 // The same as JSON: the session's header values, the continuous-weighing figures, the samples,
 // the mean criterion and the decisions under the evaluation's own names; grams as numbers, times
-// as ISO 8601 local times, the total time in seconds, an average that does not exist as null.
+// as ISO 8601 local times, the total time in seconds, an average that does not exist as null;
+// "records" holds the check of the session's seals.
 // An outcome without an evaluation holds its reference and "error".
 QJsonObject report_json(const session_outcome& outcome);
 

@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/protocol_report.h"
+#include "protocols/records_check.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -124,8 +125,13 @@ std::vector<protocol_section> protocol_sections(const protocol_export_request& r
                                            e_rule_section(request.evaluation)};
     if (request.nondestructive)
         sections.push_back(acceptance_section(request.evaluation));
+    // What holds the printed protocol against the database later, and who printed it.
+    const records_check& records = request.evaluation.records;
     sections.push_back({QString(),
-                        {{context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())},
+                        {{context::tr("Záznamy:"), records_check_text(records)},
+                         {context::tr("Pečeť záznamů:"), short_seal(records.verdict.last_seal)},
+                         {context::tr("Program:"), request.software},
+                         {context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())},
                          {context::tr("Kontroloval (jméno, podpis):"), QString()}}});
     return sections;
 }
@@ -151,6 +157,8 @@ void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& re
     QFont value_font = text_font;
     value_font.setBold(true);
     const double line = QFontMetricsF(value_font, &device).height() * 1.3;
+    QFont long_value_font = text_font;
+    long_value_font.setStyleStrategy(QFont::PreferNoShaping);
 
     double y = 0;
     painter.setFont(title_font);
@@ -170,9 +178,21 @@ void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& re
             painter.drawText(QRectF(margin, y, label_width - margin, line), Qt::AlignVCenter,
                              caption);
             painter.setFont(value_font);
-            painter.drawText(QRectF(label_width, y, width - label_width - margin, line),
-                             Qt::AlignVCenter, value);
+            const QRectF place(label_width, y, width - label_width - margin, line);
+            if (QFontMetricsF(value_font, &device).horizontalAdvance(value) <= place.width()) {
+                painter.drawText(place, Qt::AlignVCenter, value);
+                y += line;
+                continue;
+            }
+            // A value too long for its column (the program's identity) goes below its caption
+            // across the page, wrapped where it must, its letters unjoined (a digest is copied).
             y += line;
+            painter.setFont(long_value_font);
+            constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+            const QRectF across(margin, y, width - 2 * margin, device.height());
+            const QRectF used = painter.boundingRect(across, flags, value);
+            painter.drawText(across, flags, value);
+            y += std::max(line, used.height() + line * 0.3);
         }
         y += line * 0.6;
     }

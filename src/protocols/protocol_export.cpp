@@ -7,6 +7,7 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_report.h"
 #include "protocols/workbook.h"
+#include "version/software_identity.h"
 
 #include <QCoreApplication>
 
@@ -111,6 +112,19 @@ void add_histogram(workbook& sheet, const QByteArray& png) {
     }
 }
 
+// What holds a printed protocol against the database later: whether the records it comes from
+// were intact, the session's last seal (short form) and which program printed it, each where the
+// template names its cell.
+void write_records_cells(workbook& sheet, const protocol_export_request& request) {
+    const records_check& records = request.evaluation.records;
+    for (const auto& [name, text] : {std::pair{"zaznamy_kontrola", records_check_text(records)},
+                                     {"zaznamy_pecet", short_seal(records.verdict.last_seal)},
+                                     {"program_identita", request.software}}) {
+        if (const auto cell = sheet.named_cell(QString::fromLatin1(name)))
+            sheet.set_text(*cell, text);
+    }
+}
+
 } // namespace
 
 protocol_export_request make_export_request(const protocol_evaluation& evaluation, bool with_graph,
@@ -125,6 +139,7 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
         .protocol_path = protocol_file_path(path_xls, evaluation.evaluated_session.reference),
         .graph_png = std::move(graph_png),
         .histogram_png = std::move(histogram_png),
+        .software = identity_text(running_identity()),
     };
 }
 
@@ -132,6 +147,7 @@ void export_protokol_xls(const protocol_export_request& request) {
     workbook sheet(template_package(request.template_path), protocol_sheet_name);
     write_session_cells(sheet, request.evaluation);
     write_e_rule_cells(sheet, request.evaluation);
+    write_records_cells(sheet, request);
     if (request.with_graph) {
         sheet.add_picture(request.graph_png, graph_placement);
         add_histogram(sheet, request.histogram_png);

@@ -31,6 +31,7 @@ struct protocol_export_request {
     QString protocol_path;      // path_xls + the reference as a safe file name + ".xlsx"
     QByteArray graph_png;       // the protocol graph; used with_graph only
     QByteArray histogram_png;   // the histogram below it, where the template names its place
+    QString software;           // the running program's identity, in one line
 };
 
 // The request for the evaluation and options, with the template in ini_folder and the protocol
@@ -44,7 +45,8 @@ protocol_export_request make_export_request(const protocol_evaluation& evaluatio
 // changed, and an existing protocol of the same name is replaced. B34 gets the time of writing.
 // The figures of the rules for prepackages and the histogram go only where the template's
 // defined names (e_pod_T2, e_smerodatna_odchylka, e_podil_pod_T1, e_Cpk, e_hodnoceni, e_duvod,
-// e_histogram) point.
+// e_histogram) point, and so do the check of the session's seals, its last seal and the program's
+// identity (zaznamy_kontrola, zaznamy_pecet, program_identita).
 // Throws workbook_error; on failure no protocol file is written or changed.
 void export_protokol_xls(const protocol_export_request& request);
 

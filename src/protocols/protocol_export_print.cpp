@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_export_print.h"
 
+#include "db/event_log.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "link/message_queue.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
+#include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
@@ -59,6 +61,12 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
                     ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
                     : QStringLiteral("\n\n") + outcome.pdf_failure;
         show_information(&window, export_saved_caption(), text);
+        const protocol_evaluation& printed = outcome.evaluation;
+        window.events().record(
+            event_kind::protocol_print,
+            protocol_text::print_event(printed.evaluated_session.reference, outcome.protocol_path,
+                                       records_check_text(printed.records),
+                                       short_seal(printed.records.verdict.last_seal)));
     } else {
         show_information(&window, export_failed_caption(), outcome.failure);
     }

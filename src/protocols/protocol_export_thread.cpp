@@ -33,6 +33,7 @@ protokol_XLS::protokol_XLS(protocol_export_request request, QObject* context,
 void protokol_XLS::Execute() {
     protocol_export_outcome outcome;
     outcome.protocol_path = request_.protocol_path;
+    outcome.evaluation = request_.evaluation;
     outcome.pdf_path = protocol_pdf_path(request_.protocol_path);
     try {
         export_protokol_xls(request_);

@@ -21,6 +21,7 @@ struct protocol_export_outcome {
     QString failure;     // the Czech reason when not saved
     QString pdf_path;    // the protocol as PDF, beside the workbook
     QString pdf_failure; // the Czech reason when the workbook was saved but the PDF was not
+    protocol_evaluation evaluation; // what was printed
 };
 
 using export_completion = std::function<void(const protocol_export_outcome&)>;

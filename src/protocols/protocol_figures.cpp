@@ -147,6 +147,9 @@ QGroupBox* protocol_figures::build_acceptance_group() {
     mean->addRow(text::std_dev(), Label57);
     mean->addRow(text::sample_mean(), Label71);
     mean->addRow(text::verdict(), Label60);
+    records_label_ = named(new QLabel(group), "records_check");
+    records_label_->setWordWrap(true);
+    mean->addRow(records_label_);
     layout->addLayout(mean);
     return group;
 }
@@ -196,16 +199,19 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label71->setText(format_grams(r.sample_mean));
 }
 
-void protocol_figures::show_verdict(bool accepted) {
+void protocol_figures::show_verdict(bool accepted, const records_check& records) {
     Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
-    set_colour(Label60, accepted ? verdict_ok_colour : verdict_nok_colour);
+    // Figures of changed records pass for nothing.
+    set_colour(Label60, accepted && records.trusted() ? verdict_ok_colour : verdict_nok_colour);
+    show_records_check(records_label_, records);
 }
 
 void protocol_figures::clear() {
     for (QLabel* label :
-         {Label63, Label64, Label65, Label12, Label13, Label14, Label66, Label67, Label68, Label69,
-          Label70, Label15, Label16, Label22, Label17, Label18, Label61, Label62, Label76, Label52,
-          Label33, Label30, Label35, Label28, Label55, Label56, Label58, Label57, Label71, Label60})
+         {Label63, Label64, Label65, Label12, Label13, Label14, Label66,       Label67,
+          Label68, Label69, Label70, Label15, Label16, Label22, Label17,       Label18,
+          Label61, Label62, Label76, Label52, Label33, Label30, Label35,       Label28,
+          Label55, Label56, Label58, Label57, Label71, Label60, records_label_})
         label->clear();
 }
 

@@ -23,8 +23,9 @@ public:
 
     // Every value label except the verdict, from the evaluation (the body of update_formulare).
     void show_evaluation(const protocol_evaluation& evaluation);
-    // The verdict Label60: "OK" in green or "NOK" in red.
-    void show_verdict(bool accepted);
+    // The verdict Label60, "OK" or "NOK", and beside it the check of the session's records:
+    // green only for an accepted lot whose records are intact (or stored before sealing).
+    void show_verdict(bool accepted, const records_check& records);
     // No figures and no verdict: nothing has been evaluated since the window was shown.
     void clear();
 
@@ -62,17 +63,18 @@ private:
     QLabel* LabelE = nullptr;   // verdict of the rules for prepackages, with its reason
 
     // Statistical acceptance
-    QLabel* Label52 = nullptr; // maximum hourly output
-    QLabel* Label33 = nullptr; // first sample: taken of size
-    QLabel* Label30 = nullptr; // first sample: defects
-    QLabel* Label35 = nullptr; // first sample: rejection number
-    QLabel* Label28 = nullptr; // second sample: taken of size
-    QLabel* Label55 = nullptr; // second sample: defects
-    QLabel* Label56 = nullptr; // second sample: rejection number
-    QLabel* Label58 = nullptr; // mean limit
-    QLabel* Label57 = nullptr; // s
-    QLabel* Label71 = nullptr; // sample mean
-    QLabel* Label60 = nullptr; // verdict
+    QLabel* Label52 = nullptr;        // maximum hourly output
+    QLabel* Label33 = nullptr;        // first sample: taken of size
+    QLabel* Label30 = nullptr;        // first sample: defects
+    QLabel* Label35 = nullptr;        // first sample: rejection number
+    QLabel* Label28 = nullptr;        // second sample: taken of size
+    QLabel* Label55 = nullptr;        // second sample: defects
+    QLabel* Label56 = nullptr;        // second sample: rejection number
+    QLabel* Label58 = nullptr;        // mean limit
+    QLabel* Label57 = nullptr;        // s
+    QLabel* Label71 = nullptr;        // sample mean
+    QLabel* Label60 = nullptr;        // verdict
+    QLabel* records_label_ = nullptr; // the check of the session's seals
 };
 
 } // namespace quilm

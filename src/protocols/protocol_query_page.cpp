@@ -6,6 +6,7 @@
 #include "db/database_error.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
+#include "widgets/dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,16 @@ void TProtokol::Button1Click() {
         throw database_error(protocol_text::empty_statement());
     }
     query_dataset& query = data_.Obecne_dotazy;
-    query.open(statement);
+    // Every statement run here is recorded with what it did, a refused one too.
+    try {
+        query.open(statement);
+    } catch (const database_error& error) {
+        guarded([&] {
+            events().record(event_kind::query,
+                            protocol_text::query_event(statement, error.message()));
+        });
+        throw;
+    }
     // An insert, update or delete returns no rows; it is done, and what it changed is told. A
     // statement that neither returns nor changes rows (CREATE, DROP, VACUUM) is only done.
     if (query.column_count() > 0) {
@@ -28,6 +38,7 @@ void TProtokol::Button1Click() {
     } else {
         Label45->setText(protocol_text::statement_done());
     }
+    events().record(event_kind::query, protocol_text::query_event(statement, Label45->text()));
 }
 
 } // namespace quilm

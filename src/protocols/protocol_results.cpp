@@ -27,7 +27,8 @@ std::ostream& operator<<(std::ostream& out, const protocol_results& r) {
 }
 
 std::ostream& operator<<(std::ostream& out, const protocol_evaluation& e) {
-    return out << "{session " << e.evaluated_session << ", results " << e.results << "}";
+    return out << "{session " << e.evaluated_session << ", results " << e.results << ", records "
+               << records_check_text(e.records).toStdString() << "}";
 }
 
 } // namespace quilm

@@ -6,6 +6,7 @@
 // values, so the protocol export works on a copy taken when it starts.
 
 #include "core/formats.h"
+#include "protocols/records_check.h"
 #include "stations/vaha.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ struct protocol_results {
 struct protocol_evaluation {
     vaha evaluated_session;
     protocol_results results;
+    // The check of the session's seals, made with the read of its weighings.
+    records_check records;
 
     bool operator==(const protocol_evaluation&) const = default;
 };

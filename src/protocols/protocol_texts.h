@@ -266,4 +266,14 @@ inline QString rows_changed(int rows) {
     return context::tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
 }
 
+// Event log
+inline QString query_event(const QString& statement, const QString& outcome) {
+    return context::tr("%1 → %2").arg(statement, outcome);
+}
+inline QString print_event(const QString& reference, const QString& file, const QString& records,
+                           const QString& seal) {
+    return context::tr("Reference „%1“, soubor %2, %3, pečeť %4")
+        .arg(reference, file, records, seal);
+}
+
 } // namespace quilm::protocol_text

@@ -146,6 +146,7 @@ void TProtokol::reset_evaluation() {
     results.acceptance_ok = false;
     results.result_text.clear();
 
+    evaluation_.records = {};
     evaluated_rows_exist_ = false;
     evaluated_trend_ = {};
     session_loaded_ = false;
@@ -246,6 +247,10 @@ bool TProtokol::graph_included() const {
 
 bool TProtokol::non_destructive() const {
     return RadioButton2->isChecked();
+}
+
+event_log& TProtokol::events() {
+    return data_.events();
 }
 
 void TProtokol::set_print_enabled(bool enabled) {

@@ -30,6 +30,7 @@ namespace quilm {
 
 class TData_modul;
 class background_reader;
+class event_log;
 struct session_reading;
 class protocol_figures;
 class protocol_graph_area;
@@ -106,6 +107,9 @@ public:
 
     // True while the list grid shows the shared query (its data source is enabled).
     bool list_shown() const { return list_shown_; }
+
+    // The event log, for what the window's commands record (statements, prints).
+    event_log& events();
 
 protected:
     void showEvent(QShowEvent* event) override;

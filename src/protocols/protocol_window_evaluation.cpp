@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace quilm {
 
 namespace text = protocol_text;
@@ -52,9 +54,15 @@ void TProtokol::load_session_header() {
 }
 
 void TProtokol::vypocet_vazeni() {
+    std::optional<seal_key> key;
+    if (const seal_key* sealing = data_.seals().key()) {
+        key = *sealing;
+    }
+    // The session's seals are checked in the same read: its figures are never shown without
+    // the check.
     reader_->start(
-        [loaded = evaluation_](reader_connection& reader, const cancel_flag& cancelled) {
-            return read_session(reader, loaded, cancelled);
+        [loaded = evaluation_, key](reader_connection& reader, const cancel_flag& cancelled) {
+            return read_and_check_session(reader, loaded, key ? &*key : nullptr, cancelled);
         },
         [this](session_reading&& reading) { guarded([&] { session_read(std::move(reading)); }); },
         &show_application_error);
@@ -84,7 +92,7 @@ void TProtokol::update_formulare() {
 
 void TProtokol::show_verdict() {
     const protocol_results& r = evaluation_.results;
-    figures_->show_verdict(r.acceptance_ok);
+    figures_->show_verdict(r.acceptance_ok, evaluation_.records);
     if (!r.acceptance_ok) {
         show_information(this, text::acceptance_error_caption(), r.result_text);
     }

@@ -3,6 +3,7 @@
 
 #include "db/database_error.h"
 #include "db/reader_connection.h"
+#include "db/session_check.h"
 #include "protocols/acceptance_evaluation.h"
 #include "protocols/session_header.h"
 #include "protocols/weighing_statistics.h"
@@ -22,24 +23,32 @@ struct context {
 } // namespace
 namespace {
 
-// Column positions in the statement: the order of evaluated_columns.
-enum column : int { type_column, net_column, time_column, regulation_column, mean_column };
+// Where the evaluation's columns stand in a result.
+struct column_positions {
+    int type, net, time, regulation, mean;
+};
+// The order of evaluated_columns.
+constexpr column_positions evaluated_positions{0, 1, 2, 3, 4};
+// The order of every column of vazeni, as a check of the seals reads them (weighing_columns).
+constexpr column_positions sealed_positions{2, 3, 5, 8, 6};
 
 class weighing_collector final : public row_sink {
 public:
-    explicit weighing_collector(weighing_rows& into)
-        : into_(into) {}
+    weighing_collector(weighing_rows& into, column_positions at)
+        : into_(into)
+        , at_(at) {}
 
     void row(const row_view& row) override {
-        into_.push_back({.type = static_cast<std::int32_t>(row.integer(type_column)),
-                         .net = row.real(net_column),
-                         .time = stored_time(row, time_column),
-                         .regulation = static_cast<std::int32_t>(row.integer(regulation_column)),
-                         .running_mean = row.real(mean_column)});
+        into_.push_back({.type = static_cast<std::int32_t>(row.integer(at_.type)),
+                         .net = row.real(at_.net),
+                         .time = stored_time(row, at_.time),
+                         .regulation = static_cast<std::int32_t>(row.integer(at_.regulation)),
+                         .running_mean = row.real(at_.mean)});
     }
 
 private:
     weighing_rows& into_;
+    column_positions at_;
 };
 
 // A value of the first row of a result by its column's name, matched without regard to case.
@@ -52,16 +61,9 @@ QVariant first_row_value(const result_rows& result, const QString& column) {
     throw database_error(context::tr("Výsledek dotazu nemá sloupec %1.").arg(column));
 }
 
-} // namespace
-
-session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
-                             const cancel_flag& cancelled) {
-    session_reading reading{.evaluation = loaded, .rows = {}, .trend = {}};
-    const QString sql = reader.engine().stored_rows(QLatin1String(evaluated_columns),
-                                                    QStringLiteral("reference = :reference"));
-    weighing_collector collect(reading.rows);
-    reader.stream(sql, {{QStringLiteral(":reference"), loaded.evaluated_session.reference}},
-                  collect, cancelled);
+// The figures, the verdict and the graph of the rows read.
+session_reading evaluated(const protocol_evaluation& loaded, weighing_rows rows) {
+    session_reading reading{.evaluation = loaded, .rows = std::move(rows), .trend = {}};
     compute_weighing_statistics(reading.evaluation, reading.rows);
     evaluate_acceptance(reading.evaluation, reading.rows);
     const vaha& s = reading.evaluation.evaluated_session;
@@ -69,8 +71,41 @@ session_reading read_session(reader_connection& reader, const protocol_evaluatio
     return reading;
 }
 
+} // namespace
+
+session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
+                             const cancel_flag& cancelled) {
+    const QString sql = reader.engine().stored_rows(QLatin1String(evaluated_columns),
+                                                    QStringLiteral("reference = :reference"));
+    weighing_rows rows;
+    weighing_collector collect(rows, evaluated_positions);
+    reader.stream(sql, {{QStringLiteral(":reference"), loaded.evaluated_session.reference}},
+                  collect, cancelled);
+    return evaluated(loaded, std::move(rows));
+}
+
+session_reading read_and_check_session(reader_connection& reader, const protocol_evaluation& loaded,
+                                       const seal_key* key, const cancel_flag& cancelled) {
+    if (key == nullptr) {
+        session_reading reading = read_session(reader, loaded, cancelled);
+        reading.evaluation.records.state = records_check::status::done;
+        reading.evaluation.records.verdict.state = chain_state::no_key;
+        return reading;
+    }
+    weighing_rows rows;
+    weighing_collector collect(rows, sealed_positions);
+    records_check records;
+    records.verdict =
+        check_session(reader, key, loaded.evaluated_session.reference, cancelled, &collect);
+    records.state = records_check::status::done;
+    session_reading reading = evaluated(loaded, std::move(rows));
+    reading.evaluation.records = std::move(records);
+    return reading;
+}
+
 std::optional<session_reading> evaluate_stored_session(reader_connection& reader,
                                                        const QString& reference,
+                                                       const seal_key* key,
                                                        const cancel_flag& cancelled) {
     const result_rows header =
         reader.read_all(session_header_sql, {{QStringLiteral(":reference"), reference}}, cancelled);
@@ -81,7 +116,7 @@ std::optional<session_reading> evaluate_stored_session(reader_connection& reader
     load_session_header(loaded.evaluated_session, [&header](const QString& column) {
         return first_row_value(header, column);
     });
-    return read_session(reader, loaded, cancelled);
+    return read_and_check_session(reader, loaded, key, cancelled);
 }
 
 } // namespace quilm

@@ -13,6 +13,7 @@
 namespace quilm {
 
 class reader_connection;
+class seal_key;
 
 // What one read of a session's stored weighings gives: the evaluation the protocols window shows
 // and the protocol command prints, made away from any window and handed over whole.
@@ -34,11 +35,19 @@ inline constexpr const char* evaluated_columns =
 session_reading read_session(reader_connection& reader, const protocol_evaluation& loaded,
                              const cancel_flag& cancelled);
 
+// The same with the check of the session's seals (check_session) in one pass over its rows: the
+// check reads every column of them, and the evaluation takes its five from the same rows. Without
+// a key the session is read as above and its check says so. database_error on failure.
+session_reading read_and_check_session(reader_connection& reader, const protocol_evaluation& loaded,
+                                       const seal_key* key, const cancel_flag& cancelled);
+
 // The whole evaluation of a stored session by its reference, as "Výpočet" makes it for a found
-// session: its header row (load_session_header), then read_session. Nothing when no header has
-// the reference; database_error on failure, also for a header value that cannot be read.
+// session: its header row (load_session_header), then read_and_check_session with `key`. Nothing
+// when no header has the reference; database_error on failure, also for a header value that
+// cannot be read.
 std::optional<session_reading> evaluate_stored_session(reader_connection& reader,
                                                        const QString& reference,
+                                                       const seal_key* key,
                                                        const cancel_flag& cancelled);
 
 } // namespace quilm

@@ -7,31 +7,39 @@
 namespace quilm {
 namespace {
 
-void insert_header(TData_modul& data, const session_header_row& h) {
+// The header's values by column, as they are bound and sealed.
+bound_values values_of(const session_header_row& h) {
+    return {
+        {QStringLiteral("reference"), h.reference},
+        {QStringLiteral("cislo_produktu"), h.product_id},
+        {QStringLiteral("cislo_vahy"), h.scale_number},
+        {QStringLiteral("Popis_vahy"), h.scale_description},
+        {QStringLiteral("Kod_EAN"), h.ean_code},
+        {QStringLiteral("vyrobek"), h.product_name},
+        {QStringLiteral("Tara"), h.tare},
+        {QStringLiteral("Qn"), h.qn},
+        {QStringLiteral("PZO"), h.pzo},
+        {QStringLiteral("Osoba_jmeno"), h.worker_first_name},
+        {QStringLiteral("Osoba_prijmeni"), h.worker_surname},
+        {QStringLiteral("smena"), h.shift},
+        {QStringLiteral("Sarze_vyroby"), h.batch},
+        {QStringLiteral("Velikost_sarze"), h.batch_size},
+        {QStringLiteral("Max_hod_produkce"), h.max_hourly_output},
+        {QStringLiteral("datum"), h.started},
+    };
+}
+
+void insert_header(TData_modul& data, const bound_values& header) {
     auto& insert = data.Obecne_dotazy;
-    insert.set_sql(
-        QStringLiteral("insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, "
-                       "Popis_vahy, Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, "
-                       "smena, Sarze_vyroby, Velikost_sarze, Max_hod_produkce, datum) values "
-                       "(:reference, :product, :scale, :description, :ean, :product_name, :tare, "
-                       ":qn, :pzo, :first_name, :surname, :shift, :batch, :batch_size, "
-                       ":max_hourly, :started)"));
-    insert.bind(QStringLiteral("reference"), h.reference);
-    insert.bind(QStringLiteral("product"), h.product_id);
-    insert.bind(QStringLiteral("scale"), h.scale_number);
-    insert.bind(QStringLiteral("description"), h.scale_description);
-    insert.bind(QStringLiteral("ean"), h.ean_code);
-    insert.bind(QStringLiteral("product_name"), h.product_name);
-    insert.bind(QStringLiteral("tare"), h.tare);
-    insert.bind(QStringLiteral("qn"), h.qn);
-    insert.bind(QStringLiteral("pzo"), h.pzo);
-    insert.bind(QStringLiteral("first_name"), h.worker_first_name);
-    insert.bind(QStringLiteral("surname"), h.worker_surname);
-    insert.bind(QStringLiteral("shift"), h.shift);
-    insert.bind(QStringLiteral("batch"), h.batch);
-    insert.bind(QStringLiteral("batch_size"), h.batch_size);
-    insert.bind(QStringLiteral("max_hourly"), h.max_hourly_output);
-    insert.bind(QStringLiteral("started"), h.started);
+    insert.set_sql(QStringLiteral(
+        "insert into vazeni_hlavicka (Reference, cislo_produktu, cislo_vahy, Popis_vahy, "
+        "Kod_EAN, vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
+        "Velikost_sarze, Max_hod_produkce, datum) values (:reference, :cislo_produktu, "
+        ":cislo_vahy, :Popis_vahy, :Kod_EAN, :vyrobek, :Tara, :Qn, :PZO, :Osoba_jmeno, "
+        ":Osoba_prijmeni, :smena, :Sarze_vyroby, :Velikost_sarze, :Max_hod_produkce, :datum)"));
+    for (const auto& [column, value] : header) {
+        insert.bind(column, value);
+    }
     insert.open();
 }
 
@@ -100,17 +108,20 @@ session_header_row header_of(const TData_modul& data, const vaha& s, const QDate
 }
 
 void store_session_header(TData_modul& data, const session_header_row& header) {
-    data.in_transaction([&] {
-        insert_header(data, header);
-        if (!data.keeps_session_lines())
-            return;
+    // The header, its seal and its line's row go in together, or nothing of them.
+    sealed_write write(data.seals());
+    const bound_values values = values_of(header);
+    insert_header(data, values);
+    if (data.keeps_session_lines()) {
         auto& insert = data.Obecne_dotazy;
         insert.set_sql(QStringLiteral("insert into hlavicka_linky (reference, Cislo_programu) "
                                       "values (:reference, :program)"));
         insert.bind(QStringLiteral("reference"), header.reference);
         insert.bind(QStringLiteral("program"), header.program_number);
         insert.open();
-    });
+    }
+    write.seal(record_kind::header, values);
+    write.commit();
 }
 
 void forward_session_headers(TData_modul& data, header_spool& headers) {

@@ -16,9 +16,9 @@ struct vaha;
 session_header_row header_of(const TData_modul& data, const vaha& station,
                              const QDateTime& started);
 
-// Stores the header and, where the database keeps lines, the row naming its line, together: a
-// session is never left without its line, and of two lines starting the same new reference at
-// once the second is refused. database_error when the database refuses.
+// Stores the header with its seal and, where the database keeps lines, the row naming its line,
+// together: a session is never left without its line or its seal, and of two lines starting the
+// same new reference at once the second is refused. database_error when the database refuses.
 void store_session_header(TData_modul& data, const session_header_row& header);
 
 // Stores the headers of the sessions started while the server could not be reached, each once:

@@ -29,8 +29,15 @@ bool database_holds(TData_modul& data, const weighing_row& row) {
 // the server could not be reached goes under the reference its header was stored with.
 void forward_front(TData_modul& data, weighing_spool& spool) {
     weighing_row row = spool.front();
-    if (const header_spool* headers = data.session_headers())
-        row.reference = headers->stored_reference(row.reference);
+    if (const header_spool* headers = data.session_headers()) {
+        const QString stored_as = headers->stored_reference(row.reference);
+        if (stored_as != row.reference) {
+            // Its seal covers the reference it was taken under: it is sealed anew with its row.
+            row.reference = stored_as;
+            row.seal_place = -1;
+            row.seal.clear();
+        }
+    }
     if (spool.front_may_be_stored()) {
         if (database_holds(data, row)) {
             return;

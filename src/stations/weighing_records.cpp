@@ -18,10 +18,12 @@
 namespace quilm {
 namespace {
 
+// Placeholders named after their columns: the same values are sealed by column name.
 const QString insert_weighing = QStringLiteral(
     "insert into vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
-    "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:cislo, :reference, :typ, "
-    ":netto, :brutto, :datum_cas, :prumer, :odchylka, :regulace)");
+    "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) values (:Cislo_vazeni, :reference, "
+    ":Typ_vazeni, :Netto, :Brutto, :Datum_cas, :Prumer_vazeni, :Odchylka_prumeru, "
+    ":Regulacni_zaznam)");
 
 // The rebuild sums a session up in the database: one row per weighing type and stored net weight,
 // with the number of its weighings, read from the index on (reference, Typ_vazeni, Netto) without
@@ -106,24 +108,36 @@ weighing_row weighing_row_of(const vaha& s) {
 }
 
 void store_row(TData_modul& data, const weighing_row& row) {
+    // The row and its seal are stored together or not at all.
+    sealed_write write(data.seals());
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    insert.bind(QStringLiteral("cislo"), row.cislo_vazeni);
-    insert.bind(QStringLiteral("reference"), row.reference);
-    insert.bind(QStringLiteral("typ"), row.typ_vazeni);
-    insert.bind(QStringLiteral("netto"), row.netto);
-    insert.bind(QStringLiteral("brutto"), row.brutto);
-    insert.bind(QStringLiteral("datum_cas"), row.datum_cas);
-    insert.bind(QStringLiteral("prumer"), row.prumer_vazeni);
-    insert.bind(QStringLiteral("odchylka"), row.odchylka_prumeru);
-    insert.bind(QStringLiteral("regulace"), row.regulacni_zaznam);
+    for (const auto& [column, value] : weighing_values(row)) {
+        insert.bind(column, value);
+    }
     insert.execute();
+    write.seal(row);
+    write.commit();
 }
 
 void store_weighing(TData_modul& data, const vaha& s) {
-    store_or_spool(data, weighing_row_of(s));
+    weighing_row row = weighing_row_of(s);
+    // Sealed as it is taken, so that a weighing the database refuses waits in the spool under
+    // its seal; it follows the last weighing of its session waiting there, if any.
+    const weighing_row* spooled = nullptr;
+    if (const weighing_spool* spool = data.spool()) {
+        const auto& waiting = spool->rows();
+        const auto last =
+            std::find_if(waiting.rbegin(), waiting.rend(),
+                         [&](const weighing_row& r) { return r.reference == row.reference; });
+        spooled = last != waiting.rend() ? &*last : nullptr;
+    }
+    // A server known to be out of reach is not asked where the chain ends.
+    data.seals().seal_taken(row, spooled, !data.server_unreachable());
+    store_or_spool(data, row);
+    data.seals().taken(row);
 }
 
 void update_statistics(vaha& s) {

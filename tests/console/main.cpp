@@ -8,6 +8,7 @@
 #include "operator_keys_test.h"
 #include "outage_start_test.h"
 #include "overview_test.h"
+#include "sealing_test.h"
 #include "session_test.h"
 #include "startup_test.h"
 #include "two_lines_test.h"
@@ -64,6 +65,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::overview_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::sealing_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     return failed == 0 ? 0 : 1;

@@ -4,6 +4,8 @@
 
 #include "startup_test.h"
 
+#include "modal_boxes.h"
+
 #include "console/program.h"
 #include "db/data_modul.h"
 #include "widgets/dialogs.h"
@@ -24,29 +26,6 @@
 
 namespace quilm::testing {
 namespace {
-
-// Answers every box as a real modal box would: the event loop runs while it is open, so that
-// whatever was posted before it (a queued quit, for instance) is handled inside it.
-class modal_boxes {
-public:
-    modal_boxes()
-        : previous_(set_box_answerer([this](const message_box& box) {
-            shown_.push_back(box);
-            QEventLoop loop;
-            QTimer::singleShot(0, &loop, &QEventLoop::quit);
-            loop.exec();
-            return box_answer::ok;
-        })) {}
-    ~modal_boxes() { set_box_answerer(std::move(previous_)); }
-    modal_boxes(const modal_boxes&) = delete;
-    modal_boxes& operator=(const modal_boxes&) = delete;
-
-    const std::vector<message_box>& shown() const { return shown_; }
-
-private:
-    std::vector<message_box> shown_;
-    box_answerer previous_;
-};
 
 // A database file with `program_rows` settings rows of program 1; a name ending in "/" is made
 // a folder, which no engine opens as a database.

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../sealed_records.h"
+
+#include "db/session_check.h"
+
 #include "db/data_modul.h"
 #include "db/database_error.h"
 
@@ -99,6 +103,34 @@ TEST_F(odbc_test, a_backup_without_the_settings_database_file_is_refused) {
     TData_modul data(location, 3);
     EXPECT_THROW(data.backup(QString(), folder->filePath(QStringLiteral("zaloha.db"))),
                  database_error);
+}
+
+// A seal covers the values as any driver gives them back: a session stored through the data
+// source checks clean through it and through SQLite's own driver, and the other way round.
+TEST_F(odbc_test, sealed_sessions_check_clean_whichever_driver_stored_or_reads_them) {
+    database_location sqlite;
+    sqlite.name = database_file;
+    // A program of its own, whose event log the other tests leave empty.
+    constexpr std::int32_t program = 4;
+    const seal_key key = seal_key::generate();
+    TData_modul odbc(location, program);
+    odbc.start_sealing(key);
+    TData_modul direct(sqlite, program);
+    direct.start_sealing(key);
+    store_sealed_session(odbc, QStringLiteral("ODBC Šárka"));
+    store_sealed_session(direct, QStringLiteral("SQLite Šárka"));
+    const cancel_flag go_on{false};
+    for (TData_modul* through : {&odbc, &direct}) {
+        reader_connection reader(through->reader_engine());
+        for (const char* reference : {"ODBC Šárka", "SQLite Šárka"}) {
+            const chain_verdict verdict =
+                check_session(reader, &key, QString::fromUtf8(reference), go_on);
+            EXPECT_EQ(verdict.state, chain_state::clean)
+                << reference << " through " << through->driver_name().toStdString() << ": "
+                << verdict.changed;
+        }
+        EXPECT_EQ(check_event_log(reader, &key, program, go_on).state, chain_state::clean);
+    }
 }
 
 TEST_F(odbc_test, a_missing_data_source_fails_with_the_drivers_text) {

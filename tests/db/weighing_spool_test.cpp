@@ -139,7 +139,7 @@ TEST_P(TornRecord, IsDroppedAndTheRowsBeforeItStay) {
         const auto spool = open();
         spool->append(row(0));
         spool->append(row(1));
-        last_begins = 4096 + 2 * 80; // two records of 72 + 3 bytes, padded to 80
+        last_begins = 4096 + 2 * 120; // two records of 112 + 3 bytes, padded to 120
         spool->append(row(2));
     }
     overwrite(last_begins + GetParam().offset_in_last, GetParam().bytes);
@@ -158,20 +158,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(torn_case{"body_not_written", 40, QByteArray(40, '\0')},
                       torn_case{"bytes_changed", 30, QByteArray(4, '\x7F')},
                       torn_case{"length_beyond_the_file", 0, QByteArray("\xF8\xFF\xFF\x7F", 4)},
-                      torn_case{"only_the_first_bytes", 8, QByteArray(72, '\0')}),
+                      torn_case{"only_the_first_bytes", 8, QByteArray(112, '\0')}),
     [](const auto& info) { return info.param.name; });
+
+// A weighing sealed when it was taken goes into the database later with that seal.
+TEST_F(WeighingSpool, ARowSealedWhenTakenKeepsItsSeal) {
+    weighing_row sealed = row(3);
+    sealed.seal_place = 41;
+    sealed.seal = QByteArray(32, '\x5A');
+    {
+        const auto spool = open();
+        spool->append(row(2));
+        spool->append(sealed);
+    }
+    EXPECT_EQ(rows_of(*open()), (std::vector<weighing_row>{row(2), sealed}));
+}
 
 TEST_F(WeighingSpool, AFullSpoolRefusesAndKeepsWhatItHolds) {
     std::vector<weighing_row> held;
     {
-        const auto spool = open(400);
+        const auto spool = open(600);
         for (int i = 0; i < 5; ++i)
             spool->append(row(i));
         EXPECT_THROW(spool->append(row(5)), spool_error);
         held = rows_of(*spool);
     }
     EXPECT_EQ(held.size(), 5u);
-    EXPECT_EQ(rows_of(*open(400)), held);
+    EXPECT_EQ(rows_of(*open(600)), held);
 }
 
 TEST_F(WeighingSpool, OneProgramAtATime) {

@@ -70,6 +70,17 @@ public:
                 data->Obecne_dotazy.value(QStringLiteral("t")).toString()};
     }
 
+    // The text of the event log's latest change of data.
+    QString last_data_change() {
+        data->Obecne_dotazy.open(QStringLiteral(
+            "SELECT Text FROM udalosti WHERE Druh = 'Změna dat' ORDER BY Poradi DESC"));
+        if (data->Obecne_dotazy.record_count() == 0) {
+            return {};
+        }
+        data->Obecne_dotazy.first();
+        return data->Obecne_dotazy.value(0).toString();
+    }
+
     std::unique_ptr<TData_modul> data;
 
 private:

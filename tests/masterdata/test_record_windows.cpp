@@ -72,6 +72,8 @@ private slots:
     void grid_shows_its_columns_whole_from_the_first_opening_data();
     void grid_shows_its_columns_whole_from_the_first_opening();
     void coming_back_to_the_window_keeps_what_is_typed();
+    void a_saved_change_is_in_the_event_log_data();
+    void a_saved_change_is_in_the_event_log();
 
 private:
     void add_window_column();
@@ -549,3 +551,27 @@ void test_record_windows::coming_back_to_the_window_keeps_what_is_typed() {
 
 QTEST_MAIN(test_record_windows)
 #include "test_record_windows.moc"
+
+void test_record_windows::a_saved_change_is_in_the_event_log_data() {
+    add_window_column();
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("products") << window_kind::products
+                              << QString::fromUtf8("vyrobky [Cislo_zaznamu=1]: nazev: „Sýr“ → "
+                                                   "„Sýr eidam“");
+    QTest::newRow("workers") << window_kind::workers
+                             << QString::fromUtf8(
+                                    "osoby [ID=1]: Prijmeni: „Novák“ → „Novák eidam“");
+}
+
+// What the window saved is in the event log: the table, the row's key, the old and new value.
+void test_record_windows::a_saved_change_is_in_the_event_log() {
+    QFETCH(window_kind, kind);
+    QFETCH(QString, logged);
+    open(kind);
+    const window_facts f = facts(kind);
+    button("btn_edit")->click();
+    type_into(field(f.text_column), f.first_text + QStringLiteral(" eidam"));
+    button("btn_save")->click();
+    QVERIFY(boxes_->boxes().empty());
+    QCOMPARE(db_->last_data_change(), logged);
+}

@@ -25,6 +25,7 @@ private slots:
     void choosing_a_table_replaces_columns_and_rows();
     void reopening_shows_the_chosen_table_from_its_first_row();
     void a_change_not_posted_is_lost_on_close();
+    void a_posted_change_is_in_the_event_log();
     void insert_through_the_navigator_reaches_the_table();
     void delete_through_the_navigator_asks_first_data();
     void delete_through_the_navigator_asks_first();
@@ -159,6 +160,17 @@ void test_settings_window::a_change_not_posted_is_lost_on_close() {
              QStringLiteral("Linka"));
     QCOMPARE(grid_->model()->index(0, grid_column("Vaha_popis")).data().toString(),
              QStringLiteral("Linka"));
+}
+
+// A posted cell is in the event log with the row's key and its value before and after.
+void test_settings_window::a_posted_change_is_in_the_event_log() {
+    choose("Vahy_nastaveni");
+    type_into_cell(0, "Vaha_popis", "Nová linka");
+    navigator("nbPost")->click();
+    QVERIFY(boxes_->boxes().empty());
+    QCOMPARE(db_->last_data_change(),
+             QStringLiteral("Vahy_nastaveni [Cislo_programu=3, Vaha_cislo=1]: Vaha_popis: "
+                            "„Linka“ → „Nová linka“"));
 }
 
 void test_settings_window::insert_through_the_navigator_reaches_the_table() {

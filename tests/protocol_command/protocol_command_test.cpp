@@ -4,11 +4,12 @@
 // databases it cannot read, its workbook, and a database it leaves as it found it.
 #include "../process_locale.h"
 #include "../protocols_export/workbook_reader.h"
-#include "widgets/dialogs.h"
+#include "db/seal_key.h"
 #include "protocol_command/session_report.h"
 #include "protocol_seed_sessions.h"
 #include "protocols/protocol_window.h"
 #include "test_database.h"
+#include "widgets/dialogs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -78,6 +79,7 @@ private slots:
     void databases_it_cannot_read_data();
     void databases_it_cannot_read();
     void workbook_and_pdf_are_the_print_buttons();
+    void sealed_records_are_checked_with_the_key_beside_the_ini();
     void database_is_left_as_it_was();
 
 private:
@@ -351,6 +353,58 @@ void test_protocol_command::workbook_and_pdf_are_the_print_buttons() {
     QCOMPARE(QDir(day_folder).entryList(QDir::Files),
              (QStringList{QStringLiteral("NOK-1.pdf"), QStringLiteral("NOK-1.xlsx"),
                           QStringLiteral("OK-1.pdf"), QStringLiteral("OK-1.xlsx")}));
+}
+
+// The console's seals are checked with its key: an untouched session is clean, a changed weighing
+// is told with its number, and changed records never pass, whatever their figures say.
+void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_ini() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.start_sealing(create_seal_key(seal_key_path(ini_folder())));
+        seed_command_sessions(data);
+    }
+    const command_run clean = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(clean.err, QString());
+    QCOMPARE(clean.exit_code, exit_ok);
+    const QJsonObject intact =
+        QJsonDocument::fromJson(clean.out.toUtf8()).object()[QStringLiteral("records")].toObject();
+    QCOMPARE(intact[QStringLiteral("state")].toString(), QStringLiteral("clean"));
+    QCOMPARE(intact[QStringLiteral("changed")].toInt(), 0);
+    QCOMPARE(intact[QStringLiteral("last_seal")].toString().size(), 64);
+    const command_run text = run({accepted_reference});
+    QVERIFY2(text.out.contains(QStringLiteral("Záznamy: Záznamy neporušené\n")),
+             qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("Pečeť záznamů: ") +
+                               intact[QStringLiteral("last_seal")].toString().left(8)),
+             qPrintable(text.out));
+
+    // The second continuous weighing made lighter behind the program's back.
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.Obecne_dotazy.open(QStringLiteral(
+            "UPDATE vazeni SET Netto = 500.5 WHERE reference = 'OK-1' AND Netto = 501"));
+    }
+    const command_run changed = run({accepted_reference, QStringLiteral("--json")});
+    QCOMPARE(changed.exit_code, exit_nok);
+    const QJsonObject report = QJsonDocument::fromJson(changed.out.toUtf8()).object();
+    QCOMPARE(report[QStringLiteral("verdict")].toString(), QStringLiteral("OK"));
+    const QJsonObject records = report[QStringLiteral("records")].toObject();
+    QCOMPARE(records[QStringLiteral("state")].toString(), QStringLiteral("broken"));
+    QCOMPARE(records[QStringLiteral("changed")].toInt(), 1);
+    QCOMPARE(records[QStringLiteral("first_changed_weighing")].toInt(-1), 0);
+    QVERIFY2(records[QStringLiteral("text")].toString().startsWith(
+                 QStringLiteral("Záznamy byly změněny: 1")),
+             qPrintable(records[QStringLiteral("text")].toString()));
+    // The other sessions of the day are untouched.
+    const command_run day =
+        run({QStringLiteral("--den"), QStringLiteral("2024-03-11"), QStringLiteral("--json")});
+    const QJsonArray sessions = QJsonDocument::fromJson(day.out.toUtf8()).array();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions[1][QStringLiteral("records")][QStringLiteral("state")].toString(),
+             QStringLiteral("clean"));
 }
 
 void test_protocol_command::database_is_left_as_it_was() {

@@ -2,7 +2,7 @@
 #pragma once
 
 // Stored sessions for the protocols window's tests: header rows and weighing rows written
-// through the data module, the way the console writes them.
+// through the data module with their seals, the way the console writes them.
 
 #include "db/data_modul.h"
 
@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace quilm::test {
@@ -28,44 +29,65 @@ struct seeded_header {
     QVariant first_name = QStringLiteral("Jana");
 };
 
-inline void insert_header(TData_modul& data, const seeded_header& h) {
+// Rows and their seals go in one write, as the console stores them; unsealed while the data
+// module has not started sealing.
+inline void insert_sealed(TData_modul& data, const QString& table, record_kind kind,
+                          const bound_values& row) {
+    QStringList columns;
+    QStringList placeholders;
+    for (const auto& [column, value] : row) {
+        columns << column;
+        placeholders << u':' + column;
+    }
+    sealed_write write(data.seals());
     command_dataset& insert = data.ulozeni_hmotnosti;
-    insert.set_sql(QStringLiteral(
-        "INSERT INTO vazeni_hlavicka (reference, cislo_produktu, cislo_vahy, Popis_vahy, Kod_EAN, "
-        "vyrobek, Tara, Qn, PZO, Osoba_jmeno, Osoba_prijmeni, smena, Sarze_vyroby, "
-        "Velikost_sarze, Max_hod_produkce, datum) VALUES (:reference, 7, :scale, 'Linka 2', :ean, "
-        ":product, :tare, :qn, :pzo, :first_name, 'Nováková', 2, :batch, 1200, :max_hourly, "
-        ":started)"));
-    insert.bind(QStringLiteral("reference"), h.reference);
-    insert.bind(QStringLiteral("scale"), h.scale);
-    insert.bind(QStringLiteral("ean"), h.ean);
-    insert.bind(QStringLiteral("product"), h.product);
-    insert.bind(QStringLiteral("tare"), h.tare);
-    insert.bind(QStringLiteral("qn"), h.qn);
-    insert.bind(QStringLiteral("pzo"), h.pzo);
-    insert.bind(QStringLiteral("first_name"), h.first_name);
-    insert.bind(QStringLiteral("batch"), h.batch);
-    insert.bind(QStringLiteral("max_hourly"), h.max_hourly);
-    insert.bind(QStringLiteral("started"), h.started);
+    insert.set_sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(u','), placeholders.join(u',')));
+    for (const auto& [column, value] : row) {
+        insert.bind(column, value);
+    }
     insert.execute();
+    write.seal(kind, row);
+    write.commit();
+}
+
+inline void insert_header(TData_modul& data, const seeded_header& h) {
+    insert_sealed(data, QStringLiteral("vazeni_hlavicka"), record_kind::header,
+                  {
+                      {QStringLiteral("reference"), h.reference},
+                      {QStringLiteral("cislo_produktu"), 7},
+                      {QStringLiteral("cislo_vahy"), h.scale},
+                      {QStringLiteral("Popis_vahy"), QStringLiteral("Linka 2")},
+                      {QStringLiteral("Kod_EAN"), h.ean},
+                      {QStringLiteral("vyrobek"), h.product},
+                      {QStringLiteral("Tara"), h.tare},
+                      {QStringLiteral("Qn"), h.qn},
+                      {QStringLiteral("PZO"), h.pzo},
+                      {QStringLiteral("Osoba_jmeno"), h.first_name},
+                      {QStringLiteral("Osoba_prijmeni"), QStringLiteral("Nováková")},
+                      {QStringLiteral("smena"), 2},
+                      {QStringLiteral("Sarze_vyroby"), h.batch},
+                      {QStringLiteral("Velikost_sarze"), 1200},
+                      {QStringLiteral("Max_hod_produkce"), h.max_hourly},
+                      {QStringLiteral("datum"), h.started},
+                  });
 }
 
 inline void insert_weighing(TData_modul& data, const QString& reference, int type, double netto,
                             const QDateTime& when = QDateTime(QDate(2024, 3, 11), QTime(8, 5)),
                             int regulation = 0, double running_mean = 500) {
-    command_dataset& insert = data.ulozeni_hmotnosti;
-    insert.set_sql(QStringLiteral(
-        "INSERT INTO vazeni (Cislo_vazeni, reference, Typ_vazeni, Netto, Brutto, Datum_cas, "
-        "Prumer_vazeni, Odchylka_prumeru, Regulacni_zaznam) VALUES (0, :reference, :type, "
-        ":netto, :brutto, :when, :mean, 0, :regulation)"));
-    insert.bind(QStringLiteral("reference"), reference);
-    insert.bind(QStringLiteral("type"), type);
-    insert.bind(QStringLiteral("netto"), netto);
-    insert.bind(QStringLiteral("brutto"), netto + 12);
-    insert.bind(QStringLiteral("when"), when);
-    insert.bind(QStringLiteral("mean"), running_mean);
-    insert.bind(QStringLiteral("regulation"), regulation);
-    insert.execute();
+    insert_sealed(data, QStringLiteral("vazeni"), record_kind::weighing,
+                  {
+                      {QStringLiteral("Cislo_vazeni"), 0},
+                      {QStringLiteral("reference"), reference},
+                      {QStringLiteral("Typ_vazeni"), type},
+                      {QStringLiteral("Netto"), netto},
+                      {QStringLiteral("Brutto"), netto + 12},
+                      {QStringLiteral("Datum_cas"), when},
+                      {QStringLiteral("Prumer_vazeni"), running_mean},
+                      {QStringLiteral("Odchylka_prumeru"), 0},
+                      {QStringLiteral("Regulacni_zaznam"), regulation},
+                  });
 }
 
 // `count` weighings of one type, the first `defects` of them under Qn - PZO (480 g of 500 g).

@@ -85,6 +85,8 @@ private slots:
     void list_by_date_range();
     void grid_double_click_puts_reference_into_the_field();
     void accepted_session_shows_every_figure_and_ok();
+    void records_are_checked_beside_the_verdict_data();
+    void records_are_checked_beside_the_verdict();
     void rejected_session_shows_nok_and_reason_data();
     void rejected_session_shows_nok_and_reason();
     void missing_reference_evaluates_the_loaded_session_again();
@@ -131,6 +133,15 @@ private:
         QTest::mouseDClick(child<QLineEdit>("Edit1"), Qt::LeftButton);
         QTRY_VERIFY(!window->reading());
     }
+    // The kind and the text of the event log's latest event.
+    QStringList last_event() const {
+        query_dataset& q = data->Dotazy_vypoctu_vazeni;
+        q.open(QStringLiteral("SELECT Druh, Text FROM udalosti ORDER BY Poradi DESC"));
+        if (q.record_count() == 0)
+            return {};
+        q.first();
+        return {q.value(0).toString(), q.value(1).toString()};
+    }
     QStringList listed() const {
         const QAbstractItemModel* model = child<QTableView>("DBGrid2")->model();
         QStringList references;
@@ -166,6 +177,7 @@ void test_protocol_window::init() {
     database_location location;
     location.name = folder->filePath(QStringLiteral("quilm.db"));
     data = std::make_unique<TData_modul>(location, 1);
+    data->start_sealing(seal_key::generate());
     window = std::make_unique<TProtokol>(*data);
     boxes = std::make_unique<box_recorder>();
     window->show();
@@ -453,6 +465,42 @@ void test_protocol_window::accepted_session_shows_every_figure_and_ok() {
     QCOMPARE(e.evaluated_session.description, QStringLiteral("Linka 2"));
     QCOMPARE(e.evaluated_session.acceptance_lot, 300);
     QCOMPARE(e.results.result_text, QStringLiteral("OK"));
+}
+
+void test_protocol_window::records_are_checked_beside_the_verdict_data() {
+    QTest::addColumn<QString>("tampering");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("verdict_colour");
+    QTest::newRow("untouched") << QString() << "Záznamy neporušené" << green << green;
+    QTest::newRow("netto changed") << "UPDATE vazeni SET Netto = 500.5 WHERE rowid = 1"
+                                   << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red << red;
+    QTest::newRow("header changed")
+        << "UPDATE vazeni_hlavicka SET PZO = 20"
+        << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << red;
+    // The seeded session dates from 2024: without its seals it reads as stored before sealing.
+    QTest::newRow("stored before sealing") << "DELETE FROM pecete WHERE druh < 2"
+                                           << "nezapečetěno" << QColor() << green;
+}
+
+// The check of the seals runs after "Výpočet"; changed records are told in red, and the verdict
+// of a lot whose records were changed is never green.
+void test_protocol_window::records_are_checked_beside_the_verdict() {
+    QFETCH(QString, tampering);
+    QFETCH(QString, shown);
+    QFETCH(QColor, colour);
+    QFETCH(QColor, verdict_colour);
+    seed_accepted_session("R-OK");
+    if (!tampering.isEmpty())
+        data->Obecne_dotazy.open(tampering);
+    compute("R-OK");
+    QCOMPARE(label("records_check"), shown);
+    if (colour.isValid())
+        QCOMPARE(label_colour("records_check"), colour);
+    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QCOMPARE(label_colour("Label60"), verdict_colour);
+    QCOMPARE(window->evaluation().records.state, records_check::status::done);
+    QVERIFY(child<QPushButton>("Button3")->isEnabled());
 }
 
 void test_protocol_window::rejected_session_shows_nok_and_reason_data() {
@@ -887,6 +935,9 @@ void test_protocol_window::query_page() {
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(grid->columnCount(), columns);
 
+    // Every statement is in the event log with what it did.
+    QCOMPARE(last_event(), QStringList({QStringLiteral("Dotaz do DB"), statement + " → " + shown}));
+
     if (statement.startsWith(QStringLiteral("UPDATE"))) {
         data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
         QCOMPARE(data->Obecne_dotazy.record_count(), 2);
@@ -913,6 +964,8 @@ void test_protocol_window::query_page_reports_a_rejected_statement() {
         QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
         QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
         QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
+        if (!statement.isEmpty())
+            QVERIFY2(last_event().value(1).startsWith(statement + " → "), qPrintable(statement));
     }
     QVERIFY(boxes->boxes().front().text.contains(QStringLiteral("více příkazů")));
     data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM osoby"));

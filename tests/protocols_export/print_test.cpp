@@ -11,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "version/software_identity.h"
 #include "widgets/dialogs.h"
 #include "workbook_reader.h"
 
@@ -107,6 +108,7 @@ void test_protocol_print::init() {
     database_location location;
     location.name = folder->filePath(QStringLiteral("quilm.db"));
     data = std::make_unique<TData_modul>(location, 1);
+    data->start_sealing(seal_key::generate());
     // Plan 1: 30 first-sample weighings with one below the limit accept the lot.
     for (const QString& session : {reference, QStringLiteral("B2")}) {
         test::insert_header(*data, {.reference = session});
@@ -178,9 +180,12 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     for (const char* expected :
          {"Protokol o kontrole hmotnosti balení", "Reference: A17", "Výrobek: Mouka hladká 1 kg",
           "Počet vážení: 2", "Max. hodnota: 501,00g", "Výběr č. 1", "Počet vážení: 30 z 30",
-          "Počet balení pod PZO: 1", "Výsledek statistické přejímky: ANO"})
+          "Počet balení pod PZO: 1", "Výsledek statistické přejímky: ANO",
+          "Záznamy: Záznamy neporušené", "Pečeť záznamů:", "Program:", "SHA-256 programu"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(expected + (" in " + text)));
+    // The program's identity is printed whole.
+    QVERIFY2(text.contains(running_identity().executable_sha256), qPrintable(text.right(700)));
     QVERIFY(file_start(pdf, 5) == QByteArray("%PDF-"));
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));

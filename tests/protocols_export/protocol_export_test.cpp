@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,9 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         protocol_evaluation evaluation = evaluated_session(s.first, s.second);
         if (s.adjust)
             s.adjust(evaluation);
+        evaluation.records.state = records_check::status::done;
+        evaluation.records.verdict.last_seal =
+            "00112233445566778899aabbccddeeff" + QByteArray(32, 'f');
         const protocol_export_request request = make_export_request(
             evaluation, s.with_graph, s.nondestructive, ini_folder(), path_xls(), graph, histogram);
         ASSERT_EQ(request.protocol_path, path_xls() + QStringLiteral("A17.xlsx"));
@@ -273,6 +277,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
         std::map<QString, QJsonValue> expected = session_cells;
         for (const auto& [name, value] : s.acceptance)
             expected[name] = value;
+        expected[QStringLiteral("B73")] = QStringLiteral("Záznamy neporušené");
+        expected[QStringLiteral("B74")] = QStringLiteral("00112233 44556677");
 
         for (const auto& [name, value] : expected) {
             const QJsonObject c = cell(facts, name);
@@ -285,6 +291,12 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             cell(facts, QStringLiteral("B34"))[QStringLiteral("value")].toString();
         EXPECT_TRUE(written_at == written_before || written_at == written_after)
             << written_at.toStdString();
+        const QString program =
+            cell(facts, QStringLiteral("B75"))[QStringLiteral("value")].toString();
+        EXPECT_TRUE(
+            program.startsWith(QStringLiteral("Quilm 0.1, revize ")) &&
+            program.contains(QRegularExpression(QStringLiteral("SHA-256 programu [0-9a-f]{64}$"))))
+            << program.toStdString();
 
         // Acceptance cells the scenario does not reach stay as the template has them.
         for (const QString& name : acceptance_cells) {
@@ -301,7 +313,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             const QJsonObject before = template_cells[name].toObject();
             EXPECT_EQ(now[QStringLiteral("style")], before[QStringLiteral("style")])
                 << name.toStdString();
-            if (!expected.contains(name) && name != QStringLiteral("B34"))
+            if (!expected.contains(name) && name != QStringLiteral("B34") &&
+                name != QStringLiteral("B75"))
                 EXPECT_EQ(now[QStringLiteral("value")], before[QStringLiteral("value")])
                     << name.toStdString();
         }
@@ -336,8 +349,8 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
     }
 }
 
-// A plant's template made before the rules for prepackages names none of their cells: it gets
-// the cells of the old map and the graph, nothing else.
+// A plant's template made before the rules for prepackages and the records' check names none of
+// their cells: it gets the cells of the old map and the graph, nothing else.
 TEST_F(protocol_export_test, a_template_without_the_new_names_exports_as_before) {
     const QString template_file = ini_folder() + protocol_template_name;
     QFile::remove(template_file);
@@ -347,7 +360,7 @@ TEST_F(protocol_export_test, a_template_without_the_new_names_exports_as_before)
         evaluated_session({.defects = 1}, {.taken = 0}), true, true, ini_folder(), path_xls(),
         png_of_size(graph_picture_pixels), png_of_size(QSize(300, 145))));
     const QJsonObject facts = test::read_workbook(path_xls() + QStringLiteral("A17.xlsx"));
-    for (const char* name : {"H28", "H29", "H30", "H31", "H32", "G33"})
+    for (const char* name : {"H28", "H29", "H30", "H31", "H32", "G33", "B73", "B74", "B75"})
         EXPECT_EQ(cell(facts, QString::fromLatin1(name)),
                   original[QStringLiteral("cells")].toObject()[QString::fromLatin1(name)])
             << name;

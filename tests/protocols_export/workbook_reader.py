@@ -210,14 +210,18 @@ def fixture(kind, path):
         return
     if kind == "template_without_names":
         # The shipped template as a plant's older copy of it: the same sheet and print area,
-        # without the names of the cells for the rules for prepackages.
+        # without the names of the cells for the rules for prepackages and the records' check.
         shipped = pathlib.Path(__file__).resolve().parents[2] / "resources" / "protokol.xlsx"
         with zipfile.ZipFile(shipped) as z:
             parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
         with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
             for name, data in parts:
                 if name == "xl/workbook.xml":
-                    data = re.sub(rb'<definedName name="e_[^"]*">[^<]*</definedName>', b"", data)
+                    data = re.sub(
+                        rb'<definedName name="(e_|zaznamy_|program_)[^"]*">[^<]*</definedName>',
+                        b"",
+                        data,
+                    )
                 z.writestr(name, data)
         return
     if kind == "named":

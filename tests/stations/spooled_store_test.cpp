@@ -5,10 +5,14 @@
 #include "station_fixture.h"
 
 #include "core/formats.h"
+#include "db/reader_connection.h"
+#include "db/session_check.h"
+#include "db/spool_record.h"
 #include "db/weighing_spool.h"
 #include "stations/spooled_store.h"
 #include "stations/weighing_records.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -180,6 +184,112 @@ TEST_F(SpooledStore, StatisticsRebuiltWhileRowsWaitCountThem) {
     reload_statistics(*data, s);
     EXPECT_EQ(s.statistics.cont_count, 1);
     EXPECT_DOUBLE_EQ(s.first_weighing_time, days_from_date_time(row(0).datum_cas));
+}
+
+// A weighing is sealed as it is taken: one the database refuses waits in the spool under its
+// seal, so that what reaches the database later is what was weighed, or the check tells.
+class SealedWhenTaken : public SpooledStore {
+protected:
+    void SetUp() override {
+        SpooledStore::SetUp();
+        data->start_sealing(key);
+        station.reference = QStringLiteral("R1");
+        station.qn = 500;
+        station.pzo = 15;
+        station.statistics = running_statistics::at_nominal(station.qn);
+    }
+
+    // A continuous weighing taken on the station, as the evaluation stores it.
+    void weigh(double net) {
+        station.net = net;
+        station.brutto = net + 20;
+        store_weighing(*data, station);
+        update_statistics(station);
+    }
+
+    chain_verdict check() {
+        reader_connection reader(data->reader_engine());
+        const cancel_flag go_on{false};
+        return check_session(reader, &key, station.reference, go_on);
+    }
+
+    // Changes the net weight of the spool's record `index` as a simple tool would, its checksum
+    // made to match.
+    void change_spooled_netto(int index, double netto) {
+        data->attach_spool(nullptr);
+        QFile file(spool_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        qint64 at = 4096;
+        for (int i = 0; i <= index; ++i) {
+            file.seek(at);
+            std::vector<char> record(spool_record::fixed_size);
+            file.read(record.data(), static_cast<qint64>(record.size()));
+            std::uint32_t length = 0;
+            std::memcpy(&length, record.data(), sizeof length);
+            if (i == index) {
+                record.resize(length);
+                file.seek(at);
+                file.read(record.data(), length);
+                std::memcpy(record.data() + 24, &netto, sizeof netto);
+                const std::uint32_t crc = spool_record::crc32(record.data() + 8, length - 8);
+                std::memcpy(record.data() + 4, &crc, sizeof crc);
+                file.seek(at);
+                file.write(record.data(), length);
+            }
+            at += length;
+        }
+        file.close();
+        attach_spool();
+    }
+
+    seal_key key = seal_key::generate();
+    vaha station;
+};
+
+TEST_F(SealedWhenTaken, SpooledWeighingsKeepTheSealTheyWereTakenWith) {
+    weigh(501);
+    lock_database();
+    weigh(502.5);
+    weigh(499);
+    ASSERT_EQ(spool().rows().size(), 2u);
+    EXPECT_EQ(spool().rows()[0].seal_place, 1);
+    EXPECT_EQ(spool().rows()[1].seal_place, 2);
+    release_lock();
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    EXPECT_EQ(stored_rows().size(), 3u);
+    EXPECT_EQ(check().state, chain_state::clean);
+    weigh(500);
+    EXPECT_EQ(check().state, chain_state::clean);
+}
+
+TEST_F(SealedWhenTaken, AWeighingChangedInTheSpoolIsTold) {
+    weigh(501);
+    lock_database();
+    weigh(502.5);
+    weigh(499);
+    change_spooled_netto(1, 520);
+    release_lock();
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    ASSERT_EQ(stored_rows().size(), 3u);
+    EXPECT_EQ(stored_rows()[2].netto, 520);
+    const chain_verdict verdict = check();
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 1);
+    EXPECT_EQ(verdict.first_changed->number, 2);
+}
+
+// A run that did not write the session's chain yet takes it up from the database, which a
+// reader can read while another program holds it for writing.
+TEST_F(SealedWhenTaken, AWeighingOfAnEarlierRunsSessionFollowsItsStoredChain) {
+    weigh(501);
+    data->seals().memory() = {};
+    lock_database();
+    weigh(502.5);
+    ASSERT_EQ(spool().rows().size(), 1u);
+    EXPECT_EQ(spool().rows()[0].seal_place, 1);
+    release_lock();
+    EXPECT_TRUE(forward_spooled(*data, 1h));
+    EXPECT_EQ(check().state, chain_state::clean);
 }
 
 TEST_F(SpooledStore, WithoutASpoolARefusalRaises) {

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console/record_sealing.h"
+
+#include "console/console_texts.h"
+#include "db/data_modul.h"
+#include "db/database_error.h"
+#include "db/seal_key.h"
+#include "widgets/dialogs.h"
+
+#include <optional>
+
+namespace quilm {
+
+namespace {
+
+// The key of the file; none when start-up must end.
+std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& replaced) {
+    try {
+        key_file found = read_seal_key(path);
+        if (found.key) {
+            if (found.readable_by_others)
+                show_information(nullptr, console_text::seal_key_caption(),
+                                 console_text::seal_key_readable_by_others(path));
+            return std::move(found.key);
+        }
+        if (data.seals().any_stored()) {
+            if (!ask_yes_no(nullptr, console_text::seal_key_caption(),
+                            console_text::seal_key_missing_question(path)))
+                return std::nullopt;
+            replaced = true;
+        }
+        return create_seal_key(path);
+    } catch (const database_error& error) {
+        show_information(nullptr, console_text::seal_key_caption(),
+                         console_text::seal_key_unreadable(error.message()));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool start_record_sealing(TData_modul& data, const QString& folder) {
+    bool replaced = false;
+    std::optional<seal_key> key = take_key(data, seal_key_path(folder), replaced);
+    if (!key)
+        return false;
+    try {
+        data.start_sealing(std::move(*key));
+        if (replaced)
+            data.events().record(event_kind::sealing, console_text::seal_key_replaced_event());
+        return true;
+    } catch (const database_error& error) {
+        show_application_error(console_text::database_open_text(error.message()));
+        return false;
+    }
+}
+
+} // namespace quilm

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/event_log.h"
+
+#include "db/engine.h"
+#include "db/seal_text.h"
+#include "db/sql_support.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace quilm {
+namespace {
+
+const QString select_last_link = QStringLiteral(
+    "SELECT Poradi, Pecet FROM udalosti WHERE Cislo_programu = :program AND Poradi = "
+    "(SELECT MAX(Poradi) FROM udalosti WHERE Cislo_programu = :same_program)");
+const QString insert_event =
+    QStringLiteral("INSERT INTO udalosti (Poradi, Cas, Cislo_programu, Druh, Text, Pecet) "
+                   "VALUES (:poradi, :cas, :program, :druh, :text, :pecet)");
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(event_log)
+};
+
+// Stored in udalosti.Druh as the program names them.
+const std::array kind_names{
+    QT_TRANSLATE_NOOP("event_log", "Start programu"),
+    QT_TRANSLATE_NOOP("event_log", "Konec programu"),
+    QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"),
+    QT_TRANSLATE_NOOP("event_log", "Spojení navázáno"),
+    QT_TRANSLATE_NOOP("event_log", "START vážení"),
+    QT_TRANSLATE_NOOP("event_log", "STOP vážení"),
+    QT_TRANSLATE_NOOP("event_log", "Změna dat"),
+    QT_TRANSLATE_NOOP("event_log", "Záloha databáze"),
+    QT_TRANSLATE_NOOP("event_log", "Tisk protokolu"),
+    QT_TRANSLATE_NOOP("event_log", "Dotaz do DB"),
+    QT_TRANSLATE_NOOP("event_log", "Pečetění"),
+};
+
+} // namespace
+
+QString event_kind_name(event_kind kind) {
+    return context::tr(kind_names.at(static_cast<std::size_t>(kind)));
+}
+
+QStringList event_kind_names() {
+    QStringList names;
+    for (const char* name : kind_names) {
+        names << context::tr(name);
+    }
+    return names;
+}
+
+std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,
+                       const QString& kind, const QString& text) {
+    sealed_text sealed("udalosti");
+    sealed.add(value_kind::integer, QVariant(qlonglong(place)));
+    sealed.add(value_kind::time, QVariant(time));
+    sealed.add(value_kind::integer, QVariant(program));
+    sealed.add(value_kind::text, QVariant(kind));
+    sealed.add(value_kind::text, QVariant(text));
+    return sealed.bytes();
+}
+
+event_log::event_log(const QSqlDatabase& db, const database_engine& engine,
+                     std::int32_t program_number, record_seals& seals)
+    : db_(db)
+    , engine_(engine)
+    , program_number_(program_number)
+    , seals_(seals)
+    , last_link_(db_)
+    , insert_(db_) {}
+
+void event_log::release() {
+    last_link_ = QSqlQuery();
+    insert_ = QSqlQuery();
+}
+
+chain_link event_log::stored_last_link() {
+    if (last_link_.lastQuery() != select_last_link) {
+        last_link_ = QSqlQuery(db_);
+        last_link_.setForwardOnly(true);
+        prepare(last_link_, select_last_link);
+    }
+    last_link_.bindValue(QStringLiteral(":program"), program_number_);
+    last_link_.bindValue(QStringLiteral(":same_program"), program_number_);
+    execute(last_link_);
+    chain_link link;
+    if (last_link_.next()) {
+        link.place = last_link_.value(0).toLongLong();
+        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
+    }
+    last_link_.finish();
+    return link;
+}
+
+void event_log::record(event_kind kind, const QString& text) {
+    waiting_.push_back({QDateTime::currentDateTime(), kind, text});
+    if (held_) {
+        return;
+    }
+    while (!waiting_.empty()) {
+        write(waiting_.front());
+        waiting_.pop_front();
+    }
+}
+
+void event_log::write(const taken_event& event) {
+    const QString chain = QStringLiteral("udalosti:%1").arg(program_number_);
+    engine_.begin(db_);
+    try {
+        const chain_link* written = seals_.memory().last_written(chain);
+        const chain_link previous = written != nullptr ? *written : stored_last_link();
+        const QString name = event_kind_name(event.kind);
+        chain_link link{.place = previous.place + 1, .seal = {}};
+        if (const seal_key* key = seals_.key()) {
+            link.seal =
+                seal_of(*key, event_text(link.place, event.time, program_number_, name, event.text),
+                        previous.seal);
+        }
+        if (insert_.lastQuery() != insert_event) {
+            insert_ = QSqlQuery(db_);
+            prepare(insert_, insert_event);
+        }
+        insert_.bindValue(QStringLiteral(":poradi"), qlonglong(link.place));
+        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(event.time));
+        insert_.bindValue(QStringLiteral(":program"), program_number_);
+        insert_.bindValue(QStringLiteral(":druh"), name);
+        insert_.bindValue(QStringLiteral(":text"), event.text);
+        insert_.bindValue(QStringLiteral(":pecet"),
+                          link.seal.isEmpty() ? QVariant()
+                                              : QVariant(QString::fromLatin1(link.seal.toHex())));
+        execute(insert_);
+        insert_.finish();
+        engine_.commit(db_);
+        seals_.memory().remember(chain, link);
+    } catch (...) {
+        engine_.rollback(db_);
+        throw;
+    }
+}
+
+} // namespace quilm

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/seals.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+
+namespace quilm {
+
+class database_engine;
+
+// What an event of the log is about; its Czech name stands in udalosti.Druh.
+enum class event_kind {
+    program_start,
+    program_end,
+    link_lost,
+    link_restored,
+    session_start,
+    session_stop,
+    data_change,
+    backup,
+    protocol_print,
+    query,
+    sealing,
+};
+
+QString event_kind_name(event_kind kind);
+// Every name in the order of the kinds, for a filter.
+QStringList event_kind_names();
+
+// The event log of this program (line): one row of udalosti per event, with its time, the
+// program number, its kind and its text, sealed and chained like the weighings (per program, in
+// the order of Poradi). Unsealed until the seals have a key.
+class event_log {
+public:
+    event_log(const QSqlDatabase& db, const database_engine& engine, std::int32_t program_number,
+              record_seals& seals);
+
+    // Records one event, taken now. It is written at once in a transaction of its own, after
+    // any still waiting; while the log is held, or when the database refuses, it waits (in
+    // memory) for the next record, in order. database_error when the database refuses; the
+    // event then waits.
+    void record(event_kind kind, const QString& text);
+    // Held while the server cannot be reached: events wait instead of waiting for the network.
+    void hold(bool held) { held_ = held; }
+    // Events taken but not written yet.
+    std::size_t waiting() const { return waiting_.size(); }
+
+    std::int32_t program_number() const { return program_number_; }
+    // Drops the prepared statements before the connection is opened again.
+    void release();
+
+private:
+    struct taken_event {
+        QDateTime time;
+        event_kind kind;
+        QString text;
+    };
+
+    chain_link stored_last_link();
+    void write(const taken_event& event);
+
+    QSqlDatabase db_;
+    const database_engine& engine_;
+    std::int32_t program_number_;
+    record_seals& seals_;
+    QSqlQuery last_link_;
+    QSqlQuery insert_;
+    std::deque<taken_event> waiting_;
+    bool held_ = false;
+};
+
+// The sealed text of an event from its stored values.
+std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,
+                       const QString& kind, const QString& text);
+
+} // namespace quilm

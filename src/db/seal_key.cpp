@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/seal_key.h"
+
+#include "db/database_error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quilm {
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(seal_key)
+};
+
+const QString key_file_name = QStringLiteral("pecete.klic");
+
+QString system_reason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void throw_key_error(const QString& path, const QString& reason) {
+    throw database_error(context::tr("Soubor klíče pečetí %1: %2").arg(path, reason));
+}
+
+// Closes a descriptor once its work is done or abandoned.
+class descriptor {
+public:
+    explicit descriptor(int fd)
+        : fd_(fd) {}
+    ~descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    descriptor(const descriptor&) = delete;
+    descriptor& operator=(const descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes it now; false when the close reports an error (the data may not be written).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool write_all(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The folder's own entry is flushed too, so that the new name survives a power cut.
+void sync_folder_of(const QByteArray& path) {
+    const int slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    const descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+} // namespace
+
+seal_key::seal_key(QByteArray bytes)
+    : bytes_(std::move(bytes)) {
+    if (bytes_.size() != size)
+        throw database_error(context::tr("Klíč pečetí nemá %1 bajtů.").arg(size));
+}
+
+seal_key::~seal_key() {
+    // A copy of the secret left in freed memory is one more place it could be read from; the
+    // last holder of the shared bytes wipes them.
+    if (!bytes_.isEmpty() && bytes_.isDetached())
+        std::memset(bytes_.data(), 0, static_cast<size_t>(bytes_.size()));
+}
+
+seal_key seal_key::generate() {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return seal_key(std::move(bytes));
+}
+
+QString seal_key_path(const QString& ini_folder) {
+    return ini_folder + key_file_name;
+}
+
+key_file read_seal_key(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw_key_error(path, system_reason());
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throw_key_error(path, system_reason());
+    if (!S_ISREG(status.st_mode) || status.st_size != seal_key::size)
+        throw_key_error(
+            path, context::tr("soubor neobsahuje klíč (má mít %1 bajtů).").arg(seal_key::size));
+    QByteArray bytes(seal_key::size, Qt::Uninitialized);
+    if (::read(fd.get(), bytes.data(), seal_key::size) != seal_key::size)
+        throw_key_error(path, system_reason());
+    return {.key = seal_key(std::move(bytes)),
+            .readable_by_others = (status.st_mode & (S_IRWXG | S_IRWXO)) != 0};
+}
+
+seal_key create_seal_key(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray partial = name + ".novy";
+    const seal_key key = seal_key::generate();
+    ::unlink(partial.constData());
+    {
+        descriptor fd(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             S_IRUSR | S_IWUSR));
+        if (fd.get() < 0)
+            throw_key_error(path, system_reason());
+        if (!write_all(fd.get(), key.bytes()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+            const QString reason = system_reason();
+            ::unlink(partial.constData());
+            throw_key_error(path, reason);
+        }
+    }
+    // A second name that fails when the key file exists already: a key is never replaced.
+    if (::link(partial.constData(), name.constData()) != 0) {
+        const QString reason = system_reason();
+        ::unlink(partial.constData());
+        throw_key_error(path, reason);
+    }
+    ::unlink(partial.constData());
+    sync_folder_of(name);
+    return key;
+}
+
+} // namespace quilm

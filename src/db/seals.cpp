@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/seals.h"
+
+#include "db/database_error.h"
+#include "db/engine_support.h"
+#include "db/schema.h"
+#include "db/seal_text.h"
+#include "db/sql_support.h"
+
+#include <QCoreApplication>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace quilm {
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(seals)
+};
+
+const QString select_last_link = QStringLiteral(
+    "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh < 2 AND poradi = "
+    "(SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh < 2)");
+const QString insert_seal_row = QStringLiteral(
+    "INSERT INTO pecete (druh, reference, Typ_vazeni, Cislo_vazeni, poradi, cas, pecet) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)");
+
+QString session_chain(const QString& reference) {
+    return QStringLiteral("vazeni:") + reference;
+}
+
+const QVariant& column_value(const bound_values& row, const char* column) {
+    const QLatin1StringView name(column);
+    for (const auto& [bound, value] : row) {
+        const QStringView bound_name =
+            bound.startsWith(u':') ? QStringView(bound).mid(1) : QStringView(bound);
+        if (bound_name.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    throw database_error(context::tr("Pečeť: chybí hodnota sloupce %1.").arg(name));
+}
+
+template <typename Columns>
+std::string text_of(std::string_view kind, const Columns& columns, const bound_values& row) {
+    sealed_text text(kind);
+    for (const sealed_column& column : columns) {
+        text.add(column.kind, column_value(row, column.name));
+    }
+    return text.bytes();
+}
+
+} // namespace
+
+const chain_link* chain_memory::last_written(const QString& chain) const {
+    const auto written = last_.find(chain);
+    return written == last_.end() ? nullptr : &written->second;
+}
+
+void chain_memory::remember(const QString& chain, const chain_link& link) {
+    // A weighing taken from the spool was sealed before those taken since.
+    chain_link& last = last_[chain];
+    if (link.place >= last.place) {
+        last = link;
+    }
+}
+
+void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine) {
+    for (const char* statement : schema::seal_tables) {
+        const QString table = QString::fromUtf8(statement);
+        const QString name = table.section(u' ', 2, 2);
+        if (has_table(db, name)) {
+            continue;
+        }
+        try {
+            execute(db, QString(table).replace(QStringLiteral("%1"), engine.clustered_table()));
+        } catch (const database_error&) {
+            // Another console opening the same new database made it meanwhile.
+            if (!has_table(db, name)) {
+                throw;
+            }
+        }
+    }
+}
+
+bound_values weighing_values(const weighing_row& row) {
+    return {
+        {QStringLiteral("Cislo_vazeni"), row.cislo_vazeni},
+        {QStringLiteral("reference"), row.reference},
+        {QStringLiteral("Typ_vazeni"), row.typ_vazeni},
+        {QStringLiteral("Netto"), row.netto},
+        {QStringLiteral("Brutto"), row.brutto},
+        {QStringLiteral("Datum_cas"), row.datum_cas},
+        {QStringLiteral("Prumer_vazeni"), row.prumer_vazeni},
+        {QStringLiteral("Odchylka_prumeru"), row.odchylka_prumeru},
+        {QStringLiteral("Regulacni_zaznam"), row.regulacni_zaznam},
+    };
+}
+
+std::string sealed_row_text(record_kind kind, const bound_values& row) {
+    if (kind == record_kind::header) {
+        return text_of("vazeni_hlavicka", header_columns, row);
+    }
+    return text_of("vazeni", weighing_columns, row);
+}
+
+std::string sealing_start_text(const QDateTime& when) {
+    sealed_text text("pecete_zacatek");
+    text.add(value_kind::time, QVariant(when));
+    return text.bytes();
+}
+
+QByteArray seal_bytes_from_hex(std::string_view hex) {
+    const std::optional<seal_bytes> seal = seal_from_hex(hex);
+    return seal ? QByteArray(reinterpret_cast<const char*>(seal->data()),
+                             static_cast<qsizetype>(seal->size()))
+                : QByteArray();
+}
+
+record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine)
+    : db_(db)
+    , engine_(engine)
+    , last_link_(db_)
+    , insert_(db_) {}
+
+bool record_seals::start(seal_key key) {
+    key_ = std::move(key);
+    QSqlQuery marks(db_);
+    marks.setForwardOnly(true);
+    if (!marks.exec(select_sealing_marks)) {
+        throw_sql_error(marks.lastError());
+    }
+    int earlier_marks = 0;
+    while (marks.next()) {
+        const QDateTime when = marks.value(0).toDateTime();
+        const QByteArray stored = seal_bytes_from_hex(marks.value(1).toString().toStdString());
+        if (!stored.isEmpty() && seal_of(*key_, sealing_start_text(when), {}) == stored) {
+            return false;
+        }
+        ++earlier_marks;
+    }
+    marks.finish();
+    // Whole seconds: the mark is compared with stored dates in their sealed form.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime when(now.date(),
+                         QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {}, earlier_marks,
+                       engine_.bound_value(when), seal_of(*key_, sealing_start_text(when), {}));
+    return true;
+}
+
+void record_seals::release() {
+    last_link_ = QSqlQuery();
+    insert_ = QSqlQuery();
+}
+
+bool record_seals::any_stored() {
+    QSqlQuery count(db_);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM pecete")) || !count.next()) {
+        throw_sql_error(count.lastError());
+    }
+    return count.value(0).toLongLong() > 0;
+}
+
+void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled, bool may_ask) {
+    if (!key_ || (spooled != nullptr && spooled->seal_place < 0)) {
+        return;
+    }
+    chain_link previous;
+    if (spooled != nullptr) {
+        previous = {.place = spooled->seal_place, .seal = spooled->seal};
+    } else if (const chain_link* written = memory_.last_written(session_chain(row.reference))) {
+        previous = *written;
+    } else if (!may_ask) {
+        return;
+    } else {
+        try {
+            previous = stored_last_link(row.reference);
+        } catch (const database_error&) {
+            return; // the database is away: the row is sealed when it gets there
+        }
+    }
+    row.seal_place = previous.place + 1;
+    row.seal =
+        seal_of(*key_, sealed_row_text(record_kind::weighing, weighing_values(row)), previous.seal);
+}
+
+void record_seals::taken(const weighing_row& row) {
+    if (row.seal_place >= 0) {
+        memory_.remember(session_chain(row.reference), {.place = row.seal_place, .seal = row.seal});
+    }
+}
+
+chain_link record_seals::stored_last_link(const QString& reference) {
+    if (last_link_.lastQuery() != select_last_link) {
+        last_link_ = QSqlQuery(db_);
+        last_link_.setForwardOnly(true);
+        prepare(last_link_, select_last_link);
+    }
+    last_link_.bindValue(QStringLiteral(":reference"), reference);
+    last_link_.bindValue(QStringLiteral(":same_reference"), reference);
+    execute(last_link_);
+    chain_link link;
+    if (last_link_.next()) {
+        link.place = last_link_.value(0).toLongLong();
+        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
+    }
+    last_link_.finish();
+    return link;
+}
+
+void record_seals::insert_seal_row_of(record_kind kind, const QString& reference,
+                                      const record_id& id, std::int64_t place, const QVariant& time,
+                                      const QByteArray& seal) {
+    if (insert_.lastQuery() != insert_seal_row) {
+        insert_ = QSqlQuery(db_);
+        prepare(insert_, insert_seal_row);
+    }
+    const bool weighing = kind == record_kind::weighing;
+    insert_.bindValue(0, static_cast<int>(kind));
+    insert_.bindValue(1, reference);
+    insert_.bindValue(2, weighing ? QVariant(qlonglong(id.type)) : QVariant());
+    insert_.bindValue(3, weighing ? QVariant(qlonglong(id.number)) : QVariant());
+    insert_.bindValue(4, qlonglong(place));
+    insert_.bindValue(5, time);
+    insert_.bindValue(6, QString::fromLatin1(seal.toHex()));
+    execute(insert_);
+    insert_.finish();
+}
+
+sealed_write::sealed_write(record_seals& seals)
+    : seals_(seals) {
+    seals_.engine_.begin(seals_.db_);
+}
+
+sealed_write::~sealed_write() {
+    if (!done_) {
+        seals_.engine_.rollback(seals_.db_);
+    }
+}
+
+void sealed_write::seal(record_kind kind, const bound_values& row) {
+    const seal_key* key = seals_.key();
+    if (key == nullptr) {
+        return;
+    }
+    const QString reference = column_value(row, "reference").toString();
+    const QString chain = session_chain(reference);
+    // A second row of the same chain in this write follows the first one.
+    const auto earlier = std::find_if(written_.rbegin(), written_.rend(),
+                                      [&](const auto& entry) { return entry.first == chain; });
+    const chain_link* written = seals_.memory().last_written(chain);
+    const chain_link previous = earlier != written_.rend() ? earlier->second
+                                : written != nullptr       ? *written
+                                                           : seals_.stored_last_link(reference);
+    record_id id{.kind = kind};
+    if (kind == record_kind::weighing) {
+        id.type = column_value(row, "Typ_vazeni").toLongLong();
+        id.number = column_value(row, "Cislo_vazeni").toLongLong();
+    }
+    const chain_link link{.place = previous.place + 1,
+                          .seal = seal_of(*key, sealed_row_text(kind, row), previous.seal)};
+    // The row carries its own time; only a mark of the start of sealing needs one in pecete.
+    seals_.insert_seal_row_of(kind, reference, id, link.place, QVariant(), link.seal);
+    written_.emplace_back(chain, link);
+}
+
+void sealed_write::seal(const weighing_row& row) {
+    if (row.seal_place < 0) {
+        seal(record_kind::weighing, weighing_values(row));
+        return;
+    }
+    const record_id id{
+        .kind = record_kind::weighing, .type = row.typ_vazeni, .number = row.cislo_vazeni};
+    seals_.insert_seal_row_of(record_kind::weighing, row.reference, id, row.seal_place, QVariant(),
+                              row.seal);
+    written_.emplace_back(session_chain(row.reference),
+                          chain_link{.place = row.seal_place, .seal = row.seal});
+}
+
+void sealed_write::commit() {
+    seals_.engine_.commit(seals_.db_);
+    done_ = true;
+    for (const auto& [chain, link] : written_) {
+        seals_.memory().remember(chain, link);
+    }
+}
+
+} // namespace quilm

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/chain_check.h"
+#include "db/engine.h"
+#include "db/seal_key.h"
+#include "db/weighing_row.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace quilm {
+
+// The last link of a chain: its place (poradi, from 0) and its seal (32 bytes).
+struct chain_link {
+    std::int64_t place = -1;
+    QByteArray seal;
+};
+
+// The last link of each chain this program wrote in this run. A new record of such a chain
+// follows what the program wrote, not what is stored: records removed meanwhile leave a gap that
+// every later check shows instead of being closed over, and a link another writer added
+// meanwhile makes the chain's primary key refuse the write. Only a chain not written yet in this
+// run is taken up from the database.
+class chain_memory {
+public:
+    const chain_link* last_written(const QString& chain) const;
+    void remember(const QString& chain, const chain_link& link);
+
+private:
+    std::map<QString, chain_link> last_;
+};
+
+// The tables pecete and udalosti, where a database has them not (a new one, or one made before
+// they existed); database_error when they cannot be made.
+void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine);
+
+// The seals of the stored weighings and session headers on the data module's connection.
+// Until start() gives it a key nothing is sealed.
+class record_seals {
+public:
+    record_seals(const QSqlDatabase& db, const database_engine& engine);
+
+    // Seals from now on with the key. A database without a mark of the start of sealing under
+    // this key gets one (now): what was stored before it is told apart as unsealed. True when
+    // the mark was written. database_error when it cannot be.
+    bool start(seal_key key);
+    const seal_key* key() const { return key_ ? &*key_ : nullptr; }
+
+    // Whether the database holds any seal or mark, under whatever key.
+    bool any_stored();
+
+    // Seals a weighing as it is taken, before it is stored or spooled: its place and seal
+    // follow `spooled` (the last weighing of its session still waiting in the spool) or else
+    // the chain's last link this program wrote or the database holds. Left unsealed, to be
+    // sealed when it is stored, without a key, behind a spooled weighing of its session that is
+    // unsealed itself, or when the database, not to be asked (`may_ask` false) or refusing,
+    // cannot tell the chain's last link.
+    void seal_taken(weighing_row& row, const weighing_row* spooled, bool may_ask);
+    // A weighing sealed when taken is in the database or the spool now: the session's next
+    // weighing follows it.
+    void taken(const weighing_row& row);
+
+    chain_memory& memory() { return memory_; }
+    // Drops the prepared statements before the connection is opened again.
+    void release();
+
+private:
+    friend class sealed_write;
+    // The stored last link of a session's chain.
+    chain_link stored_last_link(const QString& reference);
+    void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
+                            std::int64_t place, const QVariant& time, const QByteArray& seal);
+
+    QSqlDatabase db_;
+    const database_engine& engine_;
+    std::optional<seal_key> key_;
+    chain_memory memory_;
+    QSqlQuery last_link_;
+    QSqlQuery insert_;
+};
+
+// One write of session records and their seals, all in one transaction: construct it, insert
+// the rows, seal() each row inserted, commit(). Whatever fails rolls the whole write back, so a
+// row is never stored without its seal. Without a key the rows are written unsealed.
+class sealed_write {
+public:
+    explicit sealed_write(record_seals& seals);
+    ~sealed_write();
+    sealed_write(const sealed_write&) = delete;
+    sealed_write& operator=(const sealed_write&) = delete;
+
+    // Seals a weighing or header row just inserted, given by its values as they were bound, by
+    // column name (":Netto" or "Netto", any case).
+    void seal(record_kind kind, const bound_values& row);
+    // Seals a weighing just inserted: with the seal it got when it was taken, else now.
+    void seal(const weighing_row& row);
+    void commit();
+
+private:
+    record_seals& seals_;
+    std::vector<std::pair<QString, chain_link>> written_;
+    bool done_ = false;
+};
+
+// The values of a weighing by column name, as they are bound and sealed.
+bound_values weighing_values(const weighing_row& row);
+
+// The sealed text of a weighing or header row from its values by column name.
+std::string sealed_row_text(record_kind kind, const bound_values& row);
+
+// The marks of the start of sealing: their time and seal. They stand under the empty
+// reference, which no session has.
+inline const QString select_sealing_marks =
+    QStringLiteral("SELECT cas, pecet FROM pecete WHERE reference = '' AND druh = 2");
+
+// The sealed text of the mark of the start of sealing.
+std::string sealing_start_text(const QDateTime& when);
+
+// A seal in hexadecimal as stored, as its 32 bytes; empty when the text is no seal.
+QByteArray seal_bytes_from_hex(std::string_view hex);
+
+} // namespace quilm

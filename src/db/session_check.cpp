@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/session_check.h"
+
+#include "db/seal_text.h"
+#include "db/seal_verifier.h"
+#include "db/seals.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <deque>
+#include <exception>
+#include <future>
+#include <iterator>
+#include <thread>
+
+namespace quilm {
+namespace {
+
+const QString select_session_seals = QStringLiteral(
+    "SELECT druh, Typ_vazeni, Cislo_vazeni, pecet FROM pecete WHERE reference = :reference AND "
+    "druh < 2 ORDER BY poradi");
+const QString select_events = QStringLiteral(
+    "SELECT Poradi, Cas, Cislo_programu, Druh, Text, Pecet FROM udalosti WHERE Cislo_programu = "
+    ":program ORDER BY Poradi");
+
+// A sink that hands every row to a function.
+template <typename Row>
+class each_row final : public row_sink {
+public:
+    explicit each_row(Row row)
+        : row_(std::move(row)) {}
+    void row(const row_view& row) override { row_(row); }
+
+private:
+    Row row_;
+};
+
+template <typename Row>
+void stream(reader_connection& reader, const QString& sql, const bound_values& bound,
+            const cancel_flag& cancelled, Row row) {
+    each_row<Row> sink(std::move(row));
+    reader.stream(sql, bound, sink, cancelled);
+}
+
+chain_verdict without_key() {
+    chain_verdict verdict;
+    verdict.state = chain_state::no_key;
+    return verdict;
+}
+
+template <typename Columns>
+QString column_list(const Columns& columns) {
+    QStringList names;
+    for (const sealed_column& column : columns) {
+        names << QString::fromLatin1(column.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+template <typename Columns>
+int column_index(const Columns& columns, std::string_view name) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (name == columns[c].name) {
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+// The text of a value, the bytes the engine holds or its driver's value as UTF-8.
+std::string text_of(const row_view& row, int column) {
+    if (const std::optional<std::string_view> raw = row.raw_text(column)) {
+        return std::string(*raw);
+    }
+    return row.is_null(column) ? std::string() : row.value(column).toString().toStdString();
+}
+
+// A date of a row in the sealed form, empty when it is none.
+std::string sealed_date(const row_view& row, int column) {
+    if (row.is_null(column)) {
+        return {};
+    }
+    sealed_text text("");
+    text.add(value_kind::time, row, column);
+    // The text holds the separator after the kind, then the date and its separator.
+    const std::string& bytes = text.bytes();
+    return bytes.size() > 2 && bytes[1] != '?' ? bytes.substr(1, bytes.size() - 2) : std::string();
+}
+
+void read_seal(const row_view& row, int column, stored_seal& into) {
+    if (row.is_null(column)) {
+        return;
+    }
+    const std::optional<std::string_view> raw = row.raw_text(column);
+    const std::string text = raw ? std::string() : text_of(row, column);
+    if (const std::optional<seal_bytes> seal = seal_from_hex(raw ? *raw : text)) {
+        into.seal = *seal;
+        into.readable = true;
+    }
+}
+
+// The moment the records began to be sealed under the key, in the sealed form of dates; empty
+// when no mark of it verifies (then no record counts as stored before it).
+std::string sealing_start(reader_connection& reader, const seal_key& key,
+                          const cancel_flag& cancelled) {
+    std::string earliest;
+    stream(reader, select_sealing_marks, {}, cancelled, [&](const row_view& row) {
+        const std::string when = sealed_date(row, 0);
+        const QByteArray stored = seal_bytes_from_hex(text_of(row, 1));
+        if (when.empty() || stored.isEmpty()) {
+            return;
+        }
+        const QDateTime moment = QDateTime::fromString(QString::fromStdString(when),
+                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (seal_of(key, sealing_start_text(moment), {}) == stored &&
+            (earliest.empty() || when < earliest)) {
+            earliest = when;
+        }
+    });
+    return earliest;
+}
+
+// Hands the records read to the verifier in chunks, as they come.
+class chunks_for {
+public:
+    static constexpr std::size_t size = 1024;
+
+    explicit chunks_for(seal_verifier& verifier)
+        : verifier_(verifier) {}
+
+    void add(const sealed_record& record, std::size_t place) {
+        if (chunk_.empty()) {
+            first_ = place;
+        }
+        chunk_.push_back(&record);
+        if (chunk_.size() == size) {
+            flush();
+        }
+    }
+    void flush() {
+        if (!chunk_.empty()) {
+            verifier_.add(first_, std::move(chunk_));
+            chunk_ = {};
+        }
+    }
+
+private:
+    seal_verifier& verifier_;
+    std::size_t first_ = 0;
+    std::vector<const sealed_record*> chunk_;
+};
+
+// The records of one table of a session, each with its sealed text; one stored strictly before
+// `start` (by its column `time_column`) counts as stored before sealing began. A deque keeps
+// every record where it is while the verifier reads those before it.
+template <typename Columns>
+void read_records(reader_connection& reader, const QString& sql, const QString& reference,
+                  std::string_view kind_name, record_kind kind, const Columns& columns,
+                  const char* time_column, const std::string& start, const cancel_flag& cancelled,
+                  std::deque<sealed_record>& into, chunks_for& chunks, row_sink* also) {
+    const int time = column_index(columns, time_column);
+    const int type = column_index(columns, "Typ_vazeni");
+    const int number = column_index(columns, "Cislo_vazeni");
+    sealed_text text(kind_name);
+    stream(reader, sql, {{QStringLiteral(":reference"), reference}}, cancelled,
+           [&](const row_view& row) {
+               text.restart(kind_name);
+               std::size_t time_at = 0;
+               for (std::size_t c = 0; c < columns.size(); ++c) {
+                   if (static_cast<int>(c) == time) {
+                       time_at = text.size();
+                   }
+                   text.add(columns[c].kind, row, static_cast<int>(c));
+               }
+               sealed_record& record = into.emplace_back();
+               record.id.kind = kind;
+               record.text = text.bytes();
+               if (type >= 0) {
+                   record.id.type = row.integer(type);
+                   record.id.number = row.integer(number);
+               }
+               // The date as it stands in the sealed text.
+               const std::string_view date =
+                   std::string_view(record.text).substr(time_at, start.size());
+               record.before_sealing = !start.empty() && date < start;
+               chunks.add(record, into.size() - 1);
+               if (also != nullptr) {
+                   also->row(row);
+               }
+           });
+}
+
+void read_session_records(reader_connection& reader, const QString& reference,
+                          const std::string& start, const cancel_flag& cancelled,
+                          std::deque<sealed_record>& records, chunks_for& chunks,
+                          row_sink* weighings) {
+    read_records(reader,
+                 QStringLiteral("SELECT %1 FROM vazeni_hlavicka WHERE reference = :reference")
+                     .arg(column_list(header_columns)),
+                 reference, "vazeni_hlavicka", record_kind::header, header_columns, "datum", start,
+                 cancelled, records, chunks, nullptr);
+    // Weighings carry their minute only: one of the minute in which sealing began may have been
+    // stored after it.
+    const std::string start_minute = start.empty() ? start : start.substr(0, 17) + "00";
+    read_records(reader,
+                 reader.engine().stored_rows(column_list(weighing_columns),
+                                             QStringLiteral("reference = :reference")),
+                 reference, "vazeni", record_kind::weighing, weighing_columns, "Datum_cas",
+                 start_minute, cancelled, records, chunks, weighings);
+    chunks.flush();
+}
+
+std::vector<stored_seal> read_session_seals(reader_connection& reader, const QString& reference,
+                                            const cancel_flag& cancelled) {
+    std::vector<stored_seal> seals;
+    stream(reader, select_session_seals, {{QStringLiteral(":reference"), reference}}, cancelled,
+           [&](const row_view& row) {
+               const bool weighing = row.integer(0) == 1;
+               stored_seal& seal = seals.emplace_back();
+               seal.id = {.kind = weighing ? record_kind::weighing : record_kind::header,
+                          .type = weighing ? row.integer(1) : 0,
+                          .number = weighing ? row.integer(2) : 0};
+               read_seal(row, 3, seal);
+           });
+    return seals;
+}
+
+} // namespace
+
+chain_verdict check_session(reader_connection& reader, const seal_key* key,
+                            const QString& reference, const cancel_flag& cancelled,
+                            row_sink* weighings) {
+    if (key == nullptr) {
+        return without_key();
+    }
+    const std::string start = sealing_start(reader, *key, cancelled);
+    std::promise<void> seals_read;
+    std::vector<stored_seal> seals;
+    std::exception_ptr failure;
+    std::deque<sealed_record> read;
+    verified_ahead ahead;
+    {
+        seal_verifier verifier(*key, seals, seals_read.get_future().share());
+        // Destroyed first: the seals are read, and the verifier's wait for them is over, before
+        // the verifier goes.
+        const std::jthread second([&] {
+            try {
+                reader_connection connection(reader.engine().clone());
+                seals = read_session_seals(connection, reference, cancelled);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            seals_read.set_value();
+        });
+        chunks_for chunks(verifier);
+        read_session_records(reader, reference, start, cancelled, read, chunks, weighings);
+        ahead = verifier.finish();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    const std::vector<sealed_record> records(std::make_move_iterator(read.begin()),
+                                             std::make_move_iterator(read.end()));
+    return check_chain(*key, records, seals, &ahead);
+}
+
+chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
+                              std::int32_t program_number, const cancel_flag& cancelled) {
+    if (key == nullptr) {
+        return without_key();
+    }
+    const std::string start = sealing_start(reader, *key, cancelled);
+    std::vector<sealed_record> records;
+    std::vector<stored_seal> seals;
+    sealed_text text("udalosti");
+    stream(reader, select_events, {{QStringLiteral(":program"), program_number}}, cancelled,
+           [&](const row_view& row) {
+               text.restart("udalosti");
+               for (std::size_t c = 0; c < event_columns.size(); ++c) {
+                   text.add(event_columns[c].kind, row, static_cast<int>(c));
+               }
+               const record_id id{.kind = record_kind::event, .type = 0, .number = row.integer(0)};
+               const std::string time = sealed_date(row, 1);
+               records.push_back(
+                   {.id = id,
+                    .text = text.bytes(),
+                    .before_sealing = !start.empty() && !time.empty() && time < start});
+               // An event without a seal is a record without one, as a weighing without its row
+               // in pecete.
+               if (!row.is_null(5)) {
+                   stored_seal& seal = seals.emplace_back();
+                   seal.id = id;
+                   read_seal(row, 5, seal);
+               }
+           });
+    return check_chain(*key, records, seals);
+}
+
+} // namespace quilm

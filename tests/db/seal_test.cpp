@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sealed_session.h"
+
+#include <functional>
+
+namespace quilm::test {
+namespace {
+
+const QString reference = QStringLiteral("O'Neil 22/12");
+
+record_id weighing(int type, int number) {
+    return {.kind = record_kind::weighing, .type = type, .number = number};
+}
+const record_id header{.kind = record_kind::header, .type = 0, .number = 0};
+
+class seal_test : public sealed_database_test {
+public:
+    void SetUp() override {
+        sealed_database_test::SetUp();
+        store_session(reference);
+    }
+};
+
+// Every engine gives the values back as they were sealed.
+class sealed_on_every_engine : public sealed_fixture<::testing::TestWithParam<test_engine>> {
+public:
+    void SetUp() override { start(GetParam()); }
+};
+
+TEST_P(sealed_on_every_engine, an_untouched_session_checks_clean_and_a_changed_one_broken) {
+    store_session(reference);
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    run(QStringLiteral("UPDATE vazeni SET Netto = 600 WHERE Typ_vazeni = 0 AND Cislo_vazeni = 3"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 1);
+    EXPECT_EQ(verdict.first_changed, weighing(0, 3));
+}
+
+QUILM_ON_EVERY_ENGINE(sealed_on_every_engine);
+
+TEST_F(seal_test, an_untouched_session_checks_clean_and_names_its_last_seal) {
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::clean);
+    EXPECT_EQ(verdict.changed, 0);
+    EXPECT_EQ(verdict.unsealed, 0);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT pecet FROM pecete WHERE druh < 2 ORDER BY poradi DESC"));
+    ASSERT_EQ(q.record_count(), 11);
+    q.first();
+    EXPECT_EQ(verdict.last_seal, q.value(0).toString().toLatin1());
+}
+
+class tampering_test;
+
+struct tampering {
+    const char* name;
+    std::function<void(tampering_test&)> tamper;
+    int changed;
+    record_id first;
+};
+
+class tampering_test : public sealed_fixture<::testing::TestWithParam<tampering>> {
+public:
+    void SetUp() override {
+        start(test_engine::sqlite);
+        store_session(reference);
+    }
+
+    qlonglong rowid_of(int type, int number) {
+        query_dataset& q = data->Obecne_dotazy;
+        q.open(QStringLiteral("SELECT rowid FROM vazeni WHERE Typ_vazeni = %1 AND Cislo_vazeni = "
+                              "%2")
+                   .arg(type)
+                   .arg(number));
+        q.first();
+        return q.value(0).toLongLong();
+    }
+};
+
+TEST_P(tampering_test, is_told_from_the_first_record_concerned) {
+    const tampering& c = GetParam();
+    c.tamper(*this);
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, c.changed);
+    ASSERT_TRUE(verdict.first_changed.has_value());
+    EXPECT_EQ(verdict.first_changed->kind, c.first.kind);
+    EXPECT_EQ(verdict.first_changed->type, c.first.type);
+    EXPECT_EQ(verdict.first_changed->number, c.first.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    stored_session, tampering_test,
+    ::testing::Values(
+        tampering{"netto_changed",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni SET Netto = 600 WHERE Typ_vazeni = 0 "
+                                           "AND Cislo_vazeni = 3"));
+                  },
+                  1, weighing(0, 3)},
+        tampering{"row_deleted",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral(
+                          "DELETE FROM vazeni WHERE Typ_vazeni = 0 AND Cislo_vazeni = 4"));
+                  },
+                  1, weighing(0, 4)},
+        tampering{"row_inserted",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("INSERT INTO vazeni SELECT 8, reference, 0, 501, 513.5, "
+                                           "Datum_cas, 500, 0, 0 FROM vazeni WHERE Cislo_vazeni "
+                                           "= 7"));
+                  },
+                  1, weighing(0, 8)},
+        tampering{"a_copy_of_a_row_inserted",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("INSERT INTO vazeni SELECT * FROM vazeni WHERE "
+                                           "Typ_vazeni = 0 AND Cislo_vazeni = 2"));
+                  },
+                  1, weighing(0, 2)},
+        tampering{
+            "two_rows_swapped",
+            [](tampering_test& t) {
+                const qlonglong fifth = t.rowid_of(0, 5);
+                const qlonglong sixth = t.rowid_of(0, 6);
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = -1 WHERE rowid = %1").arg(fifth));
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = %2")
+                          .arg(fifth)
+                          .arg(sixth));
+                t.run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = -1").arg(sixth));
+            },
+            1, weighing(0, 5)},
+        tampering{
+            "header_qn_changed",
+            [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); },
+            1, header},
+        tampering{"sample_row_and_its_seal_deleted",
+                  [](tampering_test& t) {
+                      const QString where =
+                          QStringLiteral(" WHERE Typ_vazeni = 1 AND Cislo_vazeni = 0");
+                      t.run(QStringLiteral("DELETE FROM vazeni") + where);
+                      t.run(QStringLiteral("DELETE FROM pecete") + where);
+                  },
+                  1, weighing(0, 4)},
+        tampering{
+            "every_seal_deleted",
+            [](tampering_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
+            11, header},
+        tampering{"key_replaced", [](tampering_test& t) { t.key = seal_key::generate(); }, 11,
+                  header}),
+    [](const ::testing::TestParamInfo<tampering>& info) { return std::string(info.param.name); });
+
+TEST_F(seal_test, a_check_without_a_key_says_so) {
+    EXPECT_EQ(check(reference, nullptr).state, chain_state::no_key);
+}
+
+// A tail removed while the program runs is not closed over: the next weighing follows the seal
+// that was removed, and the chain shows the gap from there.
+TEST_F(seal_test, a_tail_removed_while_weighing_goes_on_breaks_the_chain) {
+    const QString last = QStringLiteral(" WHERE Typ_vazeni = 0 AND Cislo_vazeni = 7");
+    run(QStringLiteral("DELETE FROM vazeni") + last);
+    run(QStringLiteral("DELETE FROM pecete") + last);
+    store_sealed_weighing(reference, 0, 7, 500.5);
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 1);
+    EXPECT_EQ(verdict.first_changed, weighing(0, 7));
+}
+
+TEST_F(seal_test, sessions_keep_chains_of_their_own) {
+    const QString other = QStringLiteral("B-2");
+    store_header(other, QDateTime::currentDateTime());
+    store_sealed_weighing(other, 0, 0, 499.5);
+    run(QStringLiteral("UPDATE vazeni SET Netto = 1 WHERE reference = 'B-2'"));
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    EXPECT_EQ(check(other).state, chain_state::broken);
+}
+
+// Sessions stored before the records began to be sealed have no seals; they are unsealed, and
+// a session continued since then checks its sealed part.
+class unsealed_session_test : public sealed_database_test {
+protected:
+    unsealed_session_test() { sealed_from_the_start = false; }
+
+    void SetUp() override {
+        sealed_database_test::SetUp();
+        const QDateTime hour_ago = this_minute().addSecs(-3600);
+        store_header(reference, hour_ago);
+        for (int i = 0; i < 3; ++i) {
+            store_sealed_weighing(reference, 0, i, 500 + i, hour_ago);
+        }
+        data->start_sealing(key);
+    }
+};
+
+TEST_F(unsealed_session_test, a_session_stored_before_sealing_began_is_unsealed) {
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::unsealed);
+    EXPECT_EQ(verdict.changed, 0);
+    EXPECT_EQ(verdict.unsealed, 4);
+}
+
+TEST_F(unsealed_session_test, a_session_continued_since_then_checks_its_sealed_weighings) {
+    store_sealed_weighing(reference, 0, 3, 503);
+    store_sealed_weighing(reference, 0, 4, 504);
+    EXPECT_EQ(check(reference).state, chain_state::unsealed);
+    run(QStringLiteral("UPDATE vazeni SET Netto = 1 WHERE Cislo_vazeni = 4"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.first_changed, weighing(0, 4));
+}
+
+// A row added later with an old date stands after the sealed ones and is no unsealed record.
+TEST_F(unsealed_session_test, a_row_added_with_an_old_date_is_not_taken_for_unsealed) {
+    store_sealed_weighing(reference, 0, 3, 503);
+    run(QStringLiteral("INSERT INTO vazeni SELECT 9, reference, 0, 501, 513.5, Datum_cas, 500, 0, "
+                       "0 FROM vazeni WHERE Cislo_vazeni = 0"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 1);
+    EXPECT_EQ(verdict.first_changed, weighing(0, 9));
+}
+
+TEST_F(unsealed_session_test, sealing_begins_once_for_a_key) {
+    data->start_sealing(key);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT COUNT(*) FROM pecete WHERE druh = 2"));
+    q.first();
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    q.open(QStringLiteral("SELECT Druh FROM udalosti"));
+    ASSERT_EQ(q.record_count(), 1);
+    q.first();
+    EXPECT_EQ(q.value(0).toString(), event_kind_name(event_kind::sealing));
+}
+
+} // namespace
+} // namespace quilm::test
