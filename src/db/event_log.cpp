@@ -79,21 +79,8 @@ void event_log::release() {
 }
 
 chain_link event_log::stored_last_link() {
-    if (last_link_.lastQuery() != select_last_link) {
-        last_link_ = QSqlQuery(db_);
-        last_link_.setForwardOnly(true);
-        prepare(last_link_, select_last_link);
-    }
-    last_link_.bindValue(QStringLiteral(":program"), program_number_);
-    last_link_.bindValue(QStringLiteral(":same_program"), program_number_);
-    execute(last_link_);
-    chain_link link;
-    if (last_link_.next()) {
-        link.place = last_link_.value(0).toLongLong();
-        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
-    }
-    last_link_.finish();
-    return link;
+    return read_last_link(db_, last_link_, select_last_link, QStringLiteral("program"),
+                          program_number_);
 }
 
 void event_log::record(event_kind kind, const QString& text) {

@@ -187,6 +187,25 @@ void record_seals::seal_taken(weighing_row& row, const weighing_row* spooled, bo
         seal_of(*key_, sealed_row_text(record_kind::weighing, weighing_values(row)), previous.seal);
 }
 
+chain_link read_last_link(const QSqlDatabase& db, QSqlQuery& query, const QString& sql,
+                          const QString& key_name, const QVariant& key) {
+    if (query.lastQuery() != sql) {
+        query = QSqlQuery(db);
+        query.setForwardOnly(true);
+        prepare(query, sql);
+    }
+    query.bindValue(QLatin1Char(':') + key_name, key);
+    query.bindValue(QStringLiteral(":same_") + key_name, key);
+    execute(query);
+    chain_link link;
+    if (query.next()) {
+        link.place = query.value(0).toLongLong();
+        link.seal = seal_bytes_from_hex(query.value(1).toString().toStdString());
+    }
+    query.finish();
+    return link;
+}
+
 void record_seals::taken(const weighing_row& row) {
     if (row.seal_place >= 0) {
         memory_.remember(session_chain(row.reference), {.place = row.seal_place, .seal = row.seal});
@@ -194,21 +213,8 @@ void record_seals::taken(const weighing_row& row) {
 }
 
 chain_link record_seals::stored_last_link(const QString& reference) {
-    if (last_link_.lastQuery() != select_last_link) {
-        last_link_ = QSqlQuery(db_);
-        last_link_.setForwardOnly(true);
-        prepare(last_link_, select_last_link);
-    }
-    last_link_.bindValue(QStringLiteral(":reference"), reference);
-    last_link_.bindValue(QStringLiteral(":same_reference"), reference);
-    execute(last_link_);
-    chain_link link;
-    if (last_link_.next()) {
-        link.place = last_link_.value(0).toLongLong();
-        link.seal = seal_bytes_from_hex(last_link_.value(1).toString().toStdString());
-    }
-    last_link_.finish();
-    return link;
+    return read_last_link(db_, last_link_, select_last_link, QStringLiteral("reference"),
+                          reference);
 }
 
 void record_seals::insert_seal_row_of(record_kind kind, const QString& reference,

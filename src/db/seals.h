@@ -38,6 +38,12 @@ private:
     std::map<QString, chain_link> last_;
 };
 
+// The last link of one chain as the database holds it: `query` (kept by its owner between calls)
+// runs `sql`, which names the chain's key twice, as :<key_name> and :same_<key_name>; an empty
+// link when the chain has none. database_error when the statement fails.
+chain_link read_last_link(const QSqlDatabase& db, QSqlQuery& query, const QString& sql,
+                          const QString& key_name, const QVariant& key);
+
 // The tables pecete and udalosti, where a database has them not (a new one, or one made before
 // they existed); database_error when they cannot be made.
 void create_missing_seal_tables(QSqlDatabase& db, const database_engine& engine);
