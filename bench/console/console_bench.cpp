@@ -30,7 +30,6 @@ std::vector<vaha> full_line() {
         s.acceptance_lot = 300;
         s.samples[0] = {
             .taken = 7, .defects = 0, .size = 30, .accept_number = 1, .reject_number = 3};
-        s.statistics = running_statistics::at_nominal(500);
     }
     return line;
 }
@@ -46,7 +45,6 @@ void overview_refresh(benchmark::State& state) {
         if (weighed) {
             // One package on station 1: count, mean and the verdict's inputs move.
             line[0].statistics.count(++net % 1'000 + 49'500, under_limits{});
-            line[0].statistics.settle_mean(500);
         }
         overview.show_line(line, true, 0);
     }

@@ -70,7 +70,6 @@ production_line fourteen_stations() {
         s.qn = 500;
         s.tare = 20;
         s.pzo = 15;
-        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = -2;
         s.zero_high = 2;
         s.range_low = 455;

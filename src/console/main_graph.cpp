@@ -87,10 +87,11 @@ void TForm1::update_graf_bez_DB() {
     if (!station.running || station.weigh_type != type_continuous)
         return;
     const double n = station.statistics.cont_count;
+    const double mean = station.statistics.mean_net().value_or(station.qn);
     if (graph_reader_->busy())
-        pending_live_.push_back({.n = n, .net = station.net, .mean = station.statistics.mean_net});
+        pending_live_.push_back({.n = n, .net = station.net, .mean = mean});
     else
-        extend_graph(station, n, station.net, station.statistics.mean_net);
+        extend_graph(station, n, station.net, mean);
 }
 
 void TForm1::extend_graph(vaha& station, double n, double net, double mean) {

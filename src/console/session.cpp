@@ -141,8 +141,8 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
     station.reference = inputs.reference;
     station.batch = inputs.batch;
     station.batch_size = inputs.batch_size;
-    // Until the first weighing arrives the statistics stand at the nominal quantity.
-    station.statistics = running_statistics::at_nominal(station.qn);
+    // Until the first weighing arrives the session has no figures.
+    station.statistics = {};
     set_limits(station);
     station.weigh_type = type_continuous;
     // A package left on the pan when the program was restarted has been weighed already.

@@ -95,16 +95,15 @@ void station_panel::show_session_figures(const vaha& station) {
     Label13->setText(format_short_grams(station.tare));
     Label14->setText(format_short_grams(station.pzo));
     Label15->setText(QString::number(figures.cont_count));
-    Label16->setText(format_grams(figures.mean_net));
-    Label22->setText(format_grams(figures.mean_dev));
+    Label16->setText(format_grams_or_none(figures.mean_net()));
+    Label22->setText(format_grams_or_none(figures.mean_dev(station.qn)));
     Label17->setText(QString::number(figures.cont_under));
     LabelT2->setText(QString::number(figures.cont_under_t2));
     Label18->setText(format_duration(station.elapsed));
     LabelMimo->setText(QString::number(station.out_of_range_count));
-    Label45->setText(format_grams(figures.min_net));
-    Label46->setText(format_grams(figures.max_net));
-    const std::optional<double> s = sample_standard_deviation(figures);
-    LabelS->setText(s ? format_grams(*s) : no_value_text);
+    Label45->setText(format_grams_or_none(figures.min_net()));
+    Label46->setText(format_grams_or_none(figures.max_net()));
+    LabelS->setText(format_grams_or_none(sample_standard_deviation(figures)));
     show_e_verdict(station);
 
     if (station.weigh_type != type_continuous)

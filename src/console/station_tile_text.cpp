@@ -91,7 +91,7 @@ tile_text describe_tile(const vaha& station, bool adapter_connected) {
     if (station.running) {
         text.counts =
             console_text::tile_counts(station.statistics.cont_count, station.statistics.cont_under);
-        text.mean = console_text::tile_mean(format_grams(station.statistics.mean_net),
+        text.mean = console_text::tile_mean(format_grams_or_none(station.statistics.mean_net()),
                                             station.out_of_range_count);
         const e_verdict verdict = judge_e_rules(station.statistics, station.qn);
         text.verdict = QStringLiteral("℮ ") + e_verdict_state_text(verdict);

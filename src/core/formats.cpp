@@ -89,6 +89,10 @@ QString format_grams(double value) {
     return format_fixed(value) + u'g';
 }
 
+QString format_grams_or_none(const std::optional<double>& value) {
+    return value ? format_grams(*value) : no_value_text;
+}
+
 QString format_short_grams(double value) {
     return format_short(value) + u'g';
 }

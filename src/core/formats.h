@@ -34,6 +34,9 @@ inline const QString no_value_text = QStringLiteral("–");
 // format_fixed followed by "g": "500,00g".
 QString format_grams(double value);
 
+// format_grams of a figure that may be missing; no_value_text when it is.
+QString format_grams_or_none(const std::optional<double>& value);
+
 // format_short followed by "g": "500g", "12,5g".
 QString format_short_grams(double value);
 

@@ -183,8 +183,8 @@ QString report_text(const session_outcome& outcome) {
     line(context::tr("  Průměr"), shown_mean_net(s));
     line(context::tr("  Odchylka průměru od Qn"), shown_mean_dev(s));
     line(context::tr("  Počet pod Qn - PZO"), number(s.statistics.cont_under));
-    line(context::tr("  Minimum"), format_grams(r.min_netto));
-    line(context::tr("  Maximum"), format_grams(r.max_netto));
+    line(context::tr("  Minimum"), shown_min_net(s));
+    line(context::tr("  Maximum"), shown_max_net(s));
     line(context::tr("  Korekce plus / minus"),
          number(r.plus_corrections) + QStringLiteral(" / ") + number(r.minus_corrections));
     line(context::tr("  První vážení"), text_time(r.first_time));
@@ -220,7 +220,6 @@ QJsonObject report_json(const session_outcome& outcome) {
     }
     const vaha& s = outcome.evaluation->evaluated_session;
     const protocol_results& r = outcome.evaluation->results;
-    const QJsonValue no_mean(QJsonValue::Null);
     QJsonObject json{
         {QStringLiteral("reference"), s.reference},
         {QStringLiteral("verdict"), verdict_text(r)},
@@ -241,13 +240,11 @@ QJsonObject report_json(const session_outcome& outcome) {
         {QStringLiteral("continuous"),
          QJsonObject{
              {QStringLiteral("cont_count"), s.statistics.cont_count},
-             {QStringLiteral("mean_net"),
-              has_continuous_mean(s) ? QJsonValue(s.statistics.mean_net) : no_mean},
-             {QStringLiteral("mean_dev"),
-              has_continuous_mean(s) ? QJsonValue(s.statistics.mean_dev) : no_mean},
+             {QStringLiteral("mean_net"), optional_number(s.statistics.mean_net())},
+             {QStringLiteral("mean_dev"), optional_number(s.statistics.mean_dev(s.qn))},
              {QStringLiteral("cont_under"), s.statistics.cont_under},
-             {QStringLiteral("min_netto"), r.min_netto},
-             {QStringLiteral("max_netto"), r.max_netto},
+             {QStringLiteral("min_netto"), optional_number(s.statistics.min_net())},
+             {QStringLiteral("max_netto"), optional_number(s.statistics.max_net())},
              {QStringLiteral("plus_corrections"), r.plus_corrections},
              {QStringLiteral("minus_corrections"), r.minus_corrections},
              {QStringLiteral("first_time"), json_time(r.first_time)},

@@ -42,8 +42,8 @@ void write_session_cells(workbook& sheet, const protocol_evaluation& evaluation)
     sheet.set_text({7, 8}, shown_mean_net(s));
     sheet.set_text({8, 8}, shown_mean_dev(s));
     sheet.set_integer({9, 8}, s.statistics.cont_under);
-    sheet.set_text({10, 8}, format_grams(r.min_netto));
-    sheet.set_text({11, 8}, format_grams(r.max_netto));
+    sheet.set_text({10, 8}, shown_min_net(s));
+    sheet.set_text({11, 8}, shown_max_net(s));
     sheet.set_text({12, 8}, format_corrections(r.plus_corrections, r.minus_corrections));
     sheet.set_text({13, 8}, format_date_time(r.first_time));
     sheet.set_text({14, 8}, format_date_time(r.last_time));

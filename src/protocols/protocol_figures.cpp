@@ -176,8 +176,8 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label22->setText(shown_mean_dev(s));
     Label17->setText(number(s.statistics.cont_under));
     Label18->setText(format_duration(s.elapsed));
-    Label61->setText(format_grams(r.min_netto));
-    Label62->setText(format_grams(r.max_netto));
+    Label61->setText(shown_min_net(s));
+    Label62->setText(shown_max_net(s));
     Label76->setText(format_corrections(r.plus_corrections, r.minus_corrections));
     const e_rule_texts rules = e_rule_texts_of(s);
     LabelT2->setText(rules.under_t2);

@@ -8,15 +8,23 @@
 namespace quilm {
 
 QString shown_mean_net(const vaha& session) {
-    return has_continuous_mean(session) ? format_grams(session.statistics.mean_net) : no_value_text;
+    return format_grams_or_none(session.statistics.mean_net());
 }
 
 QString shown_mean_dev(const vaha& session) {
-    return has_continuous_mean(session) ? format_grams(session.statistics.mean_dev) : no_value_text;
+    return format_grams_or_none(session.statistics.mean_dev(session.qn));
+}
+
+QString shown_min_net(const vaha& session) {
+    return format_grams_or_none(session.statistics.min_net());
+}
+
+QString shown_max_net(const vaha& session) {
+    return format_grams_or_none(session.statistics.max_net());
 }
 
 std::ostream& operator<<(std::ostream& out, const protocol_results& r) {
-    return out << "{min " << r.min_netto << ", max " << r.max_netto << ", corrections +"
+    return out << "{corrections +"
                << r.plus_corrections << " -" << r.minus_corrections << ", times " << r.first_time
                << ".." << r.last_time << ", s " << r.sample_std_dev << ", limit " << r.mean_limit
                << ", mean " << r.sample_mean << ", accepted_by_count " << r.accepted_by_count

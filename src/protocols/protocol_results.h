@@ -18,9 +18,7 @@ namespace quilm {
 
 // Figures and decisions computed beside the session record.
 struct protocol_results {
-    // Continuous weighing
-    double min_netto = 0; // smaller of Qn and the lightest continuous net weight, grams
-    double max_netto = 0; // larger of Qn and the heaviest continuous net weight, grams
+    // Continuous weighing; its count, mean and extremes are the session's statistics.
     std::int32_t plus_corrections = 0;
     std::int32_t minus_corrections = 0;
     double first_time = 0; // day counts (see core/formats.h)
@@ -56,15 +54,12 @@ struct protocol_evaluation {
     bool operator==(const protocol_evaluation&) const = default;
 };
 
-// A session without continuous weighings has no average: its mean_net and mean_dev are 0 and
-// are shown as no_value_text.
-inline bool has_continuous_mean(const vaha& session) {
-    return session.statistics.cont_count > 0;
-}
-
-// The average net weight and its deviation from Qn as grams ("500,00g"), or no_value_text.
+// The figures of the session's continuous weighing as grams ("500,00g"); no_value_text for a
+// session without continuous weighings, which has none of them.
 QString shown_mean_net(const vaha& session);
 QString shown_mean_dev(const vaha& session);
+QString shown_min_net(const vaha& session);
+QString shown_max_net(const vaha& session);
 
 std::ostream& operator<<(std::ostream& out, const protocol_results& r);
 std::ostream& operator<<(std::ostream& out, const protocol_evaluation& e);

@@ -136,8 +136,6 @@ void TProtokol::reset_evaluation() {
     session = fresh;
 
     protocol_results& results = evaluation_.results;
-    results.min_netto = 0;
-    results.max_netto = 0;
     results.plus_corrections = 0;
     results.minus_corrections = 0;
     results.sample_std_dev = 0;

@@ -67,7 +67,7 @@ session_reading evaluated(const protocol_evaluation& loaded, weighing_rows rows)
     compute_weighing_statistics(reading.evaluation, reading.rows);
     evaluate_acceptance(reading.evaluation, reading.rows);
     const vaha& s = reading.evaluation.evaluated_session;
-    reading.trend = make_protocol_trend(s.qn, s.statistics.mean_net, reading.rows);
+    reading.trend = make_protocol_trend(s.qn, s.statistics.mean_net().value_or(s.qn), reading.rows);
     return reading;
 }
 

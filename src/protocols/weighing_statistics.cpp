@@ -17,18 +17,15 @@ void clear_figures(protocol_evaluation& evaluation) {
         sample.taken = 0;
         sample.defects = 0;
     }
-    results.min_netto = 0;
-    results.max_netto = 0;
     results.plus_corrections = 0;
     results.minus_corrections = 0;
     results.first_time = 0;
     results.last_time = 0;
 }
 
-// A continuous row moves the extremes, the times and the corrections besides being counted.
+// A continuous row moves the times and the corrections besides being counted.
 void count_continuous(running_statistics& continuous, protocol_results& results,
                       const stored_weighing& row, under_limits under) {
-    continuous.widen(row.net);
     continuous.count(net_in_cents(row.net), under);
     results.last_time = std::max(results.last_time, row.time);
     results.first_time = std::min(results.first_time, row.time);
@@ -49,9 +46,7 @@ void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing
         return;
     }
 
-    // The protocol's extremes include Qn, and only continuous rows move them.
     running_statistics continuous;
-    continuous.start_extremes_at(session.qn);
     // The very first row sets both times whatever its type; later only continuous rows move them.
     results.first_time = rows.front().time;
     results.last_time = rows.front().time;
@@ -65,16 +60,17 @@ void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing
         } // other types take part in no figure
     }
 
-    continuous.settle_mean(session.qn);
     session.statistics = continuous;
-    results.min_netto = continuous.min_net;
-    results.max_netto = continuous.max_net;
     session.elapsed = results.last_time - results.first_time;
 }
 
 chart_area protocol_graph_range(const protocol_evaluation& evaluation) {
-    return {0, static_cast<double>(evaluation.evaluated_session.statistics.cont_count),
-            0.99 * evaluation.results.min_netto, 1.01 * evaluation.results.max_netto};
+    const vaha& session = evaluation.evaluated_session;
+    const running_statistics& figures = session.statistics;
+    // The range always shows the Qn line, however far from it the packages lie.
+    const double lowest = std::min(session.qn, figures.min_net().value_or(session.qn));
+    const double highest = std::max(session.qn, figures.max_net().value_or(session.qn));
+    return {0, static_cast<double>(figures.cont_count), 0.99 * lowest, 1.01 * highest};
 }
 
 } // namespace quilm

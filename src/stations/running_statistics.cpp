@@ -21,19 +21,12 @@ std::int64_t net_in_cents(double net) {
                               : 0;
 }
 
-running_statistics running_statistics::at_nominal(double qn) {
-    running_statistics at_qn;
-    at_qn.start_extremes_at(qn);
-    at_qn.mean_net = qn;
-    return at_qn;
-}
-
-void running_statistics::widen(double net) {
-    min_net = std::min(min_net, net);
-    max_net = std::max(max_net, net);
-}
-
 void running_statistics::count(std::int64_t net_cents, under_limits under, std::int32_t times) {
+    if (cont_count == 0) {
+        min_net_cents = max_net_cents = net_cents;
+    }
+    min_net_cents = std::min(min_net_cents, net_cents);
+    max_net_cents = std::max(max_net_cents, net_cents);
     cont_count += times;
     sum_net_cents += net_cents * times;
     sum_squared_cents += square_sum{net_cents} * net_cents * times;
@@ -41,20 +34,32 @@ void running_statistics::count(std::int64_t net_cents, under_limits under, std::
     cont_under_t2 += under.t2 ? times : 0;
 }
 
-void running_statistics::settle_mean(double qn) {
-    if (cont_count > 0) {
-        // One division of two exact numbers: the mean is the correctly rounded quotient.
-        mean_net = static_cast<double>(sum_net_cents) / (100.0 * cont_count);
-        mean_dev = mean_net - qn;
+std::optional<double> running_statistics::mean_net() const {
+    if (!has_weighings()) {
+        return std::nullopt;
     }
+    // One division of two exact numbers: the mean is the correctly rounded quotient.
+    return static_cast<double>(sum_net_cents) / (100.0 * cont_count);
+}
+
+std::optional<double> running_statistics::mean_dev(double qn) const {
+    const std::optional<double> mean = mean_net();
+    return mean ? std::optional<double>(*mean - qn) : std::nullopt;
+}
+
+std::optional<double> running_statistics::min_net() const {
+    return has_weighings() ? std::optional<double>(min_net_cents / 100.0) : std::nullopt;
+}
+
+std::optional<double> running_statistics::max_net() const {
+    return has_weighings() ? std::optional<double>(max_net_cents / 100.0) : std::nullopt;
 }
 
 std::ostream& operator<<(std::ostream& out, const running_statistics& s) {
     return out << "{count=" << s.cont_count << " under=" << s.cont_under
                << " under_t2=" << s.cont_under_t2 << " sum_cents=" << s.sum_net_cents
                << " squares=" << static_cast<long double>(s.sum_squared_cents)
-               << " mean=" << s.mean_net << " dev=" << s.mean_dev << " min=" << s.min_net
-               << " max=" << s.max_net << "}";
+               << " min_cents=" << s.min_net_cents << " max_cents=" << s.max_net_cents << "}";
 }
 
 } // namespace quilm

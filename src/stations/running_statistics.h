@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 
 namespace quilm {
 
@@ -22,35 +23,37 @@ struct under_limits {
 
 // The continuous-weighing figures of one session. The live station, the statistics rebuild and
 // the protocols window all count through it, and whether a weighing is under T1 is judged by
-// one rule (under_limits_of, legal_rules.h) before it is counted. Which rows each of them feeds,
-// and where its extremes start, is its own rule, written where it counts.
+// one rule (under_limits_of, legal_rules.h) before it is counted. Only continuous weighings are
+// counted here: an acceptance weighing moves no figure of this value, so every figure shown as
+// continuous weighing counts the same rows wherever it is shown.
 //
 // The nets are summed as whole hundredths of a gram, so the sum is exact and the same whatever
 // order the rows are counted in: the figures of a session rebuilt from the database, or
 // evaluated in the protocols window, equal the ones counted while it was weighed, to the last
-// bit. The spread is summed the same way, as the squares of the hundredths.
+// bit. The spread is summed the same way, as the squares of the hundredths, and the extremes
+// are kept as hundredths too.
 struct running_statistics {
     std::int32_t cont_count = 0;
     std::int32_t cont_under = 0;    // net weights strictly below T1 = Qn - PZO
     std::int32_t cont_under_t2 = 0; // net weights strictly below T2 = Qn - 2 PZO
     std::int64_t sum_net_cents = 0;
     square_sum sum_squared_cents = 0;
-    double min_net = 0;
-    double max_net = 0;
-    // The mean of the counted nets and its deviation from Qn, as settle_mean left them.
-    double mean_net = 0;
-    double mean_dev = 0;
+    // The lightest and heaviest net counted; they mean nothing while nothing is counted.
+    std::int64_t min_net_cents = 0;
+    std::int64_t max_net_cents = 0;
 
-    // A session before its first weighing: the mean and both extremes stand at Qn.
-    static running_statistics at_nominal(double qn);
-
-    void start_extremes_at(double weight) { min_net = max_net = weight; }
-    void widen(double net);
     // Counts `times` continuous weighings of this net.
     void count(std::int64_t net_cents, under_limits under, std::int32_t times = 1);
-    // The mean of what was counted and its deviation from qn; with nothing counted both keep
-    // their values.
-    void settle_mean(double qn);
+
+    // A session without a continuous weighing has no mean, no deviation of it and no extremes:
+    // each of these is none then, and every view shows it as missing.
+    bool has_weighings() const { return cont_count > 0; }
+    // The correctly rounded quotient of the exact sum and the count.
+    std::optional<double> mean_net() const;
+    // The mean minus Qn.
+    std::optional<double> mean_dev(double qn) const;
+    std::optional<double> min_net() const;
+    std::optional<double> max_net() const;
 
     bool operator==(const running_statistics&) const = default;
 };

@@ -138,7 +138,7 @@ void show_result(terminal_outbox& out, const program_settings& settings, vaha& s
         send_beep(out, priority::urgent, settings.beep_al1, s.can_id);
         set_under_tolerance_texts(s);
     } else {
-        const bool mean_above_qn = s.statistics.mean_dev > 0;
+        const bool mean_above_qn = s.statistics.mean_dev(s.qn).value_or(0) > 0;
         send_beep(out, priority::urgent,
                   mean_above_qn || s.weigh_type != type_continuous ? settings.beep_ok
                                                                    : settings.beep_al2,

@@ -52,9 +52,8 @@ QDateTime this_minute() {
 }
 
 // Counts `times` weighings of `type` with this net into the session's figures: continuous ones
-// into the running statistics, acceptance ones into their sample. Every type moves the extremes.
+// into the running statistics, acceptance ones into their sample only.
 void count_weighing(vaha& s, std::int32_t type, double net, std::int32_t times = 1) {
-    s.statistics.widen(net);
     const under_limits under = under_limits_of(net, s.qn, s.pzo);
     if (type == type_continuous) {
         s.statistics.count(net_in_cents(net), under, times);
@@ -101,8 +100,10 @@ weighing_row weighing_row_of(const vaha& s) {
         .netto = round_to_cents(s.net),
         .brutto = round_to_cents(s.brutto),
         .datum_cas = this_minute(),
-        .prumer_vazeni = round_to_cents(s.statistics.mean_net),
-        .odchylka_prumeru = round_to_cents(s.statistics.mean_dev),
+        // Before the first continuous weighing the row holds Qn and no deviation, as every row
+        // stored so far does.
+        .prumer_vazeni = round_to_cents(s.statistics.mean_net().value_or(s.qn)),
+        .odchylka_prumeru = round_to_cents(s.statistics.mean_dev(s.qn).value_or(0)),
         .regulacni_zaznam = s.weigh_type == type_continuous ? s.regulation_mark : 0,
     };
 }
@@ -142,7 +143,6 @@ void store_weighing(TData_modul& data, const vaha& s) {
 
 void update_statistics(vaha& s) {
     count_weighing(s, s.weigh_type, s.net);
-    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 
@@ -219,16 +219,14 @@ void count_session_totals(vaha& s, const session_totals& totals) {
         return;
     }
     s.first_weighing_time = totals.first_time;
-    // Counted again from nothing; with no continuous row the mean keeps its value.
-    s.statistics = {.mean_net = s.statistics.mean_net, .mean_dev = s.statistics.mean_dev};
-    s.statistics.start_extremes_at(totals.nets.front().net);
+    // Counted again from nothing.
+    s.statistics = {};
     for (acceptance_sample& sample : s.samples) {
         sample.taken = sample.defects = 0;
     }
     for (const stored_nets& nets : totals.nets) {
         count_weighing(s, nets.type, nets.net, nets.count);
     }
-    s.statistics.settle_mean(s.qn);
     s.elapsed = now_as_days() - s.first_weighing_time;
 }
 

@@ -22,7 +22,7 @@ struct vaha;
 //   Netto, Brutto     rounded to two decimals
 //   Datum_cas         local time of storing, to the whole minute
 //   Prumer_vazeni, Odchylka_prumeru   the running mean and its deviation from Qn before this
-//                     weighing, rounded to two decimals
+//                     weighing, rounded to two decimals (Qn and 0 before the first continuous one)
 //   Regulacni_zaznam  the regulation mark for continuous weighings, 0 for acceptance samples
 // A net weight counts as under (nonconforming) when it is strictly below Qn - PZO.
 
@@ -42,7 +42,7 @@ void update_statistics(vaha& s);
 
 // Rebuilds the station's counters from all stored rows of its reference, and then the rows of
 // it still waiting in the spool, judged against its current Qn and PZO, to exactly the figures
-// update_statistics counted: the extremes from every row, the time of the first weighing from
+// update_statistics counted: the continuous figures from the continuous rows, the time of the first weighing from
 // the first row stored; while the data module knows the server out of reach only the spooled
 // rows count. database_error when the query fails. With no row only the time of the
 // first weighing is set (to now).

@@ -5,6 +5,8 @@
 #include "console_fixture.h"
 
 #include "console/drop_down_combo.h"
+#include "console/line_overview.h"
+#include "console/station_tile.h"
 #include "link/message_queue.h"
 #include "widgets/number_edit.h"
 
@@ -276,8 +278,14 @@ void session_test::panel_figures() {
     QCOMPARE(line.text_of("Label12"), QStringLiteral("500g"));
     QCOMPARE(line.text_of("Label13"), QStringLiteral("20g"));
     QCOMPARE(line.text_of("Label14"), QStringLiteral("15g"));
-    QCOMPARE(line.text_of("Label16"), QStringLiteral("500,00g"));
-    QCOMPARE(line.text_of("Label45"), QStringLiteral("500,00g"));
+    // Nothing weighed yet: no mean, deviation, extremes or s, on the panel and on the tile.
+    for (const char* none : {"Label16", "Label22", "Label45", "Label46", "LabelS"})
+        QCOMPARE(line.text_of(none), QStringLiteral("–"));
+    const auto tile_mean = [&line] {
+        return line.form().findChild<line_overview*>()->tile(0).findChild<QLabel*>(
+            QStringLiteral("mean"))->text();
+    };
+    QCOMPARE(tile_mean(), QStringLiteral("průměr –"));
 
     for (double reading : {0.0, 520.0, 0.0, 501.5, 0.0})
         line.weigh(reading);
@@ -292,6 +300,17 @@ void session_test::panel_figures() {
     // 500 and 481.5: each 9.25 from their mean, s = 9.25 * sqrt(2).
     QCOMPARE(line.text_of("LabelS"), QStringLiteral("13,08g"));
     QCOMPARE(line.text_of("LabelE"), QStringLiteral("℮ nelze posoudit (méně než 30 balení)"));
+    QCOMPARE(tile_mean(), QStringLiteral("průměr 490,75g"));
+
+    // Sample weighings move no figure of the continuous weighing, lighter or heavier.
+    line.click_weighing_type("RadioButton2");
+    for (double reading : {470.0, 0.0, 560.0, 0.0})
+        line.weigh(reading);
+    QCOMPARE(line.stations()[0].samples[0].taken, 2);
+    QCOMPARE(line.text_of("Label45"), QStringLiteral("481,50g"));
+    QCOMPARE(line.text_of("Label46"), QStringLiteral("500,00g"));
+    QCOMPARE(line.text_of("Label16"), QStringLiteral("490,75g"));
+    QCOMPARE(tile_mean(), QStringLiteral("průměr 490,75g"));
 
     line.boxes().set_answer(box_answer::yes);
     line.press_start_stop();

@@ -123,7 +123,7 @@ void two_lines_test::sessions_of_two_lines_are_kept_apart() {
     reload_statistics(*line_1, line_1_station);
     reload_statistics(*line_2, line_2_station);
     QCOMPARE(line_1_station.statistics.cont_count, 3);
-    QCOMPARE(line_1_station.statistics.mean_net, 502.0);
+    QCOMPARE(line_1_station.statistics.mean_net(), 502.0);
     QCOMPARE(line_2_station.statistics.cont_count, 2);
     QCOMPARE(line_2_station.statistics.cont_under, 1);
 }

@@ -581,8 +581,8 @@ void test_protocol_window::session_without_continuous_weighing_shows_no_average(
     check_labels({{"Label15", "0"},
                   {"Label16", "–"},
                   {"Label22", "–"},
-                  {"Label61", "500,00g"},
-                  {"Label62", "500,00g"},
+                  {"Label61", "–"},
+                  {"Label62", "–"},
                   {"Label33", "30  z  30"},
                   {"Label71", "500,00g"}});
     QCOMPARE(label("Label60"), QStringLiteral("OK"));
@@ -600,8 +600,8 @@ void test_protocol_window::header_without_weighings_drops_the_previous_figures()
                   {"Label65", "PRAZDNA"},
                   {"Label15", "0"},
                   {"Label16", "–"},
-                  {"Label61", "0,00g"},
-                  {"Label62", "0,00g"},
+                  {"Label61", "–"},
+                  {"Label62", "–"},
                   {"Label76", "+0       -0"},
                   {"Label33", "0  z  30"},
                   {"Label28", "0  z  30"},
@@ -838,7 +838,6 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     station.qn = 500;
     station.tare = 12;
     station.pzo = 15;
-    station.statistics.mean_net = station.qn;
     station.acceptance_lot = 300;
     set_acceptance_plan(station);
     station.running = true;
@@ -863,8 +862,7 @@ void test_protocol_window::station_stored_session_agrees_with_the_running_figure
     const vaha& evaluated = e.evaluated_session;
     QCOMPARE(evaluated.statistics.cont_count, station.statistics.cont_count);
     QCOMPARE(evaluated.statistics.cont_under, station.statistics.cont_under);
-    QVERIFY(std::abs(evaluated.statistics.mean_net - station.statistics.mean_net) < 1e-9);
-    QVERIFY(std::abs(evaluated.statistics.mean_dev - station.statistics.mean_dev) < 1e-9);
+    QCOMPARE(evaluated.statistics, station.statistics);
     QCOMPARE(evaluated.samples[0].taken, station.samples[0].taken);
     QCOMPARE(evaluated.samples[0].defects, station.samples[0].defects);
     QCOMPARE(evaluated.samples[0].size, station.samples[0].size);

@@ -111,12 +111,9 @@ std::ostream& operator<<(std::ostream& out, const counted_figures& f) {
                << f.second_taken << "/" << f.second_defects;
 }
 
-// The extremes follow each path's own rule (the station's start at Qn and take every type, the
-// protocol's take only continuous rows), so they are left out here.
+// Every continuous figure, the extremes included, follows one rule on every path.
 counted_figures figures_of(const vaha& s) {
-    running_statistics counted = s.statistics;
-    counted.min_net = counted.max_net = 0;
-    return {counted, s.samples[0].taken, s.samples[0].defects, s.samples[1].taken,
+    return {s.statistics, s.samples[0].taken, s.samples[0].defects, s.samples[1].taken,
             s.samples[1].defects};
 }
 
@@ -135,7 +132,6 @@ public:
         s.reference = QStringLiteral("P-1");
         s.qn = qn;
         s.pzo = pzo;
-        s.statistics = running_statistics::at_nominal(s.qn);
         return s;
     }
 
@@ -265,6 +261,7 @@ TEST_P(e_rules_paths, every_path_gives_the_hand_worked_figures) {
         EXPECT_EQ(judge_e_rules(figures, 500), c.verdict);
     }
     EXPECT_EQ(live.statistics, rebuilt.statistics);
+    EXPECT_EQ(live.statistics, evaluated.statistics);
 }
 
 INSTANTIATE_TEST_SUITE_P(

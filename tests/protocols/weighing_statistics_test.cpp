@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ stored_weighing of_type(std::int32_t type, double net, double time = day) {
 struct expected_figures {
     std::int32_t count = 0;
     std::int32_t under = 0;
-    double mean = 0;
-    double min = 0;
-    double max = 0;
+    // None for a session without continuous weighings.
+    std::optional<double> mean;
+    std::optional<double> min;
+    std::optional<double> max;
     std::int32_t plus = 0;
     std::int32_t minus = 0;
     double first_time = 0;
@@ -54,19 +56,29 @@ std::vector<statistics_case> statistics_cases() {
         {"three weighings around Qn",
          {continuous(500.0), continuous(501.0), continuous(499.0)},
          {.count = 3, .mean = 500, .min = 499, .max = 501, .first_time = day, .last_time = day}},
-        {"all above Qn keep Qn as the minimum",
+        {"all above Qn: the minimum is the lightest package",
          {continuous(502), continuous(504)},
-         {.count = 2, .mean = 503, .min = 500, .max = 504, .first_time = day, .last_time = day}},
-        {"all below Qn keep Qn as the maximum",
+         {.count = 2, .mean = 503, .min = 502, .max = 504, .first_time = day, .last_time = day}},
+        {"all below Qn: the maximum is the heaviest package",
          {continuous(496), continuous(490)},
-         {.count = 2, .mean = 493, .min = 490, .max = 500, .first_time = day, .last_time = day}},
+         {.count = 2, .mean = 493, .min = 490, .max = 496, .first_time = day, .last_time = day}},
+        {"one package is both extremes",
+         {of_type(1, 470), continuous(504.78), of_type(2, 530)},
+         {.count = 1,
+          .mean = 504.78,
+          .min = 504.78,
+          .max = 504.78,
+          .first_time = day,
+          .last_time = day,
+          .first = {.taken = 1, .defects = 1},
+          .second = {.taken = 1}}},
         {"exactly Qn - PZO is not below it",
          {continuous(485), continuous(484.99)},
          {.count = 2,
           .under = 1,
           .mean = 484.995,
           .min = 484.99,
-          .max = 500,
+          .max = 485,
           .first_time = day,
           .last_time = day}},
         {"only the marks 1 and -1 are corrections",
@@ -115,9 +127,6 @@ std::vector<statistics_case> statistics_cases() {
         {"only acceptance rows have no average",
          {of_type(1, 480, day), of_type(1, 501, day + minute)},
          {.count = 0,
-          .mean = 0,
-          .min = 500,
-          .max = 500,
           .first_time = day,
           .last_time = day,
           .first = {.taken = 2, .defects = 1}}},
@@ -137,10 +146,10 @@ TEST_P(weighing_statistics, figures_from_stored_rows) {
     const protocol_results& r = evaluation.results;
     EXPECT_EQ(s.statistics.cont_count, e.count);
     EXPECT_EQ(s.statistics.cont_under, e.under);
-    EXPECT_DOUBLE_EQ(s.statistics.mean_net, e.mean);
-    EXPECT_DOUBLE_EQ(s.statistics.mean_dev, e.count > 0 ? e.mean - 500 : 0.0);
-    EXPECT_DOUBLE_EQ(r.min_netto, e.min);
-    EXPECT_DOUBLE_EQ(r.max_netto, e.max);
+    EXPECT_EQ(s.statistics.mean_net(), e.mean);
+    EXPECT_EQ(s.statistics.mean_dev(500), e.mean ? std::optional(*e.mean - 500) : std::nullopt);
+    EXPECT_EQ(s.statistics.min_net(), e.min);
+    EXPECT_EQ(s.statistics.max_net(), e.max);
     EXPECT_EQ(r.plus_corrections, e.plus);
     EXPECT_EQ(r.minus_corrections, e.minus);
     EXPECT_DOUBLE_EQ(r.first_time, e.first_time);
@@ -150,7 +159,6 @@ TEST_P(weighing_statistics, figures_from_stored_rows) {
     EXPECT_EQ(s.samples[0].defects, e.first.defects);
     EXPECT_EQ(s.samples[1].taken, e.second.taken);
     EXPECT_EQ(s.samples[1].defects, e.second.defects);
-    EXPECT_EQ(has_continuous_mean(s), e.count > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, weighing_statistics, testing::ValuesIn(statistics_cases()),
@@ -177,11 +185,17 @@ TEST(weighing_statistics_shown, values_and_graph_range_of_three_weighings) {
     EXPECT_DOUBLE_EQ(range.y_to, 506.01);
 }
 
-TEST(weighing_statistics_shown, session_without_continuous_weighing_shows_no_average) {
+TEST(weighing_statistics_shown, session_without_continuous_weighing_shows_no_figures) {
     protocol_evaluation evaluation = session_500();
     compute_weighing_statistics(evaluation, {of_type(1, 498)});
-    EXPECT_EQ(shown_mean_net(evaluation.evaluated_session), no_value_text);
-    EXPECT_EQ(shown_mean_dev(evaluation.evaluated_session), no_value_text);
+    const vaha& s = evaluation.evaluated_session;
+    for (const QString& shown :
+         {shown_mean_net(s), shown_mean_dev(s), shown_min_net(s), shown_max_net(s)})
+        EXPECT_EQ(shown, no_value_text);
+    // The graph still shows Qn.
+    const chart_area range = protocol_graph_range(evaluation);
+    EXPECT_DOUBLE_EQ(range.y_from, 495);
+    EXPECT_DOUBLE_EQ(range.y_to, 505);
 }
 
 TEST(weighing_statistics_runs, nothing_accumulates_across_runs) {
@@ -202,7 +216,7 @@ TEST(weighing_statistics_runs, session_without_rows_drops_the_previous_figures) 
     compute_weighing_statistics(fresh, {});
     EXPECT_EQ(evaluation, fresh);
     EXPECT_EQ(evaluation.evaluated_session.statistics.cont_count, 0);
-    EXPECT_DOUBLE_EQ(evaluation.results.max_netto, 0);
+    EXPECT_EQ(evaluation.evaluated_session.statistics.max_net(), std::nullopt);
 }
 
 } // namespace

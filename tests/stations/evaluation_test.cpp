@@ -71,7 +71,6 @@ protected:
         s.qn = qn;
         s.tare = tare;
         s.pzo = pzo;
-        s.statistics = running_statistics::at_nominal(s.qn);
         s.zero_low = s.zero_value - std::fabs(s.zero_tolerance);
         s.zero_high = s.zero_value + std::fabs(s.zero_tolerance);
         s.range_low = s.qn + s.tare + s.zero_value - s.pzo - s.below_pzo_tolerance;
@@ -124,7 +123,7 @@ TEST_F(Evaluation, OnePackageIsWeighedOnceUntilTheScaleIsEmptied) {
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(station().weigh_state, state_ready);
     EXPECT_EQ(station().statistics.cont_count, 1);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 490);
+    EXPECT_EQ(station().statistics.mean_net(), 490);
     EXPECT_EQ(window_refreshes(), QStringList({"values", "graph"}));
 }
 
@@ -318,7 +317,7 @@ TEST_F(Evaluation, FirstWeighingAboveQnIsAnsweredOk) {
         line_command(terminal, 2, pad("Odchylka:1,00g")),
     };
     EXPECT_EQ(sent, expected);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, 1);
+    EXPECT_EQ(station().statistics.mean_dev(station().qn), 1);
 }
 
 TEST_F(Evaluation, ReadingsOfAStoppedStationAreIgnored) {

@@ -83,7 +83,7 @@ protected:
 // Counted as the station counts, one weighing after another.
 TEST_P(ERules, FiguresAndVerdictFromIntegerSums) {
     const session_case& c = GetParam();
-    running_statistics figures = running_statistics::at_nominal(qn);
+    running_statistics figures;
     for (const weights& group : c.groups) {
         for (int i = 0; i < group.count; ++i)
             figures.count(net_in_cents(group.net), under_limits_of(group.net, qn, pzo));

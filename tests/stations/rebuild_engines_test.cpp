@@ -30,7 +30,6 @@ protected:
         station.reference = QStringLiteral("O'Hara 7");
         station.qn = 500;
         station.pzo = 15;
-        station.statistics = running_statistics::at_nominal(station.qn);
     }
 
     std::optional<test_database> database;
@@ -56,17 +55,17 @@ TEST_P(rebuild_on_engines, a_stored_session_is_rebuilt_to_the_counters_it_was_co
     }
     const vaha counted = s;
 
-    s.statistics = running_statistics::at_nominal(s.qn);
+    s.statistics = {};
     s.samples[0].taken = s.samples[0].defects = s.samples[1].taken = s.samples[1].defects = 0;
     s.first_weighing_time = 0;
     reload_statistics(*data, s);
     EXPECT_EQ(s.statistics.cont_count, 4);
     EXPECT_EQ(s.statistics.cont_under, 1);
     EXPECT_EQ(s.statistics.sum_net_cents, counted.statistics.sum_net_cents);
-    EXPECT_DOUBLE_EQ(s.statistics.mean_net, counted.statistics.mean_net);
-    EXPECT_DOUBLE_EQ(s.statistics.mean_dev, counted.statistics.mean_dev);
-    EXPECT_DOUBLE_EQ(s.statistics.min_net, 470);
-    EXPECT_DOUBLE_EQ(s.statistics.max_net, 530.25);
+    EXPECT_EQ(s.statistics, counted.statistics);
+    // The sample weighings of 470 g and 480 g are no continuous minimum.
+    EXPECT_EQ(s.statistics.min_net(), 484.99);
+    EXPECT_EQ(s.statistics.max_net(), 530.25);
     EXPECT_EQ(s.samples, counted.samples);
     EXPECT_EQ(s.samples[1].defects, 2);
     // Stored to the minute.

@@ -165,7 +165,6 @@ TEST_F(SpooledStore, StatisticsRebuiltWhileRowsWaitCountThem) {
     s.reference = QStringLiteral("R1");
     s.qn = 500;
     s.pzo = 15;
-    s.statistics = running_statistics::at_nominal(s.qn);
     store_or_spool(*data, row(0));
     lock_database();
     store_or_spool(*data, row(1));
@@ -174,7 +173,7 @@ TEST_F(SpooledStore, StatisticsRebuiltWhileRowsWaitCountThem) {
 
     reload_statistics(*data, s);
     EXPECT_EQ(s.statistics.cont_count, 3);
-    EXPECT_DOUBLE_EQ(s.statistics.max_net, row(2).netto);
+    EXPECT_EQ(s.statistics.max_net(), row(2).netto);
     EXPECT_EQ(weighing_row_of(s).cislo_vazeni, 3);
 
     // Only spooled rows: the session began with the first of them.
@@ -196,7 +195,6 @@ protected:
         station.reference = QStringLiteral("R1");
         station.qn = 500;
         station.pzo = 15;
-        station.statistics = running_statistics::at_nominal(station.qn);
     }
 
     // A continuous weighing taken on the station, as the evaluation stores it.

@@ -17,7 +17,6 @@ protected:
         s.reference = QStringLiteral("R1");
         s.qn = 500;
         s.pzo = 15;
-        s.statistics = running_statistics::at_nominal(s.qn);
         line.stations = {s};
     }
 
@@ -38,7 +37,7 @@ protected:
     // The session counters as a session start finds them before the rebuild.
     void clear_counters() {
         vaha& s = station();
-        s.statistics = running_statistics::at_nominal(s.qn);
+        s.statistics = {};
         for (acceptance_sample& sample : s.samples) {
             sample.taken = sample.defects = 0;
         }
@@ -57,8 +56,34 @@ TEST_F(WeighingRecords, FirstContinuousRowOfANewReference) {
     EXPECT_EQ(rows[0].datum_cas.time().second(), 0);
     EXPECT_LE(std::abs(days_from_date_time(rows[0].datum_cas) - now_as_days()), 2.0 / 1440);
     EXPECT_EQ(station().statistics.cont_count, 1);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 490);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, -10);
+    EXPECT_EQ(station().statistics.mean_net(), 490);
+    EXPECT_EQ(station().statistics.mean_dev(500), -10);
+}
+
+// Before the first continuous weighing a session has no mean and no extremes; the first one is
+// both extremes, whatever Qn is, and an acceptance weighing moves none of them.
+TEST_F(WeighingRecords, ContinuousFiguresAreThoseOfThePackagesWeighed) {
+    const running_statistics& figures = station().statistics;
+    reload_statistics(*data, line.stations[0]);
+    EXPECT_EQ(figures.mean_net(), std::nullopt);
+    EXPECT_EQ(figures.mean_dev(500), std::nullopt);
+    EXPECT_EQ(figures.min_net(), std::nullopt);
+    EXPECT_EQ(figures.max_net(), std::nullopt);
+    weighing(type_first_sample, 470);
+    EXPECT_EQ(figures.min_net(), std::nullopt);
+    EXPECT_EQ(figures.mean_net(), std::nullopt);
+    weighing(type_continuous, 504.78);
+    EXPECT_EQ(figures.min_net(), 504.78);
+    EXPECT_EQ(figures.max_net(), 504.78);
+    EXPECT_EQ(figures.mean_net(), 504.78);
+    weighing(type_second_sample, 530);
+    weighing(type_continuous, 501.5);
+    EXPECT_EQ(figures.min_net(), 501.5);
+    EXPECT_EQ(figures.max_net(), 504.78);
+    // The rows stored before the first continuous weighing hold Qn as the mean before it.
+    EXPECT_DOUBLE_EQ(stored_rows().at(0).prumer, 500);
+    EXPECT_DOUBLE_EQ(stored_rows().at(0).odchylka, 0);
+    EXPECT_DOUBLE_EQ(stored_rows().at(2).prumer, 504.78);
 }
 
 struct ordinal_case {
@@ -99,8 +124,9 @@ TEST_F(WeighingRecords, NumbersAreStoredToTwoDecimals) {
     }
     station().net = 123.456;
     station().brutto = 143.454;
-    station().statistics.mean_net = 500.005;
-    station().statistics.mean_dev = 0.004;
+    // A mean of 500.00333...
+    station().statistics.count(50001, {});
+    station().statistics.count(50000, {}, 2);
     store_weighing(*data, line.stations[0]);
     const stored_row row = stored_rows().at(0);
     EXPECT_DOUBLE_EQ(row.netto, 123.46);
@@ -123,8 +149,6 @@ TEST_F(WeighingRecords, OnlyNetStrictlyBelowTheLowerLimitCountsUnder) {
         const int counted = c.type == 0 ? station().statistics.cont_under
                                         : sample_of_type(station(), c.type).defects;
         EXPECT_EQ(counted, c.under) << c.type << " " << c.net;
-        EXPECT_DOUBLE_EQ(station().statistics.min_net, c.net);
-        EXPECT_DOUBLE_EQ(station().statistics.max_net, 500);
     }
 }
 
@@ -145,10 +169,10 @@ TEST_F(WeighingRecords, RebuildGivesTheCountersOfTheRunningSession) {
     EXPECT_EQ(rebuilt.statistics.cont_count, 3);
     EXPECT_EQ(rebuilt.statistics.cont_under, 1);
     EXPECT_EQ(rebuilt.statistics.sum_net_cents, counted.statistics.sum_net_cents);
-    EXPECT_DOUBLE_EQ(rebuilt.statistics.mean_net, counted.statistics.mean_net);
-    EXPECT_DOUBLE_EQ(rebuilt.statistics.mean_dev, counted.statistics.mean_dev);
-    EXPECT_DOUBLE_EQ(rebuilt.statistics.min_net, 470);
-    EXPECT_DOUBLE_EQ(rebuilt.statistics.max_net, 530.25);
+    EXPECT_EQ(rebuilt.statistics, counted.statistics);
+    // The sample weighing of 470 g is no continuous minimum.
+    EXPECT_EQ(rebuilt.statistics.min_net(), 484.5);
+    EXPECT_EQ(rebuilt.statistics.max_net(), 530.25);
     EXPECT_EQ(rebuilt.samples, counted.samples);
     EXPECT_EQ(rebuilt.samples[0].taken, 2);
     EXPECT_EQ(rebuilt.samples[0].defects, 1);
@@ -180,8 +204,8 @@ TEST_F(WeighingRecords, RebuildGivesTheRunningFiguresBitForBit) {
     reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().statistics.cont_count, 6);
     EXPECT_EQ(station().statistics.sum_net_cents, counted.statistics.sum_net_cents);
-    EXPECT_EQ(station().statistics.mean_net, counted.statistics.mean_net);
-    EXPECT_EQ(station().statistics.mean_dev, counted.statistics.mean_dev);
+    EXPECT_EQ(station().statistics, counted.statistics);
+    EXPECT_EQ(station().statistics.mean_net(), counted.statistics.mean_net());
 }
 
 TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
@@ -195,16 +219,14 @@ TEST_F(WeighingRecords, ContinuedReferenceGoesOnCounting) {
     EXPECT_EQ(stored_rows().back().cislo, 10);
 }
 
-TEST_F(WeighingRecords, RebuildOfAcceptanceRowsKeepsTheMean) {
+TEST_F(WeighingRecords, RebuildOfAcceptanceRowsGivesNoContinuousFigures) {
     weighing(type_first_sample, 490);
     weighing(type_first_sample, 480);
     clear_counters();
-    station().statistics.mean_net = 499;
-    station().statistics.mean_dev = -1;
     reload_statistics(*data, line.stations[0]);
-    EXPECT_EQ(station().statistics.cont_count, 0);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 499);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_dev, -1);
+    EXPECT_EQ(station().statistics, running_statistics{});
+    EXPECT_EQ(station().statistics.mean_net(), std::nullopt);
+    EXPECT_EQ(station().statistics.min_net(), std::nullopt);
     EXPECT_EQ(station().samples[0].taken, 2);
     EXPECT_EQ(station().samples[0].defects, 1);
 }
@@ -242,8 +264,8 @@ TEST_F(WeighingRecords, AReferenceWithApostrophesIsStoredFoundAndRebuilt) {
     clear_counters();
     reload_statistics(*data, line.stations[0]);
     EXPECT_EQ(station().statistics.cont_count, 2);
-    EXPECT_DOUBLE_EQ(station().statistics.mean_net, 500);
-    EXPECT_DOUBLE_EQ(station().statistics.min_net, 490);
+    EXPECT_EQ(station().statistics.mean_net(), 500);
+    EXPECT_EQ(station().statistics.min_net(), 490);
 }
 
 TEST_F(WeighingRecords, AFailedInsertRaisesAndCountsNothing) {
