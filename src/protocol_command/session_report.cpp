@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "protocols/e_rule_texts.h"
 #include "protocols/records_check.h"
+#include "protocols/session_verdict.h"
 #include "stations/legal_rules.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,19 @@ QString json_time(double days) {
     return date_time_from_days(days).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QString verdict_text(const protocol_results& results) {
-    return results.acceptance_ok ? QStringLiteral("OK") : QStringLiteral("NOK");
+// The verdict as a word for programs that read the JSON.
+QString verdict_name(session_verdict verdict) {
+    switch (verdict) {
+    case session_verdict::accepted:
+        return QStringLiteral("OK");
+    case session_verdict::rejected:
+        return QStringLiteral("NOK");
+    case session_verdict::not_done:
+        return QStringLiteral("NOT_DONE");
+    case session_verdict::records_changed:
+        break;
+    }
+    return QStringLiteral("INVALID");
 }
 
 QJsonObject sample_json(const acceptance_sample& sample) {
@@ -123,9 +135,21 @@ QJsonObject records_json(const records_check& records) {
             {QStringLiteral("last_seal"), QString::fromLatin1(v.last_seal)}};
 }
 
-// Changed records pass for nothing, whatever their figures say.
-bool records_changed(const session_outcome& outcome) {
-    return outcome.evaluation->records.verdict.state == chain_state::broken;
+// Changed records pass for nothing, whatever their figures say. A session without an
+// acceptance fails only where its continuous weighing breaks the rules for prepackages.
+bool session_fails(const protocol_evaluation& evaluation) {
+    switch (verdict_of(evaluation)) {
+    case session_verdict::accepted:
+        return false;
+    case session_verdict::not_done: {
+        const vaha& s = evaluation.evaluated_session;
+        return judge_e_rules(s.statistics, s.qn).state == e_state::failed;
+    }
+    case session_verdict::rejected:
+    case session_verdict::records_changed:
+        break;
+    }
+    return true;
 }
 
 } // namespace
@@ -138,7 +162,7 @@ int exit_code_of(const std::vector<session_outcome>& outcomes) {
         return exit_error;
     }
     if (any([](const session_outcome& o) {
-            return !o.evaluation->results.acceptance_ok || records_changed(o);
+            return session_fails(*o.evaluation);
         })) {
         return exit_nok;
     }
@@ -159,8 +183,9 @@ QString report_text(const session_outcome& outcome) {
     const auto number = [](std::int64_t value) { return QString::number(value); };
 
     line(context::tr("Reference"), s.reference);
-    line(context::tr("Výsledek"), verdict_text(r));
-    if (!r.acceptance_ok) {
+    const session_verdict verdict = verdict_of(*outcome.evaluation);
+    line(context::tr("Výsledek"), session_verdict_text(verdict));
+    if (verdict == session_verdict::rejected) {
         line(context::tr("Důvod"), r.result_text);
     }
     line(context::tr("Záznamy"), records_check_text(outcome.evaluation->records));
@@ -222,7 +247,7 @@ QJsonObject report_json(const session_outcome& outcome) {
     const protocol_results& r = outcome.evaluation->results;
     QJsonObject json{
         {QStringLiteral("reference"), s.reference},
-        {QStringLiteral("verdict"), verdict_text(r)},
+        {QStringLiteral("verdict"), verdict_name(verdict_of(*outcome.evaluation))},
         {QStringLiteral("result_text"), r.result_text},
         {QStringLiteral("product_name"), s.product_name},
         {QStringLiteral("ean_code"), s.ean_code},

@@ -2,6 +2,7 @@
 #include "protocols/acceptance_evaluation.h"
 
 #include "core/formats.h"
+#include "protocols/session_verdict.h"
 #include "stations/acceptance_plan.h"
 
 #include <cmath>
@@ -118,6 +119,11 @@ void evaluate_acceptance(protocol_evaluation& evaluation, const weighing_rows& r
     results.mean_limit = 0;
     results.sample_mean = 0;
 
+    // Without a single sample weighing no acceptance was made: nothing failed, nothing to say.
+    if (!acceptance_weighed(session)) {
+        results.result_text.clear();
+        return;
+    }
     if (!find_acceptance_plan(session.acceptance_lot)) {
         results.result_text = no_acceptance_plan_text(session.acceptance_lot);
         return;

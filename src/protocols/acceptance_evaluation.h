@@ -45,7 +45,9 @@ QString no_acceptance_plan_text(std::int32_t lot_size);
 // accepted by counting and the mean criterion is met. s, the limit and the mean are 0 when the
 // mean test is not reached.
 //
-// result_text is kept when no path sets it. A session whose lot size lies in no plan row gets
+// A session without any sample weighing had no acceptance: every flag stays clear and
+// result_text is emptied (see session_verdict.h). result_text is kept when no path sets it. A
+// session whose lot size lies in no plan row gets
 // no_acceptance_plan_text and a negative verdict instead of being judged on stale plan numbers.
 void evaluate_acceptance(protocol_evaluation& evaluation, const weighing_rows& rows);
 

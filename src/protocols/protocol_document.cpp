@@ -5,6 +5,7 @@
 #include "protocols/e_rule_texts.h"
 #include "protocols/protocol_report.h"
 #include "protocols/records_check.h"
+#include "protocols/session_verdict.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -109,7 +110,11 @@ protocol_section acceptance_section(const protocol_evaluation& evaluation) {
         section.rows.emplace_back(context::tr("Průměr balení >= podmínka 'e':"),
                                   yes_no(report.mean->passed));
     }
-    if (report.passed)
+    if (report.verdict == session_verdict::records_changed ||
+        report.verdict == session_verdict::not_done)
+        section.rows.emplace_back(context::tr("Výsledek statistické přejímky:"),
+                                  session_verdict_text(report.verdict));
+    else if (report.passed)
         section.rows.emplace_back(context::tr("Výsledek statistické přejímky:"),
                                   yes_no(*report.passed));
     if (!report.reason.isEmpty())
@@ -133,6 +138,11 @@ std::vector<protocol_section> protocol_sections(const protocol_export_request& r
                          {context::tr("Program:"), request.software},
                          {context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())},
                          {context::tr("Kontroloval (jméno, podpis):"), QString()}}});
+    // Without the acceptance section the result of changed records still heads the closing.
+    if (!request.nondestructive &&
+        verdict_of(request.evaluation) == session_verdict::records_changed)
+        sections.back().rows.emplace(sections.back().rows.begin(), context::tr("Výsledek:"),
+                                     session_verdict_text(session_verdict::records_changed));
     return sections;
 }
 

@@ -6,6 +6,7 @@
 #include "protocols/file_name.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_report.h"
+#include "protocols/session_verdict.h"
 #include "protocols/workbook.h"
 #include "version/software_identity.h"
 
@@ -70,7 +71,10 @@ void write_acceptance_cells(workbook& sheet, const protocol_evaluation& evaluati
         sheet.set_text({29, 3}, format_grams(report.mean->mean));
         sheet.set_text({30, 3}, yes_no(report.mean->passed));
     }
-    if (report.passed)
+    // An acceptance not made leaves the template's result cell as it is.
+    if (report.verdict == session_verdict::records_changed)
+        sheet.set_text({32, 3}, session_verdict_text(report.verdict));
+    else if (report.passed)
         sheet.set_text({32, 3}, yes_no(*report.passed));
     if (!report.reason.isEmpty())
         sheet.set_text({33, 3}, report.reason);
@@ -154,6 +158,9 @@ void export_protokol_xls(const protocol_export_request& request) {
     }
     if (request.nondestructive)
         write_acceptance_cells(sheet, request.evaluation);
+    else if (verdict_of(request.evaluation) == session_verdict::records_changed)
+        // Whatever else the protocol holds, its result says the records were changed.
+        sheet.set_text({32, 3}, session_verdict_text(session_verdict::records_changed));
     sheet.save_as(request.protocol_path);
 }
 

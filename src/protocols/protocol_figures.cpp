@@ -199,10 +199,22 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label71->setText(format_grams(r.sample_mean));
 }
 
-void protocol_figures::show_verdict(bool accepted, const records_check& records) {
-    Label60->setText(accepted ? text::verdict_ok() : text::verdict_nok());
-    // Figures of changed records pass for nothing.
-    set_colour(Label60, accepted && records.trusted() ? verdict_ok_colour : verdict_nok_colour);
+void protocol_figures::show_verdict(session_verdict verdict, const records_check& records) {
+    Label60->setText(session_verdict_text(verdict));
+    switch (verdict) {
+    case session_verdict::accepted:
+        // Figures of records that could not be checked pass for nothing.
+        set_colour(Label60, records.trusted() ? verdict_ok_colour : verdict_nok_colour);
+        break;
+    case session_verdict::not_done:
+        // Nothing failed: the text in the colour of the captions around it.
+        set_colour(Label60, palette().color(QPalette::WindowText));
+        break;
+    case session_verdict::rejected:
+    case session_verdict::records_changed:
+        set_colour(Label60, verdict_nok_colour);
+        break;
+    }
     show_records_check(records_label_, records);
 }
 

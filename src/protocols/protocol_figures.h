@@ -2,6 +2,7 @@
 #pragma once
 
 #include "protocols/protocol_results.h"
+#include "protocols/session_verdict.h"
 
 #include <QWidget>
 
@@ -23,9 +24,10 @@ public:
 
     // Every value label except the verdict, from the evaluation (the body of update_formulare).
     void show_evaluation(const protocol_evaluation& evaluation);
-    // The verdict Label60, "OK" or "NOK", and beside it the check of the session's records:
-    // green only for an accepted lot whose records are intact (or stored before sealing).
-    void show_verdict(bool accepted, const records_check& records);
+    // The verdict Label60 (session_verdict_text), and beside it the check of the session's
+    // records: green only for an accepted lot whose records are intact (or stored before
+    // sealing), in the captions' colour for an acceptance not made, red otherwise.
+    void show_verdict(session_verdict verdict, const records_check& records);
     // No figures and no verdict: nothing has been evaluated since the window was shown.
     void clear();
 

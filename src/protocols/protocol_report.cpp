@@ -18,6 +18,12 @@ acceptance_report report_acceptance(const protocol_evaluation& evaluation) {
     if (r.accepted_by_count)
         report.mean = mean_report{r.sample_std_dev, r.mean_limit, r.sample_mean,
                                   r.sample_mean >= r.mean_limit};
+    report.verdict = verdict_of(evaluation);
+    // Changed records and an acceptance not made have no mark and no reason.
+    if (report.verdict == session_verdict::records_changed ||
+        report.verdict == session_verdict::not_done) {
+        return report;
+    }
     // A protocol that ends NOK says why, also when the evaluation reached no block (a sample
     // of the wrong size).
     if (!r.acceptance_ok) {

@@ -6,6 +6,7 @@
 // and, for a protocol that ends NOK, why.
 
 #include "protocols/protocol_results.h"
+#include "protocols/session_verdict.h"
 
 #include <QString>
 
@@ -29,8 +30,11 @@ struct acceptance_report {
     std::optional<sample_report> first;
     std::optional<sample_report> second;
     std::optional<mean_report> mean;
-    std::optional<bool> passed; // the overall mark; none when nothing was decided
-    QString reason;             // why the protocol ends NOK; empty otherwise
+    session_verdict verdict = session_verdict::not_done;
+    // The overall mark of an acceptance that was weighed, from records that were not changed;
+    // none otherwise, or when nothing was decided.
+    std::optional<bool> passed;
+    QString reason; // why the protocol ends NOK; empty otherwise
 };
 
 acceptance_report report_acceptance(const protocol_evaluation& evaluation);

@@ -222,12 +222,6 @@ inline QString sample_mean() {
 inline QString verdict() {
     return context::tr("Výsledek kontroly:");
 }
-inline QString verdict_ok() {
-    return context::tr("OK");
-}
-inline QString verdict_nok() {
-    return context::tr("NOK");
-}
 
 // Statistics kind and printing
 inline QString statistics_group() {

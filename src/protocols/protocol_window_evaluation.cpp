@@ -11,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "protocols/session_header.h"
 #include "protocols/session_reading.h"
+#include "protocols/session_verdict.h"
 #include "protocols/weighing_statistics.h"
 #include "widgets/dialogs.h"
 
@@ -91,10 +92,11 @@ void TProtokol::update_formulare() {
 }
 
 void TProtokol::show_verdict() {
-    const protocol_results& r = evaluation_.results;
-    figures_->show_verdict(r.acceptance_ok, evaluation_.records);
-    if (!r.acceptance_ok) {
-        show_information(this, text::acceptance_error_caption(), r.result_text);
+    const session_verdict verdict = verdict_of(evaluation_);
+    figures_->show_verdict(verdict, evaluation_.records);
+    // Only an acceptance that was weighed and failed has a reason the operator can act on.
+    if (verdict == session_verdict::rejected) {
+        show_information(this, text::acceptance_error_caption(), evaluation_.results.result_text);
     }
 }
 

@@ -80,6 +80,8 @@ private slots:
     void databases_it_cannot_read();
     void workbook_and_pdf_are_the_print_buttons();
     void sealed_records_are_checked_with_the_key_beside_the_ini();
+    void a_session_without_acceptance_is_judged_by_the_e_rules_data();
+    void a_session_without_acceptance_is_judged_by_the_e_rules();
     void database_is_left_as_it_was();
 
 private:
@@ -390,7 +392,14 @@ void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_i
     const command_run changed = run({accepted_reference, QStringLiteral("--json")});
     QCOMPARE(changed.exit_code, exit_nok);
     const QJsonObject report = QJsonDocument::fromJson(changed.out.toUtf8()).object();
-    QCOMPARE(report[QStringLiteral("verdict")].toString(), QStringLiteral("OK"));
+    QCOMPARE(report[QStringLiteral("verdict")].toString(), QStringLiteral("INVALID"));
+    QVERIFY2(run({accepted_reference})
+                 .out.contains(QStringLiteral("Výsledek: NEPLATNÉ – záznamy byly změněny\n")),
+             "the text names the verdict");
+    const QString workbook = folder->filePath(QStringLiteral("changed.xlsx"));
+    QCOMPARE(run({accepted_reference, QStringLiteral("--xlsx"), workbook}).exit_code, exit_nok);
+    QCOMPARE(cell(read_workbook(workbook), QStringLiteral("C32"))[QStringLiteral("value")].toString(),
+             QStringLiteral("NEPLATNÉ – záznamy byly změněny"));
     const QJsonObject records = report[QStringLiteral("records")].toObject();
     QCOMPARE(records[QStringLiteral("state")].toString(), QStringLiteral("broken"));
     QCOMPARE(records[QStringLiteral("changed")].toInt(), 1);
@@ -405,6 +414,49 @@ void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_i
     QCOMPARE(sessions.size(), 2);
     QCOMPARE(sessions[1][QStringLiteral("records")][QStringLiteral("state")].toString(),
              QStringLiteral("clean"));
+}
+
+void test_protocol_command::a_session_without_acceptance_is_judged_by_the_e_rules_data() {
+    QTest::addColumn<QList<double>>("nets");
+    QTest::addColumn<int>("exit_code");
+    QList<double> thirty(30, 500.0);
+    QTest::newRow("rules met") << thirty << exit_ok;
+    QTest::newRow("a package under T2") << (QList<double>(thirty) << 460.0) << exit_nok;
+    QTest::newRow("too few to judge") << QList<double>{500, 501, 499} << exit_ok;
+    QTest::newRow("no weighing at all") << QList<double>{} << exit_ok;
+}
+
+// Without a sample weighing no acceptance was made: the session is not failed for it, and its
+// exit code is that of the rules for prepackages on its continuous weighings.
+void test_protocol_command::a_session_without_acceptance_is_judged_by_the_e_rules() {
+    QFETCH(QList<double>, nets);
+    QFETCH(int, exit_code);
+    const QString reference = QStringLiteral("E-1");
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        insert_header(data, {.reference = reference});
+        for (double net : nets)
+            insert_weighing(data, reference, 0, net);
+    }
+    const command_run json = run({reference, QStringLiteral("--json")});
+    QCOMPARE(json.exit_code, exit_code);
+    const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(report[QStringLiteral("verdict")].toString(), QStringLiteral("NOT_DONE"));
+    QCOMPARE(report[QStringLiteral("result_text")].toString(), QString());
+    const QJsonObject continuous = report[QStringLiteral("continuous")].toObject();
+    for (const char* figure : {"mean_net", "mean_dev", "min_netto", "max_netto"})
+        QCOMPARE(continuous[QString::fromLatin1(figure)].isNull(), nets.isEmpty());
+    QCOMPARE(report[QStringLiteral("e_rules")][QStringLiteral("s")].isNull(), nets.size() < 2);
+
+    const command_run text = run({reference});
+    QCOMPARE(text.exit_code, exit_code);
+    QVERIFY2(text.out.contains(QStringLiteral("Výsledek: Statistická přejímka neprovedena\n")),
+             qPrintable(text.out));
+    QVERIFY2(!text.out.contains(QStringLiteral("Důvod")), qPrintable(text.out));
+    if (nets.isEmpty()) {
+        for (const char* line : {"  Průměr: –\n", "  Minimum: –\n", "  Maximum: –\n"})
+            QVERIFY2(text.out.contains(QString::fromUtf8(line)), qPrintable(text.out));
+    }
 }
 
 void test_protocol_command::database_is_left_as_it_was() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/acceptance_evaluation.h"
 
+#include "protocols/session_verdict.h"
 #include "protocols/weighing_statistics.h"
 #include "stations/acceptance_plan.h"
 
@@ -113,9 +114,12 @@ std::vector<acceptance_case> acceptance_cases() {
          plan_1,
          sample_rows(1, 31, 0),
          {.text = first_sample_wrong_count_text()}},
-        {"only continuous weighings",
+        // No acceptance was made: nothing is decided and nothing explained.
+        {"only continuous weighings", plan_1, sample_rows(0, 40, 0), {}},
+        {"no sample and no plan", 99, sample_rows(0, 40, 0), {}},
+        {"only a second sample",
          plan_1,
-         sample_rows(0, 40, 0),
+         sample_rows(2, 30, 0),
          {.text = first_sample_wrong_count_text()}},
         {"plan 2 rejects 50 with 5",
          plan_2,
@@ -166,6 +170,39 @@ INSTANTIATE_TEST_SUITE_P(cases, acceptance, testing::ValuesIn(acceptance_cases()
                              }
                              return name;
                          });
+
+// One verdict for every view: changed records first, then whether any sample was weighed.
+TEST(session_verdicts, records_then_samples_then_the_acceptance) {
+    const weighing_rows accepted = sample_rows(1, 30, 0);
+    const weighing_rows short_sample = sample_rows(1, 29, 0);
+    const weighing_rows continuous = sample_rows(0, 30, 0);
+    const struct {
+        const weighing_rows* rows;
+        chain_state records;
+        session_verdict verdict;
+        const char* text;
+    } cases[] = {
+        {&accepted, chain_state::clean, session_verdict::accepted, "OK"},
+        {&accepted, chain_state::unsealed, session_verdict::accepted, "OK"},
+        {&short_sample, chain_state::clean, session_verdict::rejected, "NOK"},
+        {&continuous, chain_state::clean, session_verdict::not_done,
+         "Statistická přejímka neprovedena"},
+        {&accepted, chain_state::broken, session_verdict::records_changed,
+         "NEPLATNÉ – záznamy byly změněny"},
+        {&short_sample, chain_state::broken, session_verdict::records_changed,
+         "NEPLATNÉ – záznamy byly změněny"},
+        {&continuous, chain_state::broken, session_verdict::records_changed,
+         "NEPLATNÉ – záznamy byly změněny"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        protocol_evaluation evaluation = evaluated(plan_1, *c.rows);
+        evaluation.records.state = records_check::status::done;
+        evaluation.records.verdict.state = c.records;
+        EXPECT_EQ(verdict_of(evaluation), c.verdict);
+        EXPECT_EQ(session_verdict_text(verdict_of(evaluation)), QString::fromUtf8(c.text));
+    }
+}
 
 // Each plan's lowest and highest lot size asks for its own first-sample size.
 TEST(acceptance_plans, boundaries_select_the_sample_size) {

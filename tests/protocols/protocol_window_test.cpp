@@ -87,6 +87,9 @@ private slots:
     void accepted_session_shows_every_figure_and_ok();
     void records_are_checked_beside_the_verdict_data();
     void records_are_checked_beside_the_verdict();
+    void changed_records_outweigh_a_rejected_lot();
+    void session_without_sample_weighings_had_no_acceptance_data();
+    void session_without_sample_weighings_had_no_acceptance();
     void rejected_session_shows_nok_and_reason_data();
     void rejected_session_shows_nok_and_reason();
     void missing_reference_evaluates_the_loaded_session_again();
@@ -471,24 +474,29 @@ void test_protocol_window::records_are_checked_beside_the_verdict_data() {
     QTest::addColumn<QString>("tampering");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("verdict");
     QTest::addColumn<QColor>("verdict_colour");
-    QTest::newRow("untouched") << QString() << "Záznamy neporušené" << green << green;
+    const QString ok = QStringLiteral("OK");
+    const QString invalid = QStringLiteral("NEPLATNÉ – záznamy byly změněny");
+    QTest::newRow("untouched") << QString() << "Záznamy neporušené" << green << ok << green;
     QTest::newRow("netto changed") << "UPDATE vazeni SET Netto = 500.5 WHERE rowid = 1"
-                                   << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red << red;
+                                   << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red
+                                   << invalid << red;
     QTest::newRow("header changed")
         << "UPDATE vazeni_hlavicka SET PZO = 20"
-        << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << red;
+        << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << invalid << red;
     // The seeded session dates from 2024: without its seals it reads as stored before sealing.
     QTest::newRow("stored before sealing") << "DELETE FROM pecete WHERE druh < 2"
-                                           << "nezapečetěno" << QColor() << green;
+                                           << "nezapečetěno" << QColor() << ok << green;
 }
 
 // The check of the seals runs after "Výpočet"; changed records are told in red, and the verdict
-// of a lot whose records were changed is never green.
+// of a lot whose records were changed says so in red, whatever its figures say.
 void test_protocol_window::records_are_checked_beside_the_verdict() {
     QFETCH(QString, tampering);
     QFETCH(QString, shown);
     QFETCH(QColor, colour);
+    QFETCH(QString, verdict);
     QFETCH(QColor, verdict_colour);
     seed_accepted_session("R-OK");
     if (!tampering.isEmpty())
@@ -497,10 +505,43 @@ void test_protocol_window::records_are_checked_beside_the_verdict() {
     QCOMPARE(label("records_check"), shown);
     if (colour.isValid())
         QCOMPARE(label_colour("records_check"), colour);
-    QCOMPARE(label("Label60"), QStringLiteral("OK"));
+    QCOMPARE(label("Label60"), verdict);
     QCOMPARE(label_colour("Label60"), verdict_colour);
+    QVERIFY(boxes->boxes().empty());
     QCOMPARE(window->evaluation().records.state, records_check::status::done);
     QVERIFY(child<QPushButton>("Button3")->isEnabled());
+}
+
+// Changed records of a lot that failed its acceptance: the verdict is the records', and the
+// box that asks for more sample weighings is not shown.
+void test_protocol_window::changed_records_outweigh_a_rejected_lot() {
+    insert_header(*data, {.reference = "R"});
+    insert_sample(*data, "R", 1, 29, 0);
+    data->Obecne_dotazy.open(QStringLiteral("UPDATE vazeni SET Netto = 470 WHERE rowid = 2"));
+    compute("R");
+    QCOMPARE(label("Label60"), QStringLiteral("NEPLATNÉ – záznamy byly změněny"));
+    QCOMPARE(label_colour("Label60"), red);
+    QVERIFY(boxes->boxes().empty());
+}
+
+// Without a single sample weighing no acceptance was made: nothing failed, and nothing asks for
+// sample weighings.
+void test_protocol_window::session_without_sample_weighings_had_no_acceptance_data() {
+    QTest::addColumn<int>("continuous");
+    QTest::newRow("only continuous weighings") << 5;
+    QTest::newRow("no weighing at all") << 0;
+}
+
+void test_protocol_window::session_without_sample_weighings_had_no_acceptance() {
+    QFETCH(int, continuous);
+    insert_header(*data, {.reference = "P"});
+    insert_sample(*data, "P", 0, continuous, 0);
+    compute("P");
+    QCOMPARE(label("Label60"), QStringLiteral("Statistická přejímka neprovedena"));
+    QCOMPARE(label_colour("Label60"), child<QLabel>("Label15")->palette().color(QPalette::WindowText));
+    QVERIFY(boxes->boxes().empty());
+    QCOMPARE(label("Label33"), QStringLiteral("0  z  30"));
+    QCOMPARE(window->evaluation().results.result_text, QString());
 }
 
 void test_protocol_window::rejected_session_shows_nok_and_reason_data() {
@@ -513,8 +554,8 @@ void test_protocol_window::rejected_session_shows_nok_and_reason_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("29 first-sample weighings")
         << 300 << 29 << 0 << 0 << 0 << "29  z  30" << first_sample_wrong_count_text();
-    QTest::newRow("only continuous weighings")
-        << 300 << 0 << 0 << 0 << 0 << "0  z  30" << first_sample_wrong_count_text();
+    QTest::newRow("only a second sample")
+        << 300 << 0 << 0 << 30 << 0 << "0  z  30" << first_sample_wrong_count_text();
     QTest::newRow("plan 2, 5 of 50 under PZO")
         << 501 << 50 << 5 << 0 << 0 << "50  z  50" << first_sample_rejected_text();
     QTest::newRow("2 and 3 under PZO")
@@ -608,9 +649,8 @@ void test_protocol_window::header_without_weighings_drops_the_previous_figures()
                   {"Label58", "0,00g"},
                   {"Label57", "0,00g"},
                   {"Label71", "0,00g"}});
-    QCOMPARE(label("Label60"), QStringLiteral("NOK"));
-    QCOMPARE(boxes->boxes().size(), std::size_t{1});
-    QCOMPARE(boxes->boxes().front().text, first_sample_wrong_count_text());
+    QCOMPARE(label("Label60"), QStringLiteral("Statistická přejímka neprovedena"));
+    QVERIFY(boxes->boxes().empty());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
     for (int series = 0; series < 3; ++series) {
         QVERIFY(window->protocol_graph().points(series).empty());

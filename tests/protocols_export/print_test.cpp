@@ -68,6 +68,8 @@ private slots:
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
     void a_nok_protocol_says_why_in_the_pdf();
+    void the_result_follows_the_sessions_verdict_data();
+    void the_result_follows_the_sessions_verdict();
     void a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook();
     void vytisknout_prints_the_protocol_on_the_chosen_printer();
 
@@ -284,6 +286,70 @@ void test_protocol_print::a_nok_protocol_says_why_in_the_pdf() {
     QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: NE")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Důvod: Špatný počet návažek prvního výběru")),
              qPrintable(text));
+}
+
+// The workbook's result cell and the PDF's result line say what the window says: nothing in
+// the cell and "neprovedena" in the PDF for an acceptance not made, the records' verdict for
+// changed records, and no continuous figure a session without continuous weighings lacks.
+void test_protocol_print::the_result_follows_the_sessions_verdict_data() {
+    QTest::addColumn<int>("continuous");
+    QTest::addColumn<int>("first_sample");
+    QTest::addColumn<QString>("tampering");
+    QTest::addColumn<QString>("c32"); // empty: the template's own cell
+    QTest::addColumn<QStringList>("in_pdf");
+    QTest::addColumn<QString>("not_in_pdf");
+    const QString invalid = QStringLiteral("NEPLATNÉ – záznamy byly změněny");
+    QTest::newRow("no sample weighing")
+        << 3 << 0 << QString() << QString()
+        << QStringList{QStringLiteral("Výsledek statistické přejímky: Statistická přejímka "
+                                      "neprovedena")}
+        << QStringLiteral("Důvod: Špatný");
+    QTest::newRow("changed records")
+        << 2 << 30 << QStringLiteral("UPDATE vazeni SET Netto = 470 WHERE reference = 'D4'")
+        << invalid << QStringList{QStringLiteral("Výsledek statistické přejímky: ") + invalid}
+        << QStringLiteral("Výsledek statistické přejímky: ANO");
+    QTest::newRow("no continuous weighing")
+        << 0 << 30 << QString() << QStringLiteral("ANO")
+        << QStringList{QStringLiteral("Průměr vážení Qn: –"), QStringLiteral("Min. hodnota: –"),
+                       QStringLiteral("Max. hodnota: –")}
+        << QStringLiteral("Min. hodnota: 0");
+}
+
+void test_protocol_print::the_result_follows_the_sessions_verdict() {
+    QFETCH(int, continuous);
+    QFETCH(int, first_sample);
+    QFETCH(QString, tampering);
+    QFETCH(QString, c32);
+    QFETCH(QStringList, in_pdf);
+    QFETCH(QString, not_in_pdf);
+    const QString session = QStringLiteral("D4");
+    test::insert_header(*data, {.reference = session});
+    test::insert_sample(*data, session, 0, continuous, 0);
+    test::insert_sample(*data, session, 1, first_sample, 0);
+    if (!tampering.isEmpty())
+        data->Obecne_dotazy.open(tampering);
+    evaluate(session);
+    boxes->clear();
+    QCOMPARE(print().caption, export_saved_caption());
+
+    const QJsonObject facts = test::read_workbook(protocols() + session + QStringLiteral(".xlsx"));
+    const QJsonObject result = test::cell(facts, QStringLiteral("C32"));
+    if (c32.isEmpty())
+        QVERIFY2(result[QStringLiteral("value")].isNull() ||
+                     result[QStringLiteral("value")].isUndefined(),
+                 qPrintable(result[QStringLiteral("value")].toString()));
+    else
+        QCOMPARE(result[QStringLiteral("value")].toString(), c32);
+    if (continuous == 0) {
+        for (const char* figure : {"H7", "H8", "H10", "H11"})
+            QCOMPARE(test::cell(facts, QString::fromLatin1(figure))[QStringLiteral("value")]
+                         .toString(),
+                     QStringLiteral("–"));
+    }
+    const QString text = pdf_text(protocols() + session + QStringLiteral(".pdf"));
+    for (const QString& expected : in_pdf)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    QVERIFY2(!text.contains(not_in_pdf), qPrintable(text));
 }
 
 void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook() {
