@@ -246,10 +246,6 @@ void TForm1::ComboBox3DropDown() {
     GroupBox1->set_worker_surnames(surnames);
 }
 
-void TForm1::Button1Click() {
-    GroupBox1->set_reference(reference_for_date(QDate::currentDate()));
-}
-
 // The rebuild reads the whole session: it runs in a worker (an aggregate of a million rows
 // takes longer than the line may wait).
 void TForm1::RadioButton1MouseUp(std::int32_t chosen_type) {

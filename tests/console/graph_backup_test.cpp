@@ -237,10 +237,7 @@ void graph_backup_test::pickers_list_the_database() {
     QCOMPARE(workers->itemText(1), QStringLiteral("Novák"));
 
     line.form().Button1Click();
-    QCOMPARE(line.text_of("Edit1"), QStringLiteral("%1%2%3")
-                                        .arg(QDate::currentDate().year())
-                                        .arg(QDate::currentDate().month())
-                                        .arg(QDate::currentDate().day()));
+    QTRY_COMPARE(line.text_of("Edit1"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
 }
 
 void graph_backup_test::menu_shows_the_other_windows() {

@@ -6,17 +6,22 @@
 
 #include "console/drop_down_combo.h"
 #include "console/line_overview.h"
+#include "console/selection.h"
 #include "console/station_tile.h"
 #include "link/message_queue.h"
 #include "widgets/number_edit.h"
 
+#include <QDate>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+Q_DECLARE_METATYPE(std::vector<quilm::stored_reference>)
 
 namespace quilm::testing {
 namespace {
@@ -321,6 +326,87 @@ void session_test::panel_figures() {
          {"Label15", "Label17", "LabelT2", "Label18", "Label30", "Label33", "Label35"})
         QCOMPARE(line.text_of(count), QStringLiteral("0"));
     QCOMPARE(line.text_of("LabelE"), QString());
+}
+
+void session_test::reference_proposal_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<std::vector<stored_reference>>("stored");
+    QTest::addColumn<QStringList>("weighed_elsewhere");
+    QTest::addColumn<QString>("proposed");
+    const QDate day(2027, 1, 14);
+    // This console's station: scale 4, product 9, line 1.
+    const reference_owner other_scale{.scale_number = 5, .product_id = 9, .line = 1};
+    const reference_owner other_product{.scale_number = 4, .product_id = 8, .line = 1};
+    const reference_owner other_line{.scale_number = 4, .product_id = 9, .line = 2};
+    const reference_owner itself{.scale_number = 4, .product_id = 9, .line = 1};
+    const reference_owner itself_without_line{.scale_number = 4, .product_id = 9, .line = {}};
+    using stored = std::vector<stored_reference>;
+    QTest::newRow("January, nothing stored") << day << stored{} << QStringList{} << "20270114";
+    QTest::newRow("November") << QDate(2027, 11, 4) << stored{} << QStringList{} << "20271104";
+    QTest::newRow("its own session of the day")
+        << day << stored{{"20270114", itself}} << QStringList{} << "20270114";
+    QTest::newRow("its own session, stored without its line")
+        << day << stored{{"20270114", itself_without_line}} << QStringList{} << "20270114";
+    QTest::newRow("another scale's") << day << stored{{"20270114", other_scale}} << QStringList{}
+                                     << "20270114-2";
+    QTest::newRow("another product's")
+        << day << stored{{"20270114", other_product}} << QStringList{} << "20270114-2";
+    QTest::newRow("another line's") << day << stored{{"20270114", other_line}} << QStringList{}
+                                    << "20270114-2";
+    QTest::newRow("the next one taken too")
+        << day << stored{{"20270114", other_scale}, {"20270114-2", other_product}}
+        << QStringList{} << "20270114-3";
+    QTest::newRow("its own suffixed session")
+        << day << stored{{"20270114", other_scale}, {"20270114-2", itself}} << QStringList{}
+        << "20270114-2";
+    QTest::newRow("weighed on another station")
+        << day << stored{{"20270114", itself}} << QStringList{"20270114"} << "20270114-2";
+}
+
+void session_test::reference_proposal() {
+    QFETCH(QDate, day);
+    QFETCH(std::vector<stored_reference>, stored);
+    QFETCH(QStringList, weighed_elsewhere);
+    QFETCH(QString, proposed);
+    const reference_owner station{.scale_number = 4, .product_id = 9, .line = 1};
+    const QSet<QString> elsewhere(weighed_elsewhere.begin(), weighed_elsewhere.end());
+    QCOMPARE(propose_reference(day, station, stored, elsewhere), proposed);
+}
+
+// The button reads the day's stored sessions in a worker and proposes the first reference no
+// other scale holds; the stored sessions keep their references.
+void session_test::reference_button_proposes_a_free_reference() {
+    console_fixture line;
+    prepare_line(line);
+    line.start_quietly();
+    const QString today = reference_for_date(QDate::currentDate());
+    auto* edit = line.control<QLineEdit>("Edit1");
+    const auto press_reference = [&] {
+        edit->clear();
+        line.control<QPushButton>("Button1")->click();
+        // Empty, and so failing the comparison, should the reading never end.
+        return QTest::qWaitFor([&] { return !edit->text().isEmpty(); }) ? edit->text() : QString();
+    };
+
+    line.click_scale_button(1); // scale 7
+    QCOMPARE(press_reference(), today);
+    line.start_session(today);
+    QVERIFY(line.stations()[0].running);
+
+    line.click_scale_button(3); // scale 2
+    const QString second = press_reference();
+    QCOMPARE(second, today + QStringLiteral("-2"));
+    line.start_session(second);
+    QVERIFY2(line.boxes().boxes().empty(), qPrintable(line.boxes().boxes().front().text));
+    QVERIFY(line.stations()[2].running);
+
+    // Stopped, scale 7 is offered its own session of the day again.
+    line.click_scale_button(1);
+    line.boxes().set_answer(box_answer::yes);
+    line.press_start_stop();
+    QCOMPARE(press_reference(), today);
+    QCOMPARE(line.header_value(today, QStringLiteral("cislo_vahy")).toInt(), 7);
+    QCOMPARE(line.header_value(second, QStringLiteral("cislo_vahy")).toInt(), 2);
 }
 
 // The verdict of the rules for prepackages follows the continuous weighings as they are taken:

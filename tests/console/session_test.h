@@ -20,6 +20,9 @@ private slots:
     void database_error_stops_the_start();
     void stop_asks_first();
     void panel_figures();
+    void reference_proposal_data();
+    void reference_proposal();
+    void reference_button_proposes_a_free_reference();
     void panel_shows_the_rules_for_prepackages();
     void weighing_type_buttons_rebuild_the_counters();
 };
