@@ -631,14 +631,6 @@ SHA-256 of the running program:
         <translation>Inspection result:</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>NOK</source>
-        <translation>NOK</translation>
-    </message>
-    <message>
         <source>Statistika</source>
         <translation>Statistics</translation>
     </message>
@@ -1633,6 +1625,10 @@ Error: %2
         <source>Program:</source>
         <translation>Program:</translation>
     </message>
+    <message>
+        <source>Výsledek:</source>
+        <translation>Result:</translation>
+    </message>
 </context>
 <context>
     <name>protocol_export</name>
@@ -2173,6 +2169,25 @@ Error: %2
     <message>
         <source>Pečeť: chybí hodnota sloupce %1.</source>
         <translation>Seal: the value of column %1 is missing.</translation>
+    </message>
+</context>
+<context>
+    <name>session_verdict</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NOK</source>
+        <translation>NOK</translation>
+    </message>
+    <message>
+        <source>Statistická přejímka neprovedena</source>
+        <translation>Statistical acceptance not performed</translation>
+    </message>
+    <message>
+        <source>NEPLATNÉ – záznamy byly změněny</source>
+        <translation>INVALID – records were changed</translation>
     </message>
 </context>
 <context>

@@ -78,14 +78,21 @@ bool TForm1::stop_sessions_for_closing() {
     if (!ask_yes_no(this, console_text::quit_caption(),
                     console_text::quit_question(weighing.join(QStringLiteral(", ")))))
         return false;
+    // Each session stopped here is logged as a STOP would log it, read before it is cleared.
+    QStringList stopped;
     for (vaha& station : line_.stations) {
         if (!station.running)
             continue;
+        stopped << console_text::session_stop_event(station.scale_number, station.reference);
         reset_session(station);
         send_display_texts(outbox_, priority::urgent, station);
     }
     // The link closes with the window: the terminals must have read "vypnuto" before.
     supervisor_.finish_sending(closing_send_limit);
+    // An event the database refuses waits for the next one, which the program's end records;
+    // the error has been shown, and the window closes all the same.
+    for (const QString& event : stopped)
+        guarded([&] { data_.events().record(event_kind::session_stop, event); });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <array>
 
@@ -24,33 +25,72 @@ struct context {
     Q_DECLARE_TR_FUNCTIONS(event_log)
 };
 
-// Stored in udalosti.Druh as the program names them.
-const std::array kind_names{
-    QT_TRANSLATE_NOOP("event_log", "Start programu"),
-    QT_TRANSLATE_NOOP("event_log", "Konec programu"),
-    QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"),
-    QT_TRANSLATE_NOOP("event_log", "Spojení navázáno"),
-    QT_TRANSLATE_NOOP("event_log", "START vážení"),
-    QT_TRANSLATE_NOOP("event_log", "STOP vážení"),
-    QT_TRANSLATE_NOOP("event_log", "Změna dat"),
-    QT_TRANSLATE_NOOP("event_log", "Záloha databáze"),
-    QT_TRANSLATE_NOOP("event_log", "Tisk protokolu"),
-    QT_TRANSLATE_NOOP("event_log", "Dotaz do DB"),
-    QT_TRANSLATE_NOOP("event_log", "Pečetění"),
+// Each kind by its code, stored in udalosti.Druh whatever the language, and its name, shown in
+// the operator's language. Earlier versions stored the name as it was shown, in Czech or in
+// English; those rows keep it (it is sealed), and it is read as the kind all the same.
+struct kind_forms {
+    const char* code;
+    const char* name;        // Czech, translated where shown
+    const char* english_name; // as English versions stored it
 };
+const std::array kinds{
+    kind_forms{"program_start", QT_TRANSLATE_NOOP("event_log", "Start programu"), "Program start"},
+    kind_forms{"program_end", QT_TRANSLATE_NOOP("event_log", "Konec programu"), "Program end"},
+    kind_forms{"link_lost", QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"),
+               "Connection lost"},
+    kind_forms{"link_restored", QT_TRANSLATE_NOOP("event_log", "Spojení navázáno"),
+               "Connection restored"},
+    kind_forms{"session_start", QT_TRANSLATE_NOOP("event_log", "START vážení"),
+               "Weighing START"},
+    kind_forms{"session_stop", QT_TRANSLATE_NOOP("event_log", "STOP vážení"), "Weighing STOP"},
+    kind_forms{"data_change", QT_TRANSLATE_NOOP("event_log", "Změna dat"), "Data change"},
+    kind_forms{"backup", QT_TRANSLATE_NOOP("event_log", "Záloha databáze"), "Database backup"},
+    kind_forms{"protocol_print", QT_TRANSLATE_NOOP("event_log", "Tisk protokolu"),
+               "Printing the protocol"},
+    kind_forms{"query", QT_TRANSLATE_NOOP("event_log", "Dotaz do DB"), "Database query"},
+    kind_forms{"sealing", QT_TRANSLATE_NOOP("event_log", "Pečetění"), "Sealing"},
+};
+
+const kind_forms& forms_of(event_kind kind) {
+    return kinds.at(static_cast<std::size_t>(kind));
+}
 
 } // namespace
 
+QString event_kind_code(event_kind kind) {
+    return QString::fromLatin1(forms_of(kind).code);
+}
+
 QString event_kind_name(event_kind kind) {
-    return context::tr(kind_names.at(static_cast<std::size_t>(kind)));
+    return context::tr(forms_of(kind).name);
 }
 
 QStringList event_kind_names() {
     QStringList names;
-    for (const char* name : kind_names) {
-        names << context::tr(name);
+    for (const kind_forms& kind : kinds) {
+        names << context::tr(kind.name);
     }
     return names;
+}
+
+QStringList stored_event_kinds(event_kind kind) {
+    const kind_forms& forms = forms_of(kind);
+    return {QString::fromLatin1(forms.code), QString::fromUtf8(forms.name),
+            QString::fromUtf8(forms.english_name)};
+}
+
+std::optional<event_kind> event_kind_of_stored(const QString& stored) {
+    static const QHash<QString, event_kind> by_text = [] {
+        QHash<QString, event_kind> texts;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            for (const QString& text : stored_event_kinds(static_cast<event_kind>(i))) {
+                texts.insert(text, static_cast<event_kind>(i));
+            }
+        }
+        return texts;
+    }();
+    const auto found = by_text.constFind(stored);
+    return found != by_text.constEnd() ? std::optional(*found) : std::nullopt;
 }
 
 std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,
@@ -100,7 +140,7 @@ void event_log::write(const taken_event& event) {
     try {
         const chain_link* written = seals_.memory().last_written(chain);
         const chain_link previous = written != nullptr ? *written : stored_last_link();
-        const QString name = event_kind_name(event.kind);
+        const QString name = event_kind_code(event.kind);
         chain_link link{.place = previous.place + 1, .seal = {}};
         if (const seal_key* key = seals_.key()) {
             link.seal =

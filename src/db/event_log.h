@@ -10,12 +10,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace quilm {
 
 class database_engine;
 
-// What an event of the log is about; its Czech name stands in udalosti.Druh.
+// What an event of the log is about; its code stands in udalosti.Druh, and its name is shown.
 enum class event_kind {
     program_start,
     program_end,
@@ -30,9 +31,17 @@ enum class event_kind {
     sealing,
 };
 
+// The code stored in udalosti.Druh, the same in every language: "session_start".
+QString event_kind_code(event_kind kind);
+// The name shown, in the operator's language: "START vážení", "Weighing START".
 QString event_kind_name(event_kind kind);
 // Every name in the order of the kinds, for a filter.
 QStringList event_kind_names();
+// Every text Druh holds for the kind: its code, and the Czech and English names rows stored
+// before codes were stored carry.
+QStringList stored_event_kinds(event_kind kind);
+// The kind of a stored Druh; none for a text of no kind.
+std::optional<event_kind> event_kind_of_stored(const QString& stored);
 
 // The event log of this program (line): one row of udalosti per event, with its time, the
 // program number, its kind and its text, sealed and chained like the weighings (per program, in

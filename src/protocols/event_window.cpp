@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
+#include "db/event_log.h"
 #include "db/reader_connection.h"
 #include "db/session_check.h"
 #include "widgets/dialogs.h"
@@ -31,6 +32,7 @@ struct context {
 };
 
 constexpr int time_column = 0;
+constexpr int kind_column = 1;
 
 } // namespace
 
@@ -40,7 +42,9 @@ struct event_reading {
     records_check check;
 };
 
-// The list as read, its time in the regional format and its columns named for the operator.
+// The list as read, its time in the regional format, each kind by its name in the operator's
+// language (whichever language or code it was stored in) and its columns named for the
+// operator.
 class event_list_model : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -49,6 +53,10 @@ public:
         const QVariant value = QIdentityProxyModel::data(index, role);
         if (role == Qt::DisplayRole && index.column() == time_column && !value.isNull())
             return format_date_time(days_from_date_time(value.toDateTime()));
+        if (role == Qt::DisplayRole && index.column() == kind_column) {
+            if (const auto kind = event_kind_of_stored(value.toString()))
+                return event_kind_name(*kind);
+        }
         return value;
     }
 
@@ -140,9 +148,16 @@ void TUdalosti::Button1Click() {
         {QStringLiteral("od"), DateTimePicker1->date().startOfDay()},
         {QStringLiteral("do"), DateTimePicker2->date().addDays(1).startOfDay()},
     };
+    // A kind is found under its code and under the names rows stored before codes carry.
     if (ComboBox1->currentIndex() > 0) {
-        sql += QStringLiteral(" AND Druh = :druh");
-        bound.emplace_back(QStringLiteral("druh"), ComboBox1->currentText());
+        const QStringList stored =
+            stored_event_kinds(static_cast<event_kind>(ComboBox1->currentIndex() - 1));
+        QStringList placeholders;
+        for (int i = 0; i < stored.size(); ++i) {
+            placeholders << QStringLiteral(":druh%1").arg(i);
+            bound.emplace_back(QStringLiteral("druh%1").arg(i), stored[i]);
+        }
+        sql += QStringLiteral(" AND Druh IN (%1)").arg(placeholders.join(QStringLiteral(", ")));
     }
     sql += QStringLiteral(" ORDER BY Poradi DESC");
     std::optional<seal_key> key;

@@ -104,6 +104,39 @@ void operator_keys_test::closing_while_sessions_run() {
     }
 }
 
+// Every session the closing stops is logged as STOP logs it; one stopped before is logged once.
+void operator_keys_test::closing_logs_every_session_it_stops() {
+    console_fixture line;
+    line.add_scale(4, 1);
+    line.add_scale(5, 2);
+    line.add_scale(6, 3);
+    line.add_product(QStringLiteral("Mouka"));
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    line.start_quietly();
+    for (int scale : {1, 2, 3}) {
+        line.click_scale_button(scale);
+        line.start_session(QStringLiteral("R-%1").arg(scale));
+    }
+    line.boxes().set_answer(box_answer::yes);
+    line.click_scale_button(3);
+    line.press_start_stop();
+    const auto stops = [&line] {
+        query_dataset& q = line.data().Obecne_dotazy;
+        q.open(QStringLiteral(
+            "SELECT Text FROM udalosti WHERE Druh = 'session_stop' ORDER BY Poradi"));
+        QStringList texts;
+        for (q.first(); !q.eof(); q.next())
+            texts << q.value(0).toString();
+        return texts;
+    };
+    QCOMPARE(stops(), QStringList{QStringLiteral("Váha 3, reference „R-3“")});
+
+    QVERIFY(line.form().close());
+    QCOMPARE(stops(), (QStringList{QStringLiteral("Váha 3, reference „R-3“"),
+                                   QStringLiteral("Váha 1, reference „R-1“"),
+                                   QStringLiteral("Váha 2, reference „R-2“")}));
+}
+
 void operator_keys_test::konec_closes_the_window() {
     console_fixture line;
     prepare_line(line);

@@ -11,6 +11,7 @@ private slots:
     void initTestCase();
     void closing_while_sessions_run_data();
     void closing_while_sessions_run();
+    void closing_logs_every_session_it_stops();
     void konec_closes_the_window();
     void keys_select_scales_start_and_open_protocols();
     void tab_follows_the_panel();

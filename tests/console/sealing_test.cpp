@@ -166,7 +166,7 @@ void sealing_test::start_up_with_the_key() {
         QCOMPARE(status.st_mode & 0777, 0600U);
     const QStringList kinds = event_kinds(data);
     const QStringList texts = event_texts(data);
-    QCOMPARE(texts[kinds.lastIndexOf(QStringLiteral("Pečetění"))], last_sealing_event);
+    QCOMPARE(texts[kinds.lastIndexOf(QStringLiteral("sealing"))], last_sealing_event);
     // The start and the end, each with the identity of the program.
     const QString identity = identity_text(running_identity());
     QVERIFY(texts.contains(QStringLiteral("Program spuštěn: ") + identity));
@@ -219,7 +219,7 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     protocols.Button3Click();
     printer.wait_for_all();
     QTRY_VERIFY(QFileInfo::exists(line.path(QStringLiteral("protokoly/K-1.xlsx"))));
-    QTRY_VERIFY(event_kinds(line.data()).contains(QStringLiteral("Tisk protokolu")));
+    QTRY_VERIFY(event_kinds(line.data()).contains(QStringLiteral("protocol_print")));
 
     reader_connection reader(line.data().reader_engine());
     const cancel_flag go_on{false};
@@ -228,7 +228,7 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     QCOMPARE(session.state, chain_state::clean);
     QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3); // mark, header, weighings
     const QStringList kinds = event_kinds(line.data());
-    for (const char* kind : {"START vážení", "STOP vážení", "Záloha databáze", "Tisk protokolu"})
+    for (const char* kind : {"session_start", "session_stop", "backup", "protocol_print"})
         QVERIFY2(kinds.contains(QString::fromUtf8(kind)), kind);
     const QStringList texts = event_texts(line.data());
     QVERIFY(texts.contains(QStringLiteral("Váha 7, reference „K-1“")));

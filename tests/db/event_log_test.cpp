@@ -19,7 +19,7 @@ public:
     QStringList texts(event_kind kind) {
         query_dataset& q = data->Obecne_dotazy;
         q.set_sql(QStringLiteral("SELECT Text FROM udalosti WHERE Druh = :druh ORDER BY Poradi"));
-        q.bind(QStringLiteral("druh"), event_kind_name(kind));
+        q.bind(QStringLiteral("druh"), event_kind_code(kind));
         q.open();
         QStringList found;
         for (q.first(); !q.eof(); q.next())
@@ -65,7 +65,7 @@ TEST_F(event_log_test, events_taken_while_the_server_is_away_follow_in_order) {
     QStringList kinds;
     for (q.first(); !q.eof(); q.next())
         kinds << q.value(0).toString();
-    EXPECT_EQ(kinds, QStringList({"Pečetění", "STOP vážení", "START vážení", "Dotaz do DB"}));
+    EXPECT_EQ(kinds, QStringList({"sealing", "session_stop", "session_start", "query"}));
     EXPECT_EQ(check_log().state, chain_state::clean);
 }
 

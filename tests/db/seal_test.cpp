@@ -230,7 +230,7 @@ TEST_F(unsealed_session_test, sealing_begins_once_for_a_key) {
     q.open(QStringLiteral("SELECT Druh FROM udalosti"));
     ASSERT_EQ(q.record_count(), 1);
     q.first();
-    EXPECT_EQ(q.value(0).toString(), event_kind_name(event_kind::sealing));
+    EXPECT_EQ(q.value(0).toString(), event_kind_code(event_kind::sealing));
 }
 
 } // namespace

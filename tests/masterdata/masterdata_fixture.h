@@ -73,7 +73,7 @@ public:
     // The text of the event log's latest change of data.
     QString last_data_change() {
         data->Obecne_dotazy.open(QStringLiteral(
-            "SELECT Text FROM udalosti WHERE Druh = 'Změna dat' ORDER BY Poradi DESC"));
+            "SELECT Text FROM udalosti WHERE Druh = 'data_change' ORDER BY Poradi DESC"));
         if (data->Obecne_dotazy.record_count() == 0) {
             return {};
         }

@@ -4,6 +4,7 @@
 
 #include "db/data_modul.h"
 #include "protocols/event_window.h"
+#include "translations/program_translations.h"
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +39,11 @@ private slots:
         settle();
     }
     void cleanup() {
+        // Back to the Czech texts the program is written in.
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
         window.reset();
         boxes.reset();
         data.reset();
@@ -64,9 +71,40 @@ private slots:
         QCOMPARE(column(2), QStringList());
     }
 
+    // Rows stored with the kind's Czech or English name, as versions before the codes wrote
+    // them, are one kind with today's: shown by its name in the operator's language, and found
+    // by its filter in either language.
+    void every_stored_form_of_a_kind_is_one_kind_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Czech") << QLocale(QLocale::Czech) << QStringLiteral("START vážení");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << QStringLiteral("Weighing START");
+    }
+
+    void every_stored_form_of_a_kind_is_one_kind() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, shown);
+        for (const char* stored : {"START vážení", "Weighing START"}) {
+            data->events().record(event_kind::session_start, QString::fromUtf8(stored));
+            data->Obecne_dotazy.open(
+                QStringLiteral("UPDATE udalosti SET Druh = Text WHERE Text = '%1'")
+                    .arg(QString::fromUtf8(stored)));
+        }
+        if (locale.language() == QLocale::English)
+            QVERIFY(install_program_translations(*QCoreApplication::instance(), locale));
+        window = std::make_unique<TUdalosti>(*data);
+        window->show();
+        settle();
+        window->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(shown);
+        show_again();
+        QCOMPARE(column(1), QStringList(3, shown));
+        QCOMPARE(column(2), QStringList({"Weighing START", "START vážení", "Váha 1, reference „A“"}));
+    }
+
     void a_changed_event_is_told_in_red() {
         data->Obecne_dotazy.open(
-            QStringLiteral("UPDATE udalosti SET Text = 'Váha 2' WHERE Druh = 'START vážení'"));
+            QStringLiteral("UPDATE udalosti SET Text = 'Váha 2' WHERE Druh = 'session_start'"));
         show_again();
         QCOMPARE(label(), QStringLiteral("Záznamy byly změněny: 1 (první: událost č. 1)"));
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Label1"))

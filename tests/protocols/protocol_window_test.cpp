@@ -974,7 +974,7 @@ void test_protocol_window::query_page() {
     QCOMPARE(grid->columnCount(), columns);
 
     // Every statement is in the event log with what it did.
-    QCOMPARE(last_event(), QStringList({QStringLiteral("Dotaz do DB"), statement + " → " + shown}));
+    QCOMPARE(last_event(), QStringList({QStringLiteral("query"), statement + " → " + shown}));
 
     if (statement.startsWith(QStringLiteral("UPDATE"))) {
         data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
