@@ -185,8 +185,8 @@ private:
         double net = 0;
         double mean = 0;
     };
-    background_reader* graph_reader_ = nullptr;   // a child of the window
-    background_reader* rebuild_reader_ = nullptr; // a child of the window
+    background_reader* graph_reader_ = nullptr;     // a child of the window
+    background_reader* rebuild_reader_ = nullptr;   // a child of the window
     background_reader* reference_reader_ = nullptr; // made at the first "Reference"
     std::vector<live_point> pending_live_;
     std::int32_t rebuilding_station_ = -1;   // whose figures are being counted

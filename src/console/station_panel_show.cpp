@@ -21,8 +21,6 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include <optional>
-
 namespace quilm {
 namespace {
 

@@ -30,18 +30,16 @@ struct context {
 // English; those rows keep it (it is sealed), and it is read as the kind all the same.
 struct kind_forms {
     const char* code;
-    const char* name;        // Czech, translated where shown
+    const char* name;         // Czech, translated where shown
     const char* english_name; // as English versions stored it
 };
 const std::array kinds{
     kind_forms{"program_start", QT_TRANSLATE_NOOP("event_log", "Start programu"), "Program start"},
     kind_forms{"program_end", QT_TRANSLATE_NOOP("event_log", "Konec programu"), "Program end"},
-    kind_forms{"link_lost", QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"),
-               "Connection lost"},
+    kind_forms{"link_lost", QT_TRANSLATE_NOOP("event_log", "Spojení ztraceno"), "Connection lost"},
     kind_forms{"link_restored", QT_TRANSLATE_NOOP("event_log", "Spojení navázáno"),
                "Connection restored"},
-    kind_forms{"session_start", QT_TRANSLATE_NOOP("event_log", "START vážení"),
-               "Weighing START"},
+    kind_forms{"session_start", QT_TRANSLATE_NOOP("event_log", "START vážení"), "Weighing START"},
     kind_forms{"session_stop", QT_TRANSLATE_NOOP("event_log", "STOP vážení"), "Weighing STOP"},
     kind_forms{"data_change", QT_TRANSLATE_NOOP("event_log", "Změna dat"), "Data change"},
     kind_forms{"backup", QT_TRANSLATE_NOOP("event_log", "Záloha databáze"), "Database backup"},

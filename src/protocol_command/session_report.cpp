@@ -161,9 +161,7 @@ int exit_code_of(const std::vector<session_outcome>& outcomes) {
     if (any([](const session_outcome& o) { return !o.evaluation; })) {
         return exit_error;
     }
-    if (any([](const session_outcome& o) {
-            return session_fails(*o.evaluation);
-        })) {
+    if (any([](const session_outcome& o) { return session_fails(*o.evaluation); })) {
         return exit_nok;
     }
     return exit_ok;

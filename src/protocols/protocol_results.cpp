@@ -24,14 +24,13 @@ QString shown_max_net(const vaha& session) {
 }
 
 std::ostream& operator<<(std::ostream& out, const protocol_results& r) {
-    return out << "{corrections +"
-               << r.plus_corrections << " -" << r.minus_corrections << ", times " << r.first_time
-               << ".." << r.last_time << ", s " << r.sample_std_dev << ", limit " << r.mean_limit
-               << ", mean " << r.sample_mean << ", accepted_by_count " << r.accepted_by_count
-               << ", second_sample_needed " << r.second_sample_needed << ", rejected_first "
-               << r.rejected_first << ", rejected_second " << r.rejected_second << ", mean_ok "
-               << r.mean_ok << ", acceptance_ok " << r.acceptance_ok << ", text \""
-               << r.result_text.toStdString() << "\"}";
+    return out << "{corrections +" << r.plus_corrections << " -" << r.minus_corrections
+               << ", times " << r.first_time << ".." << r.last_time << ", s " << r.sample_std_dev
+               << ", limit " << r.mean_limit << ", mean " << r.sample_mean << ", accepted_by_count "
+               << r.accepted_by_count << ", second_sample_needed " << r.second_sample_needed
+               << ", rejected_first " << r.rejected_first << ", rejected_second "
+               << r.rejected_second << ", mean_ok " << r.mean_ok << ", acceptance_ok "
+               << r.acceptance_ok << ", text \"" << r.result_text.toStdString() << "\"}";
 }
 
 std::ostream& operator<<(std::ostream& out, const protocol_evaluation& e) {

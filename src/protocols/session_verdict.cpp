@@ -26,8 +26,7 @@ session_verdict verdict_of(const protocol_evaluation& evaluation) {
     if (!acceptance_weighed(evaluation.evaluated_session)) {
         return session_verdict::not_done;
     }
-    return evaluation.results.acceptance_ok ? session_verdict::accepted
-                                            : session_verdict::rejected;
+    return evaluation.results.acceptance_ok ? session_verdict::accepted : session_verdict::rejected;
 }
 
 QString session_verdict_text(session_verdict verdict) {

@@ -30,7 +30,8 @@ void set_stopped_texts(vaha& v) {
 
 void set_continuous_texts(vaha& v) {
     v.line1_text = label_with_count(QStringLiteral("Poc. vazeni:"), v.statistics.cont_count);
-    v.line2_text = QStringLiteral("Odchylka:") + format_grams(v.statistics.mean_dev(v.qn).value_or(0));
+    v.line2_text =
+        QStringLiteral("Odchylka:") + format_grams(v.statistics.mean_dev(v.qn).value_or(0));
 }
 
 void set_acceptance_texts(vaha& v) {

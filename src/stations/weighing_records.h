@@ -42,10 +42,10 @@ void update_statistics(vaha& s);
 
 // Rebuilds the station's counters from all stored rows of its reference, and then the rows of
 // it still waiting in the spool, judged against its current Qn and PZO, to exactly the figures
-// update_statistics counted: the continuous figures from the continuous rows, the time of the first weighing from
-// the first row stored; while the data module knows the server out of reach only the spooled
-// rows count. database_error when the query fails. With no row only the time of the
-// first weighing is set (to now).
+// update_statistics counted: the continuous figures from the continuous rows, the time of the first
+// weighing from the first row stored; while the data module knows the server out of reach only the
+// spooled rows count. database_error when the query fails. With no row only the time of the first
+// weighing is set (to now).
 void reload_statistics(TData_modul& data, vaha& s);
 
 // The same rebuild in two halves, for a long session read in a worker: what it reads, read on

@@ -13,8 +13,8 @@
 
 #include <QDate>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,8 +287,11 @@ void session_test::panel_figures() {
     for (const char* none : {"Label16", "Label22", "Label45", "Label46", "LabelS"})
         QCOMPARE(line.text_of(none), QStringLiteral("–"));
     const auto tile_mean = [&line] {
-        return line.form().findChild<line_overview*>()->tile(0).findChild<QLabel*>(
-            QStringLiteral("mean"))->text();
+        return line.form()
+            .findChild<line_overview*>()
+            ->tile(0)
+            .findChild<QLabel*>(QStringLiteral("mean"))
+            ->text();
     };
     QCOMPARE(tile_mean(), QStringLiteral("průměr –"));
 
@@ -347,15 +350,15 @@ void session_test::reference_proposal_data() {
         << day << stored{{"20270114", itself}} << QStringList{} << "20270114";
     QTest::newRow("its own session, stored without its line")
         << day << stored{{"20270114", itself_without_line}} << QStringList{} << "20270114";
-    QTest::newRow("another scale's") << day << stored{{"20270114", other_scale}} << QStringList{}
-                                     << "20270114-2";
+    QTest::newRow("another scale's")
+        << day << stored{{"20270114", other_scale}} << QStringList{} << "20270114-2";
     QTest::newRow("another product's")
         << day << stored{{"20270114", other_product}} << QStringList{} << "20270114-2";
-    QTest::newRow("another line's") << day << stored{{"20270114", other_line}} << QStringList{}
-                                    << "20270114-2";
+    QTest::newRow("another line's")
+        << day << stored{{"20270114", other_line}} << QStringList{} << "20270114-2";
     QTest::newRow("the next one taken too")
-        << day << stored{{"20270114", other_scale}, {"20270114-2", other_product}}
-        << QStringList{} << "20270114-3";
+        << day << stored{{"20270114", other_scale}, {"20270114-2", other_product}} << QStringList{}
+        << "20270114-3";
     QTest::newRow("its own suffixed session")
         << day << stored{{"20270114", other_scale}, {"20270114-2", itself}} << QStringList{}
         << "20270114-2";

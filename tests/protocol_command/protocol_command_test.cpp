@@ -398,8 +398,9 @@ void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_i
              "the text names the verdict");
     const QString workbook = folder->filePath(QStringLiteral("changed.xlsx"));
     QCOMPARE(run({accepted_reference, QStringLiteral("--xlsx"), workbook}).exit_code, exit_nok);
-    QCOMPARE(cell(read_workbook(workbook), QStringLiteral("C32"))[QStringLiteral("value")].toString(),
-             QStringLiteral("NEPLATNÉ – záznamy byly změněny"));
+    QCOMPARE(
+        cell(read_workbook(workbook), QStringLiteral("C32"))[QStringLiteral("value")].toString(),
+        QStringLiteral("NEPLATNÉ – záznamy byly změněny"));
     const QJsonObject records = report[QStringLiteral("records")].toObject();
     QCOMPARE(records[QStringLiteral("state")].toString(), QStringLiteral("broken"));
     QCOMPARE(records[QStringLiteral("changed")].toInt(), 1);

@@ -99,7 +99,8 @@ private slots:
         window->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(shown);
         show_again();
         QCOMPARE(column(1), QStringList(3, shown));
-        QCOMPARE(column(2), QStringList({"Weighing START", "START vážení", "Váha 1, reference „A“"}));
+        QCOMPARE(column(2),
+                 QStringList({"Weighing START", "START vážení", "Váha 1, reference „A“"}));
     }
 
     void a_changed_event_is_told_in_red() {

@@ -479,9 +479,9 @@ void test_protocol_window::records_are_checked_beside_the_verdict_data() {
     const QString ok = QStringLiteral("OK");
     const QString invalid = QStringLiteral("NEPLATNÉ – záznamy byly změněny");
     QTest::newRow("untouched") << QString() << "Záznamy neporušené" << green << ok << green;
-    QTest::newRow("netto changed") << "UPDATE vazeni SET Netto = 500.5 WHERE rowid = 1"
-                                   << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red
-                                   << invalid << red;
+    QTest::newRow("netto changed")
+        << "UPDATE vazeni SET Netto = 500.5 WHERE rowid = 1"
+        << "Záznamy byly změněny: 1 (první: vážení č. 0)" << red << invalid << red;
     QTest::newRow("header changed")
         << "UPDATE vazeni_hlavicka SET PZO = 20"
         << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << invalid << red;
@@ -538,7 +538,8 @@ void test_protocol_window::session_without_sample_weighings_had_no_acceptance() 
     insert_sample(*data, "P", 0, continuous, 0);
     compute("P");
     QCOMPARE(label("Label60"), QStringLiteral("Statistická přejímka neprovedena"));
-    QCOMPARE(label_colour("Label60"), child<QLabel>("Label15")->palette().color(QPalette::WindowText));
+    QCOMPARE(label_colour("Label60"),
+             child<QLabel>("Label15")->palette().color(QPalette::WindowText));
     QVERIFY(boxes->boxes().empty());
     QCOMPARE(label("Label33"), QStringLiteral("0  z  30"));
     QCOMPARE(window->evaluation().results.result_text, QString());

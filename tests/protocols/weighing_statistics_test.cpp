@@ -126,10 +126,7 @@ std::vector<statistics_case> statistics_cases() {
           .last_time = day + 9 * minute}},
         {"only acceptance rows have no average",
          {of_type(1, 480, day), of_type(1, 501, day + minute)},
-         {.count = 0,
-          .first_time = day,
-          .last_time = day,
-          .first = {.taken = 2, .defects = 1}}},
+         {.count = 0, .first_time = day, .last_time = day, .first = {.taken = 2, .defects = 1}}},
         {"no rows give zeros", {}, {}},
     };
 }

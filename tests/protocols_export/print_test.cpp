@@ -342,9 +342,9 @@ void test_protocol_print::the_result_follows_the_sessions_verdict() {
         QCOMPARE(result[QStringLiteral("value")].toString(), c32);
     if (continuous == 0) {
         for (const char* figure : {"H7", "H8", "H10", "H11"})
-            QCOMPARE(test::cell(facts, QString::fromLatin1(figure))[QStringLiteral("value")]
-                         .toString(),
-                     QStringLiteral("–"));
+            QCOMPARE(
+                test::cell(facts, QString::fromLatin1(figure))[QStringLiteral("value")].toString(),
+                QStringLiteral("–"));
     }
     const QString text = pdf_text(protocols() + session + QStringLiteral(".pdf"));
     for (const QString& expected : in_pdf)
