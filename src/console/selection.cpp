@@ -59,16 +59,30 @@ std::vector<stored_reference> read_day_references(reader_connection& reader, con
     const result_rows rows = reader.read_all(
         sql, {{QStringLiteral("den"), day}, {QStringLiteral("dalsi"), day + QStringLiteral("-%")}},
         cancelled);
-    const auto columns = static_cast<std::size_t>(rows.names.size());
+    // Engines differ in the case of the names they give back.
+    const auto column = [&rows](const char* name) {
+        for (qsizetype i = 0; i < rows.names.size(); ++i) {
+            if (rows.names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return static_cast<std::size_t>(i);
+        }
+        return static_cast<std::size_t>(rows.names.size());
+    };
+    const std::size_t columns = static_cast<std::size_t>(rows.names.size());
+    const std::size_t reference = column("reference");
+    const std::size_t scale = column("cislo_vahy");
+    const std::size_t product = column("cislo_produktu");
+    const std::size_t line = column("Cislo_programu");
     std::vector<stored_reference> found;
     for (std::size_t row = 0; columns > 0 && row + columns <= rows.cells.size(); row += columns) {
-        const QVariant* cell = &rows.cells[row];
-        stored_reference stored{.reference = cell[0].toString(),
-                                .owner = {.scale_number = cell[1].toInt(),
-                                          .product_id = cell[2].toInt(),
+        const auto cell = [&](std::size_t c) {
+            return c < columns ? rows.cells[row + c] : QVariant();
+        };
+        stored_reference stored{.reference = cell(reference).toString(),
+                                .owner = {.scale_number = cell(scale).toInt(),
+                                          .product_id = cell(product).toInt(),
                                           .line = std::nullopt}};
-        if (keeps_lines && !cell[3].isNull())
-            stored.owner.line = cell[3].toInt();
+        if (!cell(line).isNull())
+            stored.owner.line = cell(line).toInt();
         found.push_back(stored);
     }
     return found;

@@ -6,9 +6,11 @@
 
 #include "test_database.h"
 
+#include "console/selection.h"
 #include "console/session.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
+#include "db/reader_connection.h"
 #include "stations/vaha.h"
 #include "stations/weighing_records.h"
 
@@ -172,6 +174,26 @@ void two_lines_test::a_reference_another_line_stored_at_the_same_moment_is_not_s
     QVERIFY(!line_1_station.running);
     QCOMPARE(headers_of(*line_1, reference), 0);
     QCOMPARE(line_of_session(*line_1, reference).toInt(), 2);
+}
+
+// The same scale number and product on the other line: the day's reference is that line's, so
+// this one is offered the next; its own line is offered the day's again.
+void two_lines_test::the_day_reference_of_another_line_is_not_proposed() {
+    const QDate today = QDate::currentDate();
+    QCOMPARE(start(*line_1, line_1_station, reference_for_date(today)), start_outcome::started);
+    for (TData_modul* line : {line_1.get(), line_2.get()}) {
+        reader_connection reader(line->reader_engine());
+        const cancel_flag go_on{false};
+        const std::vector<stored_reference> stored =
+            read_day_references(reader, today, line->keeps_session_lines(), go_on);
+        QCOMPARE(stored.size(), std::size_t{1});
+        const reference_owner owner{.scale_number = 1,
+                                    .product_id = line_1_station.product_id,
+                                    .line = line->program_number()};
+        QCOMPARE(propose_reference(today, owner, stored, {}),
+                 line == line_1.get() ? reference_for_date(today)
+                                      : reference_for_date(today) + QStringLiteral("-2"));
+    }
 }
 
 } // namespace quilm::testing

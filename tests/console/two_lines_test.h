@@ -14,6 +14,7 @@ private slots:
     void a_reference_of_one_line_is_refused_on_the_other_data();
     void a_reference_of_one_line_is_refused_on_the_other();
     void a_reference_another_line_stored_at_the_same_moment_is_not_started();
+    void the_day_reference_of_another_line_is_not_proposed();
 };
 
 } // namespace quilm::testing
