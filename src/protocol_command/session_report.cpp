@@ -3,6 +3,7 @@
 
 #include "core/formats.h"
 #include "protocols/e_rule_texts.h"
+#include "protocols/protocol_report.h"
 #include "protocols/records_check.h"
 #include "protocols/session_verdict.h"
 #include "stations/legal_rules.h"
@@ -135,6 +136,12 @@ QJsonObject records_json(const records_check& records) {
             {QStringLiteral("last_seal"), QString::fromLatin1(v.last_seal)}};
 }
 
+// A figure of the mean test, null where the test was not reached.
+QJsonValue mean_test_figure(const protocol_evaluation& evaluation, double mean_report::*figure) {
+    const std::optional<mean_report> mean = report_acceptance(evaluation).mean;
+    return mean ? QJsonValue((*mean).*figure) : QJsonValue(QJsonValue::Null);
+}
+
 // Changed records pass for nothing, whatever their figures say. A session without an
 // acceptance fails only where its continuous weighing breaks the rules for prepackages.
 bool session_fails(const protocol_evaluation& evaluation) {
@@ -224,9 +231,12 @@ QString report_text(const session_outcome& outcome) {
     line(context::tr("  Max. hodinová produkce"), number(s.max_hourly_output));
     text += sample_line(context::tr("  1. výběr"), s.samples[0]);
     text += sample_line(context::tr("  2. výběr"), s.samples[1]);
-    line(context::tr("  Směrodatná odchylka s"), format_grams(r.sample_std_dev));
-    line(context::tr("  Mez průměru Qn - k·s"), format_grams(r.mean_limit));
-    line(context::tr("  Průměr výběru"), format_grams(r.sample_mean));
+    // Only a lot accepted by counting reaches the mean test and has these figures.
+    const std::optional<mean_report> mean = report_acceptance(*outcome.evaluation).mean;
+    line(context::tr("  Směrodatná odchylka s"),
+         mean ? format_grams(mean->std_dev) : no_value_text);
+    line(context::tr("  Mez průměru Qn - k·s"), mean ? format_grams(mean->limit) : no_value_text);
+    line(context::tr("  Průměr výběru"), mean ? format_grams(mean->mean) : no_value_text);
     if (!outcome.workbook.isEmpty()) {
         line(context::tr("Protokol"), outcome.workbook);
     }
@@ -282,9 +292,12 @@ QJsonObject report_json(const session_outcome& outcome) {
               QJsonArray{sample_json(s.samples[0]), sample_json(s.samples[1])}},
              {QStringLiteral("mean_sample_size"), s.mean_sample_size},
              {QStringLiteral("mean_factor"), s.mean_factor},
-             {QStringLiteral("sample_std_dev"), r.sample_std_dev},
-             {QStringLiteral("mean_limit"), r.mean_limit},
-             {QStringLiteral("sample_mean"), r.sample_mean},
+             {QStringLiteral("sample_std_dev"),
+              mean_test_figure(*outcome.evaluation, &mean_report::std_dev)},
+             {QStringLiteral("mean_limit"),
+              mean_test_figure(*outcome.evaluation, &mean_report::limit)},
+             {QStringLiteral("sample_mean"),
+              mean_test_figure(*outcome.evaluation, &mean_report::mean)},
              {QStringLiteral("accepted_by_count"), r.accepted_by_count},
              {QStringLiteral("second_sample_needed"), r.second_sample_needed},
              {QStringLiteral("rejected_first"), r.rejected_first},

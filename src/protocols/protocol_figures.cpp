@@ -3,6 +3,7 @@
 
 #include "core/formats.h"
 #include "protocols/e_rule_texts.h"
+#include "protocols/protocol_report.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_widgets.h"
 
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace quilm {
 namespace {
@@ -194,9 +197,11 @@ void protocol_figures::show_evaluation(const protocol_evaluation& evaluation) {
     Label28->setText(format_count_of_total(s.samples[1].taken, s.samples[1].size));
     Label55->setText(number(s.samples[1].defects));
     Label56->setText(number(s.samples[1].reject_number));
-    Label58->setText(format_grams(r.mean_limit));
-    Label57->setText(format_grams(r.sample_std_dev));
-    Label71->setText(format_grams(r.sample_mean));
+    // Only a lot accepted by counting reaches the mean test and has these figures.
+    const std::optional<mean_report> mean = report_acceptance(evaluation).mean;
+    Label58->setText(mean ? format_grams(mean->limit) : no_value_text);
+    Label57->setText(mean ? format_grams(mean->std_dev) : no_value_text);
+    Label71->setText(mean ? format_grams(mean->mean) : no_value_text);
 }
 
 void protocol_figures::show_verdict(session_verdict verdict, const records_check& records) {

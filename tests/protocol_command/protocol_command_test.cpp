@@ -448,6 +448,9 @@ void test_protocol_command::a_session_without_acceptance_is_judged_by_the_e_rule
     for (const char* figure : {"mean_net", "mean_dev", "min_netto", "max_netto"})
         QCOMPARE(continuous[QString::fromLatin1(figure)].isNull(), nets.isEmpty());
     QCOMPARE(report[QStringLiteral("e_rules")][QStringLiteral("s")].isNull(), nets.size() < 2);
+    // Nor was the mean test of the acceptance reached.
+    for (const char* figure : {"sample_std_dev", "mean_limit", "sample_mean"})
+        QVERIFY(report[QStringLiteral("acceptance")][QString::fromLatin1(figure)].isNull());
 
     const command_run text = run({reference});
     QCOMPARE(text.exit_code, exit_code);

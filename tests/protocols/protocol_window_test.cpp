@@ -542,6 +542,9 @@ void test_protocol_window::session_without_sample_weighings_had_no_acceptance() 
              child<QLabel>("Label15")->palette().color(QPalette::WindowText));
     QVERIFY(boxes->boxes().empty());
     QCOMPARE(label("Label33"), QStringLiteral("0  z  30"));
+    // No mean test either: no s, limit or sample mean.
+    for (const char* none : {"Label57", "Label58", "Label71"})
+        QCOMPARE(label(none), QStringLiteral("–"));
     QCOMPARE(window->evaluation().results.result_text, QString());
 }
 
@@ -647,9 +650,9 @@ void test_protocol_window::header_without_weighings_drops_the_previous_figures()
                   {"Label76", "+0       -0"},
                   {"Label33", "0  z  30"},
                   {"Label28", "0  z  30"},
-                  {"Label58", "0,00g"},
-                  {"Label57", "0,00g"},
-                  {"Label71", "0,00g"}});
+                  {"Label58", "–"},
+                  {"Label57", "–"},
+                  {"Label71", "–"}});
     QCOMPARE(label("Label60"), QStringLiteral("Statistická přejímka neprovedena"));
     QVERIFY(boxes->boxes().empty());
     QVERIFY(!child<QPushButton>("Button3")->isEnabled());
