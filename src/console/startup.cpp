@@ -2,6 +2,7 @@
 #include "console/startup.h"
 
 #include "console/console_texts.h"
+#include "core/regular_file.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "db/database_location.h"
@@ -29,6 +30,10 @@ std::optional<std::int32_t> read_program_number(const QString& folder) {
     if (!QFileInfo::exists(path)) {
         show_information(nullptr, console_text::ini_missing_caption(),
                          console_text::ini_missing_text());
+        return std::nullopt;
+    }
+    if (const auto refusal = not_a_regular_file(path)) {
+        show_information(nullptr, console_text::ini_missing_caption(), *refusal);
         return std::nullopt;
     }
     const auto number = read_ini_integer(path, QStringLiteral("PROGRAM"), QStringLiteral("CISLO"));

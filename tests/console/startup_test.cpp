@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace quilm::testing {
 namespace {
@@ -192,6 +195,48 @@ void startup_test::start_up() {
     }
     QCOMPARE(run.result, window_runs ? 0 : start_up_failed);
     QCOMPARE(QDir(ini_folder).entryList({QStringLiteral("*.db")}, QDir::AllEntries), databases);
+}
+
+void startup_test::what_is_no_regular_file_ends_the_start_at_once_data() {
+    QTest::addColumn<QString>("pipe"); // in XLS_INI
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("initialisation file") << QStringLiteral("inicializace.ini") << ini_caption;
+    QTest::newRow("database") << QStringLiteral("quilm.db") << error_caption;
+    QTest::newRow("key of the seals") << QStringLiteral("pecete.klic")
+                                      << QStringLiteral("Klíč pečetí záznamů");
+}
+
+// A named pipe where the program reads a file would hold it in its open for ever, with no window
+// and no word. Start-up ends at once with a box that names the path, and the pipe stays. The
+// program runs as a child with a deadline: a fault fails the row instead of holding the tests.
+void startup_test::what_is_no_regular_file_ends_the_start_at_once() {
+    QFETCH(QString, pipe);
+    QFETCH(QString, caption);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = make_ini_folder(folder, program_1);
+    const QString path = ini_folder + pipe;
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(QUILM_START_UP_CHILD), {QStringLiteral("-platform"),
+                                                        QStringLiteral("offscreen")});
+    if (!program.waitForFinished(30'000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program did not end");
+    }
+    const QString boxes = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitCode(), start_up_failed);
+    QVERIFY2(boxes.startsWith(caption + u'\n'), qPrintable(boxes));
+    QVERIFY2(boxes.contains(path), qPrintable(boxes));
+    QVERIFY2(boxes.contains(QStringLiteral("není obyčejný soubor, ale pojmenovaná roura")),
+             qPrintable(boxes));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void startup_test::tne_rule_reaches_the_products_window_data() {
