@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace quilm {
@@ -120,8 +120,8 @@ header_spool::entry from_json(const QJsonObject& o) {
     h.batch = r.text("Sarze_vyroby");
     h.batch_size = r.integer("Velikost_sarze");
     h.max_hourly_output = r.integer("Max_hod_produkce");
-    h.started = QDateTime::fromMSecsSinceEpoch(
-        r.whole("datum", -farthest_start_ms, farthest_start_ms));
+    h.started =
+        QDateTime::fromMSecsSinceEpoch(r.whole("datum", -farthest_start_ms, farthest_start_ms));
     h.program_number = r.integer("Cislo_programu");
     e.stored = r.flag("ulozeno");
     e.stored_as = r.text("ulozeno_jako");
@@ -165,9 +165,8 @@ header_spool::header_spool(QString path)
         try {
             entries_.push_back(from_json(entries[i].toObject()));
         } catch (const unreadable_field& field) {
-            throw spool_error(
-                context::tr("Soubor %1 je poškozený: záznam %2 nemá čitelné pole %3.")
-                    .arg(path_, ordinal, field.name));
+            throw spool_error(context::tr("Soubor %1 je poškozený: záznam %2 nemá čitelné pole %3.")
+                                  .arg(path_, ordinal, field.name));
         }
     }
 }

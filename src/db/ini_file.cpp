@@ -25,9 +25,13 @@ QStringView without_comment(QStringView value) {
 
 // Whether every character of `text` is ASCII or a letter of the Czech alphabet.
 bool czech_or_ascii(QStringView text) {
-    static const QString czech = QStringLiteral("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x80 || czech.contains(c); });
+    // á č ď é ě í ň ó ř š ť ú ů ý ž, by their numbers: a set of letters, no text to translate.
+    static constexpr QStringView small_czech_letters =
+        u"\u00E1\u010D\u010F\u00E9\u011B\u00ED\u0148\u00F3\u0159\u0161\u0165\u00FA\u016F\u00FD"
+        u"\u017E";
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 || small_czech_letters.contains(c.toLower());
+    });
 }
 
 // The file's text. Files written on the plant's older PCs are Windows-1250, newer editors write

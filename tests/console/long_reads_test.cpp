@@ -261,8 +261,8 @@ void long_reads_test::a_window_destroyed_while_it_reads_stops_its_reader_first()
     auto protocols = std::make_unique<TProtokol>(line.data());
     protocols->show();
     protocols->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(stored_reference);
-    const QString button = read == u"protocols' list" ? QStringLiteral("ButtonHledat")
-                                                      : QStringLiteral("Button4");
+    const QString button =
+        read == u"protocols' list" ? QStringLiteral("ButtonHledat") : QStringLiteral("Button4");
     protocols->findChild<QPushButton*>(button)->click();
     QVERIFY(protocols->reading());
     protocols.reset();

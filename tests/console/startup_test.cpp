@@ -202,8 +202,8 @@ void startup_test::what_is_no_regular_file_ends_the_start_at_once_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("initialisation file") << QStringLiteral("inicializace.ini") << ini_caption;
     QTest::newRow("database") << QStringLiteral("quilm.db") << error_caption;
-    QTest::newRow("key of the seals") << QStringLiteral("pecete.klic")
-                                      << QStringLiteral("Klíč pečetí záznamů");
+    QTest::newRow("key of the seals")
+        << QStringLiteral("pecete.klic") << QStringLiteral("Klíč pečetí záznamů");
 }
 
 // A named pipe where the program reads a file would hold it in its open for ever, with no window
@@ -221,8 +221,8 @@ void startup_test::what_is_no_regular_file_ends_the_start_at_once() {
 
     QProcess program;
     program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(QUILM_START_UP_CHILD), {QStringLiteral("-platform"),
-                                                        QStringLiteral("offscreen")});
+    program.start(QStringLiteral(QUILM_START_UP_CHILD),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen")});
     if (!program.waitForFinished(30'000)) {
         program.kill();
         program.waitForFinished();

@@ -90,7 +90,9 @@ TEST_F(header_spool_test, an_entry_it_cannot_hold_refuses_the_file_as_it_stands)
         {"a number instead of a header", [](QJsonObject) { return QJsonValue(1); },
          QStringLiteral("záznam 1 není hlavička vážení")},
         {"nothing but a start beyond any time",
-         [](QJsonObject) { return QJsonValue(QJsonObject{{QStringLiteral("datum"), 1e300}}); },
+         [](QJsonObject) {
+             return QJsonValue(QJsonObject{{QStringLiteral("datum"), 1e300}});
+         },
          QStringLiteral("záznam 1 nemá čitelné pole reference")},
         {"a start beyond any time", set("datum", 1e300),
          QStringLiteral("záznam 1 nemá čitelné pole datum")},
@@ -121,8 +123,8 @@ TEST_F(header_spool_test, an_entry_it_cannot_hold_refuses_the_file_as_it_stands)
             ADD_FAILURE() << c.name << ": read as " << read.entries().size() << " entries";
         } catch (const spool_error& error) {
             EXPECT_TRUE(error.message().contains(path())) << c.name;
-            EXPECT_TRUE(error.message().contains(c.reason)) << c.name << ": "
-                                                            << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.reason))
+                << c.name << ": " << error.message().toStdString();
         }
         EXPECT_EQ(file_bytes(), damaged) << c.name;
     }

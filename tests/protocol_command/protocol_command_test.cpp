@@ -435,7 +435,7 @@ void test_protocol_command::database_is_left_as_it_was() {
 }
 
 void test_protocol_command::what_is_no_regular_file_is_refused_at_once_data() {
-    QTest::addColumn<QString>("special");    // made a named pipe, in the working folder
+    QTest::addColumn<QString>("special");       // made a named pipe, in the working folder
     QTest::addColumn<QStringList>("arguments"); // {special}: its path
     QTest::addColumn<QString>("kind");
     const QString pipe = QStringLiteral("pojmenovaná roura");
@@ -448,24 +448,24 @@ void test_protocol_command::what_is_no_regular_file_is_refused_at_once_data() {
         << pipe;
     QTest::newRow("initialisation file of the working folder")
         << ini << QStringList{accepted_reference} << pipe;
-    QTest::newRow("key of the seals") << QStringLiteral("XLS_INI/pecete.klic")
-                                      << QStringList{accepted_reference} << pipe;
-    QTest::newRow("template")
-        << QStringLiteral("XLS_INI/protokol.xlsx")
-        << QStringList{accepted_reference, QStringLiteral("--xlsx"), QStringLiteral("p.xlsx")}
-        << pipe;
+    QTest::newRow("key of the seals")
+        << QStringLiteral("XLS_INI/pecete.klic") << QStringList{accepted_reference} << pipe;
+    QTest::newRow("template") << QStringLiteral("XLS_INI/protokol.xlsx")
+                              << QStringList{accepted_reference, QStringLiteral("--xlsx"),
+                                             QStringLiteral("p.xlsx")}
+                              << pipe;
     QTest::newRow("workbook written")
         << QStringLiteral("p.xlsx")
         << QStringList{accepted_reference, QStringLiteral("--xlsx"), QStringLiteral("{special}")}
         << pipe;
-    QTest::newRow("PDF written")
-        << QStringLiteral("p.pdf")
-        << QStringList{accepted_reference, QStringLiteral("--pdf"), QStringLiteral("{special}")}
-        << pipe;
+    QTest::newRow("PDF written") << QStringLiteral("p.pdf")
+                                 << QStringList{accepted_reference, QStringLiteral("--pdf"),
+                                                QStringLiteral("{special}")}
+                                 << pipe;
     // Written into, /dev/null would swallow the protocol and the command would say it is saved.
     QTest::newRow("PDF into a device")
-        << QString() << QStringList{accepted_reference, QStringLiteral("--pdf"),
-                                    QStringLiteral("/dev/null")}
+        << QString()
+        << QStringList{accepted_reference, QStringLiteral("--pdf"), QStringLiteral("/dev/null")}
         << QStringLiteral("zařízení");
 }
 
