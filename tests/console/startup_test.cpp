@@ -7,7 +7,11 @@
 #include "modal_boxes.h"
 
 #include "console/program.h"
+#include "console/startup.h"
 #include "db/data_modul.h"
+#include "db/header_spool.h"
+#include "db/weighing_spool.h"
+#include "stations/spooled_store.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -237,6 +241,49 @@ void startup_test::what_is_no_regular_file_ends_the_start_at_once() {
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// A header spool that cannot be read keeps the weighing spool from the database as well: its
+// weighings would go in without the headers of their sessions. Both files stay for the repair.
+void startup_test::spooled_weighings_wait_while_their_headers_cannot_be_read() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = make_ini_folder(folder, program_1);
+    const QString weighings = ini_folder + QString::fromLatin1(spool_file_name);
+    const QString headers = ini_folder + QString::fromLatin1(header_spool_file_name);
+    database_location where;
+    where.name = ini_folder + QStringLiteral("quilm.db");
+    TData_modul data(where, 1);
+    weighing_spool(weighings).append({.cislo_vazeni = 1,
+                                      .reference = QStringLiteral("VYPADEK-1"),
+                                      .typ_vazeni = 1,
+                                      .netto = 500,
+                                      .brutto = 520,
+                                      .datum_cas = QDateTime::currentDateTime(),
+                                      .prumer_vazeni = 500,
+                                      .odchylka_prumeru = 0,
+                                      .regulacni_zaznam = 0});
+    const QByteArray damaged = R"([{"reference":"VYPADEK-1","datum":1e300}])";
+    {
+        QFile file(headers);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damaged), damaged.size());
+    }
+
+    const modal_boxes boxes;
+    attach_weighing_spool(data, ini_folder);
+    QCOMPARE(boxes.shown().size(), std::size_t{1});
+    QVERIFY2(boxes.shown()[0].text.contains(headers), qPrintable(boxes.shown()[0].text));
+    // As the spool supervisor forwards while the window runs.
+    forward_spooled(data, std::chrono::seconds(2));
+
+    QSqlQuery stored(data.database());
+    QVERIFY(stored.exec(QStringLiteral("select count(*) from vazeni")) && stored.next());
+    QCOMPARE(stored.value(0).toInt(), 0);
+    QVERIFY(!weighing_spool(weighings).empty());
+    QFile file(headers);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
 }
 
 void startup_test::tne_rule_reaches_the_products_window_data() {
