@@ -1178,6 +1178,14 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>nelze zapsat</source>
         <translation>cannot be written</translation>
     </message>
+    <message>
+        <source>Soubor %1 je poškozený: záznam %2 není hlavička vážení.</source>
+        <translation>The file %1 is damaged: entry %2 is not a session header.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 je poškozený: záznam %2 nemá čitelné pole %3.</source>
+        <translation>The file %1 is damaged: entry %2 has no readable field %3.</translation>
+    </message>
 </context>
 <context>
     <name>histogram_chart</name>
@@ -2135,6 +2143,37 @@ Error: %2
     </message>
 </context>
 <context>
+    <name>regular_file</name>
+    <message>
+        <source>složka</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>pojmenovaná roura</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>zařízení</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>soket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>zvláštní soubor</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>není obyčejný soubor, ale %1</source>
+        <translation>is not a regular file but %1</translation>
+    </message>
+    <message>
+        <source>Cesta %1 %2.</source>
+        <translation>The path %1 %2.</translation>
+    </message>
+</context>
+<context>
     <name>row_change</name>
     <message>
         <source>(prázdné)</source>
@@ -2327,6 +2366,10 @@ Error: %2
     <message>
         <source>chybí část %1</source>
         <translation>the part %1 is missing</translation>
+    </message>
+    <message>
+        <source>část %1 leží mimo sešit</source>
+        <translation>part %1 lies outside the workbook</translation>
     </message>
 </context>
 </TS>

@@ -53,7 +53,12 @@ TForm1::TForm1(TData_modul& data, program_settings& settings, terminal_outbox& o
     connect_handlers();
 }
 
-TForm1::~TForm1() = default;
+// The readers first: the window's parts go before its children, and a reader still working would
+// otherwise tell a window half gone that it stopped.
+TForm1::~TForm1() {
+    graph_reader_->stop();
+    rebuild_reader_->stop();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool closing = true;

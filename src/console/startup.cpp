@@ -2,6 +2,7 @@
 #include "console/startup.h"
 
 #include "console/console_texts.h"
+#include "core/regular_file.h"
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "db/database_location.h"
@@ -29,6 +30,10 @@ std::optional<std::int32_t> read_program_number(const QString& folder) {
     if (!QFileInfo::exists(path)) {
         show_information(nullptr, console_text::ini_missing_caption(),
                          console_text::ini_missing_text());
+        return std::nullopt;
+    }
+    if (const auto refusal = not_a_regular_file(path)) {
+        show_information(nullptr, console_text::ini_missing_caption(), *refusal);
         return std::nullopt;
     }
     const auto number = read_ini_integer(path, QStringLiteral("PROGRAM"), QStringLiteral("CISLO"));
@@ -62,10 +67,14 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
 void attach_weighing_spool(TData_modul& data, const QString& folder,
                            std::chrono::milliseconds budget) {
     try {
-        data.attach_spool(
-            std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name)));
-        data.attach_session_headers(
-            std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name)));
+        // Both or neither: weighings forwarded without the headers of their sessions would be
+        // stored without them, and under a reference the server may hold for another session.
+        auto weighings =
+            std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name));
+        auto headers =
+            std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name));
+        data.attach_spool(std::move(weighings));
+        data.attach_session_headers(std::move(headers));
     } catch (const spool_error& error) {
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;

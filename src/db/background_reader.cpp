@@ -13,17 +13,30 @@ background_reader::background_reader(std::unique_ptr<database_engine> engine, QO
     , thread_([this] { run(); }) {}
 
 background_reader::~background_reader() {
+    stop();
+}
+
+void background_reader::stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         next_.reset();
     }
-    cancel();
+    if (current_) {
+        current_->store(true);
+        current_.reset();
+    }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void background_reader::submit(job work, failure failed) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+    }
     cancel();
     current_ = std::make_shared<cancel_flag>(false);
     {

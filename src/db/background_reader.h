@@ -26,8 +26,8 @@ namespace quilm {
 // never touches a widget and a window only ever sees finished values.
 //
 // A new read replaces the one under way; cancel() stops it at its next row. A replaced or
-// cancelled read delivers nothing, neither value nor failure. Destroying the reader cancels
-// and waits for its thread, which a cancelled read leaves within a row.
+// cancelled read delivers nothing, neither value nor failure. stop(), and destroying the reader,
+// cancel without a word and wait for its thread, which a cancelled read leaves within a row.
 class background_reader : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +43,10 @@ public:
 
     // Stops the read under way; nothing of it is delivered.
     void cancel();
+    // Cancels the read under way, tells nobody (not even busy_changed) and ends the thread; no
+    // read starts afterwards. A window calls it first in its destructor: its parts are gone
+    // before its children, and a reader must signal none of them meanwhile.
+    void stop();
     // True from start() until the read's value or failure has been delivered or it was
     // cancelled.
     bool busy() const { return current_ != nullptr; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/engine.h"
 
+#include "core/regular_file.h"
 #include "db/database_error.h"
 #include "db/engine_postgres.h"
 #include "db/engine_sqlite_reader.h"
@@ -52,6 +53,7 @@ public:
         if (!create_if_missing_ && !QFileInfo::exists(file_)) {
             throw database_error(context::tr("Soubor neexistuje."));
         }
+        refuse_special_file();
         db.setDatabaseName(file_);
         // Another program holding the database waits this long at most, not the driver's
         // five seconds: the window and the line stand still meanwhile, and a weighing the
@@ -134,6 +136,7 @@ public:
         if (file_.isEmpty() || file_ == in_memory) {
             throw database_error(context::tr("Databáze v paměti nemá druhé spojení pro čtení."));
         }
+        refuse_special_file();
         db.setDatabaseName(file_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     }
@@ -145,6 +148,12 @@ public:
 
 private:
     inline static const QString in_memory = QStringLiteral(":memory:");
+
+    // SQLite would wait inside its open on a pipe for ever, and read a device as a database.
+    void refuse_special_file() const {
+        if (const auto refusal = not_a_regular_file(file_))
+            throw database_error(*refusal);
+    }
 
     QString file_;
     bool create_if_missing_;

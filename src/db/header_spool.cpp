@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace quilm {
@@ -45,28 +47,84 @@ QJsonObject to_json(const header_spool::entry& e) {
             {"ulozeno_jako", e.stored_as}};
 }
 
+// A field the file does not hold as it was written; the message says which.
+struct unreadable_field {
+    QString name;
+};
+
+// Reads the fields of one entry as to_json wrote them: every field there and of its type, whole
+// numbers within their type. A header is never made up of defaults for what is missing.
+class entry_reader {
+public:
+    explicit entry_reader(const QJsonObject& o)
+        : o_(o) {}
+
+    QString text(const char* name) const {
+        const QJsonValue v = field(name);
+        if (!v.isString())
+            throw unreadable_field{QString::fromLatin1(name)};
+        return v.toString();
+    }
+    double number(const char* name) const {
+        const QJsonValue v = field(name);
+        if (!v.isDouble())
+            throw unreadable_field{QString::fromLatin1(name)};
+        return v.toDouble();
+    }
+    qint64 whole(const char* name, qint64 least, qint64 most) const {
+        const QJsonValue v = field(name);
+        // toInteger gives its fallback for a fraction or a number beyond qint64: two different
+        // fallbacks agree only on a whole number it holds.
+        const qint64 value = v.toInteger(0);
+        if (!v.isDouble() || value != v.toInteger(1) || value < least || value > most)
+            throw unreadable_field{QString::fromLatin1(name)};
+        return value;
+    }
+    std::int32_t integer(const char* name) const {
+        return static_cast<std::int32_t>(whole(name, std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+    }
+    bool flag(const char* name) const {
+        const QJsonValue v = field(name);
+        if (!v.isBool())
+            throw unreadable_field{QString::fromLatin1(name)};
+        return v.toBool();
+    }
+
+private:
+    QJsonValue field(const char* name) const { return o_.value(QLatin1StringView(name)); }
+
+    const QJsonObject& o_;
+};
+
+// The start of a session is kept in milliseconds since 1970; beyond a few hundred thousand years
+// either way the number is no time QDateTime keeps exactly.
+constexpr qint64 farthest_start_ms = qint64{1} << 53;
+
 header_spool::entry from_json(const QJsonObject& o) {
+    const entry_reader r(o);
     header_spool::entry e;
     session_header_row& h = e.header;
-    h.reference = o["reference"].toString();
-    h.product_id = o["cislo_produktu"].toInt();
-    h.scale_number = o["cislo_vahy"].toInt();
-    h.scale_description = o["Popis_vahy"].toString();
-    h.ean_code = o["Kod_EAN"].toString();
-    h.product_name = o["vyrobek"].toString();
-    h.tare = o["Tara"].toDouble();
-    h.qn = o["Qn"].toDouble();
-    h.pzo = o["PZO"].toDouble();
-    h.worker_first_name = o["Osoba_jmeno"].toString();
-    h.worker_surname = o["Osoba_prijmeni"].toString();
-    h.shift = o["smena"].toInt();
-    h.batch = o["Sarze_vyroby"].toString();
-    h.batch_size = o["Velikost_sarze"].toInt();
-    h.max_hourly_output = o["Max_hod_produkce"].toInt();
-    h.started = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(o["datum"].toDouble()));
-    h.program_number = o["Cislo_programu"].toInt();
-    e.stored = o["ulozeno"].toBool();
-    e.stored_as = o["ulozeno_jako"].toString();
+    h.reference = r.text("reference");
+    h.product_id = r.integer("cislo_produktu");
+    h.scale_number = r.integer("cislo_vahy");
+    h.scale_description = r.text("Popis_vahy");
+    h.ean_code = r.text("Kod_EAN");
+    h.product_name = r.text("vyrobek");
+    h.tare = r.number("Tara");
+    h.qn = r.number("Qn");
+    h.pzo = r.number("PZO");
+    h.worker_first_name = r.text("Osoba_jmeno");
+    h.worker_surname = r.text("Osoba_prijmeni");
+    h.shift = r.integer("smena");
+    h.batch = r.text("Sarze_vyroby");
+    h.batch_size = r.integer("Velikost_sarze");
+    h.max_hourly_output = r.integer("Max_hod_produkce");
+    h.started =
+        QDateTime::fromMSecsSinceEpoch(r.whole("datum", -farthest_start_ms, farthest_start_ms));
+    h.program_number = r.integer("Cislo_programu");
+    e.stored = r.flag("ulozeno");
+    e.stored_as = r.text("ulozeno_jako");
     return e;
 }
 
@@ -96,8 +154,21 @@ header_spool::header_spool(QString path)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         throw spool_error(
             context::tr("Soubor %1 je poškozený: %2").arg(path_, error.errorString()));
-    for (const QJsonValue& value : document.array())
-        entries_.push_back(from_json(value.toObject()));
+    // An entry that cannot be read refuses the whole file, which stays as it is: no header of
+    // it is dropped, and none is made up.
+    const QJsonArray entries = document.array();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString ordinal = QString::number(i + 1);
+        if (!entries[i].isObject())
+            throw spool_error(context::tr("Soubor %1 je poškozený: záznam %2 není hlavička vážení.")
+                                  .arg(path_, ordinal));
+        try {
+            entries_.push_back(from_json(entries[i].toObject()));
+        } catch (const unreadable_field& field) {
+            throw spool_error(context::tr("Soubor %1 je poškozený: záznam %2 nemá čitelné pole %3.")
+                                  .arg(path_, ordinal, field.name));
+        }
+    }
 }
 
 bool header_spool::holds(const QString& reference) const {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/ini_file.h"
 
+#include "core/regular_file.h"
+
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -19,10 +23,26 @@ QStringView without_comment(QStringView value) {
     return value;
 }
 
+// Whether every character of `text` is ASCII or a letter of the Czech alphabet.
+bool czech_or_ascii(QStringView text) {
+    // á č ď é ě í ň ó ř š ť ú ů ý ž, by their numbers: a set of letters, no text to translate.
+    static constexpr QStringView small_czech_letters =
+        u"\u00E1\u010D\u010F\u00E9\u011B\u00ED\u0148\u00F3\u0159\u0161\u0165\u00FA\u016F\u00FD"
+        u"\u017E";
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 || small_czech_letters.contains(c.toLower());
+    });
+}
+
 // The file's text. Files written on the plant's older PCs are Windows-1250, newer editors write
-// UTF-8: a file that is valid UTF-8 is read as UTF-8 (a Windows-1250 text with a Czech letter
-// practically never is), any other as Windows-1250. A byte order mark decides by itself.
+// UTF-8. A byte order mark decides by itself; a file that is no valid UTF-8 is Windows-1250. A few
+// Windows-1250 texts are valid UTF-8 as well ("ÚŽ" is the bytes of one Arabic letter): of two
+// readings the one of Czech letters and ASCII alone is taken, UTF-8 when both or neither are.
 std::optional<QString> read_text(const QString& path) {
+    // A pipe would hold the reader until something writes into it; the callers that must tell
+    // the operator look before.
+    if (not_a_regular_file_reason(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
@@ -32,14 +52,15 @@ std::optional<QString> read_text(const QString& path) {
         QStringDecoder decoder(*marked);
         return decoder.decode(bytes);
     }
+    QStringDecoder windows_1250("windows-1250");
+    QString windows_text = windows_1250.decode(bytes);
     // Stateless: a sequence cut off by the end of the file is an error, not a pending character.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        return text;
+    QString utf8_text = utf8.decode(bytes);
+    if (utf8.hasError() || (!czech_or_ascii(utf8_text) && czech_or_ascii(windows_text))) {
+        return windows_text;
     }
-    QStringDecoder windows_1250("windows-1250");
-    return windows_1250.decode(bytes);
+    return utf8_text;
 }
 
 std::optional<QString> find_value(const QString& path, const QString& section, const QString& key) {

@@ -11,7 +11,8 @@ namespace quilm {
 // Reading of INI files (section lines "[NAME]", then "key=value" lines). Section and key names
 // match without regard to case; the first occurrence wins; blanks around names and values are
 // dropped; lines starting with ';' or '#' and a ';' after a blank inside a value are comments.
-// A missing file, section or key gives the fallback; no function here reports an error.
+// A missing file, section or key gives the fallback, and so does a path that is not a regular
+// file (see core/regular_file.h); no function here reports an error.
 
 // The value text of key in section, or fallback when there is none.
 QString read_ini_string(const QString& path, const QString& section, const QString& key,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/seal_key.h"
 
+#include "core/regular_file.h"
 #include "db/database_error.h"
 
 #include <QCoreApplication>
@@ -104,8 +105,11 @@ QString seal_key_path(const QString& ini_folder) {
 }
 
 key_file read_seal_key(const QString& path) {
+    if (const auto refusal = not_a_regular_file_reason(path))
+        throw_key_error(path, *refusal);
     const QByteArray name = QFile::encodeName(path);
-    const descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // Not waiting on a pipe put there after the look above; fstat below refuses it.
+    const descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol_command/protocol_command.h"
 
+#include "core/regular_file.h"
 #include "db/database_error.h"
 #include "db/database_location.h"
 #include "db/reader_connection.h"
@@ -45,6 +46,9 @@ QString ini_file_of(const protocol_command_options& options) {
 }
 
 std::unique_ptr<reader_connection> open_database(const QString& ini) {
+    if (const auto refusal = not_a_regular_file(ini)) {
+        throw run_error{*refusal};
+    }
     if (!QFileInfo(ini).isFile()) {
         throw run_error{context::tr("Nelze číst ze souboru %1: soubor neexistuje.").arg(ini)};
     }
@@ -91,8 +95,14 @@ QString protocol_path(const protocol_command_options& options, const QString& gi
 // The key of the records' seals beside the initialisation file. Without one (none made yet, or a
 // key file this user may not read) the sessions are evaluated and their check says so.
 std::optional<seal_key> key_beside(const QString& ini) {
+    const QString path = seal_key_path(QFileInfo(ini).absolutePath() + u'/');
+    // Something else than a file there is no key that merely cannot be read: it is a mistake, or
+    // an attempt to make the check say nothing.
+    if (const auto refusal = not_a_regular_file(path)) {
+        throw run_error{*refusal};
+    }
     try {
-        return read_seal_key(seal_key_path(QFileInfo(ini).absolutePath() + u'/')).key;
+        return read_seal_key(path).key;
     } catch (const database_error&) {
         return std::nullopt;
     }

@@ -127,7 +127,10 @@ TUdalosti::TUdalosti(TData_modul& data, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 }
 
-TUdalosti::~TUdalosti() = default;
+// The reader first: the list it fills goes before the window's children.
+TUdalosti::~TUdalosti() {
+    reader_->stop();
+}
 
 void TUdalosti::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -223,6 +223,7 @@ QString protocol_pdf_path(const QString& protocol_path) {
 }
 
 void write_protocol_pdf(const protocol_export_request& request, const QString& path) {
+    refuse_special_save_target(path);
     QPdfWriter pdf(path);
     pdf.setResolution(pdf_resolution);
     pdf.setTitle(document_title() + QStringLiteral(" ") +

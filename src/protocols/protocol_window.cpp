@@ -46,6 +46,9 @@ TProtokol::TProtokol(TData_modul& data, QWidget* parent)
 }
 
 TProtokol::~TProtokol() {
+    // The reader first: the window's parts go before its children, and a reader still working
+    // would otherwise tell a window half gone that it stopped.
+    reader_->stop();
     // The grid would ask the list for its titles while the window's widgets go, after the
     // list itself (a member) has gone.
     DBGrid2->setModel(nullptr);

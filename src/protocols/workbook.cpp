@@ -91,6 +91,7 @@ QByteArray workbook::zip_bytes() {
 }
 
 void workbook::save_as(const QString& file_name) {
+    refuse_special_save_target(file_name);
     QByteArray bytes;
     try {
         bytes = zip_bytes();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/regular_file.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -35,5 +37,12 @@ private:
     QString file_;
     QString detail_;
 };
+
+// A protocol replaces a regular file or none: a pipe or a device at its path would hold the
+// writing, or be replaced by the new file. Throws workbook_error (cannot_save) for any other.
+inline void refuse_special_save_target(const QString& file_name) {
+    if (const auto refusal = not_a_regular_file_reason(file_name))
+        throw workbook_error(workbook_fault::cannot_save, file_name, *refusal);
+}
 
 } // namespace quilm

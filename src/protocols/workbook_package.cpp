@@ -3,6 +3,8 @@
 
 #include "protocols/workbook_error.h"
 
+#include "core/regular_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace quilm {
@@ -55,6 +58,22 @@ archive_ptr open_archive(const QByteArray& bytes, const QString& file_name) {
         throw workbook_error(workbook_fault::not_a_workbook, file_name, text);
     }
     return archive_ptr(archive);
+}
+
+// A part's name is a path inside the package. One that climbs out of it ("../x") or starts at
+// a root ("/x", "C:x") is no part of a workbook, and every protocol would carry it on to the
+// program that unpacks it.
+bool is_inside_package(std::string_view name) {
+    if (name.starts_with('/') || name.starts_with('\\') ||
+        (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':'))
+        return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 [[noreturn]] void throw_too_large(const QString& file_name, const QString& what, qint64 bound) {
@@ -107,6 +126,8 @@ workbook_package workbook_package::load(const QString& file_name) {
     QFile file(file_name);
     if (!QFileInfo::exists(file_name))
         throw workbook_error(workbook_fault::file_missing, file_name);
+    if (const auto refusal = not_a_regular_file_reason(file_name))
+        throw workbook_error(workbook_fault::file_unreadable, file_name, *refusal);
     if (!file.open(QIODevice::ReadOnly))
         throw workbook_error(workbook_fault::file_unreadable, file_name, file.errorString());
     // Read in pieces up to the bound: a file whose size the system does not tell (a device, a
@@ -138,6 +159,11 @@ workbook_package workbook_package::from_zip(const QByteArray& bytes, const QStri
             throw workbook_error(workbook_fault::not_a_workbook, source,
                                  archive_error_text(archive.get()));
         std::string part_name(name);
+        if (!is_inside_package(part_name))
+            throw workbook_error(
+                workbook_fault::not_a_workbook, source,
+                QCoreApplication::translate("workbook_package", "část %1 leží mimo sešit")
+                    .arg(QString::fromUtf8(name)));
         if (part_name.ends_with('/'))
             continue; // folders are no parts
         package.parts_.emplace_back(std::move(part_name),

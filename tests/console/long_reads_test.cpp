@@ -6,6 +6,7 @@
 
 #include "console_fixture.h"
 #include "graphs/trend_chart.h"
+#include "protocols/event_window.h"
 #include "protocols/protocol_window.h"
 #include "stations/receive_dispatch.h"
 #include "stations/terminal_commands.h"
@@ -63,6 +64,19 @@ int beeps_to(const std::vector<can_message>& sent, std::int32_t terminal) {
     return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const can_message& m) {
         return m.std_id == terminal && m.ext_id == command_beep;
     }));
+}
+
+// The stored session's header as a protocol needs it, on the scale given.
+void add_protocol_header(console_fixture& line, int scale_number) {
+    line.add_header(stored_reference, scale_number, 1, 1, QStringLiteral("S-1"), 100);
+    // What the protocol's header shows besides what a START stores.
+    query_dataset& header = line.data().Obecne_dotazy;
+    header.set_sql(QStringLiteral(
+        "update vazeni_hlavicka set Popis_vahy = :scale, Kod_EAN = '859', Tara = 20, PZO = 15, "
+        "Osoba_jmeno = 'Jan', Osoba_prijmeni = 'Novák' where reference = :reference"));
+    header.bind(QStringLiteral("scale"), QStringLiteral("Linka %1").arg(scale_number));
+    header.bind(QStringLiteral("reference"), stored_reference);
+    header.open();
 }
 
 } // namespace
@@ -172,14 +186,7 @@ void long_reads_test::graph_read_draws_the_live_weighings_after_the_stored_ones(
 void long_reads_test::long_protocols_evaluation_during_weighing_loses_nothing() {
     console_fixture line;
     prepare_line(line);
-    line.add_header(stored_reference, 8, 1, 1, QStringLiteral("S-1"), 100);
-    // What the protocol's header shows besides what a START stores.
-    query_dataset& header = line.data().Obecne_dotazy;
-    header.set_sql(QStringLiteral(
-        "update vazeni_hlavicka set Popis_vahy = 'Linka 8', Kod_EAN = '859', Tara = 20, PZO = 15, "
-        "Osoba_jmeno = 'Jan', Osoba_prijmeni = 'Novák' where reference = :reference"));
-    header.bind(QStringLiteral("reference"), stored_reference);
-    header.open();
+    add_protocol_header(line, 8);
     line.add_weighings(stored_reference, long_session, 500);
     line.start_quietly();
     line.click_scale_button(1);
@@ -208,6 +215,57 @@ void long_reads_test::long_protocols_evaluation_during_weighing_loses_nothing() 
     QCOMPARE(line.rings().rx_queue.count(), 0);
     QCOMPARE(protocols.findChild<QLabel*>(QStringLiteral("Label15"))->text(),
              QString::number(long_session));
+}
+
+void long_reads_test::a_window_destroyed_while_it_reads_stops_its_reader_first_data() {
+    QTest::addColumn<QString>("read");
+    for (const char* read : {"continued session's figures", "main graph", "protocols' session",
+                             "protocols' list", "events"})
+        QTest::newRow(read) << QString::fromLatin1(read);
+}
+
+// The program ends, or a window is closed for good, while its reader still works (its value is
+// not delivered yet: no event loop runs here). The reader stops first: it tells nothing to a window
+// whose parts are gone already, and a window with two readers asks neither of them when one of
+// them is gone.
+void long_reads_test::a_window_destroyed_while_it_reads_stops_its_reader_first() {
+    QFETCH(QString, read);
+    console_fixture line;
+    prepare_line(line);
+    add_protocol_header(line, 7);
+    line.add_weighings(stored_reference, 3, 500);
+    line.start_quietly();
+    if (read == u"continued session's figures") {
+        line.click_scale_button(1);
+        line.fill_inputs(0, QStringLiteral("Mouka"), QStringLiteral("Novák"), stored_reference,
+                         QStringLiteral("S-1"), 100);
+        line.control<QPushButton>("BitBtn1")->click();
+        QVERIFY(line.form().reading());
+        return; // the fixture destroys the window
+    }
+    if (read == u"main graph") {
+        line.click_scale_button(1);
+        line.start_session(stored_reference);
+        line.click_scale_button(2);
+        line.control<QToolButton>("Vaha1")->click();
+        QVERIFY(line.form().reading());
+        return;
+    }
+    if (read == u"events") {
+        auto events = std::make_unique<TUdalosti>(line.data());
+        events->show(); // reads at once
+        QVERIFY(events->reading());
+        events.reset();
+        return;
+    }
+    auto protocols = std::make_unique<TProtokol>(line.data());
+    protocols->show();
+    protocols->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(stored_reference);
+    const QString button =
+        read == u"protocols' list" ? QStringLiteral("ButtonHledat") : QStringLiteral("Button4");
+    protocols->findChild<QPushButton*>(button)->click();
+    QVERIFY(protocols->reading());
+    protocols.reset();
 }
 
 } // namespace quilm::testing

@@ -7,7 +7,11 @@
 #include "modal_boxes.h"
 
 #include "console/program.h"
+#include "console/startup.h"
 #include "db/data_modul.h"
+#include "db/header_spool.h"
+#include "db/weighing_spool.h"
+#include "stations/spooled_store.h"
 #include "widgets/dialogs.h"
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,6 +28,8 @@
 
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace quilm::testing {
 namespace {
@@ -192,6 +199,91 @@ void startup_test::start_up() {
     }
     QCOMPARE(run.result, window_runs ? 0 : start_up_failed);
     QCOMPARE(QDir(ini_folder).entryList({QStringLiteral("*.db")}, QDir::AllEntries), databases);
+}
+
+void startup_test::what_is_no_regular_file_ends_the_start_at_once_data() {
+    QTest::addColumn<QString>("pipe"); // in XLS_INI
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("initialisation file") << QStringLiteral("inicializace.ini") << ini_caption;
+    QTest::newRow("database") << QStringLiteral("quilm.db") << error_caption;
+    QTest::newRow("key of the seals")
+        << QStringLiteral("pecete.klic") << QStringLiteral("Klíč pečetí záznamů");
+}
+
+// A named pipe where the program reads a file would hold it in its open for ever, with no window
+// and no word. Start-up ends at once with a box that names the path, and the pipe stays. The
+// program runs as a child with a deadline: a fault fails the row instead of holding the tests.
+void startup_test::what_is_no_regular_file_ends_the_start_at_once() {
+    QFETCH(QString, pipe);
+    QFETCH(QString, caption);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = make_ini_folder(folder, program_1);
+    const QString path = ini_folder + pipe;
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(QUILM_START_UP_CHILD),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    if (!program.waitForFinished(30'000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program did not end");
+    }
+    const QString boxes = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitCode(), start_up_failed);
+    QVERIFY2(boxes.startsWith(caption + u'\n'), qPrintable(boxes));
+    QVERIFY2(boxes.contains(path), qPrintable(boxes));
+    QVERIFY2(boxes.contains(QStringLiteral("není obyčejný soubor, ale pojmenovaná roura")),
+             qPrintable(boxes));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// A header spool that cannot be read keeps the weighing spool from the database as well: its
+// weighings would go in without the headers of their sessions. Both files stay for the repair.
+void startup_test::spooled_weighings_wait_while_their_headers_cannot_be_read() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString ini_folder = make_ini_folder(folder, program_1);
+    const QString weighings = ini_folder + QString::fromLatin1(spool_file_name);
+    const QString headers = ini_folder + QString::fromLatin1(header_spool_file_name);
+    database_location where;
+    where.name = ini_folder + QStringLiteral("quilm.db");
+    TData_modul data(where, 1);
+    weighing_spool(weighings).append({.cislo_vazeni = 1,
+                                      .reference = QStringLiteral("VYPADEK-1"),
+                                      .typ_vazeni = 1,
+                                      .netto = 500,
+                                      .brutto = 520,
+                                      .datum_cas = QDateTime::currentDateTime(),
+                                      .prumer_vazeni = 500,
+                                      .odchylka_prumeru = 0,
+                                      .regulacni_zaznam = 0});
+    const QByteArray damaged = R"([{"reference":"VYPADEK-1","datum":1e300}])";
+    {
+        QFile file(headers);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damaged), damaged.size());
+    }
+
+    const modal_boxes boxes;
+    attach_weighing_spool(data, ini_folder);
+    QCOMPARE(boxes.shown().size(), std::size_t{1});
+    QVERIFY2(boxes.shown()[0].text.contains(headers), qPrintable(boxes.shown()[0].text));
+    // As the spool supervisor forwards while the window runs.
+    forward_spooled(data, std::chrono::seconds(2));
+
+    QSqlQuery stored(data.database());
+    QVERIFY(stored.exec(QStringLiteral("select count(*) from vazeni")) && stored.next());
+    QCOMPARE(stored.value(0).toInt(), 0);
+    QVERIFY(!weighing_spool(weighings).empty());
+    QFile file(headers);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
 }
 
 void startup_test::tne_rule_reaches_the_products_window_data() {

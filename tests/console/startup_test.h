@@ -10,6 +10,9 @@ class startup_test : public QObject {
 private slots:
     void start_up_data();
     void start_up();
+    void what_is_no_regular_file_ends_the_start_at_once_data();
+    void what_is_no_regular_file_ends_the_start_at_once();
+    void spooled_weighings_wait_while_their_headers_cannot_be_read();
     void tne_rule_reaches_the_products_window_data();
     void tne_rule_reaches_the_products_window();
 };

@@ -135,6 +135,33 @@ TEST_F(ini_file_test, text_is_utf8_when_valid_and_windows_1250_otherwise) {
               name);
 }
 
+// Some Windows-1250 texts are valid UTF-8 too: "ÚŽ" is the bytes of one Arabic letter. Of the
+// two readings the one of Czech letters and ASCII is the file's; a file of real UTF-8 text that
+// is no Czech (a dash) stays UTF-8.
+TEST_F(ini_file_test, text_valid_in_both_encodings_is_read_as_the_czech_one) {
+    struct both_case {
+        QString name;
+        QByteArray windows_1250;
+    };
+    const both_case cases[] = {
+        {QStringLiteral("ÚŽ.db"), "\xDA\x8E.db"},
+        {QStringLiteral("ŘŠ.db"), "\xD8\x8A.db"},
+        {QStringLiteral("čŠť.db"), "\xE8\x8A\x9D.db"},
+        {QStringLiteral("Váhy – sklad.db"), {}},
+    };
+    const QString path = folder.filePath(QStringLiteral("inicializace.ini"));
+    for (const both_case& c : cases) {
+        for (const QByteArray& bytes : {c.windows_1250, c.name.toUtf8()}) {
+            if (bytes.isEmpty())
+                continue;
+            write_ini("[DATABAZE]\r\nNAZEV=" + bytes + "\r\n");
+            EXPECT_EQ(read_ini_string(path, QStringLiteral("DATABAZE"), QStringLiteral("NAZEV")),
+                      c.name)
+                << c.name.toStdString() << (bytes == c.windows_1250 ? " in Windows-1250" : "");
+        }
+    }
+}
+
 // Only the default SQLite file may be created on a first start: a file named in the INI that
 // does not exist is a mistyped name, and a new empty database beside the real one would hide it.
 TEST_F(ini_file_test, database_location_and_whether_its_file_may_be_created) {

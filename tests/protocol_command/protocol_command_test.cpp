@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace quilm;
 using namespace quilm::test;
 
@@ -83,6 +85,8 @@ private slots:
     void a_session_without_acceptance_is_judged_by_the_e_rules_data();
     void a_session_without_acceptance_is_judged_by_the_e_rules();
     void database_is_left_as_it_was();
+    void what_is_no_regular_file_is_refused_at_once_data();
+    void what_is_no_regular_file_is_refused_at_once();
 
 private:
     command_run run(const QStringList& arguments, const QString& working_folder = {}) const;
@@ -484,6 +488,67 @@ void test_protocol_command::database_is_left_as_it_was() {
     after_files.removeAll(QStringLiteral("quilm.db-wal"));
     QCOMPARE(after_files, before_files);
     QCOMPARE(QFileInfo(database_file() + QStringLiteral("-wal")).size() > 0, false);
+}
+
+void test_protocol_command::what_is_no_regular_file_is_refused_at_once_data() {
+    QTest::addColumn<QString>("special");       // made a named pipe, in the working folder
+    QTest::addColumn<QStringList>("arguments"); // {special}: its path
+    QTest::addColumn<QString>("kind");
+    const QString pipe = QStringLiteral("pojmenovaná roura");
+    const QString ini = QStringLiteral("XLS_INI/inicializace.ini");
+    QTest::newRow("database") << QStringLiteral("XLS_INI/quilm.db")
+                              << QStringList{accepted_reference} << pipe;
+    QTest::newRow("initialisation file named")
+        << QStringLiteral("jina.ini")
+        << QStringList{accepted_reference, QStringLiteral("--ini"), QStringLiteral("{special}")}
+        << pipe;
+    QTest::newRow("initialisation file of the working folder")
+        << ini << QStringList{accepted_reference} << pipe;
+    QTest::newRow("key of the seals")
+        << QStringLiteral("XLS_INI/pecete.klic") << QStringList{accepted_reference} << pipe;
+    QTest::newRow("template") << QStringLiteral("XLS_INI/protokol.xlsx")
+                              << QStringList{accepted_reference, QStringLiteral("--xlsx"),
+                                             QStringLiteral("p.xlsx")}
+                              << pipe;
+    QTest::newRow("workbook written")
+        << QStringLiteral("p.xlsx")
+        << QStringList{accepted_reference, QStringLiteral("--xlsx"), QStringLiteral("{special}")}
+        << pipe;
+    QTest::newRow("PDF written") << QStringLiteral("p.pdf")
+                                 << QStringList{accepted_reference, QStringLiteral("--pdf"),
+                                                QStringLiteral("{special}")}
+                                 << pipe;
+    // Written into, /dev/null would swallow the protocol and the command would say it is saved.
+    QTest::newRow("PDF into a device")
+        << QString()
+        << QStringList{accepted_reference, QStringLiteral("--pdf"), QStringLiteral("/dev/null")}
+        << QStringLiteral("zařízení");
+}
+
+// A pipe would hold the program in its open for ever, and a pipe or a device written over
+// would be replaced by a file or swallow the protocol. The program says so at once, names the
+// path, ends with an error, and leaves what stands there as it is. The program runs as a child
+// with a deadline: a fault shows as a failed row, not as a test that never ends.
+void test_protocol_command::what_is_no_regular_file_is_refused_at_once() {
+    QFETCH(QString, special);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    const QString special_path =
+        special.isEmpty() ? QStringLiteral("/dev/null") : folder->filePath(special);
+    if (!special.isEmpty()) {
+        QFile::remove(special_path);
+        QCOMPARE(::mkfifo(QFile::encodeName(special_path).constData(), 0600), 0);
+    }
+    arguments.replaceInStrings(QStringLiteral("{special}"), special_path);
+
+    const command_run command = run(arguments);
+    QCOMPARE(command.exit_code, exit_error);
+    QVERIFY2(command.err.contains(special_path), qPrintable(command.err));
+    QVERIFY2(command.err.contains(QStringLiteral("není obyčejný soubor, ale ") + kind),
+             qPrintable(command.err));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(special_path).constData(), &status), 0);
+    QVERIFY(special.isEmpty() ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
 }
 
 QTEST_MAIN(test_protocol_command)

@@ -197,6 +197,14 @@ def fixture(kind, path):
         if kind == "absurd_declared_size":
             declare_size(path, "xl/worksheets/sheet1.xml", 0xF0000000)
         return
+    if kind.startswith("part_named:"):
+        # The shipped template with one more part, named as given.
+        shipped = pathlib.Path(__file__).resolve().parents[2] / "resources" / "protokol.xlsx"
+        with open(shipped, "rb") as source, open(path, "wb") as target:
+            target.write(source.read())
+        with zipfile.ZipFile(path, "a") as z:
+            z.writestr(kind.split(":", 1)[1], b"smuggled")
+        return
     if kind == "with_chart":
         # A plant's template with a drawing of its own: a chart beside the values.
         ws = wb.active

@@ -254,6 +254,29 @@ TEST_F(workbook_test, unreadable_workbooks_name_their_fault) {
     }
 }
 
+// A part is a path inside the package: one that climbs out of it or starts at a root would be
+// copied into every protocol, for whatever unpacks it to write it there.
+TEST_F(workbook_test, a_template_with_a_part_outside_the_package_is_damaged) {
+    for (const char* name : {"../../x", "xl/../../x", "/etc/x", "xl\\..\\..\\x", "C:x"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QStringLiteral("sablona.xlsx"));
+        QFile::remove(file);
+        test::make_fixture(QStringLiteral("part_named:") + QString::fromLatin1(name), file);
+        try {
+            workbook book(file, QStringLiteral("Protokol"));
+            ADD_FAILURE() << "opened";
+        } catch (const workbook_error& error) {
+            EXPECT_EQ(error.fault(), workbook_fault::not_a_workbook);
+            EXPECT_TRUE(error.detail().contains(QString::fromLatin1(name)))
+                << error.detail().toStdString();
+        }
+    }
+    // A name that merely holds two dots is a part like any other.
+    const QString file = path(QStringLiteral("tecky.xlsx"));
+    test::make_fixture(QStringLiteral("part_named:xl/media/a..b.png"), file);
+    EXPECT_NO_THROW(workbook(file, QStringLiteral("Protokol")));
+}
+
 TEST_F(workbook_test, a_failed_save_leaves_no_file_behind) {
     QFile blocker(path(QStringLiteral("soubor")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
