@@ -208,7 +208,7 @@ void line_of_fourteen::start_sessions(const std::function<QString(int node)>& re
 
 void line_of_fourteen::wait_for_empty_transmit_rings() {
     const message_rings& rings = console.rings();
-    while (rings.tx_urgent_queue.count() > 0 || rings.tx_queue.count() > 0)
+    while (rings.transmit_backlog() > 0)
         QTest::qWait(10);
 }
 
@@ -220,7 +220,7 @@ void run_line(benchmark::State& state, const line_setup& setup, line_activity& a
     const message_rings& rings = console.rings();
     const auto rx_lost_before = rings.rx_queue.refused();
     const auto tx_lost_before = rings.tx_queue.refused();
-    const auto urgent_lost_before = rings.tx_urgent_queue.refused();
+    const auto urgent_lost_before = rings.tx_beep_queue.refused() + rings.tx_urgent_queue.refused();
     line.start_sessions(setup.reference_of);
     // Each START refreshed the terminals; packages start once those commands are out.
     line.wait_for_empty_transmit_rings();
@@ -262,8 +262,8 @@ void run_line(benchmark::State& state, const line_setup& setup, line_activity& a
     state.counters["frames_per_s"] = setup.readings_per_second;
     state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
     state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
-    state.counters["lost_tx_urgent"] =
-        static_cast<double>(rings.tx_urgent_queue.refused() - urgent_lost_before);
+    state.counters["lost_tx_urgent"] = static_cast<double>(
+        rings.tx_beep_queue.refused() + rings.tx_urgent_queue.refused() - urgent_lost_before);
     state.counters["lost_adapter"] = dropped_by_adapter(log_path);
     state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
     state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;

@@ -56,9 +56,7 @@ bool link_supervisor::link_running() const {
 void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
     using clock = std::chrono::steady_clock;
     const auto give_up = clock::now() + limit;
-    const auto waiting = [this] {
-        return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
-    };
+    const auto waiting = [this] { return rings_.transmit_backlog() > 0; };
     while (link_running() && waiting() && clock::now() < give_up)
         std::this_thread::sleep_for(send_wait_step);
     // The last message left the ring but may still wait for the adapter's reply.
@@ -125,7 +123,7 @@ void link_supervisor::notice_lost_adapter() {
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
-    const auto answers = rings_.tx_urgent_queue.refused();
+    const auto answers = rings_.tx_beep_queue.refused() + rings_.tx_urgent_queue.refused();
     const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
     view_.set_status_text(status_panel_losses,
                           received == 0 && sent == 0 && answers == 0 && given_up == 0

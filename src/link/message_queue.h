@@ -125,12 +125,24 @@ struct message_rings {
     // The transmit thread sleeps here until either transmit ring holds a command.
     consumer_wakeup tx_wakeup;
     // Filled by the command builders on the user-interface thread, drained by the link's
-    // transmit thread, which always empties the urgent ring first: it carries the answer to a
-    // package or a key press, which a terminal's operator waits for, and tx_queue the routine
-    // traffic (the periodic refresh, polls, the signal going off). Neither is emptied when the
-    // link is reopened.
+    // transmit thread in this order: every beep that answers a package or a key press first,
+    // then the rest of the answers (display halves and the signal, the oldest first), then
+    // tx_queue, the routine traffic (the periodic refresh, polls, the signal going off). When
+    // several terminals take a package in the same moment, each operator so hears the verdict
+    // after one command's time per package ahead, not three; the texts follow in their order.
+    // None is emptied when the link is reopened.
+    message_ring tx_beep_queue{tx_wakeup};
     message_ring tx_urgent_queue{tx_wakeup};
     message_ring tx_queue{tx_wakeup};
+
+    // Commands waiting in the three transmit rings. Any thread may ask.
+    int transmit_backlog() const {
+        return tx_beep_queue.count() + tx_urgent_queue.count() + tx_queue.count();
+    }
+    // Takes the next command in the order the transmit thread sends them. Transmit side only.
+    bool pop_next_command(can_message& out) {
+        return tx_beep_queue.pop(out) || tx_urgent_queue.pop(out) || tx_queue.pop(out);
+    }
     // Filled by the transmit thread with every command it gave up (refused each time or never
     // answered), drained on the user-interface thread, which so learns what a terminal did not
     // get.
