@@ -34,15 +34,19 @@ link_supervisor::link_supervisor(TData_modul& data, station_view& view,
     , line_(line)
     , outbox_(outbox)
     , rings_(outbox.rings())
-    , refresh_(outbox) {
+    , refresh_(outbox)
+    , received_(rings_.rx_ready.descriptor(), QSocketNotifier::Read) {
     Timer1.setParent(this);
     Timer2.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(receive_interval);
+    Timer1.setInterval(turn_interval);
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(communication_interval);
     connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
+    received_.setParent(this);
+    connect(&received_, &QSocketNotifier::activated, this,
+            [this] { guarded([this] { receive_signalled(); }); });
     Timer1.start();
     Timer2.start();
 }
@@ -131,10 +135,22 @@ void link_supervisor::show_message_losses() {
                               : console_text::messages_lost(received, sent, answers, given_up));
 }
 
+void link_supervisor::receive_signalled() {
+    if (Timer1.isActive()) {
+        Timer1Timer();
+    } else {
+        rings_.rx_ready.take(); // the next tick run by hand takes the messages
+    }
+}
+
 void link_supervisor::Timer1Timer() {
+    rings_.rx_ready.take();
     if (link_running()) {
         receive_tick(data_, view_, settings_, line_, outbox_, poll_busy);
         refresh_.run_due_turns(line_);
+        // The tick's budget ran out: the rest follows once the window has had its turn.
+        if (rings_.rx_queue.count() > 0)
+            rings_.rx_ready.raise();
     }
     notice_lost_adapter();
     show_link_state();
