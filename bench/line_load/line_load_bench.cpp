@@ -16,7 +16,8 @@
 // read again at each switch, and the weighing type of the selected one is switched back and
 // forth, each switch counting its session's figures again in a worker; and how long that count
 // would hold the window's thread. Every case runs three times; the medians are the figures to
-// quote.
+// quote. BM_line_load_in_step is the line load with all fourteen terminals' packages in the same
+// moment.
 
 #include "console_fixture.h"
 #include "line_run.h"
@@ -66,6 +67,28 @@ BENCHMARK(BM_line_load)
     ->Arg(960)
     ->Arg(1040)
     ->Arg(1120)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
+
+// The same with every terminal's packages in the same moment: the answers of one moment's
+// fourteen packages wait for the wire together.
+void BM_line_load_in_step(benchmark::State& state) {
+    for (auto _ : state) {
+        line_activity nothing;
+        run_line(state,
+                 {.readings_per_second = static_cast<double>(state.range(0)),
+                  .database = std::nullopt,
+                  .reference_of = [](int node) { return QStringLiteral("ZATEZ-%1").arg(node); },
+                  .in_step = true},
+                 nothing);
+    }
+}
+BENCHMARK(BM_line_load_in_step)
+    ->Arg(160)
+    ->Arg(320)
+    ->Arg(640)
+    ->Arg(960)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);

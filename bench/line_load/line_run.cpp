@@ -168,11 +168,11 @@ process_usage process_usage::now() {
 }
 
 line_of_fourteen::line_of_fourteen(double readings_per_second,
-                                   const std::optional<database_location>& database)
+                                   const std::optional<database_location>& database, bool in_step)
     : console(true, database)
     , log_path(console.path(QStringLiteral("sim.jsonl")))
     , link(console.path(QStringLiteral("adapter")))
-    , sim(simulator_arguments(readings_per_second)) {
+    , sim(simulator_arguments(readings_per_second, in_step)) {
     console.set_program_setting(QStringLiteral("COM_Port"), link);
     if (!database) {
         for (int node = 1; node <= terminal_count; ++node)
@@ -186,14 +186,16 @@ line_of_fourteen::line_of_fourteen(double readings_per_second,
     console.control<QTimer>("Timer2")->start();
 }
 
-std::vector<std::string> line_of_fourteen::simulator_arguments(double readings_per_second) const {
+std::vector<std::string> line_of_fourteen::simulator_arguments(double readings_per_second,
+                                                               bool in_step) const {
     std::vector<std::string> args{"--link",
                                   link.toStdString(),
                                   "--log",
                                   log_path.toStdString(),
                                   "--defaults",
                                   "mean=505,sd=3,tare=20,hold=4,gap=4,noise=0.3,rate=" +
-                                      std::to_string(readings_per_second / terminal_count)};
+                                      std::to_string(readings_per_second / terminal_count) +
+                                      (in_step ? ",step=on" : "")};
     for (int node = 1; node <= terminal_count; ++node)
         args.insert(args.end(), {"--terminal", std::to_string(node)});
     return args;
@@ -208,19 +210,19 @@ void line_of_fourteen::start_sessions(const std::function<QString(int node)>& re
 
 void line_of_fourteen::wait_for_empty_transmit_rings() {
     const message_rings& rings = console.rings();
-    while (rings.tx_urgent_queue.count() > 0 || rings.tx_queue.count() > 0)
+    while (rings.transmit_backlog() > 0)
         QTest::qWait(10);
 }
 
 void run_line(benchmark::State& state, const line_setup& setup, line_activity& activity) {
-    line_of_fourteen line(setup.readings_per_second, setup.database);
+    line_of_fourteen line(setup.readings_per_second, setup.database, setup.in_step);
     console_fixture& console = line.console;
     sim_process& sim = line.sim;
     const QString& log_path = line.log_path;
     const message_rings& rings = console.rings();
     const auto rx_lost_before = rings.rx_queue.refused();
     const auto tx_lost_before = rings.tx_queue.refused();
-    const auto urgent_lost_before = rings.tx_urgent_queue.refused();
+    const auto urgent_lost_before = rings.tx_beep_queue.refused() + rings.tx_urgent_queue.refused();
     line.start_sessions(setup.reference_of);
     // Each START refreshed the terminals; packages start once those commands are out.
     line.wait_for_empty_transmit_rings();
@@ -262,8 +264,8 @@ void run_line(benchmark::State& state, const line_setup& setup, line_activity& a
     state.counters["frames_per_s"] = setup.readings_per_second;
     state.counters["lost_rx"] = static_cast<double>(rings.rx_queue.refused() - rx_lost_before);
     state.counters["lost_tx"] = static_cast<double>(rings.tx_queue.refused() - tx_lost_before);
-    state.counters["lost_tx_urgent"] =
-        static_cast<double>(rings.tx_urgent_queue.refused() - urgent_lost_before);
+    state.counters["lost_tx_urgent"] = static_cast<double>(
+        rings.tx_beep_queue.refused() + rings.tx_urgent_queue.refused() - urgent_lost_before);
     state.counters["lost_adapter"] = dropped_by_adapter(log_path);
     state.counters["wire_to_pc"] = to_pc / seconds / wire_bytes_per_second;
     state.counters["wire_from_pc"] = from_pc / seconds / wire_bytes_per_second;

@@ -34,14 +34,16 @@ struct process_usage {
 
 // The console with fourteen scales on the simulator's fourteen terminals, every terminal
 // reading at `readings_per_second` / 14 and, when automatic, putting a package every eight
-// readings: four on the scale, four empty. The console's database is a new one of its own with
+// readings: four on the scale, four empty; at independent times, or `in_step`, all fourteen
+// packages in the same moment. The console's database is a new one of its own with
 // the scales, a product and a worker, or `database` that holds them already; its spool is
 // attached as start-up attaches it.
 struct line_of_fourteen {
     explicit line_of_fourteen(double readings_per_second,
-                              const std::optional<database_location>& database = std::nullopt);
+                              const std::optional<database_location>& database = std::nullopt,
+                              bool in_step = false);
 
-    std::vector<std::string> simulator_arguments(double readings_per_second) const;
+    std::vector<std::string> simulator_arguments(double readings_per_second, bool in_step) const;
     // Each station starts a session to its reference.
     void start_sessions(const std::function<QString(int node)>& reference_of);
     // Until the link has sent everything queued so far.
@@ -74,6 +76,8 @@ struct line_setup {
     std::optional<database_location> database;
     // The reference each terminal's station weighs to.
     std::function<QString(int node)> reference_of;
+    // Every terminal's packages at the same moments.
+    bool in_step = false;
 };
 
 void run_line(benchmark::State& state, const line_setup& setup, line_activity& activity);

@@ -108,7 +108,7 @@ void receive(message_ring& rx_queue, std::int32_t terminal, std::uint32_t code, 
 
 void drain_transmit_queues(message_rings& rings) {
     can_message m;
-    while (rings.tx_urgent_queue.pop(m) || rings.tx_queue.pop(m)) {
+    while (rings.pop_next_command(m)) {
     }
 }
 

@@ -34,15 +34,19 @@ link_supervisor::link_supervisor(TData_modul& data, station_view& view,
     , line_(line)
     , outbox_(outbox)
     , rings_(outbox.rings())
-    , refresh_(outbox) {
+    , refresh_(outbox)
+    , received_(rings_.rx_ready.descriptor(), QSocketNotifier::Read) {
     Timer1.setParent(this);
     Timer2.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(receive_interval);
+    Timer1.setInterval(turn_interval);
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(communication_interval);
     connect(&Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
+    received_.setParent(this);
+    connect(&received_, &QSocketNotifier::activated, this,
+            [this] { guarded([this] { receive_signalled(); }); });
     Timer1.start();
     Timer2.start();
 }
@@ -56,9 +60,7 @@ bool link_supervisor::link_running() const {
 void link_supervisor::finish_sending(std::chrono::milliseconds limit) {
     using clock = std::chrono::steady_clock;
     const auto give_up = clock::now() + limit;
-    const auto waiting = [this] {
-        return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
-    };
+    const auto waiting = [this] { return rings_.transmit_backlog() > 0; };
     while (link_running() && waiting() && clock::now() < give_up)
         std::this_thread::sleep_for(send_wait_step);
     // The last message left the ring but may still wait for the adapter's reply.
@@ -125,7 +127,7 @@ void link_supervisor::notice_lost_adapter() {
 void link_supervisor::show_message_losses() {
     const auto received = rings_.rx_queue.refused();
     const auto sent = rings_.tx_queue.refused();
-    const auto answers = rings_.tx_urgent_queue.refused();
+    const auto answers = rings_.tx_beep_queue.refused() + rings_.tx_urgent_queue.refused();
     const auto given_up = given_up_by_closed_links_ + (link_ ? link_->given_up() : 0);
     view_.set_status_text(status_panel_losses,
                           received == 0 && sent == 0 && answers == 0 && given_up == 0
@@ -133,10 +135,22 @@ void link_supervisor::show_message_losses() {
                               : console_text::messages_lost(received, sent, answers, given_up));
 }
 
+void link_supervisor::receive_signalled() {
+    if (Timer1.isActive()) {
+        Timer1Timer();
+    } else {
+        rings_.rx_ready.take(); // the next tick run by hand takes the messages
+    }
+}
+
 void link_supervisor::Timer1Timer() {
+    rings_.rx_ready.take();
     if (link_running()) {
         receive_tick(data_, view_, settings_, line_, outbox_, poll_busy);
         refresh_.run_due_turns(line_);
+        // The tick's budget ran out: the rest follows once the window has had its turn.
+        if (rings_.rx_queue.count() > 0)
+            rings_.rx_ready.raise();
     }
     notice_lost_adapter();
     show_link_state();

@@ -6,6 +6,7 @@
 #include "stations/terminal_refresh.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
@@ -21,17 +22,20 @@ struct production_line;
 struct program_settings;
 
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
-// (Restart1Click) and owns that opening while it lasts; its two timers drive the station logic
-// while the link runs: Timer1 (10 ms) hands the received messages to the stations and gives each
-// station its turn of the terminal refresh as it comes due, spread over the refresh's 2 s;
-// Timer2 (2 s) refreshes the panel and switches pending signals off. A new or lost opening
+// (Restart1Click) and owns that opening while it lasts. The receive tick (Timer1Timer) hands the
+// received messages to the stations: it runs as soon as the receive ring signals a message, and
+// while Timer1 is active also every turn interval, to give each station its turn of the terminal
+// refresh as it comes due, spread over the refresh's 2 s; at rest the window so wakes a few times
+// a second, not a hundred. Timer2 (2 s) refreshes the panel and switches pending signals off.
+// Stopping Timer1 stops the receive ticks (the tests run them by hand then). A new or lost opening
 // makes the outbox forget what the terminals were sent. The status bar shows the link's state
 // (also an adapter that confirms nothing), the messages the rings lost and those the adapter
 // never took. Everything runs on the UI thread. The port is the settings' com_port_name.
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto receive_interval = std::chrono::milliseconds(10);
+    // Fourteen stations' refresh turns spread over 2 s come due about this often.
+    static constexpr auto turn_interval = std::chrono::milliseconds(125);
     static constexpr auto communication_interval = std::chrono::milliseconds(2000);
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);
@@ -65,6 +69,7 @@ private:
     void notice_lost_adapter();
     void show_message_losses();
     void schedule_signal_off(std::int32_t station, int position);
+    void receive_signalled();
 
     TData_modul& data_;
     station_view& view_;
@@ -79,6 +84,8 @@ private:
     std::optional<bool> shown_link_running_;
     QTimer Timer1;
     QTimer Timer2;
+    // Readable when the receive ring has got a message.
+    QSocketNotifier received_;
     // A receive tick is running; guards it against re-entry when a handler lets events run.
     bool poll_busy = false;
 };

@@ -10,6 +10,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -33,6 +34,46 @@ constexpr double point_size = 5;
 constexpr double tag_step = 0.1;
 // Tags stay legible over the series and the grid.
 const QColor tag_background{255, 255, 255, 200};
+
+// A pixel column holding more dots than this shows only its highest and its lowest: the joined
+// lines fill everything between them, and the dots inside that band could not be told apart.
+constexpr qsizetype dots_seen_in_a_column = 4;
+
+// The dots of a series as they can be seen: all of them where they stand sparse, the highest
+// and the lowest of each crowded pixel column. A long session so costs a few dots per column
+// instead of an ellipse per weighing, and looks the same.
+QVector<QPointF> visible_dots(const QVector<QPointF>& dots) {
+    QVector<QPointF> seen;
+    for (qsizetype first = 0; first < dots.size();) {
+        const double column = std::floor(dots[first].x());
+        qsizetype end = first + 1;
+        while (end < dots.size() && std::floor(dots[end].x()) == column)
+            ++end;
+        if (end - first <= dots_seen_in_a_column) {
+            for (qsizetype i = first; i < end; ++i)
+                seen.append(dots[i]);
+        } else {
+            const auto [lowest, highest] = std::minmax_element(
+                dots.begin() + first, dots.begin() + end,
+                [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+            seen.append(*lowest);
+            seen.append(*highest);
+        }
+        first = end;
+    }
+    return seen;
+}
+
+class trend_graph final : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                         const QCPScatterStyle& style) const override {
+        QCPGraph::drawScatterPlot(painter, visible_dots(scatters), style);
+    }
+};
 
 void style_axis(QCPAxis* axis) {
     QPen grid_pen(grid_colour, 0, Qt::DotLine);
@@ -76,7 +117,8 @@ trend_chart::trend_chart(QWidget* parent)
 }
 
 int trend_chart::add_series() {
-    auto* graph = plot_->addGraph();
+    // Registers itself with the plot, which owns it.
+    auto* graph = new trend_graph(plot_->xAxis, plot_->yAxis);
     graph->setLineStyle(QCPGraph::lsLine);
     return plot_->graphCount() - 1;
 }

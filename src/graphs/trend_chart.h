@@ -30,7 +30,9 @@ namespace quilm {
 
 enum class series_style {
     joined_lines,
-    joined_points, // joined lines with a dot at every point, so that a single point shows
+    // Joined lines with a dot at every point, so that a single point shows; where the dots
+    // crowd, only those that can be seen are drawn.
+    joined_points,
 };
 
 class trend_chart : public QFrame {

@@ -11,9 +11,9 @@ namespace quilm {
 
 // One opening of the USB-CAN adapter's serial port with its two threads: TUSB_CAN turns the
 // adapter's bytes into messages on the receive ring, TUSB_CAN_odeslat sends the transmit rings'
-// messages one at a time, the urgent ring's first, each waiting for the adapter's status reply,
-// and reports the ones it gives up on the given-up ring. Whoever opens the link
-// owns this object, on the user-interface thread; destroying it stops both threads before the
+// messages one at a time, the answers' beeps first, then the other answers, each waiting for the
+// adapter's status reply, and reports the ones it gives up on the given-up ring. Whoever opens the
+// link owns this object, on the user-interface thread; destroying it stops both threads before the
 // port closes, and a restart is a new object. The rings belong to the caller and outlive it.
 class usb_can_link {
 public:

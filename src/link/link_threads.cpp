@@ -139,13 +139,13 @@ bool TUSB_CAN_odeslat::running(const std::stop_token& stop) const {
 }
 
 bool TUSB_CAN_odeslat::holds_commands() const {
-    return rings_.tx_urgent_queue.count() > 0 || rings_.tx_queue.count() > 0;
+    return rings_.transmit_backlog() > 0;
 }
 
 bool TUSB_CAN_odeslat::take_next_command() {
     // A package's answer goes before the routine traffic queued ahead of it; the operator at
     // the terminal waits for it.
-    return rings_.tx_urgent_queue.pop(tx_message_) || rings_.tx_queue.pop(tx_message_);
+    return rings_.pop_next_command(tx_message_);
 }
 
 void TUSB_CAN_odeslat::Execute(std::stop_token stop) {

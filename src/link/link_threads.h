@@ -87,9 +87,10 @@ private:
 };
 
 // The transmit thread: pops the next command into tx_message_ and sends it with send_with_ack,
-// strictly one message at a time: the urgent ring's in their order, and the routine ring's in
-// theirs whenever the urgent ring is empty. A command it gives up goes to the given-up ring.
-// Destroying it stops and joins the thread; a send waiting for its reply is cut short.
+// strictly one message at a time: the beep ring's, then the urgent ring's, each in their order,
+// and the routine ring's in theirs whenever both are empty. A command it gives up goes to the
+// given-up ring. Destroying it stops and joins the thread; a send waiting for its reply is cut
+// short.
 class TUSB_CAN_odeslat {
 public:
     TUSB_CAN_odeslat(serial_port& port, message_rings& rings, link_shared_state& shared);

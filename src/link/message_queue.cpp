@@ -2,6 +2,7 @@
 #include "link/message_queue.h"
 
 #include <linux/futex.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -54,8 +55,45 @@ void consumer_wakeup::wake_if_sleeping() {
     }
 }
 
+ready_signal::ready_signal()
+    : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+ready_signal::~ready_signal() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void ready_signal::raise() {
+    // Pairs with the fence in take(): either the consumer, after taking the signal, sees the
+    // message pushed before this call, or this call sees the signal taken and writes anew.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (fd_ >= 0 && !raised_.exchange(true, std::memory_order_acq_rel)) {
+        const std::uint64_t one = 1;
+        // A full counter (never, at one write per signal taken) is readable all the same.
+        [[maybe_unused]] const auto written = ::write(fd_, &one, sizeof one);
+    }
+}
+
+void ready_signal::take() {
+    if (fd_ < 0) {
+        return;
+    }
+    // The descriptor is read before the flag is cleared: a raise in between finds the flag
+    // still set and writes nothing, and its message is pushed already, so the emptying that
+    // follows takes it.
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(fd_, &count, sizeof count);
+    raised_.store(false, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
 message_ring::message_ring()
     : wakeup_(own_wakeup_) {}
+
+message_ring::message_ring(ready_signal& ready)
+    : wakeup_(own_wakeup_)
+    , ready_(&ready) {}
 
 message_ring::message_ring(consumer_wakeup& wakeup)
     : wakeup_(wakeup) {}
@@ -71,6 +109,9 @@ bool message_ring::push(const can_message& m) {
     write_.store(next(write), std::memory_order_release);
     count_one(accepted_);
     wakeup_.wake_if_sleeping();
+    if (ready_ != nullptr) {
+        ready_->raise();
+    }
     return true;
 }
 

@@ -47,6 +47,34 @@ private:
     std::atomic<bool> consumer_sleeping_{false};
 };
 
+// Wakes a consumer that waits in an event loop (the user-interface thread) instead of in
+// wait_for_message(): a descriptor (an eventfd) that turns readable when a message has arrived,
+// so that the consumer's loop sleeps until then rather than looking every few milliseconds.
+// The producer writes to it only on the first push after the consumer took the last signal.
+class ready_signal {
+public:
+    ready_signal();
+    ~ready_signal();
+    ready_signal(const ready_signal&) = delete;
+    ready_signal& operator=(const ready_signal&) = delete;
+
+    // For the consumer's event loop: readable while a signal waits; -1 when the system gave no
+    // eventfd, and the consumer must look by itself.
+    int descriptor() const { return fd_; }
+
+    // Producer side, after a message was published. The consumer may call it too, to come back
+    // to messages it left in the ring.
+    void raise();
+
+    // Consumer side, before it empties the ring: whatever is pushed after this raises the
+    // signal again.
+    void take();
+
+private:
+    int fd_ = -1;
+    std::atomic<bool> raised_{false};
+};
+
 // A bounded ring of CAN messages with one producer thread and one consumer thread.
 //
 // 501 slots hold at most 500 messages: one slot always stays free so that equal indices mean
@@ -66,6 +94,8 @@ public:
     // A ring whose consumer sleeps on `wakeup`, which other rings of the same consumer share
     // and which outlives this ring.
     explicit message_ring(consumer_wakeup& wakeup);
+    // A ring whose consumer waits in an event loop on `ready`, which outlives this ring.
+    explicit message_ring(ready_signal& ready);
 
     // Producer side. False (and the loss counted) when 500 messages are held already.
     bool push(const can_message& m);
@@ -114,23 +144,39 @@ private:
     alignas(64) std::atomic<std::uint64_t> refused_{0};
     consumer_wakeup own_wakeup_;
     consumer_wakeup& wakeup_;
+    ready_signal* ready_ = nullptr;
 };
 
 // The rings between the link threads and the user-interface thread. Their owner keeps them for
 // the whole run and lends them to every opening of the link in turn: commands queued while the
 // adapter was away are sent after the next opening.
 struct message_rings {
+    // Raised by every message the receive thread puts on rx_queue: the receive tick runs when
+    // there is something to receive.
+    ready_signal rx_ready;
     // Filled by the link's receive thread, drained by the receive tick.
-    message_ring rx_queue;
+    message_ring rx_queue{rx_ready};
     // The transmit thread sleeps here until either transmit ring holds a command.
     consumer_wakeup tx_wakeup;
     // Filled by the command builders on the user-interface thread, drained by the link's
-    // transmit thread, which always empties the urgent ring first: it carries the answer to a
-    // package or a key press, which a terminal's operator waits for, and tx_queue the routine
-    // traffic (the periodic refresh, polls, the signal going off). Neither is emptied when the
-    // link is reopened.
+    // transmit thread in this order: every beep that answers a package or a key press first,
+    // then the rest of the answers (display halves and the signal, the oldest first), then
+    // tx_queue, the routine traffic (the periodic refresh, polls, the signal going off). When
+    // several terminals take a package in the same moment, each operator so hears the verdict
+    // after one command's time per package ahead, not three; the texts follow in their order.
+    // None is emptied when the link is reopened.
+    message_ring tx_beep_queue{tx_wakeup};
     message_ring tx_urgent_queue{tx_wakeup};
     message_ring tx_queue{tx_wakeup};
+
+    // Commands waiting in the three transmit rings. Any thread may ask.
+    int transmit_backlog() const {
+        return tx_beep_queue.count() + tx_urgent_queue.count() + tx_queue.count();
+    }
+    // Takes the next command in the order the transmit thread sends them. Transmit side only.
+    bool pop_next_command(can_message& out) {
+        return tx_beep_queue.pop(out) || tx_urgent_queue.pop(out) || tx_queue.pop(out);
+    }
     // Filled by the transmit thread with every command it gave up (refused each time or never
     // answered), drained on the user-interface thread, which so learns what a terminal did not
     // get.

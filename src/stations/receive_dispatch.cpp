@@ -159,9 +159,8 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
             view.set_status_text(status_panel_rx,
                                  QStringLiteral("RX - ") + QString::number(rings.rx_queue.count()));
         }
-        view.set_status_text(status_panel_tx, QStringLiteral("TX - ") +
-                                                  QString::number(rings.tx_urgent_queue.count() +
-                                                                  rings.tx_queue.count()));
+        view.set_status_text(status_panel_tx,
+                             QStringLiteral("TX - ") + QString::number(rings.transmit_backlog()));
     } catch (const std::exception& error) {
         failed = true;
         failure = error_text(error);

@@ -17,7 +17,7 @@ struct program_settings;
 struct vaha;
 
 // How long one receive tick may handle messages before the window gets its turn again; the
-// tick runs every 10 ms.
+// tick runs whenever the receive ring gets a message.
 inline constexpr std::chrono::milliseconds receive_tick_budget{8};
 
 // The reading of a weight message in grams: its first dlc data bytes, padded with blanks to

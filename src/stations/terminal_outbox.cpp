@@ -44,8 +44,19 @@ bool terminal_outbox::queue_behind_waiting_routine(const can_message& m, registe
     return true;
 }
 
+message_ring& terminal_outbox::ring_for(const can_message& m, priority p) {
+    if (p == priority::routine) {
+        return rings_.tx_queue;
+    }
+    return is_beep(m) ? rings_.tx_beep_queue : rings_.tx_urgent_queue;
+}
+
+bool terminal_outbox::is_beep(const can_message& m) {
+    return !m.remote && m.ext_id == command_beep;
+}
+
 bool terminal_outbox::queue(const can_message& m, priority p) {
-    message_ring& ring = p == priority::urgent ? rings_.tx_urgent_queue : rings_.tx_queue;
+    message_ring& ring = ring_for(m, p);
     const bool queued = ring.push(m);
     if (!is_register(m)) {
         return queued;

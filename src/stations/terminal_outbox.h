@@ -11,12 +11,13 @@
 
 namespace quilm {
 
+class message_ring;
 struct message_rings;
 
 // Which transmit ring a command for a terminal goes to.
 enum class priority {
     // The answer to a package or a key press, which the terminal's operator waits for: the link
-    // sends it before anything routine.
+    // sends it before anything routine, and its beep before any answer's display text.
     urgent,
     // The periodic refresh, the polls, the signal going off, printing.
     routine,
@@ -72,6 +73,8 @@ private:
     };
 
     static bool is_register(const can_message& m);
+    static bool is_beep(const can_message& m);
+    message_ring& ring_for(const can_message& m, priority p);
     static std::uint64_t key(std::uint16_t std_id, std::uint32_t ext_id);
     bool queue_behind_waiting_routine(const can_message& m, register_state& state);
 

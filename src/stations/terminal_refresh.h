@@ -39,7 +39,7 @@ class refresh_schedule {
 public:
     explicit refresh_schedule(terminal_outbox& out);
 
-    // Run by the 10 ms tick while the link is open: the turns of the line's stations that have
+    // Run by every receive tick while the link is open: the turns of the line's stations that have
     // come due by the outbox's clock. A tick after a rest of more than a period (a closed link)
     // begins a new period rather than catching up.
     void run_due_turns(production_line& line);

@@ -68,8 +68,7 @@ std::vector<bool> signal_commands(const fake_adapter& adapter) {
 void run_receive_ticks(console_fixture& line) {
     const message_rings& rings = line.rings();
     QTRY_VERIFY_WITH_TIMEOUT((line.supervisor().Timer1Timer(),
-                              rings.rx_queue.count() == 0 && rings.tx_urgent_queue.count() == 0 &&
-                                  rings.tx_queue.count() == 0),
+                              rings.rx_queue.count() == 0 && rings.transmit_backlog() == 0),
                              5000);
 }
 

@@ -207,10 +207,8 @@ void console_fixture::weigh(double grams) {
 
 std::vector<can_message> console_fixture::take_sent_messages() {
     std::vector<can_message> sent;
-    can_message m;
-    for (message_ring* ring : {&rings_.tx_urgent_queue, &rings_.tx_queue})
-        while (ring->pop(m))
-            sent.push_back(m);
+    for (can_message m; rings_.pop_next_command(m);)
+        sent.push_back(m);
     return sent;
 }
 

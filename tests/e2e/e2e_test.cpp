@@ -297,7 +297,7 @@ void e2e_test::answer_overtakes_a_burst_of_routine_commands() {
     line.tell(QStringLiteral("put 1 525.00 2"));
     const message_rings& rings = line.console().rings();
     QVERIFY(line.run_until(
-        [&] { return rings.tx_urgent_queue.count() == 0 && rings.tx_queue.count() == 0; }, 10s));
+        [&] { return rings.transmit_backlog() == 0; }, 10s));
     line.tell(QStringLiteral("delay 0"));
 
     // What reached terminal 1 after the burst was queued: the polls and the answer's commands.

@@ -46,6 +46,8 @@ private slots:
     void limit_line_runs_across_the_plot();
     void single_weighing_shows_as_a_dot_data();
     void single_weighing_shows_as_a_dot();
+    void extreme_weighings_keep_their_dots_however_long_the_session_data();
+    void extreme_weighings_keep_their_dots_however_long_the_session();
 };
 
 namespace {
@@ -349,6 +351,55 @@ void test_trend_chart::single_weighing_shows_as_a_dot() {
     chart.add_point(series, 1, 500);
     chart.set_visible_area({0, 2, 490, 510});
     QCOMPARE(pixels_near(chart.render_image(chart.size()), Qt::red) > 0, visible);
+}
+
+namespace {
+
+// The first and last row of the picture with a pixel in the hue of `colour`.
+std::pair<int, int> rows_reached(const QImage& picture, const QColor& colour) {
+    int first = picture.height();
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (pixels_near(picture, colour, y, y) > 0) {
+            first = std::min(first, y);
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+void test_trend_chart::extreme_weighings_keep_their_dots_however_long_the_session_data() {
+    QTest::addColumn<int>("weighings");
+    QTest::newRow("short session") << 60;
+    QTest::newRow("long session, dots crowded") << 100'000;
+}
+
+// However many weighings share a pixel column, the highest and the lowest still end in a dot,
+// which reaches beyond the tip of the lines that join them.
+void test_trend_chart::extreme_weighings_keep_their_dots_however_long_the_session() {
+    QFETCH(int, weighings);
+    std::vector<QPointF> points;
+    for (int i = 1; i <= weighings; ++i)
+        points.emplace_back(i, 500 + (i % 2 == 0 ? 1 : -1));
+    points[static_cast<std::size_t>(weighings / 2)].setY(515);
+    points[static_cast<std::size_t>(weighings / 3)].setY(485);
+    const auto drawn = [&](series_style style) {
+        trend_chart chart;
+        chart.resize(600, 300);
+        const int series = chart.add_series();
+        chart.set_series_style(series, Qt::red, style);
+        chart.set_points(series, points);
+        chart.set_visible_area({0, weighings + 1.0, 470, 530});
+        return rows_reached(chart.render_image(chart.size()), Qt::red);
+    };
+    const auto [line_top, line_bottom] = drawn(series_style::joined_lines);
+    const auto [dot_top, dot_bottom] = drawn(series_style::joined_points);
+    QVERIFY2(dot_top <= line_top - 2,
+             qPrintable(QStringLiteral("%1 %2").arg(dot_top).arg(line_top)));
+    QVERIFY2(dot_bottom >= line_bottom + 2,
+             qPrintable(QStringLiteral("%1 %2").arg(dot_bottom).arg(line_bottom)));
 }
 
 QTEST_MAIN(test_trend_chart)

@@ -143,19 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkRefusal,
 
 // The answer to a package leaves before the routine commands queued ahead of it: queued
 // together, it goes first; queued during a burst, it follows the one command already on its way.
+// The beeps of the answers leave before the answers' other commands.
 TEST_F(Link, UrgentCommandsOvertakeTheRoutineRing) {
     queue(0, 5);
     ASSERT_TRUE(rings.tx_urgent_queue.push(command(50)));
+    ASSERT_TRUE(rings.tx_beep_queue.push(command(70)));
+    ASSERT_TRUE(rings.tx_urgent_queue.push(command(51)));
+    ASSERT_TRUE(rings.tx_beep_queue.push(command(71)));
     open(adapter.device());
-    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 6; }));
-    EXPECT_EQ(adapter.frames(), commands({50, 0, 1, 2, 3, 4}));
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 9; }));
+    EXPECT_EQ(adapter.frames(), commands({70, 71, 50, 51, 0, 1, 2, 3, 4}));
 
     queue(100, 400);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 10; }));
     const std::size_t written_before = adapter.frame_count();
     ASSERT_TRUE(rings.tx_urgent_queue.push(command(60)));
     ASSERT_TRUE(rings.tx_urgent_queue.push(command(61)));
-    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 6 + 300 + 2; }));
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() == 9 + 300 + 2; }));
     const auto frames = adapter.frames();
     const auto first_urgent = std::find(frames.begin(), frames.end(), command(60));
     ASSERT_NE(first_urgent, frames.end());
@@ -165,7 +169,7 @@ TEST_F(Link, UrgentCommandsOvertakeTheRoutineRing) {
     EXPECT_EQ(*(first_urgent + 1), command(61));
     // The routine commands still leave in their own order, each once.
     std::vector<can_message> routine;
-    std::copy_if(frames.begin() + 6, frames.end(), std::back_inserter(routine),
+    std::copy_if(frames.begin() + 9, frames.end(), std::back_inserter(routine),
                  [](const can_message& m) { return m.ext_id >= 100; });
     std::vector<can_message> expected;
     for (int n = 100; n < 400; ++n) {

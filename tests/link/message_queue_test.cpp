@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -161,6 +163,55 @@ TEST(MessageRing, ConsumerOfTwoRingsWakesOnAPushToEither) {
 
 // The link's rings are independent: what goes into one, and what one refuses for being full,
 // never shows in the other.
+bool readable(const ready_signal& ready, std::chrono::milliseconds wait) {
+    pollfd watched{.fd = ready.descriptor(), .events = POLLIN, .revents = 0};
+    return ::poll(&watched, 1, static_cast<int>(wait.count())) == 1;
+}
+
+// The user-interface thread sleeps in its event loop until the receive ring signals a message.
+TEST(ReadySignal, TurnsReadableOnAPushUntilTaken) {
+    auto rings = std::make_unique<message_rings>();
+    ASSERT_GE(rings->rx_ready.descriptor(), 0);
+    EXPECT_FALSE(readable(rings->rx_ready, std::chrono::milliseconds(0)));
+    rings->rx_queue.push(numbered(1));
+    rings->rx_queue.push(numbered(2));
+    EXPECT_TRUE(readable(rings->rx_ready, std::chrono::milliseconds(0)));
+    rings->rx_ready.take();
+    EXPECT_FALSE(readable(rings->rx_ready, std::chrono::milliseconds(0)));
+    // Messages left in the ring: the consumer raises the signal for its next turn.
+    rings->rx_ready.raise();
+    EXPECT_TRUE(readable(rings->rx_ready, std::chrono::milliseconds(0)));
+    rings->rx_ready.take();
+    rings->rx_queue.push(numbered(3));
+    EXPECT_TRUE(readable(rings->rx_ready, std::chrono::milliseconds(0)));
+}
+
+// A consumer that takes the signal, empties the ring and sleeps until the next signal never
+// sleeps through a message, however the pushes fall between its steps.
+TEST(ReadySignal, AConsumerThatSleepsOnItMissesNoMessage) {
+    auto rings = std::make_unique<message_rings>();
+    constexpr int total = 200'000;
+    std::thread producer([&] {
+        for (int i = 0; i < total; ++i) {
+            while (!rings->rx_queue.push(numbered(i))) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    int received = 0;
+    bool woken = true;
+    while (received < total && woken) {
+        // A lost signal would leave this wait to its limit with messages in the ring.
+        woken = readable(rings->rx_ready, std::chrono::seconds(10));
+        rings->rx_ready.take();
+        for (can_message m; rings->rx_queue.pop(m);) {
+            ++received;
+        }
+    }
+    producer.join();
+    EXPECT_EQ(received, total);
+}
+
 TEST(MessageRings, KeepTheirMessagesAndLossesApart) {
     auto rings = std::make_unique<message_rings>();
     ASSERT_TRUE(rings->tx_queue.push(numbered(3)));

@@ -84,7 +84,7 @@ protected:
         run_ticks();
         // Every answer to a reading is one the terminal's operator waits for.
         EXPECT_EQ(rings.tx_queue.count(), 0);
-        return take_sent_commands(rings.tx_urgent_queue);
+        return take_answers();
     }
 
     vaha& station() { return line.stations[0]; }
@@ -280,10 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Evaluation, ReadingsAtTheRangeBoundsAreOutOfRange) {
     for (double reading : {455.0, 620.0}) {
         const std::vector<sent_command> sent = weigh({reading, 0});
+        // The beep goes before any display text of the answer.
         const std::vector<sent_command> expected{
+            beep_command(terminal, al1),
             line_command(terminal, 1, pad("Hmotnost je:")),
             line_command(terminal, 2, pad("mimo rozsah")),
-            beep_command(terminal, al1),
             signal_command(terminal, true),
             line_command(terminal, 1, pad("Poc. vazeni:0")),
             line_command(terminal, 2, pad("Odchylka:0,00g")),

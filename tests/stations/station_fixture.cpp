@@ -166,11 +166,22 @@ std::array<QString, 2> station_test::display_of(std::int32_t terminal) const {
     return {QString::fromLatin1(found->second[0]), QString::fromLatin1(found->second[1])};
 }
 
-std::vector<can_message> station_test::take_sent_messages() {
-    std::vector<can_message> sent = take_sent_messages(rings.tx_urgent_queue);
-    const std::vector<can_message> routine = take_sent_messages(rings.tx_queue);
-    sent.insert(sent.end(), routine.begin(), routine.end());
+std::vector<can_message>
+station_test::take_sent_messages(std::initializer_list<message_ring*> rings_in_order) {
+    std::vector<can_message> sent;
+    for (message_ring* ring : rings_in_order) {
+        const std::vector<can_message> taken = take_sent_messages(*ring);
+        sent.insert(sent.end(), taken.begin(), taken.end());
+    }
     return sent;
+}
+
+std::vector<can_message> station_test::take_sent_messages() {
+    return take_sent_messages({&rings.tx_beep_queue, &rings.tx_urgent_queue, &rings.tx_queue});
+}
+
+std::vector<sent_command> station_test::take_answers() {
+    return commands_of(take_sent_messages({&rings.tx_beep_queue, &rings.tx_urgent_queue}));
 }
 
 std::vector<sent_command> station_test::take_sent_commands() {

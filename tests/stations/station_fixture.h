@@ -15,11 +15,13 @@
 
 #include <QByteArray>
 #include <QList>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -112,15 +114,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Empties the transmit rings, the urgent one first as the link would if it began now: each
-    // message goes through the adapter framing and the frame parser as the link would send it,
-    // and the two halves of a display line become one command.
+    // Empties the transmit rings in the order the link would if it began now (the beeps, the
+    // other answers, the routine traffic): each message goes through the adapter framing and the
+    // frame parser as the link would send it, and the two halves of a display line become one
+    // command.
     std::vector<can_message> take_sent_messages();
     std::vector<sent_command> take_sent_commands();
+    // The same for the answers only (the beeps, then the other answers).
+    std::vector<sent_command> take_answers();
     // The same for one ring.
     std::vector<can_message> take_sent_messages(message_ring& ring);
     std::vector<sent_command> take_sent_commands(message_ring& ring);
 
+private:
+    std::vector<can_message>
+    take_sent_messages(std::initializer_list<message_ring*> rings_in_order);
+
+protected:
     // What a terminal's display shows after every command taken from the rings so far: its two
     // lines of sixteen characters (blank at first).
     std::array<QString, 2> display_of(std::int32_t terminal) const;

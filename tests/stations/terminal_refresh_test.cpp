@@ -223,8 +223,9 @@ TEST_F(Outbox, AnAnswerThatOvertakesARoutineCommandToTheSameRegisterFollowsItToo
 
     // The left half "Poc. vaz" is on its way already.
     const sent_command count_half = half_command(5, 4, QStringLiteral("eni:8   "));
+    expect_commands(take_sent_commands(rings.tx_beep_queue), {beep_command(5, {1, 2, 3})});
     expect_commands(take_sent_commands(rings.tx_urgent_queue),
-                    {count_half, signal_command(5, true), beep_command(5, {1, 2, 3})});
+                    {count_half, signal_command(5, true)});
     expect_commands(take_sent_commands(rings.tx_queue),
                     {line_command(5, 1, QStringLiteral("Poc. vazeni:7   ")),
                      signal_command(5, false), poll_command(5), count_half,
@@ -235,6 +236,24 @@ TEST_F(Outbox, AnAnswerThatOvertakesARoutineCommandToTheSameRegisterFollowsItToo
     expect_commands(take_sent_commands(rings.tx_urgent_queue),
                     {half_command(5, 4, QStringLiteral("eni:9   "))});
     EXPECT_EQ(rings.tx_queue.count(), 0);
+}
+
+// Packages taken in the same moment on several terminals: every operator hears the verdict
+// before any terminal gets the texts, which then follow in the order they were queued.
+TEST_F(Outbox, TheBeepsOfAllWaitingAnswersGoBeforeAnyDisplayText) {
+    for (std::int32_t terminal : {5, 6, 7}) {
+        send_display_line(outbox, priority::urgent, 1, QStringLiteral("Hmotnost OK"), terminal);
+        send_beep(outbox, priority::urgent, {.pause = 1, .pulse = 2, .count = 1}, terminal);
+    }
+    send_display_line(outbox, priority::urgent, 2, QStringLiteral("Odchylka:1,00g"), 5);
+
+    const std::vector<sent_command> sent = take_sent_commands();
+    expect_commands(sent, {beep_command(5, {1, 2, 1}), beep_command(6, {1, 2, 1}),
+                           beep_command(7, {1, 2, 1}),
+                           line_command(5, 1, QStringLiteral("Hmotnost OK     ")),
+                           line_command(6, 1, QStringLiteral("Hmotnost OK     ")),
+                           line_command(7, 1, QStringLiteral("Hmotnost OK     ")),
+                           line_command(5, 2, QStringLiteral("Odchylka:1,00g  "))});
 }
 
 } // namespace

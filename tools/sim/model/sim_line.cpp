@@ -33,11 +33,13 @@ sim_line::sim_line(const std::vector<terminal_config>& terminals, adapter_option
     terminals_.reserve(terminals.size());
     for (std::size_t i = 0; i < terminals.size(); ++i) {
         terminals_.emplace_back(terminals[i], seed * 1000003 + i);
-        // Spread the terminals' first readings over one period so they do not all talk at once.
+        // Spread the terminals' first readings over one period so they do not all talk at once;
+        // terminals in step all read first one period after the start.
         const auto period = reading_period(terminals[i].rate);
+        const long slot = terminals[i].in_step ? static_cast<long>(terminals.size() + 1)
+                                               : static_cast<long>(i + 1);
         reading_clocks_.push_back(
-            {start + period * static_cast<long>(i + 1) / static_cast<long>(terminals.size() + 1),
-             period});
+            {start + period * slot / static_cast<long>(terminals.size() + 1), period});
     }
 }
 

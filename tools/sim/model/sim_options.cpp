@@ -83,6 +83,8 @@ void apply_terminal_settings(terminal_config& config, std::string_view settings)
             config.error = std::clamp(number_word(value, key), 0.0, 1.0);
         } else if (key == "auto") {
             config.automatic = switch_word(value, key);
+        } else if (key == "step") {
+            config.in_step = switch_word(value, key);
         } else {
             throw usage_error("unknown terminal setting: " + std::string(key));
         }
@@ -171,7 +173,9 @@ std::string usage_text() {
     return R"(quilm-sim: a simulated USB-CAN adapter with weighing terminals on a pseudo-terminal.
 
   --terminal NODE[,key=value...]  a terminal (up to fourteen); keys: mean, sd, tare, zero,
-                                  noise, hold, gap, rate, keys=A/B/C, out, error, auto=on|off
+                                  noise, hold, gap, rate, keys=A/B/C, out, error, auto=on|off,
+                                  step=on|off (read and put packages in step with the other
+                                  terminals in step: their packages coincide)
   --defaults key=value,...        settings every terminal starts from
   --auto                          every terminal puts packages by itself
   --link PATH                     a symbolic link to the pseudo-terminal's device

@@ -38,7 +38,7 @@ struct sim_options {
 // Reads the command line (argv without the program name). Terminals are given as
 // "--terminal NODE[,key=value...]"; "--defaults key=value,..." sets what every terminal starts
 // from. Keys: mean, sd, tare, zero, noise, hold, gap, rate, keys (three numbers joined by "/"),
-// out, error, auto. Without --terminal there is one terminal, node 1.
+// out, error, auto, step. Without --terminal there is one terminal, node 1.
 sim_options parse_options(const std::vector<std::string>& args);
 
 // Applies "key=value,..." to a terminal's configuration.

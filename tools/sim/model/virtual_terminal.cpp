@@ -24,7 +24,10 @@ virtual_terminal::virtual_terminal(const terminal_config& config, std::uint64_t 
 void virtual_terminal::start_cycle_somewhere() {
     // Automatic terminals of one line start at different points of their cycle, so they do not
     // all put their packages at the same moment.
-    empty_readings_ = -std::uniform_int_distribution<int>(0, config_.hold + config_.gap)(random_);
+    empty_readings_ =
+        config_.in_step
+            ? 0
+            : -std::uniform_int_distribution<int>(0, config_.hold + config_.gap)(random_);
 }
 
 virtual_terminal::handled virtual_terminal::handle(const can_message& m) {

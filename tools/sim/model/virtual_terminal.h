@@ -26,6 +26,9 @@ struct terminal_config {
     double out_of_range = 0;          // share of automatic packages far outside any tolerance
     double error = 0;                 // share of readings that report "error" instead of a weight
     bool automatic = false;           // puts packages by itself
+    // Reads at the same moments as the other terminals in step, and starts its package cycle
+    // at the same point: with the same rate, hold and gap their packages coincide.
+    bool in_step = false;
 };
 
 struct beep_command {
