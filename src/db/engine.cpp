@@ -87,6 +87,11 @@ public:
         return read_sqlite_query(db, sql, bound, into);
     }
 
+    operator_outcome run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                            query_result& into) const override {
+        return run_sqlite_operator_statement(db, sql, into);
+    }
+
     void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
         // VACUUM INTO writes one consistent snapshot through the open connection; a plain copy
         // of the file could miss what still sits in the write-ahead log.
@@ -251,6 +256,7 @@ void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     inspect(db);
     // The seals and the event log, also in a database made before they existed.
     create_missing_seal_tables(db, *this);
+    prepare_query_page(db);
 }
 
 void database_engine::inspect(QSqlDatabase& db) {
@@ -291,6 +297,24 @@ int database_engine::read_query(QSqlDatabase& db, const QString& sql, const boun
     }
     into.load(query);
     return changes_rows(statement, dialect()) ? rows_changed(db, query) : -1;
+}
+
+// Behind a data source nothing but the text itself tells where a statement ends or what it
+// writes: the statement is read as SQLite's SQL (what the data sources hold in practice), and
+// one that names a record table anywhere is refused unless it only reads.
+operator_outcome database_engine::run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                                         query_result& into) const {
+    const QString statement = single_statement(sql, dialect());
+    if (holds_no_statement(statement, dialect())) {
+        throw statement_refused(empty_statement_refusal());
+    }
+    if (const QString table = record_table_named(statement, dialect());
+        !table.isEmpty() && !only_reads(statement, dialect())) {
+        throw statement_refused(record_table_refusal(table));
+    }
+    operator_outcome outcome;
+    outcome.rows_changed = read_query(db, statement, {}, into);
+    return outcome;
 }
 
 int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {

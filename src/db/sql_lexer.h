@@ -29,7 +29,17 @@ QString single_statement(const QString& text, sql_dialect dialect);
 // that only reads, or changes the schema or the settings, changes no rows of the user's.
 bool changes_rows(const QString& statement, sql_dialect dialect);
 
-// Throws the database_error of a text that holds more than one statement.
+// True for a statement whose keyword (after a WITH clause) is SELECT or VALUES.
+bool only_reads(const QString& statement, sql_dialect dialect);
+
+// True for a text of blanks and comments only.
+bool holds_no_statement(const QString& text, sql_dialect dialect);
+
+// The first record table (record_tables()) that a statement names, as a name or a quoted name;
+// empty when it names none.
+QString record_table_named(const QString& statement, sql_dialect dialect);
+
+// Throws the statement_refused of a text that holds more than one statement.
 [[noreturn]] void refuse_several_statements();
 
 } // namespace quilm

@@ -929,19 +929,30 @@ void test_protocol_window::query_page() {
     }
     child<QLineEdit>("Edit2")->setText(statement);
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-    QVERIFY(boxes->boxes().empty());
+    QVERIFY2(boxes->boxes().empty(), qPrintable(boxes->boxes().empty() ? QString() : boxes->boxes().front().text));
     QCOMPARE(label("Label45"), shown);
     const QAbstractItemModel* grid = child<QTableView>("DBGrid1")->model();
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(grid->columnCount(), columns);
 
-    // Every statement is in the event log with what it did.
-    QCOMPARE(last_event(), QStringList({QStringLiteral("Dotaz do DB"), statement + " → " + shown}));
-
+    // Every statement is in the event log with what it did, a change with the rows before and
+    // after it.
+    QString logged = statement + " → " + shown;
     if (statement.startsWith(QStringLiteral("UPDATE"))) {
+        const auto product = [](int key, const char* name, int tare) {
+            return QStringLiteral("{Cislo_zaznamu: %1, Kod_EAN: „1“, nazev: „%2“, Qn: 500, "
+                                  "Odchylka_PZO: 15, Tara: %3}")
+                .arg(key)
+                .arg(QString::fromUtf8(name))
+                .arg(tare);
+        };
+        logged += QStringLiteral("; vyrobky před: %1, %2; po: %3, %4")
+                      .arg(product(1, "Mouka", 12), product(2, "Cukr", 12),
+                           product(1, "Mouka", 20), product(2, "Cukr", 20));
         data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
         QCOMPARE(data->Obecne_dotazy.record_count(), 2);
     }
+    QCOMPARE(last_event(), QStringList({QStringLiteral("Dotaz do DB"), logged}));
 }
 
 void test_protocol_window::query_page_reports_a_rejected_statement() {
