@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include <QCoreApplication>
 
@@ -312,8 +313,24 @@ operator_outcome database_engine::run_operator_statement(QSqlDatabase& db, const
         !table.isEmpty() && !only_reads(statement, dialect())) {
         throw statement_refused(record_table_refusal(table));
     }
+    // The master-data tables are read before and after a changing statement; a table of the
+    // user's own is not (nothing but the text tells which one it writes).
+    const bool changing = changes_rows(statement, dialect());
+    std::vector<std::unique_ptr<query_result>> before;
+    for (const QString& table : changing ? master_data_tables() : QStringList{}) {
+        before.push_back(std::make_unique<query_result>());
+        read_query(db, QStringLiteral("SELECT * FROM ") + table, {}, *before.back());
+    }
     operator_outcome outcome;
     outcome.rows_changed = read_query(db, statement, {}, into);
+    for (std::size_t t = 0; t < before.size() && outcome.rows_changed > 0; ++t) {
+        const QString& table = master_data_tables()[static_cast<qsizetype>(t)];
+        query_result after;
+        read_query(db, QStringLiteral("SELECT * FROM ") + table, {}, after);
+        if (auto change = table_difference(table, *before[t], after)) {
+            outcome.changes.push_back(std::move(*change));
+        }
+    }
     return outcome;
 }
 

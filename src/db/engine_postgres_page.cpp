@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <libpq-fe.h>
-#include <array>
 #include <memory>
 
 namespace quilm {
@@ -24,12 +23,15 @@ struct context {
     Q_DECLARE_TR_FUNCTIONS(engine_postgres_page)
 };
 
+// Qt's driver names the handle by libpq's struct.
+bool is_libpq_handle(const QVariant& handle) {
+    return handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 ||
+                                qstrcmp(handle.typeName(), "PGconn*") == 0);
+}
+
 // Error classes of the server's SQLSTATE codes.
 constexpr const char* syntax_error = "42601";
 constexpr const char* insufficient_privilege = "42501";
-
-// The master-data tables, the only ones the page's role may change.
-constexpr std::array master_tables{"vyrobky", "osoby", "program_nastaveni", "vahy_nastaveni"};
 
 // Types of columns by their oid (pg_type), read into values of their kind; any other arrives as
 // its text.
@@ -51,7 +53,7 @@ using result_handle = std::unique_ptr<PGresult, result_clear>;
 
 PGconn* handle_of(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+    if (is_libpq_handle(handle)) {
         if (PGconn* connection = *static_cast<PGconn* const*>(handle.constData())) {
             return connection;
         }
@@ -124,9 +126,9 @@ void read_into(const PGresult* result, query_result& into) {
     into.assign(std::move(names), std::move(cells));
 }
 
-std::unique_ptr<query_result> read_table(PGconn* connection, const char* table) {
+std::unique_ptr<query_result> read_table(PGconn* connection, const QString& table) {
     auto rows = std::make_unique<query_result>();
-    read_into(run(connection, (QByteArray("SELECT * FROM ") + table).constData()).get(), *rows);
+    read_into(run(connection, ("SELECT * FROM " + table.toUtf8()).constData()).get(), *rows);
     return rows;
 }
 
@@ -177,8 +179,7 @@ bool postgres_connection_works(const QSqlDatabase& db) {
         return false;
     }
     const QVariant handle = db.driver()->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 &&
-           PQstatus(*static_cast<PGconn* const*>(handle.constData())) == CONNECTION_OK;
+    return is_libpq_handle(handle) && PQstatus(*static_cast<PGconn* const*>(handle.constData())) == CONNECTION_OK;
 }
 
 void prepare_postgres_query_page(QSqlDatabase& db) {
@@ -202,8 +203,7 @@ BEGIN
 END
 $$)sql")
                            .arg(QString::fromUtf8(postgres_query_page_role),
-                                QStringList{master_tables.begin(), master_tables.end()}.join(
-                                    QStringLiteral(", "))));
+                                master_data_tables().join(QStringLiteral(", "))));
 }
 
 operator_outcome run_postgres_operator_statement(QSqlDatabase& page, const QString& sql,
@@ -214,7 +214,8 @@ operator_outcome run_postgres_operator_statement(QSqlDatabase& page, const QStri
     run(connection, "BEGIN ISOLATION LEVEL REPEATABLE READ");
     try {
         std::vector<std::unique_ptr<query_result>> before;
-        for (const char* table : master_tables) {
+        // The master-data tables are the only ones the role may change.
+        for (const QString& table : master_data_tables()) {
             before.push_back(read_table(connection, table));
         }
         // The extended protocol: the server parses the text as one statement and refuses more.
@@ -238,10 +239,10 @@ operator_outcome run_postgres_operator_statement(QSqlDatabase& page, const QStri
         // A statement that ended the transaction itself (COMMIT, ROLLBACK) leaves nothing to
         // compare in it.
         if (outcome.rows_changed > 0 && PQtransactionStatus(connection) == PQTRANS_INTRANS) {
-            for (std::size_t t = 0; t < master_tables.size(); ++t) {
-                const auto after = read_table(connection, master_tables[t]);
-                if (auto change = table_difference(QString::fromLatin1(master_tables[t]),
-                                                   *before[t], *after)) {
+            for (std::size_t t = 0; t < before.size(); ++t) {
+                const QString& table = master_data_tables()[static_cast<qsizetype>(t)];
+                const auto after = read_table(connection, table);
+                if (auto change = table_difference(table, *before[t], *after)) {
                     outcome.changes.push_back(std::move(*change));
                 }
             }

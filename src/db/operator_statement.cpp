@@ -87,6 +87,13 @@ const QStringList& record_tables() {
     return tables;
 }
 
+const QStringList& master_data_tables() {
+    static const QStringList tables{QStringLiteral("vyrobky"), QStringLiteral("osoby"),
+                                    QStringLiteral("Program_nastaveni"),
+                                    QStringLiteral("Vahy_nastaveni")};
+    return tables;
+}
+
 bool is_record_table(QStringView name) {
     for (const QString& table : record_tables()) {
         if (name.compare(table, Qt::CaseInsensitive) == 0) {

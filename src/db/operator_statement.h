@@ -23,6 +23,10 @@ const QStringList& record_tables();
 // True for one of record_tables(), its name matched without regard to ASCII case.
 bool is_record_table(QStringView name);
 
+// The master-data tables: products, workers and the two settings tables, which the page may
+// change.
+const QStringList& master_data_tables();
+
 // The engine refused a typed statement before any of it took effect (it would change a record
 // table, or holds more than one statement, or none). The text is the operator's Czech message.
 class statement_refused : public database_error {

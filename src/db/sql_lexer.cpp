@@ -319,7 +319,11 @@ bool only_reads(const QString& statement, sql_dialect dialect) {
 }
 
 bool holds_no_statement(const QString& text, sql_dialect dialect) {
-    return !sql_tokens(text, dialect, false).next().has_value();
+    sql_tokens tokens(text, dialect, false);
+    std::optional<token> t;
+    while ((t = tokens.next()) && t->kind == token_kind::sign && text[t->begin] == u';') {
+    }
+    return !t.has_value();
 }
 
 QString record_table_named(const QString& statement, sql_dialect dialect) {

@@ -32,7 +32,7 @@ bool changes_rows(const QString& statement, sql_dialect dialect);
 // True for a statement whose keyword (after a WITH clause) is SELECT or VALUES.
 bool only_reads(const QString& statement, sql_dialect dialect);
 
-// True for a text of blanks and comments only.
+// True for a text of blanks, comments and separators only.
 bool holds_no_statement(const QString& text, sql_dialect dialect);
 
 // The first record table (record_tables()) that a statement names, as a name or a quoted name;
