@@ -78,31 +78,6 @@ QString changed_table_text(const changed_table& change) {
              rows_text(change.columns, change.after));
 }
 
-const QStringList& record_tables() {
-    static const QStringList tables{
-        QStringLiteral("vazeni"),         QStringLiteral("vazeni_hlavicka"),
-        QStringLiteral("hlavicka_linky"), QStringLiteral("vazeni_poradi"),
-        QStringLiteral("pecete"),         QStringLiteral("udalosti"),
-    };
-    return tables;
-}
-
-const QStringList& master_data_tables() {
-    static const QStringList tables{QStringLiteral("vyrobky"), QStringLiteral("osoby"),
-                                    QStringLiteral("Program_nastaveni"),
-                                    QStringLiteral("Vahy_nastaveni")};
-    return tables;
-}
-
-bool is_record_table(QStringView name) {
-    for (const QString& table : record_tables()) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::optional<changed_table> table_difference(const QString& table, const query_result& before,
                                               const query_result& after) {
     changed_table change{.table = table,

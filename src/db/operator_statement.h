@@ -2,11 +2,10 @@
 // A statement typed by the user on the free query page: what it may touch and what it did.
 #pragma once
 
-#include "db/database_error.h"
+#include "db/record_tables.h"
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -14,25 +13,6 @@
 namespace quilm {
 
 class query_result;
-
-// The tables that hold what the station stored: weighings, session headers and the line of
-// each session, the order in which weighings were stored, the seals and the event log. A
-// typed statement never writes, drops or alters them: a stored weighing is never rewritten in
-// place, and the seals and the log tell what the station itself did.
-const QStringList& record_tables();
-// True for one of record_tables(), its name matched without regard to ASCII case.
-bool is_record_table(QStringView name);
-
-// The master-data tables: products, workers and the two settings tables, which the page may
-// change.
-const QStringList& master_data_tables();
-
-// The engine refused a typed statement before any of it took effect (it would change a record
-// table, or holds more than one statement, or none). The text is the operator's Czech message.
-class statement_refused : public database_error {
-public:
-    using database_error::database_error;
-};
 
 // The rows of one table that a typed statement changed: the rows as they were before it that
 // are gone or changed, and the rows after it that are new or changed. Rows are compared whole,

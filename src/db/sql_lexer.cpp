@@ -2,7 +2,7 @@
 #include "db/sql_lexer.h"
 
 #include "db/database_error.h"
-#include "db/operator_statement.h"
+#include "db/record_tables.h"
 
 #include <QCoreApplication>
 #include <QStringView>
@@ -36,9 +36,15 @@ bool is_name_start(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c.unicode() >= 0x80;
 }
 
-// The blanks between tokens: ASCII ones only, as both engines read them.
+// The blanks that begin a run of blanks between tokens: ASCII ones only, as both engines read
+// them (a no-break space is a letter of a name to both).
 bool is_blank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
+// SQLite's blanks once a run has begun: a vertical tab too (alone it is no blank to SQLite).
+bool is_sqlite_space(QChar c) {
+    return is_blank(c) || c == u'\v';
 }
 
 // SQLite's variables begin with one of these: $name, @name, :name, #name.
@@ -88,9 +94,14 @@ private:
         for (;;) {
             if (pos_ < text_.size() && is_blank(text_[pos_])) {
                 ++pos_;
+                while (!postgres_ && pos_ < text_.size() && is_sqlite_space(text_[pos_])) {
+                    ++pos_;
+                }
             } else if (at(pos_) == u'-' && at(pos_ + 1) == u'-') {
                 pos_ = end_of_line_comment(pos_ + 2);
-            } else if (at(pos_) == u'/' && at(pos_ + 1) == u'*') {
+            } else if (at(pos_) == u'/' && at(pos_ + 1) == u'*' &&
+                       (postgres_ || pos_ + 2 < text_.size())) {
+                // SQLite reads a "/*" that ends the text as two signs, not as a comment.
                 pos_ = end_of_block_comment(pos_ + 2);
             } else {
                 return;
@@ -183,7 +194,7 @@ private:
             if (is_name_start(c) || is_ascii_digit(c) || c == u'$') {
                 ++letters;
             } else if (c == u'(' && letters > 0) {
-                while (++i < text_.size() && !is_blank(text_[i]) && text_[i] != u')') {
+                while (++i < text_.size() && !is_sqlite_space(text_[i]) && text_[i] != u')') {
                 }
                 return i < text_.size() && text_[i] == u')' ? i + 1 : i;
             } else if (c == u':' && at(i + 1) == u':') {
