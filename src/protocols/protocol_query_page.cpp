@@ -17,7 +17,9 @@ namespace quilm {
 
 void TProtokol::Button1Click() {
     const QString statement = Edit2->text();
+    query_dataset& query = data_.Obecne_dotazy;
     if (statement.trimmed().isEmpty()) {
+        query.close();
         throw database_error(protocol_text::empty_statement());
     }
     // Every statement run here is recorded with what it did, a refused or failed one too.
@@ -26,7 +28,6 @@ void TProtokol::Button1Click() {
             events().record(event_kind::query, protocol_text::query_event(statement, outcome));
         });
     };
-    query_dataset& query = data_.Obecne_dotazy;
     operator_outcome outcome;
     try {
         outcome = query.run_typed(statement);
