@@ -62,7 +62,8 @@ PGconn* handle_of(const QSqlDatabase& db) {
 }
 
 QString server_text(const PGresult* result, PGconn* connection) {
-    const char* text = result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection);
+    const char* text =
+        result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(connection);
     const QString message = QString::fromUtf8(text).trimmed();
     return message.isEmpty() ? context::tr("Neznámá chyba databáze.") : message;
 }
@@ -86,8 +87,8 @@ QVariant value_of(const PGresult* result, int row, int column) {
     if (PQgetisnull(result, row, column)) {
         return {};
     }
-    const QString text = QString::fromUtf8(PQgetvalue(result, row, column),
-                                           PQgetlength(result, row, column));
+    const QString text =
+        QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column));
     switch (PQftype(result, column)) {
     case bool_oid:
         return text == u't';
@@ -179,7 +180,8 @@ bool postgres_connection_works(const QSqlDatabase& db) {
         return false;
     }
     const QVariant handle = db.driver()->handle();
-    return is_libpq_handle(handle) && PQstatus(*static_cast<PGconn* const*>(handle.constData())) == CONNECTION_OK;
+    return is_libpq_handle(handle) &&
+           PQstatus(*static_cast<PGconn* const*>(handle.constData())) == CONNECTION_OK;
 }
 
 void prepare_postgres_query_page(QSqlDatabase& db) {
@@ -219,8 +221,8 @@ operator_outcome run_postgres_operator_statement(QSqlDatabase& page, const QStri
             before.push_back(read_table(connection, table));
         }
         // The extended protocol: the server parses the text as one statement and refuses more.
-        result_handle result(PQexecParams(connection, sql.toUtf8().constData(), 0, nullptr,
-                                          nullptr, nullptr, nullptr, 0));
+        result_handle result(PQexecParams(connection, sql.toUtf8().constData(), 0, nullptr, nullptr,
+                                          nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT) {
             end_copy(connection);

@@ -2,6 +2,7 @@
 #include "db/engine_sqlite_reader.h"
 
 #include "db/database_error.h"
+#include "db/engine_sqlite_guard.h"
 #include "db/operator_statement.h"
 #include "db/query_result.h"
 #include "db/sql_lexer.h"
@@ -35,165 +36,6 @@ sqlite3* handle_of(const QSqlDatabase& db) {
 [[noreturn]] void throw_sqlite_error(sqlite3* connection) {
     throw database_error(QString::fromUtf8(sqlite3_errmsg(connection)));
 }
-
-// What the authorizer saw while a statement was compiled: whether it inserts, changes or
-// deletes rows, and whether it changes the schema (which also writes rows, of the schema table
-// or of a table it drops, that are no rows of the user's). A typed statement is also guarded:
-// what would touch the stored records, or leave something behind in the station's own
-// connection, is refused, and the tables whose rows it writes are noted.
-struct statement_actions {
-    bool changes_rows = false;
-    bool changes_schema = false;
-    bool guarded = false;
-    // Set while a guarded statement runs: VACUUM then compiles statements of its own, which begin
-    // a transaction and attach and fill a copy of the database named vacuum_db.
-    bool running = false;
-    QString refusal; // the first refusal of a guarded statement, in the operator's words
-    std::vector<std::pair<QString, QString>> written; // (database, table) whose rows it writes
-};
-
-bool is_schema_action(int action) {
-    switch (action) {
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_DROP_TEMP_VIEW:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_REINDEX:
-    case SQLITE_ANALYZE:
-    case SQLITE_CREATE_VTABLE:
-    case SQLITE_DROP_VTABLE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString text_of(const char* name) {
-    return name == nullptr ? QString() : QString::fromUtf8(name);
-}
-
-// The settings of the station's connection that a typed statement may not change: the one that
-// lets statements write the schema table, and those that keep a weighing on disk once stored.
-bool is_guarded_setting(const QString& pragma) {
-    for (const char* name : {"writable_schema", "synchronous", "journal_mode"}) {
-        if (pragma.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Why a guarded statement may not do `action`, or an empty text when it may. The arguments are
-// SQLite's: for a row change the table; for an index or trigger its name and its table; for
-// ALTER TABLE the database and the table; for a pragma its name and its value.
-QString guard_refusal(int action, const QString& first, const QString& second) {
-    switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-    case SQLITE_DROP_TABLE:
-        return is_record_table(first) ? first : QString();
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TRIGGER:
-        return is_record_table(second) ? second : QString();
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-        // A trigger runs later inside the station's own statements, where nothing guards it.
-        return context::tr("Dotaz odmítnut: spouště (TRIGGER) nelze z této stránky zakládat; "
-                           "nic nebylo provedeno.");
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_TEMP_VIEW:
-        // The page runs on the station's connection: a temporary table would stay there and
-        // could stand in for a table of the same name in the station's statements.
-        return context::tr("Dotaz odmítnut: dočasné tabulky a pohledy nelze z této stránky "
-                           "zakládat; nic nebylo provedeno.");
-    case SQLITE_ATTACH:
-        // An attached file would stay in the station's connection, under a name of its own for
-        // the same database file too.
-        return context::tr("Dotaz odmítnut: databáze se z této stránky nepřipojují (ATTACH); "
-                           "nic nebylo provedeno.");
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT:
-        // A transaction left open would hold the weighings stored meanwhile, and a rollback
-        // would take them back.
-        return context::tr("Dotaz odmítnut: transakce se z této stránky neřídí, každý dotaz "
-                           "se provede sám; nic nebylo provedeno.");
-    case SQLITE_PRAGMA:
-        return !second.isEmpty() && is_guarded_setting(first)
-                   ? context::tr("Dotaz odmítnut: nastavení %1 spojení stanice nelze z této "
-                                 "stránky měnit; nic nebylo provedeno.")
-                         .arg(first)
-                   : QString();
-    default:
-        return {};
-    }
-}
-
-// An action of VACUUM's own statements while it runs.
-bool is_vacuum_step(int action, const char* database) {
-    return action == SQLITE_TRANSACTION || action == SQLITE_ATTACH || action == SQLITE_DETACH ||
-           qstrcmp(database, "vacuum_db") == 0;
-}
-
-int note_action(void* into, int action, const char* first, const char* second,
-                const char* database, const char*) {
-    auto& actions = *static_cast<statement_actions*>(into);
-    const bool row_change =
-        action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
-    actions.changes_rows = actions.changes_rows || row_change;
-    actions.changes_schema = actions.changes_schema || is_schema_action(action);
-    if (!actions.guarded || (actions.running && is_vacuum_step(action, database))) {
-        return SQLITE_OK;
-    }
-    const QString refusal = guard_refusal(action, text_of(first), text_of(second));
-    if (!refusal.isEmpty()) {
-        if (actions.refusal.isEmpty()) {
-            actions.refusal = is_record_table(refusal) ? record_table_refusal(refusal) : refusal;
-        }
-        return SQLITE_DENY;
-    }
-    const QString table = text_of(first);
-    if (row_change && !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-        const std::pair<QString, QString> written{text_of(database), table};
-        if (std::find(actions.written.begin(), actions.written.end(), written) ==
-            actions.written.end()) {
-            actions.written.push_back(written);
-        }
-    }
-    return SQLITE_OK;
-}
-
-// Keeps an authorizer on the connection while it lives. Setting one marks the connection's other
-// statements to be compiled again before their next run.
-class authorizer {
-public:
-    authorizer(sqlite3* connection, statement_actions& actions)
-        : connection_(connection) {
-        sqlite3_set_authorizer(connection, note_action, &actions);
-    }
-    ~authorizer() { sqlite3_set_authorizer(connection_, nullptr, nullptr); }
-    authorizer(const authorizer&) = delete;
-    authorizer& operator=(const authorizer&) = delete;
-
-private:
-    sqlite3* connection_;
-};
 
 struct statement_finalizer {
     void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
@@ -462,8 +304,8 @@ QString quoted_name(const QString& name) {
 // Every row of a table of the database (main, temp or an attached one).
 std::unique_ptr<query_result> read_whole_table(sqlite3* connection, const QString& database,
                                                const QString& table) {
-    compiled_read read(connection, QStringLiteral("SELECT * FROM ") + quoted_name(database) +
-                                       u'.' + quoted_name(table));
+    compiled_read read(connection, QStringLiteral("SELECT * FROM ") + quoted_name(database) + u'.' +
+                                       quoted_name(table));
     auto rows = std::make_unique<query_result>();
     std::vector<QVariant> cells = read.all_rows(connection);
     rows->assign(std::move(read.names), std::move(cells));
@@ -517,8 +359,8 @@ operator_outcome run_sqlite_operator_statement(QSqlDatabase& db, const QString& 
     // What the statement writes was noted while it was compiled. The station's own statements
     // below (the transaction, the readings of the tables before and after) are not guarded.
     actions.guarded = false;
-    const bool row_change = !sqlite3_stmt_readonly(read->st.get()) && actions.changes_rows &&
-                            !actions.changes_schema;
+    const bool row_change =
+        !sqlite3_stmt_readonly(read->st.get()) && actions.changes_rows && !actions.changes_schema;
     const std::vector<std::pair<QString, QString>> written =
         row_change ? actions.written : std::vector<std::pair<QString, QString>>{};
     const bool own_transaction = !written.empty() && sqlite3_get_autocommit(connection) != 0;

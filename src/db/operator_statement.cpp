@@ -92,8 +92,8 @@ std::optional<changed_table> table_difference(const QString& table, const query_
 
 QString record_table_refusal(const QString& table) {
     return context::tr("Dotaz odmítnut: tabulku %1 nelze z této stránky měnit. Uložená vážení, "
-                    "hlavičky relací, pečetě a události zapisuje jen stanice; nic nebylo "
-                    "provedeno.")
+                       "hlavičky relací, pečetě a události zapisuje jen stanice; nic nebylo "
+                       "provedeno.")
         .arg(table);
 }
 

@@ -21,7 +21,8 @@ protected:
             return;
         }
         store_weighing(QStringLiteral("R1"), 0, 0, 501.25);
-        data->Obecne_dotazy.open(QStringLiteral("insert into osoby (ID, Prijmeni) values (1, 'Malý')"));
+        data->Obecne_dotazy.open(
+            QStringLiteral("insert into osoby (ID, Prijmeni) values (1, 'Malý')"));
         data->Obecne_dotazy.open(
             QStringLiteral("insert into vazeni_hlavicka (reference, smena) values ('R1', 1)"));
     }
@@ -164,25 +165,18 @@ TEST_P(operator_statement_test, the_stored_records_are_read_but_never_changed) {
         changes.insert(changes.end(),
                        {"truncate vazeni",
                         // The role may switch back only to itself: its session is its own.
-                        "DO $$BEGIN RESET ROLE; DELETE FROM vazeni; END$$",
-                        "set role quilm",
-                        "create table public.vazeni_kopie (a integer)",
-                        "delete from vazeni_poradi",
+                        "DO $$BEGIN RESET ROLE; DELETE FROM vazeni; END$$", "set role quilm",
+                        "create table public.vazeni_kopie (a integer)", "delete from vazeni_poradi",
                         "delete from hlavicka_linky"});
     }
     if (on({test_engine::sqlite})) {
-        changes.insert(
-            changes.end(),
-            {"delete from main.vazeni",
-             "create trigger potom after update on osoby begin delete from vazeni; end",
-             "create temp table vazeni (a)",
-             "create temp view vazeni_hlavicka as select 1",
-             "begin",
-             "savepoint s",
-             "attach database ':memory:' as druha",
-             "pragma writable_schema = 1",
-             "pragma synchronous = off",
-             "pragma journal_mode = delete"});
+        changes.insert(changes.end(),
+                       {"delete from main.vazeni",
+                        "create trigger potom after update on osoby begin delete from vazeni; end",
+                        "create temp table vazeni (a)",
+                        "create temp view vazeni_hlavicka as select 1", "begin", "savepoint s",
+                        "attach database ':memory:' as druha", "pragma writable_schema = 1",
+                        "pragma synchronous = off", "pragma journal_mode = delete"});
     }
     for (const char* sql : changes) {
         EXPECT_TRUE(refusal_of(sql).startsWith(QStringLiteral("Dotaz odmítnut"))) << sql;

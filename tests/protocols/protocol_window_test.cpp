@@ -930,7 +930,8 @@ void test_protocol_window::query_page() {
     }
     child<QLineEdit>("Edit2")->setText(statement);
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-    QVERIFY2(boxes->boxes().empty(), qPrintable(boxes->boxes().empty() ? QString() : boxes->boxes().front().text));
+    QVERIFY2(boxes->boxes().empty(),
+             qPrintable(boxes->boxes().empty() ? QString() : boxes->boxes().front().text));
     QCOMPARE(label("Label45"), shown);
     const QAbstractItemModel* grid = child<QTableView>("DBGrid1")->model();
     QCOMPARE(grid->rowCount(), rows);
@@ -948,8 +949,8 @@ void test_protocol_window::query_page() {
                 .arg(tare);
         };
         logged += QStringLiteral("; vyrobky před: %1, %2; po: %3, %4")
-                      .arg(product(1, "Mouka", 12), product(2, "Cukr", 12),
-                           product(1, "Mouka", 20), product(2, "Cukr", 20));
+                      .arg(product(1, "Mouka", 12), product(2, "Cukr", 12), product(1, "Mouka", 20),
+                           product(2, "Cukr", 20));
         data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
         QCOMPARE(data->Obecne_dotazy.record_count(), 2);
     }
@@ -958,27 +959,37 @@ void test_protocol_window::query_page() {
 
 void test_protocol_window::query_page_reports_a_rejected_statement_data() {
     QTest::addColumn<QString>("statement");
-    QTest::addColumn<QString>("told");  // in the operator's box
+    QTest::addColumn<QString>("told");   // in the operator's box
     QTest::addColumn<QString>("logged"); // in the event after the statement
     QTest::newRow("syntax") << "SELEC * FROM osoby"
-                            << "Databáze dotaz neprovedla: " << "near \"SELEC\"";
+                            << "Databáze dotaz neprovedla: "
+                            << "near \"SELEC\"";
     QTest::newRow("no table") << "SELECT * FROM neni_tabulka"
-                              << "Databáze dotaz neprovedla: " << "neni_tabulka";
+                              << "Databáze dotaz neprovedla: "
+                              << "neni_tabulka";
     QTest::newRow("empty") << QString() << "prázdný" << QString();
-    QTest::newRow("comment only") << "-- nic" << "žádný příkaz" << "odmítnuto: ";
+    QTest::newRow("comment only") << "-- nic"
+                                  << "žádný příkaz"
+                                  << "odmítnuto: ";
     QTest::newRow("two") << "SELECT 1; DELETE FROM osoby"
-                         << "více příkazů" << "odmítnuto: ";
+                         << "více příkazů"
+                         << "odmítnuto: ";
     QTest::newRow("no-break space")
         << QString::fromUtf8("SELECT 1 AS \u00A0$q$;DELETE FROM osoby;SELECT 2 AS x$q$")
-        << "více příkazů" << "odmítnuto: ";
+        << "více příkazů"
+        << "odmítnuto: ";
     QTest::newRow("variable") << "SELECT $a(') ;DELETE FROM osoby;--'"
-                              << "více příkazů" << "odmítnuto: ";
+                              << "více příkazů"
+                              << "odmítnuto: ";
     QTest::newRow("weighings") << "DELETE FROM vazeni"
-                               << "tabulku vazeni nelze" << "odmítnuto: ";
+                               << "tabulku vazeni nelze"
+                               << "odmítnuto: ";
     QTest::newRow("seals") << "UPDATE pecete SET pecet = 'x'"
-                           << "tabulku pecete nelze" << "odmítnuto: ";
+                           << "tabulku pecete nelze"
+                           << "odmítnuto: ";
     QTest::newRow("events") << "DROP TABLE udalosti"
-                            << "tabulku udalosti nelze" << "odmítnuto: ";
+                            << "tabulku udalosti nelze"
+                            << "odmítnuto: ";
 }
 
 // Nothing ran: the box says why in Czech, the grid is empty, the count stays that of the
