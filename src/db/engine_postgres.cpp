@@ -162,6 +162,8 @@ private:
                             "pravidlo v pg_hba.conf).")
                     .arg(where_.name, role, page.lastError().text().trimmed()));
         }
+        // It runs on the window's thread like the console's own connection, and waits as long.
+        session_settings(page);
         return page;
     }
 

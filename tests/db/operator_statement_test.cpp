@@ -229,6 +229,17 @@ TEST_P(operator_statement_test, a_change_of_the_master_data_comes_with_its_rows_
     }
 }
 
+// The page's own session waits no longer for the server than the console's connection does.
+TEST_F(postgres_test, a_typed_statement_that_holds_the_server_is_cancelled) {
+    try {
+        data->Obecne_dotazy.run_typed(QStringLiteral("select pg_sleep(60)"));
+        FAIL() << "ran";
+    } catch (const database_error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("timeout"))) << error.what();
+    }
+    EXPECT_EQ(data->Obecne_dotazy.run_typed(QStringLiteral("select 1")).rows_changed, -1);
+}
+
 QUILM_ON_EVERY_ENGINE(operator_statement_test);
 
 } // namespace
