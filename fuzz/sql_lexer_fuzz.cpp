@@ -19,7 +19,14 @@
 namespace {
 
 // What SQLite makes of a text.
-enum class sqlite_reading { no_statement, fails, one_statement, more_follows };
+enum class sqlite_reading { no_statement, fails, one_statement, one_trigger, more_follows };
+
+int note_trigger(void* creates, int action, const char*, const char*, const char*, const char*) {
+    if (action == SQLITE_CREATE_TRIGGER || action == SQLITE_CREATE_TEMP_TRIGGER) {
+        *static_cast<bool*>(creates) = true;
+    }
+    return SQLITE_OK;
+}
 
 sqlite3* database() {
     static sqlite3* connection = [] {
@@ -55,15 +62,20 @@ sqlite_reading read_by_sqlite(const QByteArray& text) {
     while (from < end) {
         sqlite3_stmt* first = nullptr;
         const char* tail = nullptr;
+        bool creates_trigger = false;
+        sqlite3_set_authorizer(connection, note_trigger, &creates_trigger);
         const int rc =
             sqlite3_prepare_v2(connection, from, static_cast<int>(end - from), &first, &tail);
+        sqlite3_set_authorizer(connection, nullptr, nullptr);
         sqlite3_finalize(first);
         if (rc != SQLITE_OK) {
             return sqlite_reading::fails;
         }
         if (first != nullptr) {
-            return only_blanks(connection, tail, end) ? sqlite_reading::one_statement
-                                                      : sqlite_reading::more_follows;
+            if (!only_blanks(connection, tail, end)) {
+                return sqlite_reading::more_follows;
+            }
+            return creates_trigger ? sqlite_reading::one_trigger : sqlite_reading::one_statement;
         }
         if (tail <= from) {
             break;
@@ -107,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             disagree("several statements let through", sent);
         }
         break;
+    case sqlite_reading::one_trigger:
     case sqlite_reading::no_statement:
     case sqlite_reading::fails:
         break;
