@@ -319,6 +319,13 @@ QStringView name_of(QStringView token_text) {
     return token_text;
 }
 
+// SQLite's table of the schema, which defines the record tables too (written once
+// writable_schema is set).
+bool is_schema_table(QStringView name) {
+    return is_one_of(
+        name, {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
+}
+
 } // namespace
 
 bool changes_rows(const QString& statement, sql_dialect dialect) {
@@ -342,7 +349,8 @@ QString record_table_named(const QString& statement, sql_dialect dialect) {
     while (const std::optional<token> t = tokens.next()) {
         const QStringView text = QStringView(statement).sliced(t->begin, t->end - t->begin);
         const bool text_literal = text.startsWith(u'\'') || (text.size() > 1 && text[1] == u'\'');
-        if (t->kind != token_kind::sign && !text_literal && is_record_table(name_of(text))) {
+        if (t->kind != token_kind::sign && !text_literal &&
+            (is_record_table(name_of(text)) || is_schema_table(name_of(text)))) {
             return name_of(text).toString();
         }
     }

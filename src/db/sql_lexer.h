@@ -40,8 +40,8 @@ bool only_reads(const QString& statement, sql_dialect dialect);
 // True for a text of blanks, comments and separators only.
 bool holds_no_statement(const QString& text, sql_dialect dialect);
 
-// The first record table (record_tables()) that a statement names, as a name or a quoted name;
-// empty when it names none.
+// The first record table (record_tables()) or SQLite schema table (sqlite_master, which defines
+// them) that a statement names, as a name or a quoted name; empty when it names none.
 QString record_table_named(const QString& statement, sql_dialect dialect);
 
 // Throws the statement_refused of a text that holds more than one statement.

@@ -169,6 +169,15 @@ TEST_P(operator_statement_test, the_stored_records_are_read_but_never_changed) {
                         "create table public.vazeni_kopie (a integer)", "delete from vazeni_poradi",
                         "delete from hlavicka_linky"});
     }
+    // The schema table defines the record tables; SQLite itself refuses to write it while
+    // writable_schema is off, which the page may not set.
+    const char* schema_write = "update sqlite_master set sql = sql where name = 'vaz' || 'eni'";
+    if (on({test_engine::odbc})) {
+        changes.push_back(schema_write);
+    }
+    if (on({test_engine::sqlite})) {
+        refusal_of(schema_write);
+    }
     if (on({test_engine::sqlite})) {
         changes.insert(changes.end(),
                        {"delete from main.vazeni",
