@@ -726,6 +726,14 @@ SHA-256 of the running program:
         <source>Záznamů uložených před zahájením pečetění: %1</source>
         <translation>Records stored before sealing began: %1</translation>
     </message>
+    <message>
+        <source>Databáze dotaz neprovedla: %1</source>
+        <translation>The database did not run the query: %1</translation>
+    </message>
+    <message>
+        <source>odmítnuto: %1</source>
+        <translation>refused: %1</translation>
+    </message>
 </context>
 <context>
     <name>TUdalosti</name>
@@ -1086,12 +1094,58 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Databáze %1 nemá tabulku vazeni_poradi, která drží pořadí uložených vážení. Tabulky si Quilm zakládá sám v prázdné databázi.</source>
         <translation>The database %1 has no table vazeni_poradi, which keeps the order of the stored weighings. Quilm creates its tables itself in an empty database.</translation>
     </message>
+    <message>
+        <source>Stránka dotazů se k databázi %1 přihlašuje jako role %2, která uložené záznamy smí jen číst; přihlášení se nezdařilo: %3 Správce serveru roli přihlášení povolí (heslo v souboru .pgpass nebo pravidlo v pg_hba.conf).</source>
+        <translation>The query page signs in to the database %1 as the role %2, which may only read the stored records; signing in failed: %3 The server&apos;s administrator lets the role sign in (a password in the .pgpass file or a rule in pg_hba.conf).</translation>
+    </message>
 </context>
 <context>
     <name>engine_postgres_dump</name>
     <message>
         <source>Program pg_dump skončil chybou %1.</source>
         <translation>The program pg_dump ended with the error %1.</translation>
+    </message>
+</context>
+<context>
+    <name>engine_postgres_page</name>
+    <message>
+        <source>Spojení stránky dotazů s databází není otevřeno.</source>
+        <translation>The query page&apos;s connection to the database is not open.</translation>
+    </message>
+    <message>
+        <source>Neznámá chyba databáze.</source>
+        <translation>Unknown database error.</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: stránka dotazů smí uložená vážení, hlavičky relací, pečetě a události jen číst; nic nebylo provedeno. (Server: %1)</source>
+        <translation>Query refused: the query page may only read stored weighings, session headers, seals and events; nothing was done. (Server: %1)</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: COPY se na stránce dotazů nepřenáší; nic nebylo provedeno.</source>
+        <translation>Query refused: the query page does not transfer COPY data; nothing was done.</translation>
+    </message>
+</context>
+<context>
+    <name>engine_sqlite_guard</name>
+    <message>
+        <source>Dotaz odmítnut: spouště (TRIGGER) nelze z této stránky zakládat; nic nebylo provedeno.</source>
+        <translation>Query refused: triggers cannot be created from this page; nothing was done.</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: dočasné tabulky a pohledy nelze z této stránky zakládat; nic nebylo provedeno.</source>
+        <translation>Query refused: temporary tables and views cannot be created from this page; nothing was done.</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: databáze se z této stránky nepřipojují (ATTACH); nic nebylo provedeno.</source>
+        <translation>Query refused: databases cannot be attached from this page (ATTACH); nothing was done.</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: transakce se z této stránky neřídí, každý dotaz se provede sám; nic nebylo provedeno.</source>
+        <translation>Query refused: transactions are not controlled from this page, every query runs on its own; nothing was done.</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: nastavení %1 spojení stanice nelze z této stránky měnit; nic nebylo provedeno.</source>
+        <translation>Query refused: the setting %1 of the station&apos;s connection cannot be changed from this page; nothing was done.</translation>
     </message>
 </context>
 <context>
@@ -1192,6 +1246,25 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>počet vážení</source>
         <translation>weighings</translation>
+    </message>
+</context>
+<context>
+    <name>operator_statement</name>
+    <message>
+        <source>žádný řádek</source>
+        <translation>no row</translation>
+    </message>
+    <message>
+        <source>%1 před: %2; po: %3</source>
+        <translation>%1 before: %2; after: %3</translation>
+    </message>
+    <message>
+        <source>Dotaz odmítnut: tabulku %1 nelze z této stránky měnit. Uložená vážení, hlavičky relací, pečetě a události zapisuje jen stanice; nic nebylo provedeno.</source>
+        <translation>Query refused: the table %1 cannot be changed from this page. Only the station writes stored weighings, session headers, seals and events; nothing was done.</translation>
+    </message>
+    <message>
+        <source>Dotaz neobsahuje žádný příkaz (jen mezery nebo poznámky); nic nebylo provedeno.</source>
+        <translation>The query holds no statement (only blanks or comments); nothing was done.</translation>
     </message>
 </context>
 <context>

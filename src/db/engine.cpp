@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include <QCoreApplication>
 
@@ -87,6 +88,11 @@ public:
     int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                    query_result& into) const override {
         return read_sqlite_query(db, sql, bound, into);
+    }
+
+    operator_outcome run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                            query_result& into) const override {
+        return run_sqlite_operator_statement(db, sql, into);
     }
 
     void backup(QSqlDatabase& db, const QString&, const QString& target) const override {
@@ -260,6 +266,7 @@ void database_engine::prepare(QSqlDatabase& db, std::int32_t program_number) {
     inspect(db);
     // The seals and the event log, also in a database made before they existed.
     create_missing_seal_tables(db, *this);
+    prepare_query_page(db);
 }
 
 void database_engine::inspect(QSqlDatabase& db) {
@@ -300,6 +307,40 @@ int database_engine::read_query(QSqlDatabase& db, const QString& sql, const boun
     }
     into.load(query);
     return changes_rows(statement, dialect()) ? rows_changed(db, query) : -1;
+}
+
+// Behind a data source nothing but the text itself tells where a statement ends or what it
+// writes: the statement is read as SQLite's SQL (what the data sources hold in practice), and
+// one that names a record table anywhere is refused unless it only reads.
+operator_outcome database_engine::run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                                         query_result& into) const {
+    const QString statement = single_statement(sql, dialect());
+    if (holds_no_statement(statement, dialect())) {
+        throw statement_refused(empty_statement_refusal());
+    }
+    if (const QString table = record_table_named(statement, dialect());
+        !table.isEmpty() && !only_reads(statement, dialect())) {
+        throw statement_refused(record_table_refusal(table));
+    }
+    // The master-data tables are read before and after a changing statement; a table of the
+    // user's own is not (nothing but the text tells which one it writes).
+    const bool changing = changes_rows(statement, dialect());
+    std::vector<std::unique_ptr<query_result>> before;
+    for (const QString& table : changing ? master_data_tables() : QStringList{}) {
+        before.push_back(std::make_unique<query_result>());
+        read_query(db, QStringLiteral("SELECT * FROM ") + table, {}, *before.back());
+    }
+    operator_outcome outcome;
+    outcome.rows_changed = read_query(db, statement, {}, into);
+    for (std::size_t t = 0; t < before.size() && outcome.rows_changed > 0; ++t) {
+        const QString& table = master_data_tables()[static_cast<qsizetype>(t)];
+        query_result after;
+        read_query(db, QStringLiteral("SELECT * FROM ") + table, {}, after);
+        if (auto change = table_difference(table, *before[t], after)) {
+            outcome.changes.push_back(std::move(*change));
+        }
+    }
+    return outcome;
 }
 
 int database_engine::rows_changed(QSqlDatabase&, QSqlQuery& query) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/database_location.h"
+#include "db/operator_statement.h"
 #include "db/row_stream.h"
 #include "db/sql_lexer.h"
 
@@ -82,6 +83,14 @@ public:
     virtual int read_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                            query_result& into) const;
 
+    // Runs a statement typed by the user on the free query page and reads its rows into `into`.
+    // The engine itself decides what one statement is wherever it can, and the statement never
+    // writes, drops or alters a record table (record_tables()): statement_refused, with nothing
+    // of it done, for a text of several statements or none and for such a change. The outcome
+    // holds the rows it changed and the rows of the tables it wrote, before and after.
+    virtual operator_outcome run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                                    query_result& into) const;
+
     // A transaction on the connection: begun, committed, rolled back. database_error when the
     // engine refuses (rollback does not throw).
     virtual void begin(QSqlDatabase& db) const;
@@ -121,6 +130,8 @@ public:
 protected:
     // The engine's part of prepare.
     virtual void prepare_engine(QSqlDatabase& db, std::int32_t program_number) = 0;
+    // Runs last in prepare, once every table exists: what the query page's statements need.
+    virtual void prepare_query_page(QSqlDatabase& db) { static_cast<void>(db); }
     // The engine's part of inspect; only reads.
     virtual void inspect_engine(QSqlDatabase& db) { static_cast<void>(db); }
 

@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace quilm {
@@ -29,6 +31,17 @@ class postgres_engine final : public database_engine {
 public:
     explicit postgres_engine(database_location where)
         : where_(std::move(where)) {}
+    // A copy (a reader's) opens a query page connection of its own if it ever needs one.
+    postgres_engine(const postgres_engine& other)
+        : database_engine(other)
+        , where_(other.where_) {}
+    postgres_engine& operator=(const postgres_engine&) = delete;
+    ~postgres_engine() override {
+        if (!page_name_.isEmpty() && QSqlDatabase::contains(page_name_)) {
+            QSqlDatabase::database(page_name_, false).close();
+            QSqlDatabase::removeDatabase(page_name_);
+        }
+    }
 
     QString driver_name() const override { return QStringLiteral("QPSQL"); }
 
@@ -64,15 +77,13 @@ public:
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
-        const QString lock = QString::number(schema_lock);
-        quilm::execute(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lock));
-        try {
-            create_or_check_tables(db, program_number);
-        } catch (...) {
-            QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lock));
-            throw;
-        }
-        quilm::execute(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lock));
+        under_schema_lock(db, [&] { create_or_check_tables(db, program_number); });
+    }
+
+    operator_outcome run_operator_statement(QSqlDatabase& db, const QString& sql,
+                                            query_result& into) const override {
+        QSqlDatabase page = query_page_connection(db);
+        return run_postgres_operator_statement(page, sql, into);
     }
 
     // Every column is vazeni's own: the order table's number only sorts.
@@ -108,7 +119,54 @@ public:
 protected:
     sql_dialect dialect() const override { return sql_dialect::postgres; }
 
+    // Consoles that start together grant on the same tables one after the other.
+    void prepare_query_page(QSqlDatabase& db) override {
+        under_schema_lock(db, [&] { prepare_postgres_query_page(db); });
+    }
+
 private:
+    static void under_schema_lock(QSqlDatabase& db, const std::function<void()>& work) {
+        const QString lock = QString::number(schema_lock);
+        quilm::execute(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lock));
+        try {
+            work();
+        } catch (...) {
+            QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lock));
+            throw;
+        }
+        quilm::execute(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lock));
+    }
+
+    // The query page's own connection, signed in as its role: opened at the page's first
+    // statement, and again when it broke. A role switched to inside the console's own session
+    // could switch back (its session user may); a session of its own cannot.
+    QSqlDatabase query_page_connection(const QSqlDatabase& db) const {
+        if (page_name_.isEmpty()) {
+            page_name_ = db.connectionName() + QStringLiteral("_dotazy");
+        }
+        QSqlDatabase page = QSqlDatabase::contains(page_name_)
+                                ? QSqlDatabase::database(page_name_, false)
+                                : QSqlDatabase::addDatabase(driver_name(), page_name_);
+        if (postgres_connection_works(page)) {
+            return page;
+        }
+        page.close();
+        configure(page);
+        const QString role = QString::fromUtf8(postgres_query_page_role);
+        page.setUserName(role);
+        if (!page.open()) {
+            throw database_error(
+                context::tr("Stránka dotazů se k databázi %1 přihlašuje jako role %2, která "
+                            "uložené záznamy smí jen číst; přihlášení se nezdařilo: %3 Správce "
+                            "serveru roli přihlášení povolí (heslo v souboru .pgpass nebo "
+                            "pravidlo v pg_hba.conf).")
+                    .arg(where_.name, role, page.lastError().text().trimmed()));
+        }
+        // It runs on the window's thread like the console's own connection, and waits as long.
+        session_settings(page);
+        return page;
+    }
+
     void create_or_check_tables(QSqlDatabase& db, std::int32_t program_number) const {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT to_regclass('vazeni') IS NOT NULL, "
@@ -143,6 +201,7 @@ private:
     }
 
     database_location where_;
+    mutable QString page_name_;
 };
 
 } // namespace

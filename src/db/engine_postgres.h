@@ -4,6 +4,7 @@
 #include "db/database_location.h"
 #include "db/engine.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
@@ -38,6 +39,24 @@ std::unique_ptr<database_engine> make_postgres_engine(const database_location& w
 
 // libpq's connection string for where, every value quoted, with the connect timeout.
 QString postgres_connection_string(const database_location& where);
+
+// The role the query page signs in as: it reads every table and changes only the master data
+// (products, workers, settings); the schema preparation makes it where it may and grants it.
+inline constexpr const char* postgres_query_page_role = "quilm_dotazy";
+
+// Creates the query page's role where the console's role may create roles, and grants it its
+// rights on the tables (run by the table owner, after every table exists).
+void prepare_postgres_query_page(QSqlDatabase& db);
+
+// True when the connection is open and its server still answers as far as libpq knows.
+bool postgres_connection_works(const QSqlDatabase& db);
+
+// Runs a typed statement on the query page's connection `page` (signed in as
+// postgres_query_page_role) through the extended protocol, in one transaction with the readings
+// of the master-data tables before and after it. statement_refused for several statements or
+// none, a COPY, and what the role may not do; database_error with the server's text otherwise.
+operator_outcome run_postgres_operator_statement(QSqlDatabase& page, const QString& sql,
+                                                 query_result& into);
 
 // Writes the whole database into file in pg_dump's custom format (compressed; pg_restore reads
 // it). database_error with pg_dump's own report when it fails.

@@ -2,12 +2,16 @@
 #include "db/engine_sqlite_reader.h"
 
 #include "db/database_error.h"
+#include "db/engine_sqlite_guard.h"
+#include "db/operator_statement.h"
 #include "db/query_result.h"
 #include "db/sql_lexer.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -31,51 +35,6 @@ sqlite3* handle_of(const QSqlDatabase& db) {
 
 [[noreturn]] void throw_sqlite_error(sqlite3* connection) {
     throw database_error(QString::fromUtf8(sqlite3_errmsg(connection)));
-}
-
-// What the authorizer saw while a statement was compiled: whether it inserts, changes or
-// deletes rows, and whether it changes the schema (which also writes rows, of the schema table
-// or of a table it drops, that are no rows of the user's).
-struct statement_actions {
-    bool changes_rows = false;
-    bool changes_schema = false;
-};
-
-int note_action(void* into, int action, const char*, const char*, const char*, const char*) {
-    auto& actions = *static_cast<statement_actions*>(into);
-    switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        actions.changes_rows = true;
-        break;
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_DROP_TEMP_VIEW:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_REINDEX:
-    case SQLITE_ANALYZE:
-    case SQLITE_CREATE_VTABLE:
-    case SQLITE_DROP_VTABLE:
-        actions.changes_schema = true;
-        break;
-    default:
-        break;
-    }
-    return SQLITE_OK;
 }
 
 struct statement_finalizer {
@@ -119,11 +78,13 @@ public:
         // an authorizer marks the connection's other statements to be compiled again before
         // their next run, so only statements that write pay for it.
         statement_actions actions;
-        sqlite3_set_authorizer(connection, note_action, &actions);
-        sqlite3_stmt* probe = nullptr;
-        const int rc = sqlite3_prepare_v2(connection, sqlite3_sql(get()), -1, &probe, nullptr);
-        sqlite3_set_authorizer(connection, nullptr, nullptr);
-        sqlite3_finalize(probe);
+        int rc = SQLITE_OK;
+        {
+            const authorizer noting(connection, actions);
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(connection, sqlite3_sql(get()), -1, &probe, nullptr);
+            sqlite3_finalize(probe);
+        }
         if (rc != SQLITE_OK) {
             throw_sqlite_error(connection);
         }
@@ -252,6 +213,19 @@ struct compiled_read {
         }
     }
 
+    // Every value of every row, row after row.
+    std::vector<QVariant> all_rows(sqlite3* connection) const {
+        std::vector<QVariant> cells;
+        const int width = static_cast<int>(names.size());
+        std::vector<text_column> last(static_cast<std::size_t>(width));
+        while (step(connection)) {
+            for (int c = 0; c < width; ++c) {
+                cells.push_back(read_cell(st.get(), c, last[static_cast<std::size_t>(c)]));
+            }
+        }
+        return cells;
+    }
+
     // True while there is a row; SQLite's failure throws.
     bool step(sqlite3* connection) const {
         const int rc = sqlite3_step(st.get());
@@ -317,6 +291,27 @@ private:
     sqlite3* connection_;
 };
 
+void execute_on(sqlite3* connection, const char* sql) {
+    if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw_sqlite_error(connection);
+    }
+}
+
+QString quoted_name(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Every row of a table of the database (main, temp or an attached one).
+std::unique_ptr<query_result> read_whole_table(sqlite3* connection, const QString& database,
+                                               const QString& table) {
+    compiled_read read(connection, QStringLiteral("SELECT * FROM ") + quoted_name(database) + u'.' +
+                                       quoted_name(table));
+    auto rows = std::make_unique<query_result>();
+    std::vector<QVariant> cells = read.all_rows(connection);
+    rows->assign(std::move(read.names), std::move(cells));
+    return rows;
+}
+
 } // namespace
 
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
@@ -328,13 +323,7 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     if (read.st.get() != nullptr) {
         const bool row_change = read.st.changes_rows(connection);
         read.bind_all(connection, bound);
-        const int width = static_cast<int>(read.names.size());
-        std::vector<text_column> last(static_cast<std::size_t>(width));
-        while (read.step(connection)) {
-            for (int c = 0; c < width; ++c) {
-                cells.push_back(read_cell(read.st.get(), c, last[static_cast<std::size_t>(c)]));
-            }
-        }
+        cells = read.all_rows(connection);
         if (row_change) {
             affected = sqlite3_changes(connection);
         }
@@ -343,11 +332,77 @@ int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& 
     return affected;
 }
 
-void execute_sqlite(QSqlDatabase& db, const char* sql) {
+operator_outcome run_sqlite_operator_statement(QSqlDatabase& db, const QString& sql,
+                                               query_result& into) {
     sqlite3* connection = handle_of(db);
-    if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw_sqlite_error(connection);
+    statement_actions actions;
+    actions.guarded = true;
+    const authorizer guard(connection, actions);
+    // SQLite reports a refusal of the authorizer as "not authorized"; the operator is told why.
+    const auto refused_as_noted = [&actions](const auto& work) {
+        try {
+            return work();
+        } catch (const statement_refused&) {
+            throw;
+        } catch (const database_error&) {
+            if (!actions.refusal.isEmpty()) {
+                throw statement_refused(actions.refusal);
+            }
+            throw;
+        }
+    };
+    std::optional<compiled_read> read;
+    refused_as_noted([&] { read.emplace(connection, sql); });
+    if (read->st.get() == nullptr) {
+        throw statement_refused(empty_statement_refusal());
     }
+    // What the statement writes was noted while it was compiled. The station's own statements
+    // below (the transaction, the readings of the tables before and after) are not guarded.
+    actions.guarded = false;
+    const bool row_change =
+        !sqlite3_stmt_readonly(read->st.get()) && actions.changes_rows && !actions.changes_schema;
+    const std::vector<std::pair<QString, QString>> written =
+        row_change ? actions.written : std::vector<std::pair<QString, QString>>{};
+    const bool own_transaction = !written.empty() && sqlite3_get_autocommit(connection) != 0;
+    if (own_transaction) {
+        execute_on(connection, "BEGIN IMMEDIATE");
+    }
+    operator_outcome outcome;
+    std::vector<QVariant> cells;
+    try {
+        std::vector<std::unique_ptr<query_result>> before;
+        for (const auto& [database, table] : written) {
+            before.push_back(read_whole_table(connection, database, table));
+        }
+        actions.guarded = true;
+        actions.running = true;
+        cells = refused_as_noted([&] { return read->all_rows(connection); });
+        actions.guarded = false;
+        if (row_change) {
+            outcome.rows_changed = sqlite3_changes(connection);
+        }
+        for (std::size_t t = 0; t < written.size(); ++t) {
+            const auto& [database, table] = written[t];
+            const auto after = read_whole_table(connection, database, table);
+            if (auto change = table_difference(table, *before[t], *after)) {
+                outcome.changes.push_back(std::move(*change));
+            }
+        }
+        if (own_transaction) {
+            execute_on(connection, "COMMIT");
+        }
+    } catch (...) {
+        if (own_transaction) {
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    into.assign(std::move(read->names), std::move(cells));
+    return outcome;
+}
+
+void execute_sqlite(QSqlDatabase& db, const char* sql) {
+    execute_on(handle_of(db), sql);
 }
 
 void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,

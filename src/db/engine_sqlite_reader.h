@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/engine.h"
+#include "db/operator_statement.h"
 #include "db/row_stream.h"
 
 #include <QSqlDatabase>
@@ -20,6 +21,14 @@ class query_result;
 // one. database_error with SQLite's text on failure.
 int read_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                       query_result& into);
+
+// Runs a statement typed by the user: SQLite itself compiles it and tells whether anything but
+// blanks and comments follows; its authorizer refuses what would write, drop or alter a record
+// table, create a trigger or a temporary object, steer a transaction, or change the settings
+// that keep weighings on disk (statement_refused, before anything ran). The rows of every table
+// it writes are read before and after it, in one transaction with it.
+operator_outcome run_sqlite_operator_statement(QSqlDatabase& db, const QString& sql,
+                                               query_result& into);
 
 // Runs a statement without parameters and result (BEGIN, COMMIT) on a SQLite connection.
 // database_error with SQLite's text on failure.

@@ -53,6 +53,20 @@ void query_dataset::open() {
     open_ = true;
 }
 
+operator_outcome query_dataset::run_typed(const QString& sql) {
+    set_sql(sql);
+    operator_outcome outcome;
+    try {
+        outcome = engine_.run_operator_statement(db_, sql_, *result_);
+    } catch (...) {
+        result_->clear();
+        throw;
+    }
+    rows_affected_ = outcome.rows_changed;
+    open_ = true;
+    return outcome;
+}
+
 void query_dataset::open(const QString& sql) {
     set_sql(sql);
     open();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/operator_statement.h"
 #include "db/query_result.h"
 
 #include <QAbstractItemModel>
@@ -39,6 +40,10 @@ public:
     void open();
     // close(), set_sql(sql), open(): a statement without parameters.
     void open(const QString& sql);
+    // Runs a statement typed by the user on the free query page (close(), then the engine's
+    // run_operator_statement): statement_refused, with nothing done, for what the page may not
+    // run. What it did; rows_affected() tells its count too.
+    operator_outcome run_typed(const QString& sql);
     bool is_open() const { return open_; }
     // Rows the last statement inserted, changed or deleted; -1 for a statement that changes no
     // rows (one that reads, or changes the schema or the settings).

@@ -2,6 +2,7 @@
 #include "db/sql_lexer.h"
 
 #include "db/database_error.h"
+#include "db/record_tables.h"
 
 #include <QCoreApplication>
 #include <QStringView>
@@ -29,9 +30,26 @@ bool is_ascii_digit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Letters of names as PostgreSQL reads them: ASCII letters, "_" and every character beyond ASCII.
+// Letters of names as both engines read them: ASCII letters, "_" and every character beyond
+// ASCII (a no-break space too: it belongs to the name it stands in).
 bool is_name_start(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+// The blanks that begin a run of blanks between tokens: ASCII ones only, as both engines read
+// them (a no-break space is a letter of a name to both).
+bool is_blank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
+// SQLite's blanks once a run has begun: a vertical tab too (alone it is no blank to SQLite).
+bool is_sqlite_space(QChar c) {
+    return is_blank(c) || c == u'\v';
+}
+
+// SQLite's variables begin with one of these: $name, @name, :name, #name.
+bool is_variable_sign(QChar c) {
+    return c == u'$' || c == u'@' || c == u':' || c == u'#';
 }
 
 // The tokens of a text in order; blanks and comments between them are passed over. A quote or
@@ -56,6 +74,9 @@ public:
             kind = is_ascii_digit(text_[begin]) || is_name_start(text_[begin]) ? token_kind::word
                                                                                : token_kind::sign;
             pos_ = kind == token_kind::word ? end_of_word(begin) : begin + 1;
+            if (!postgres_ && is_variable_sign(text_[begin])) {
+                pos_ = end_of_variable(begin);
+            }
             // PostgreSQL's E'…': a backslash escapes in it, whatever the connection's setting.
             if (postgres_ && pos_ == begin + 1 && (text_[begin] == u'e' || text_[begin] == u'E') &&
                 at(pos_) == u'\'') {
@@ -71,11 +92,16 @@ private:
 
     void skip_blanks_and_comments() {
         for (;;) {
-            if (pos_ < text_.size() && text_[pos_].isSpace()) {
+            if (pos_ < text_.size() && is_blank(text_[pos_])) {
                 ++pos_;
+                while (!postgres_ && pos_ < text_.size() && is_sqlite_space(text_[pos_])) {
+                    ++pos_;
+                }
             } else if (at(pos_) == u'-' && at(pos_ + 1) == u'-') {
                 pos_ = end_of_line_comment(pos_ + 2);
-            } else if (at(pos_) == u'/' && at(pos_ + 1) == u'*') {
+            } else if (at(pos_) == u'/' && at(pos_ + 1) == u'*' &&
+                       (postgres_ || pos_ + 2 < text_.size())) {
+                // SQLite reads a "/*" that ends the text as two signs, not as a comment.
                 pos_ = end_of_block_comment(pos_ + 2);
             } else {
                 return;
@@ -159,6 +185,27 @@ private:
         return close < 0 ? text_.size() : close + tag.size();
     }
 
+    // SQLite's variable: the sign, letters, digits, "$" and "::", and once it has a letter a
+    // "(" that takes everything up to a blank or ")" (quotes and separators too).
+    qsizetype end_of_variable(qsizetype i) const {
+        qsizetype letters = 0;
+        for (++i; i < text_.size(); ++i) {
+            const QChar c = text_[i];
+            if (is_name_start(c) || is_ascii_digit(c) || c == u'$') {
+                ++letters;
+            } else if (c == u'(' && letters > 0) {
+                while (++i < text_.size() && !is_sqlite_space(text_[i]) && text_[i] != u')') {
+                }
+                return i < text_.size() && text_[i] == u')' ? i + 1 : i;
+            } else if (c == u':' && at(i + 1) == u':') {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+
     // A name or keyword may hold "$" after its first letter; a number ends before one.
     qsizetype end_of_word(qsizetype i) const {
         const bool number = is_ascii_digit(text_[i]);
@@ -232,21 +279,24 @@ QString single_statement(const QString& text, sql_dialect dialect) {
     return first.found ? text.sliced(first.begin, first.end - first.begin) : text;
 }
 
-bool changes_rows(const QString& statement, sql_dialect dialect) {
+namespace {
+
+// The keyword that tells what a statement does: its first word, or after a WITH clause
+// (WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), …, with PostgreSQL's
+// SEARCH and CYCLE clauses) the first of the statements' keywords outside the parentheses.
+// Empty when the statement begins with no word.
+QStringView statement_keyword(const QString& statement, sql_dialect dialect) {
     sql_tokens tokens(statement, dialect, false);
     std::optional<token> t = tokens.next();
     const auto word = [&statement](const token& of) {
         return QStringView(statement).sliced(of.begin, of.end - of.begin);
     };
     if (!t || t->kind != token_kind::word) {
-        return false;
+        return {};
     }
     if (!is_one_of(word(*t), {"with"})) {
-        return is_row_change(word(*t));
+        return word(*t);
     }
-    // WITH [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (query), …, with PostgreSQL's
-    // SEARCH and CYCLE clauses: the statement's own keyword is the first of these outside the
-    // parentheses.
     int depth = 0;
     while ((t = tokens.next())) {
         const QStringView text = word(*t);
@@ -254,14 +304,61 @@ bool changes_rows(const QString& statement, sql_dialect dialect) {
             depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
         } else if (depth == 0 && t->kind == token_kind::word &&
                    (is_row_change(text) || is_one_of(text, {"select", "values", "table"}))) {
-            return is_row_change(text);
+            return text;
         }
     }
-    return false;
+    return {};
+}
+
+// The name a word or quoted name stands for: a quoted one without its quotes (a doubled quote
+// stays doubled, which no record table's name holds).
+QStringView name_of(QStringView token_text) {
+    if (token_text.size() >= 2 && QStringView(u"\"`[").contains(token_text.front())) {
+        return token_text.sliced(1, token_text.size() - 2);
+    }
+    return token_text;
+}
+
+// SQLite's table of the schema, which defines the record tables too (written once
+// writable_schema is set).
+bool is_schema_table(QStringView name) {
+    return is_one_of(
+        name, {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
+}
+
+} // namespace
+
+bool changes_rows(const QString& statement, sql_dialect dialect) {
+    return is_row_change(statement_keyword(statement, dialect));
+}
+
+bool only_reads(const QString& statement, sql_dialect dialect) {
+    return is_one_of(statement_keyword(statement, dialect), {"select", "values"});
+}
+
+bool holds_no_statement(const QString& text, sql_dialect dialect) {
+    sql_tokens tokens(text, dialect, false);
+    std::optional<token> t;
+    while ((t = tokens.next()) && t->kind == token_kind::sign && text[t->begin] == u';') {
+    }
+    return !t.has_value();
+}
+
+QString record_table_named(const QString& statement, sql_dialect dialect) {
+    sql_tokens tokens(statement, dialect, false);
+    while (const std::optional<token> t = tokens.next()) {
+        const QStringView text = QStringView(statement).sliced(t->begin, t->end - t->begin);
+        const bool text_literal = text.startsWith(u'\'') || (text.size() > 1 && text[1] == u'\'');
+        if (t->kind != token_kind::sign && !text_literal &&
+            (is_record_table(name_of(text)) || is_schema_table(name_of(text)))) {
+            return name_of(text).toString();
+        }
+    }
+    return {};
 }
 
 void refuse_several_statements() {
-    throw database_error(context::tr(
+    throw statement_refused(context::tr(
         "Dotaz obsahuje více příkazů; nelze je provést najednou. Pošlete každý příkaz zvlášť."));
 }
 

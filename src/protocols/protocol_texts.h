@@ -260,7 +260,14 @@ inline QString rows_changed(int rows) {
     return context::tr("Provedeno, změněno záznamů:  ") + QString::number(rows);
 }
 
+inline QString statement_failed(const QString& reason) {
+    return context::tr("Databáze dotaz neprovedla: %1").arg(reason);
+}
+
 // Event log
+inline QString refused(const QString& reason) {
+    return context::tr("odmítnuto: %1").arg(reason);
+}
 inline QString query_event(const QString& statement, const QString& outcome) {
     return context::tr("%1 → %2").arg(statement, outcome);
 }

@@ -58,6 +58,16 @@ TEST(sql_lexer, a_separator_counts_only_outside_quotes_and_comments) {
         {"select 1 as [it's]; select 2; -- '", true, false},
         // PostgreSQL ends a -- comment at a carriage return too.
         {"select 1 -- a\r; select 2", false, true},
+        // A no-break space is a letter of a name to both engines: no dollar quote opens after it.
+        {"SELECT 1 AS \u00A0$q$;DELETE FROM t;SELECT 2 AS x$q$", true, true},
+        // SQLite's variables $a(…), @a(…), :a(…) take quotes and separators up to a blank or ")".
+        {"SELECT $a(') ;DELETE FROM t;--'", true, false},
+        {"select @a(x;y), :b::c(';'), #d", false, true},
+        // Found by comparing with SQLite: a vertical tab is a blank only after another blank, and
+        // a "/*" that ends the text is no comment.
+        {"select 1; \v", false, true},
+        {"select 1;\v", true, true},
+        {"select 1; /*", true, false},
     };
     for (const auto& [text, in_standard, in_postgres] : cases) {
         EXPECT_EQ(holds_several(text, standard), in_standard) << "standard: " << text;

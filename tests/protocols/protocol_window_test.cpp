@@ -110,6 +110,7 @@ private slots:
     void packages_under_the_lower_limit();
     void query_page_data();
     void query_page();
+    void query_page_reports_a_rejected_statement_data();
     void query_page_reports_a_rejected_statement();
 
 private:
@@ -971,47 +972,98 @@ void test_protocol_window::query_page() {
     }
     child<QLineEdit>("Edit2")->setText(statement);
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-    QVERIFY(boxes->boxes().empty());
+    QVERIFY2(boxes->boxes().empty(),
+             qPrintable(boxes->boxes().empty() ? QString() : boxes->boxes().front().text));
     QCOMPARE(label("Label45"), shown);
     const QAbstractItemModel* grid = child<QTableView>("DBGrid1")->model();
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(grid->columnCount(), columns);
 
-    // Every statement is in the event log with what it did.
-    QCOMPARE(last_event(), QStringList({QStringLiteral("query"), statement + " → " + shown}));
-
+    // Every statement is in the event log with what it did, a change with the rows before and
+    // after it.
+    QString logged = statement + " → " + shown;
     if (statement.startsWith(QStringLiteral("UPDATE"))) {
+        const auto product = [](int key, const char* name, int tare) {
+            return QStringLiteral("{Cislo_zaznamu: %1, Kod_EAN: „1“, nazev: „%2“, Qn: 500, "
+                                  "Odchylka_PZO: 15, Tara: %3}")
+                .arg(key)
+                .arg(QString::fromUtf8(name))
+                .arg(tare);
+        };
+        logged += QStringLiteral("; vyrobky před: %1, %2; po: %3, %4")
+                      .arg(product(1, "Mouka", 12), product(2, "Cukr", 12), product(1, "Mouka", 20),
+                           product(2, "Cukr", 20));
         data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM vyrobky WHERE Tara = 20"));
         QCOMPARE(data->Obecne_dotazy.record_count(), 2);
     }
+    QCOMPARE(last_event(), QStringList({QStringLiteral("query"), logged}));
 }
 
+void test_protocol_window::query_page_reports_a_rejected_statement_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("told");   // in the operator's box
+    QTest::addColumn<QString>("logged"); // in the event after the statement
+    QTest::newRow("syntax") << "SELEC * FROM osoby"
+                            << "Databáze dotaz neprovedla: "
+                            << "near \"SELEC\"";
+    QTest::newRow("no table") << "SELECT * FROM neni_tabulka"
+                              << "Databáze dotaz neprovedla: "
+                              << "neni_tabulka";
+    QTest::newRow("empty") << QString() << "prázdný" << QString();
+    QTest::newRow("comment only") << "-- nic"
+                                  << "žádný příkaz"
+                                  << "odmítnuto: ";
+    QTest::newRow("two") << "SELECT 1; DELETE FROM osoby"
+                         << "více příkazů"
+                         << "odmítnuto: ";
+    QTest::newRow("no-break space")
+        << QString::fromUtf8("SELECT 1 AS \u00A0$q$;DELETE FROM osoby;SELECT 2 AS x$q$")
+        << "více příkazů"
+        << "odmítnuto: ";
+    QTest::newRow("variable") << "SELECT $a(') ;DELETE FROM osoby;--'"
+                              << "více příkazů"
+                              << "odmítnuto: ";
+    QTest::newRow("weighings") << "DELETE FROM vazeni"
+                               << "tabulku vazeni nelze"
+                               << "odmítnuto: ";
+    QTest::newRow("seals") << "UPDATE pecete SET pecet = 'x'"
+                           << "tabulku pecete nelze"
+                           << "odmítnuto: ";
+    QTest::newRow("events") << "DROP TABLE udalosti"
+                            << "tabulku udalosti nelze"
+                            << "odmítnuto: ";
+}
+
+// Nothing ran: the box says why in Czech, the grid is empty, the count stays that of the
+// statement before, and the event log tells the refusal.
 void test_protocol_window::query_page_reports_a_rejected_statement() {
-    child<QLineEdit>("Edit2")->setText(QStringLiteral("SELECT * FROM osoby"));
-    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-    QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  0"));
+    QFETCH(QString, statement);
+    QFETCH(QString, told);
+    QFETCH(QString, logged);
     data->ulozeni_hmotnosti.set_sql(
         QStringLiteral("INSERT INTO osoby (ID, Prijmeni) VALUES (1, 'Nový')"));
     data->ulozeni_hmotnosti.execute();
+    child<QLineEdit>("Edit2")->setText(QStringLiteral("SELECT * FROM osoby"));
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
     QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
+    const QStringList event_before = last_event();
 
-    for (const QString& statement :
-         {QStringLiteral("SELEC * FROM osoby"), QStringLiteral("SELECT * FROM neni_tabulka"),
-          QString(), QStringLiteral("SELECT 1; DELETE FROM osoby")}) {
-        boxes->clear();
-        child<QLineEdit>("Edit2")->setText(statement);
-        QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-        QVERIFY2(boxes->boxes().size() == 1, qPrintable(statement));
-        QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
-        QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
-        QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
-        if (!statement.isEmpty())
-            QVERIFY2(last_event().value(1).startsWith(statement + " → "), qPrintable(statement));
+    child<QLineEdit>("Edit2")->setText(statement);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(boxes->boxes().front().kind, box_kind::application_error);
+    QVERIFY2(boxes->boxes().front().text.contains(told), qPrintable(boxes->boxes().front().text));
+    QCOMPARE(label("Label45"), QStringLiteral("Pčet záznamů:  1"));
+    QCOMPARE(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
+    if (statement.isEmpty()) {
+        QCOMPARE(last_event(), event_before);
+    } else {
+        const QString event = last_event().value(1);
+        QVERIFY2(event.startsWith(statement + " → ") && event.contains(logged), qPrintable(event));
+        QVERIFY2(!event.contains(QStringLiteral("Provedeno")), qPrintable(event));
     }
-    QVERIFY(boxes->boxes().front().text.contains(QStringLiteral("více příkazů")));
     data->Obecne_dotazy.open(QStringLiteral("SELECT * FROM osoby"));
-    QCOMPARE(data->Obecne_dotazy.record_count(), 1); // nothing after the SELECT ran
+    QCOMPARE(data->Obecne_dotazy.record_count(), 1);
 }
 
 QTEST_MAIN(test_protocol_window)
