@@ -5,6 +5,7 @@
 
 #include "console/console_texts.h"
 #include "console/line_overview.h"
+#include "console/record_sealing.h"
 #include "console/selection.h"
 #include "console/session.h"
 #include "console/startup.h"
@@ -81,7 +82,9 @@ bool TForm1::stop_sessions_for_closing() {
     for (vaha& station : line_.stations) {
         if (!station.running)
             continue;
+        const QString stopped = close_session_records(data_, station);
         reset_session(station);
+        data_.events().record(event_kind::session_stop, stopped);
         send_display_texts(outbox_, priority::urgent, station);
     }
     // The link closes with the window: the terminals must have read "vypnuto" before.

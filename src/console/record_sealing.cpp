@@ -5,6 +5,7 @@
 #include "db/data_modul.h"
 #include "db/database_error.h"
 #include "db/seal_key.h"
+#include "stations/vaha.h"
 #include "widgets/dialogs.h"
 
 #include <optional>
@@ -18,9 +19,12 @@ std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& r
     try {
         key_file found = read_seal_key(path);
         if (found.key) {
-            if (found.readable_by_others)
+            // A key others may read seals nothing they could not seal themselves.
+            if (found.readable_by_others) {
                 show_information(nullptr, console_text::seal_key_caption(),
                                  console_text::seal_key_readable_by_others(path));
+                return std::nullopt;
+            }
             return std::move(found.key);
         }
         if (data.seals().any_stored()) {
@@ -38,6 +42,22 @@ std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& r
 }
 
 } // namespace
+
+QString close_session_records(TData_modul& data, const vaha& station) {
+    const QString stopped =
+        console_text::session_stop_event(station.scale_number, station.reference);
+    const std::int64_t weighings = std::int64_t{station.statistics.cont_count} +
+                                   station.samples[0].taken + station.samples[1].taken;
+    if (data.server_unreachable())
+        return stopped + closing_not_written_event_text(console_text::closing_server_away());
+    try {
+        const std::optional<record_seals::closing> closing =
+            data.seals().close_session(station.reference, weighings);
+        return closing ? stopped + closing_event_text(*closing) : stopped;
+    } catch (const database_error& error) {
+        return stopped + closing_not_written_event_text(error.message());
+    }
+}
 
 bool start_record_sealing(TData_modul& data, const QString& folder) {
     bool replaced = false;

@@ -21,8 +21,15 @@ struct context {
 };
 
 const QString select_last_link = QStringLiteral(
-    "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh < 2 AND poradi = "
-    "(SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh < 2)");
+    "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh IN (0, 1, 4) AND "
+    "poradi = (SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh IN (0, "
+    "1, 4))");
+// The sessions without a header seal when sealing begins: stored before it (a session continued
+// since then has its later weighings sealed, its header not).
+const QString select_sessions_before_sealing = QStringLiteral(
+    "SELECT reference FROM vazeni_hlavicka h WHERE NOT EXISTS (SELECT 1 FROM pecete p WHERE "
+    "p.reference = h.reference AND p.druh = 0) UNION SELECT reference FROM vazeni v WHERE NOT "
+    "EXISTS (SELECT 1 FROM pecete p WHERE p.reference = v.reference AND p.druh IN (0, 1))");
 const QString insert_seal_row = QStringLiteral(
     "INSERT INTO pecete (druh, reference, Typ_vazeni, Cislo_vazeni, poradi, cas, pecet) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -41,6 +48,23 @@ const QVariant& column_value(const bound_values& row, const char* column) {
         }
     }
     throw database_error(context::tr("Pečeť: chybí hodnota sloupce %1.").arg(name));
+}
+
+// The first column of every row of a statement.
+std::vector<QVariant> first_column(const QSqlDatabase& db, const QString& sql,
+                                   const bound_values& bound = {}) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    prepare(query, sql);
+    for (const auto& [name, value] : bound) {
+        query.bindValue(name, value);
+    }
+    execute(query);
+    std::vector<QVariant> values;
+    while (query.next()) {
+        values.push_back(query.value(0));
+    }
+    return values;
 }
 
 template <typename Columns>
@@ -112,6 +136,31 @@ std::string sealing_start_text(const QDateTime& when) {
     return text.bytes();
 }
 
+std::string closing_text(std::int64_t weighings) {
+    sealed_text text("pecete_uzavreni");
+    text.add(value_kind::integer, QVariant(qlonglong(weighings)));
+    return text.bytes();
+}
+
+std::string stored_before_sealing_text(const QString& reference) {
+    sealed_text text("pecete_predtim");
+    text.add(value_kind::text, QVariant(reference));
+    return text.bytes();
+}
+
+std::string list_before_sealing_text(std::int64_t count) {
+    sealed_text text("pecete_seznam");
+    text.add(value_kind::integer, QVariant(qlonglong(count)));
+    return text.bytes();
+}
+
+QString short_seal(const QByteArray& hex) {
+    if (hex.size() < 16) {
+        return {};
+    }
+    return QString::fromLatin1(hex.left(8) + ' ' + hex.mid(8, 8));
+}
+
 QByteArray seal_bytes_from_hex(std::string_view hex) {
     const std::optional<seal_bytes> seal = seal_from_hex(hex);
     return seal ? QByteArray(reinterpret_cast<const char*>(seal->data()),
@@ -127,28 +176,117 @@ record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine
 
 bool record_seals::start(seal_key key) {
     key_ = std::move(key);
+    bool marked = false;
+    if (!holds_own_mark()) {
+        const std::vector<QVariant> count = first_column(
+            db_, QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = '' AND druh = 2"));
+        // Whole seconds: the mark is compared with stored dates in their sealed form.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime when(now.date(),
+                             QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {},
+                           count.front().toLongLong(), engine_.bound_value(when),
+                           seal_of(*key_, sealing_start_text(when), {}));
+        marked = true;
+    }
+    // Also for a database whose sealing began before the sessions were listed: its list is
+    // taken now, once.
+    if (!holds_own_list()) {
+        list_sessions_before_sealing();
+    }
+    return marked;
+}
+
+bool record_seals::holds_own_mark() {
     QSqlQuery marks(db_);
     marks.setForwardOnly(true);
     if (!marks.exec(select_sealing_marks)) {
         throw_sql_error(marks.lastError());
     }
-    int earlier_marks = 0;
     while (marks.next()) {
         const QDateTime when = marks.value(0).toDateTime();
         const QByteArray stored = seal_bytes_from_hex(marks.value(1).toString().toStdString());
         if (!stored.isEmpty() && seal_of(*key_, sealing_start_text(when), {}) == stored) {
-            return false;
+            return true;
         }
-        ++earlier_marks;
     }
-    marks.finish();
-    // Whole seconds: the mark is compared with stored dates in their sealed form.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime when(now.date(),
-                         QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {}, earlier_marks,
-                       engine_.bound_value(when), seal_of(*key_, sealing_start_text(when), {}));
-    return true;
+    return false;
+}
+
+bool record_seals::holds_own_list() {
+    QSqlQuery lists(db_);
+    lists.setForwardOnly(true);
+    prepare(lists, select_lists_before_sealing);
+    lists.bindValue(QStringLiteral(":reference"), QString());
+    execute(lists);
+    while (lists.next()) {
+        const QByteArray stored = seal_bytes_from_hex(lists.value(2).toString().toStdString());
+        if (lists.value(0).toInt() == static_cast<int>(record_kind::list_before_sealing) &&
+            !stored.isEmpty() &&
+            seal_of(*key_, list_before_sealing_text(lists.value(1).toLongLong()), {}) == stored) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void record_seals::list_sessions_before_sealing() {
+    const std::vector<QVariant> sessions = first_column(db_, select_sessions_before_sealing);
+    engine_.begin(db_);
+    try {
+        // Under a poradi below every chain's, after the rows of earlier keys.
+        const auto next_place = [this](const QString& reference) {
+            const std::vector<QVariant> taken = first_column(
+                db_,
+                QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = :reference AND "
+                               "poradi < 0"),
+                {{QStringLiteral(":reference"), reference}});
+            return -1 - taken.front().toLongLong();
+        };
+        for (const QVariant& cell : sessions) {
+            const QString reference = cell.toString();
+            insert_seal_row_of(record_kind::stored_before_sealing, reference, {},
+                               next_place(reference), QVariant(),
+                               seal_of(*key_, stored_before_sealing_text(reference), {}));
+        }
+        const auto count = static_cast<std::int64_t>(sessions.size());
+        insert_seal_row_of(record_kind::list_before_sealing, QString(""),
+                           {.kind = record_kind::list_before_sealing, .type = 0, .number = count},
+                           next_place(QString("")), QVariant(),
+                           seal_of(*key_, list_before_sealing_text(count), {}));
+        engine_.commit(db_);
+    } catch (...) {
+        engine_.rollback(db_);
+        throw;
+    }
+}
+
+chain_link record_seals::last_link(const QString& reference) {
+    const chain_link* written = memory_.last_written(session_chain(reference));
+    return written != nullptr ? *written : stored_last_link(reference);
+}
+
+std::optional<record_seals::closing> record_seals::close_session(const QString& reference,
+                                                                 std::int64_t weighings) {
+    if (!key_) {
+        return std::nullopt;
+    }
+    engine_.begin(db_);
+    try {
+        const chain_link previous = last_link(reference);
+        const chain_link link{.place = previous.place + 1,
+                              .seal = seal_of(*key_, closing_text(weighings), previous.seal)};
+        insert_seal_row_of(record_kind::closing, reference,
+                           {.kind = record_kind::closing, .type = 0, .number = weighings},
+                           link.place, engine_.bound_value(QDateTime::currentDateTime()),
+                           link.seal);
+        engine_.commit(db_);
+        memory_.remember(session_chain(reference), link);
+        return closing{.weighings = weighings, .seal = link.seal};
+    } catch (...) {
+        engine_.rollback(db_);
+        throw;
+    }
 }
 
 void record_seals::release() {
@@ -225,10 +363,13 @@ void record_seals::insert_seal_row_of(record_kind kind, const QString& reference
         prepare(insert_, insert_seal_row);
     }
     const bool weighing = kind == record_kind::weighing;
+    // A closing and a list keep their count where a weighing keeps its number.
+    const bool counted =
+        weighing || kind == record_kind::closing || kind == record_kind::list_before_sealing;
     insert_.bindValue(0, static_cast<int>(kind));
     insert_.bindValue(1, reference);
     insert_.bindValue(2, weighing ? QVariant(qlonglong(id.type)) : QVariant());
-    insert_.bindValue(3, weighing ? QVariant(qlonglong(id.number)) : QVariant());
+    insert_.bindValue(3, counted ? QVariant(qlonglong(id.number)) : QVariant());
     insert_.bindValue(4, qlonglong(place));
     insert_.bindValue(5, time);
     insert_.bindValue(6, QString::fromLatin1(seal.toHex()));

@@ -55,8 +55,9 @@ public:
     record_seals(const QSqlDatabase& db, const database_engine& engine);
 
     // Seals from now on with the key. A database without a mark of the start of sealing under
-    // this key gets one (now): what was stored before it is told apart as unsealed. True when
-    // the mark was written. database_error when it cannot be.
+    // this key gets one (now), and the sessions stored before it are listed under the key once:
+    // only a session of that list is told apart as unsealed, any other without seals is a
+    // changed one. True when the mark was written. database_error when it cannot be.
     bool start(seal_key key);
     const seal_key* key() const { return key_ ? &*key_ : nullptr; }
 
@@ -74,6 +75,15 @@ public:
     // weighing follows it.
     void taken(const weighing_row& row);
 
+    // Ends a session's chain at its STOP: a closing after its last link that counts its
+    // `weighings`, sealed in the chain, in a write of its own. Nothing without a key.
+    // database_error when it cannot be written.
+    struct closing {
+        std::int64_t weighings = 0;
+        QByteArray seal;
+    };
+    std::optional<closing> close_session(const QString& reference, std::int64_t weighings);
+
     chain_memory& memory() { return memory_; }
     // Drops the prepared statements before the connection is opened again.
     void release();
@@ -82,6 +92,12 @@ private:
     friend class sealed_write;
     // The stored last link of a session's chain.
     chain_link stored_last_link(const QString& reference);
+    // The link before a new one of a session's chain: what this program wrote, else what is
+    // stored.
+    chain_link last_link(const QString& reference);
+    bool holds_own_mark();
+    bool holds_own_list();
+    void list_sessions_before_sealing();
     void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
                             std::int64_t place, const QVariant& time, const QByteArray& seal);
 
@@ -129,6 +145,19 @@ inline const QString select_sealing_marks =
 
 // The sealed text of the mark of the start of sealing.
 std::string sealing_start_text(const QDateTime& when);
+// The sealed text of a closing that counts `weighings`.
+std::string closing_text(std::int64_t weighings);
+// The sealed texts of a session stored before sealing began, and of their list of `count`
+// sessions once it is complete; they stand under a negative poradi, outside every chain.
+std::string stored_before_sealing_text(const QString& reference);
+std::string list_before_sealing_text(std::int64_t count);
+inline const QString select_lists_before_sealing = QStringLiteral(
+    "SELECT druh, Cislo_vazeni, pecet FROM pecete WHERE (druh = 6 AND reference = '') OR (druh "
+    "= 5 AND reference = :reference)");
+
+// The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
+// protocol or an event against the database; empty without a seal.
+QString short_seal(const QByteArray& hex);
 
 // A seal in hexadecimal as stored, as its 32 bytes; empty when the text is no seal.
 QByteArray seal_bytes_from_hex(std::string_view hex);

@@ -3,6 +3,7 @@
 
 #include "db/database_error.h"
 #include "db/database_location.h"
+#include "db/event_log.h"
 #include "db/reader_connection.h"
 #include "db/seal_key.h"
 #include "protocol_command/session_report.h"
@@ -11,6 +12,7 @@
 #include "protocols/protocol_export.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_graph_picture.h"
+#include "protocols/records_check.h"
 #include "protocols/session_reading.h"
 #include "version/software_identity.h"
 
@@ -57,18 +59,29 @@ std::unique_ptr<reader_connection> open_database(const QString& ini) {
     }
 }
 
-// The references of the sessions started on `day`, in the order they were started.
+// The references of the sessions started on `day`, in the order they were started; then those
+// the event log started that day whose headers are gone, so that they are told too.
 QStringList references_of_day(reader_connection& reader, const QDate& day) {
     try {
+        const QDateTime from(day, QTime(0, 0));
+        const QDateTime to(day.addDays(1), QTime(0, 0));
         const result_rows rows = reader.read_all(
             QStringLiteral("SELECT reference FROM vazeni_hlavicka WHERE datum >= :from AND "
                            "datum < :to ORDER BY datum, reference"),
-            {{QStringLiteral(":from"), QDateTime(day, QTime(0, 0))},
-             {QStringLiteral(":to"), QDateTime(day.addDays(1), QTime(0, 0))}},
-            never_cancelled);
+            {{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}}, never_cancelled);
         QStringList references;
         for (const QVariant& cell : rows.cells) {
             references << cell.toString();
+        }
+        for (const QString& logged : sessions_started_in_log(reader, from, to, never_cancelled)) {
+            if (!references.contains(logged) &&
+                reader
+                    .read_all(QStringLiteral("SELECT 1 FROM vazeni_hlavicka WHERE reference = "
+                                             ":reference"),
+                              {{QStringLiteral(":reference"), logged}}, never_cancelled)
+                    .cells.empty()) {
+                references << logged;
+            }
         }
         return references;
     } catch (const database_error& error) {
@@ -145,7 +158,11 @@ session_outcome evaluate(reader_connection& reader, const QString& reference,
     try {
         const auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
         if (!reading) {
-            outcome.error = context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
+            const QString missing = missing_session_text(reader, reference, never_cancelled);
+            outcome.error =
+                missing.isEmpty()
+                    ? context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference)
+                    : missing;
             return outcome;
         }
         if (!options.xlsx.isEmpty() || !options.pdf.isEmpty()) {

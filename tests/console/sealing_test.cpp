@@ -82,9 +82,9 @@ void sealing_test::start_up_with_the_key_data() {
         << key_before::none << true << box_answer::yes << true
         << QStringList{"Soubor klíče pečetí záznamů"}
         << "Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.";
-    QTest::newRow("a key others may read is told")
-        << key_before::readable_by_others << true << box_answer::no << true
-        << QStringList{"Soubor klíče pečetí záznamů"} << "Pečetění záznamů zahájeno.";
+    QTest::newRow("a key others may read ends start-up")
+        << key_before::readable_by_others << true << box_answer::no << false
+        << QStringList{"Soubor klíče pečetí záznamů"} << QString();
     QTest::newRow("a damaged key ends start-up")
         << key_before::damaged << true << box_answer::no << false
         << QStringList{"Klíč pečetí záznamů nelze přečíst"} << QString();

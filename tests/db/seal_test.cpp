@@ -134,6 +134,40 @@ INSTANTIATE_TEST_SUITE_P(
             "header_qn_changed",
             [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); },
             1, header},
+        // A value a reader would take for another one: a date with something after it, a
+        // fraction in a whole-number column.
+        tampering{"date_with_text_after_it",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni SET Datum_cas = Datum_cas || ' x' WHERE "
+                                           "Typ_vazeni = 0 AND Cislo_vazeni = 3"));
+                  },
+                  1, weighing(0, 3)},
+        tampering{"date_of_the_header_with_text_after_it",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET datum = datum || ' x'"));
+                  },
+                  1, header},
+        tampering{"regulation_mark_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni SET Regulacni_zaznam = 0.4 WHERE "
+                                           "Typ_vazeni = 0 AND Cislo_vazeni = 2"));
+                  },
+                  1, weighing(0, 2)},
+        tampering{"shift_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET smena = 1.6"));
+                  },
+                  1, header},
+        tampering{"scale_number_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET cislo_vahy = 2.4"));
+                  },
+                  1, header},
+        tampering{"lot_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Max_hod_produkce = 500.4"));
+                  },
+                  1, header},
         tampering{"sample_row_and_its_seal_deleted",
                   [](tampering_test& t) {
                       const QString where =
