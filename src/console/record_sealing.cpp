@@ -66,6 +66,7 @@ bool start_record_sealing(TData_modul& data, const QString& folder) {
         return false;
     try {
         data.start_sealing(std::move(*key));
+        data.seals().set_key_file(seal_key_path(folder));
         if (replaced)
             data.events().record(event_kind::sealing, console_text::seal_key_replaced_event());
         return true;

@@ -87,8 +87,15 @@ void TData_modul::in_transaction(const std::function<void()>& work) {
 }
 
 void TData_modul::start_sealing(seal_key key) {
-    if (seals_.start(std::move(key))) {
+    const record_seals::begun begun = seals_.start(std::move(key));
+    if (begun.marked) {
         events_.record(event_kind::sealing, context::tr("Pečetění záznamů zahájeno."));
+    } else if (begun.listed) {
+        // Once for a database whose sealing began before the sessions were listed; again only
+        // when the list was removed.
+        events_.record(
+            event_kind::sealing,
+            context::tr("Sepsány relace uložené před zahájením pečetění: %1.").arg(*begun.listed));
     }
 }
 

@@ -8,9 +8,11 @@
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quilm {
 namespace {
@@ -174,9 +176,9 @@ record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine
     , last_link_(db_)
     , insert_(db_) {}
 
-bool record_seals::start(seal_key key) {
+record_seals::begun record_seals::start(seal_key key) {
     key_ = std::move(key);
-    bool marked = false;
+    begun done;
     if (!holds_own_mark()) {
         const std::vector<QVariant> count = first_column(
             db_, QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = '' AND druh = 2"));
@@ -187,14 +189,21 @@ bool record_seals::start(seal_key key) {
         insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {},
                            count.front().toLongLong(), engine_.bound_value(when),
                            seal_of(*key_, sealing_start_text(when), {}));
-        marked = true;
+        done.marked = true;
     }
     // Also for a database whose sealing began before the sessions were listed: its list is
     // taken now, once.
     if (!holds_own_list()) {
-        list_sessions_before_sealing();
+        done.listed = list_sessions_before_sealing();
     }
-    return marked;
+    return done;
+}
+
+bool record_seals::key_readable_by_others() const {
+    struct stat status {};
+    return !key_file_.isEmpty() &&
+           ::lstat(QFile::encodeName(key_file_).constData(), &status) == 0 &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 bool record_seals::holds_own_mark() {
@@ -230,7 +239,7 @@ bool record_seals::holds_own_list() {
     return false;
 }
 
-void record_seals::list_sessions_before_sealing() {
+std::int64_t record_seals::list_sessions_before_sealing() {
     const std::vector<QVariant> sessions = first_column(db_, select_sessions_before_sealing);
     engine_.begin(db_);
     try {
@@ -255,6 +264,7 @@ void record_seals::list_sessions_before_sealing() {
                            next_place(QString("")), QVariant(),
                            seal_of(*key_, list_before_sealing_text(count), {}));
         engine_.commit(db_);
+        return count;
     } catch (...) {
         engine_.rollback(db_);
         throw;

@@ -57,8 +57,17 @@ public:
     // Seals from now on with the key. A database without a mark of the start of sealing under
     // this key gets one (now), and the sessions stored before it are listed under the key once:
     // only a session of that list is told apart as unsealed, any other without seals is a
-    // changed one. True when the mark was written. database_error when it cannot be.
-    bool start(seal_key key);
+    // changed one. database_error when the mark or the list cannot be written.
+    struct begun {
+        bool marked = false;                // the mark was written now
+        std::optional<std::int64_t> listed; // the sessions listed now, when the list was taken
+    };
+    begun start(seal_key key);
+
+    // The key's file, whose rights a check reports (key_readable_by_others).
+    void set_key_file(const QString& path) { key_file_ = path; }
+    // Whether the key's file may be read by its group or others now; false when none is set.
+    bool key_readable_by_others() const;
     const seal_key* key() const { return key_ ? &*key_ : nullptr; }
 
     // Whether the database holds any seal or mark, under whatever key.
@@ -97,13 +106,14 @@ private:
     chain_link last_link(const QString& reference);
     bool holds_own_mark();
     bool holds_own_list();
-    void list_sessions_before_sealing();
+    std::int64_t list_sessions_before_sealing();
     void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
                             std::int64_t place, const QVariant& time, const QByteArray& seal);
 
     QSqlDatabase db_;
     const database_engine& engine_;
     std::optional<seal_key> key_;
+    QString key_file_;
     chain_memory memory_;
     QSqlQuery last_link_;
     QSqlQuery insert_;

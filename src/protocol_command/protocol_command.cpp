@@ -102,12 +102,30 @@ QString protocol_path(const protocol_command_options& options, const QString& gi
 }
 
 // The key of the records' seals beside the initialisation file. Without one (none made yet, or a
-// key file this user may not read) the sessions are evaluated and their check says so.
-std::optional<seal_key> key_beside(const QString& ini) {
+// key file this user may not read or that is refused) the sessions are evaluated and their check
+// says why; a key others may read is told with every check.
+struct key_beside_ini {
+    std::optional<seal_key> key;
+    QString refused; // why the key file cannot be used
+    bool readable_by_others = false;
+};
+
+key_beside_ini key_beside(const QString& ini) {
     try {
-        return read_seal_key(seal_key_path(QFileInfo(ini).absolutePath() + u'/')).key;
-    } catch (const database_error&) {
-        return std::nullopt;
+        key_file found = read_seal_key(seal_key_path(QFileInfo(ini).absolutePath() + u'/'));
+        return {.key = std::move(found.key),
+                .refused = {},
+                .readable_by_others = found.readable_by_others};
+    } catch (const database_error& error) {
+        return {.key = std::nullopt, .refused = error.message(), .readable_by_others = false};
+    }
+}
+
+void tell_key(const key_beside_ini& key, records_check& check) {
+    check.key_readable_by_others = key.readable_by_others;
+    if (!key.key && !key.refused.isEmpty()) {
+        check.state = records_check::status::failed;
+        check.failure = key.refused;
     }
 }
 
@@ -152,11 +170,12 @@ void write_protocols(const session_reading& reading, const protocol_command_opti
 
 session_outcome evaluate(reader_connection& reader, const QString& reference,
                          const protocol_command_options& options, const QString& ini,
-                         const seal_key* key) {
+                         const key_beside_ini& keys) {
+    const seal_key* key = keys.key ? &*keys.key : nullptr;
     session_outcome outcome{
         .reference = reference, .evaluation = {}, .error = {}, .workbook = {}, .pdf = {}};
     try {
-        const auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
+        auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
         if (!reading) {
             const QString missing = missing_session_text(reader, reference, never_cancelled);
             outcome.error =
@@ -165,6 +184,7 @@ session_outcome evaluate(reader_connection& reader, const QString& reference,
                     : missing;
             return outcome;
         }
+        tell_key(keys, reading->evaluation.records);
         if (!options.xlsx.isEmpty() || !options.pdf.isEmpty()) {
             write_protocols(*reading, options, ini, outcome);
         }
@@ -209,10 +229,10 @@ int run_protocol_command(const protocol_command_options& options, QString& out, 
         const auto reader = open_database(ini);
         const QStringList references =
             options.day ? references_of_day(*reader, *options.day) : QStringList{options.reference};
-        const std::optional<seal_key> key = key_beside(ini);
+        const key_beside_ini key = key_beside(ini);
         std::vector<session_outcome> outcomes;
         for (const QString& reference : references) {
-            outcomes.push_back(evaluate(*reader, reference, options, ini, key ? &*key : nullptr));
+            outcomes.push_back(evaluate(*reader, reference, options, ini, key));
             if (!outcomes.back().evaluation) {
                 err +=
                     context::tr("quilm-protokol: %1: %2\n").arg(reference, outcomes.back().error);

@@ -80,6 +80,7 @@ void TProtokol::vypocet_vazeni() {
 
 void TProtokol::session_read(session_reading&& reading) {
     evaluation_ = std::move(reading.evaluation);
+    evaluation_.records.key_readable_by_others = data_.seals().key_readable_by_others();
     evaluated_rows_exist_ = !reading.rows.empty();
     evaluated_trend_ = std::move(reading.trend);
     graph_area_->show_range(protocol_graph_range(evaluation_));

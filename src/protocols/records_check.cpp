@@ -56,7 +56,9 @@ records_check run_check(const std::function<chain_verdict()>& check_seals) {
     return check;
 }
 
-QString records_check_text(const records_check& check) {
+namespace {
+
+QString verdict_text(const records_check& check) {
     switch (check.state) {
     case records_check::status::none:
         return {};
@@ -85,6 +87,15 @@ QString records_check_text(const records_check& check) {
         text += context::tr(" (první: %1)").arg(first_record(*v.first_changed));
     }
     return v.weighings_missing ? text + QStringLiteral(", ") + missing : text;
+}
+
+} // namespace
+
+QString records_check_text(const records_check& check) {
+    const QString text = verdict_text(check);
+    return check.key_readable_by_others && !text.isEmpty()
+               ? text + context::tr(" (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)")
+               : text;
 }
 
 void show_records_check(QLabel* label, const records_check& check) {

@@ -21,6 +21,8 @@ struct records_check {
     status state = status::none;
     chain_verdict verdict;
     QString failure; // why the check could not run (failed)
+    // The key's file may be read by others: whoever copied it could have sealed changes.
+    bool key_readable_by_others = false;
     bool operator==(const records_check&) const = default;
 
     // Whether figures computed from the records may be shown as passed: the check found them
