@@ -60,7 +60,8 @@ std::unique_ptr<reader_connection> open_database(const QString& ini) {
 }
 
 // The references of the sessions started on `day`, in the order they were started; then those
-// the event log started that day whose headers are gone, so that they are told too.
+// the event log started that day whose headers are gone or dated otherwise, so that they are
+// told too.
 QStringList references_of_day(reader_connection& reader, const QDate& day) {
     try {
         const QDateTime from(day, QTime(0, 0));
@@ -74,12 +75,7 @@ QStringList references_of_day(reader_connection& reader, const QDate& day) {
             references << cell.toString();
         }
         for (const QString& logged : sessions_started_in_log(reader, from, to, never_cancelled)) {
-            if (!references.contains(logged) &&
-                reader
-                    .read_all(QStringLiteral("SELECT 1 FROM vazeni_hlavicka WHERE reference = "
-                                             ":reference"),
-                              {{QStringLiteral(":reference"), logged}}, never_cancelled)
-                    .cells.empty()) {
+            if (!references.contains(logged)) {
                 references << logged;
             }
         }
