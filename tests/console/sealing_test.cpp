@@ -270,41 +270,48 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
 void sealing_test::a_change_to_a_stopped_session_is_told_data() {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("told"); // how the check, or the box, begins
+    QTest::addColumn<int>("key_mode"); // of the key file after the session
 
     const QString session = QStringLiteral(" WHERE reference = 'K-1'");
     const QString last_three = QStringLiteral(" AND Typ_vazeni = 0 AND Cislo_vazeni >= 2");
-    QTest::newRow("untouched") << QStringList{} << "Záznamy neporušené";
+    QTest::newRow("untouched") << QStringList{} << "Záznamy neporušené" << 0600;
     QTest::newRow("the last weighings deleted with their seals")
         << QStringList{"DELETE FROM vazeni" + session + last_three,
                        "DELETE FROM pecete" + session + " AND druh = 1" + last_three}
-        << "Záznamy byly změněny: 1 (první: uzavření relace (vážení: 5)), chybí vážení";
+        << "Záznamy byly změněny: 1 (první: uzavření relace (vážení: 5)), chybí vážení" << 0600;
     QTest::newRow("the last weighings deleted with their seals and the closing")
         << QStringList{"DELETE FROM vazeni" + session + last_three,
                        "DELETE FROM pecete" + session + " AND (druh = 4 OR (druh = 1" + last_three +
                            "))"}
-        << "Záznamy byly změněny: chybí vážení";
+        << "Záznamy byly změněny: chybí vážení" << 0600;
     QTest::newRow("a date with text after it")
         << QStringList{"UPDATE vazeni SET Datum_cas = Datum_cas || ' x'" + session +
                        " AND Cislo_vazeni = 0"}
-        << "Záznamy byly změněny: 1 (první: vážení č. 0)";
+        << "Záznamy byly změněny: 1 (první: vážení č. 0)" << 0600;
     QTest::newRow("every seal deleted, the dates moved before sealing began, a net raised")
         << QStringList{"DELETE FROM pecete" + session,
                        "UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00.000'" + session,
                        "UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00.000'" + session,
                        "UPDATE vazeni SET Netto = 530" + session + " AND Cislo_vazeni = 1"}
-        << "Záznamy byly změněny: 6 (první: záhlaví relace), chybí vážení";
+        << "Záznamy byly změněny: 6 (první: záhlaví relace), chybí vážení" << 0600;
     QTest::newRow("a fraction in the header's shift")
         << QStringList{"UPDATE vazeni_hlavicka SET smena = 1.6" + session}
-        << "Záznamy byly změněny: záhlaví relace má ve sloupci „smena“ hodnotu „1.6“";
+        << "Záznamy byly změněny: záhlaví relace má ve sloupci „smena“ hodnotu „1.6“" << 0600;
+    QTest::newRow("the key file made readable by others")
+        << QStringList{}
+        << "Záznamy neporušené (pozor: soubor klíče pečetí mohou číst i jiní "
+           "uživatelé)"
+        << 0644;
     QTest::newRow("the whole session deleted")
         << QStringList{"DELETE FROM vazeni" + session, "DELETE FROM vazeni_hlavicka" + session,
                        "DELETE FROM pecete" + session}
-        << "Záznamy byly změněny: relace „K-1“ chybí";
+        << "Záznamy byly změněny: relace „K-1“ chybí" << 0600;
 }
 
 void sealing_test::a_change_to_a_stopped_session_is_told() {
     QFETCH(QStringList, changes);
     QFETCH(QString, told);
+    QFETCH(int, key_mode);
 
     console_fixture line;
     line.add_scale(1, 7);
@@ -322,6 +329,10 @@ void sealing_test::a_change_to_a_stopped_session_is_told() {
     line.press_start_stop();
     for (const QString& change : changes)
         line.data().Obecne_dotazy.open(change);
+    QCOMPARE(
+        ::chmod(QFile::encodeName(seal_key_path(line.path(QStringLiteral("XLS_INI/")))).constData(),
+                static_cast<mode_t>(key_mode)),
+        0);
 
     TProtokol protocols(line.data());
     protocols.show();

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -81,6 +82,8 @@ private slots:
     void databases_it_cannot_read();
     void workbook_and_pdf_are_the_print_buttons();
     void sealed_records_are_checked_with_the_key_beside_the_ini();
+    void the_key_file_is_told_data();
+    void the_key_file_is_told();
     void changes_to_a_stopped_session_are_told_data();
     void changes_to_a_stopped_session_are_told();
     void database_is_left_as_it_was();
@@ -408,6 +411,49 @@ void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_i
     QCOMPARE(sessions.size(), 2);
     QCOMPARE(sessions[1][QStringLiteral("records")][QStringLiteral("state")].toString(),
              QStringLiteral("clean"));
+}
+
+// A key file others may read is told with every check; one that is a link is not used, and the
+// check says why and what to do.
+void test_protocol_command::the_key_file_is_told_data() {
+    QTest::addColumn<bool>("as_link");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("readable by its user alone")
+        << false << 0600 << QStringLiteral("Záznamy neporušené");
+    QTest::newRow("readable by others")
+        << false << 0644
+        << QStringLiteral(
+               "Záznamy neporušené (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)");
+    QTest::newRow("a link to the key")
+        << true << 0600
+        << QStringLiteral("Záznamy nelze ověřit: Soubor klíče pečetí %1: je to symbolický odkaz");
+}
+
+void test_protocol_command::the_key_file_is_told() {
+    QFETCH(bool, as_link);
+    QFETCH(int, mode);
+    QFETCH(QString, told);
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    const QString key = seal_key_path(ini_folder());
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.start_sealing(create_seal_key(key));
+        seed_command_sessions(data);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(key).constData(), static_cast<mode_t>(mode)), 0);
+    if (as_link) {
+        const QString moved = folder->filePath(QStringLiteral("jinde.klic"));
+        QVERIFY(QFile::rename(key, moved));
+        QVERIFY(QFile::link(moved, key));
+    }
+    const command_run command = run({accepted_reference, QStringLiteral("--json")});
+    const QString text = QJsonDocument::fromJson(command.out.toUtf8())
+                             .object()[QStringLiteral("records")][QStringLiteral("text")]
+                             .toString();
+    QVERIFY2(text == told || text.startsWith(told.arg(key)), qPrintable(text));
 }
 
 // A session weighed today and stopped as the console stops it (its closing, its START and STOP in
