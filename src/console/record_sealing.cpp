@@ -8,6 +8,7 @@
 #include "stations/vaha.h"
 #include "widgets/dialogs.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quilm {
@@ -46,13 +47,18 @@ std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& r
 QString close_session_records(TData_modul& data, const vaha& station) {
     const QString stopped =
         console_text::session_stop_event(station.scale_number, station.reference);
-    const std::int64_t weighings = std::int64_t{station.statistics.cont_count} +
-                                   station.samples[0].taken + station.samples[1].taken;
+    std::int64_t waiting = 0;
+    if (const weighing_spool* spool = data.spool()) {
+        const auto& rows = spool->rows();
+        waiting = std::count_if(rows.begin(), rows.end(), [&](const weighing_row& row) {
+            return row.reference == station.reference;
+        });
+    }
     if (data.server_unreachable())
         return stopped + closing_not_written_event_text(console_text::closing_server_away());
     try {
         const std::optional<record_seals::closing> closing =
-            data.seals().close_session(station.reference, weighings);
+            data.seals().close_session(station.reference, waiting);
         return closing ? stopped + closing_event_text(*closing) : stopped;
     } catch (const database_error& error) {
         return stopped + closing_not_written_event_text(error.message());

@@ -16,7 +16,8 @@ struct vaha;
 bool start_record_sealing(TData_modul& data, const QString& folder);
 
 // Closes the records of a session at its STOP (by the button or by closing the console): the
-// closing of its chain counts its weighings (record_seals::close_session). Gives the text of
+// closing of its chain counts its weighings, stored and spooled (record_seals::close_session).
+// Gives the text of
 // its STOP event, which carries the number and the closing's seal, or why no closing could be
 // written (the server away, a refusal); nothing is written while the server cannot be reached.
 QString close_session_records(TData_modul& data, const vaha& station);

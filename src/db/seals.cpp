@@ -277,12 +277,19 @@ chain_link record_seals::last_link(const QString& reference) {
 }
 
 std::optional<record_seals::closing> record_seals::close_session(const QString& reference,
-                                                                 std::int64_t weighings) {
+                                                                 std::int64_t waiting) {
     if (!key_) {
         return std::nullopt;
     }
     engine_.begin(db_);
     try {
+        const std::int64_t weighings =
+            waiting + first_column(db_,
+                                   QStringLiteral("SELECT COUNT(*) FROM vazeni WHERE reference = "
+                                                  ":reference"),
+                                   {{QStringLiteral(":reference"), reference}})
+                          .front()
+                          .toLongLong();
         const chain_link previous = last_link(reference);
         const chain_link link{.place = previous.place + 1,
                               .seal = seal_of(*key_, closing_text(weighings), previous.seal)};

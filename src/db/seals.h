@@ -85,13 +85,13 @@ public:
     void taken(const weighing_row& row);
 
     // Ends a session's chain at its STOP: a closing after its last link that counts its
-    // `weighings`, sealed in the chain, in a write of its own. Nothing without a key.
-    // database_error when it cannot be written.
+    // weighings (those stored and the `waiting` ones still in the spool), sealed in the chain,
+    // in a write of its own. Nothing without a key. database_error when it cannot be written.
     struct closing {
         std::int64_t weighings = 0;
         QByteArray seal;
     };
-    std::optional<closing> close_session(const QString& reference, std::int64_t weighings);
+    std::optional<closing> close_session(const QString& reference, std::int64_t waiting);
 
     chain_memory& memory() { return memory_; }
     // Drops the prepared statements before the connection is opened again.

@@ -43,7 +43,7 @@ TEST_P(sealed_on_every_engine, an_untouched_session_checks_clean_and_a_changed_o
 // leave a whole chain that ends too early.
 TEST_P(sealed_on_every_engine, a_stopped_session_without_its_last_weighing_is_changed) {
     store_session(reference);
-    const std::optional<record_seals::closing> closing = data->seals().close_session(reference, 10);
+    const std::optional<record_seals::closing> closing = data->seals().close_session(reference, 0);
     ASSERT_TRUE(closing);
     data->events().record(event_kind::session_stop,
                           QStringLiteral("Váha 2, reference „%1“").arg(reference) +
@@ -336,10 +336,10 @@ TEST_F(unsealed_session_test, a_database_sealed_before_sessions_were_listed_list
 // A session stopped and continued: the weighings after its closing follow it in the chain, and
 // each closing counts the weighings before it.
 TEST_F(seal_test, a_continued_session_is_chained_after_its_closing) {
-    ASSERT_TRUE(data->seals().close_session(reference, 10));
+    ASSERT_TRUE(data->seals().close_session(reference, 0));
     store_sealed_weighing(reference, 0, 8, 501);
     EXPECT_EQ(check(reference).state, chain_state::clean);
-    ASSERT_TRUE(data->seals().close_session(reference, 11));
+    ASSERT_TRUE(data->seals().close_session(reference, 0));
     EXPECT_EQ(check(reference).state, chain_state::clean);
     // The weighing after the first closing removed with its seal: the second closing counts it.
     run(QStringLiteral("DELETE FROM vazeni WHERE Cislo_vazeni = 8"));

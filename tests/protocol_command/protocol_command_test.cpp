@@ -524,7 +524,7 @@ void test_protocol_command::changes_to_a_stopped_session_are_told() {
                                             "pracovník Jana Nováková"));
         seed_accepted(data, reference, QDateTime::currentDateTime());
         const std::optional<record_seals::closing> closing =
-            data.seals().close_session(reference, 33);
+            data.seals().close_session(reference, 0);
         QVERIFY(closing);
         data.events().record(event_kind::session_stop,
                              QStringLiteral("Váha 2, reference „DNES-1“") +
