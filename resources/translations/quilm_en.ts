@@ -1026,6 +1026,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Sepsány relace uložené před zahájením pečetění: %1.</source>
         <translation>Sessions stored before sealing began listed: %1.</translation>
     </message>
+    <message>
+        <source>Značka zahájení pečetění v databázi chyběla a byla zapsána znovu; relace bez pečetí se jeví jako změněné.</source>
+        <translation>The mark of the start of sealing was missing from the database and has been written again; sessions without seals read as changed.</translation>
+    </message>
 </context>
 <context>
     <name>dialogs</name>

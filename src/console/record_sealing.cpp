@@ -15,8 +15,9 @@ namespace quilm {
 
 namespace {
 
-// The key of the file; none when start-up must end.
-std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& replaced) {
+// The key of the file, or a new one (`made`); none when start-up must end.
+std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& made,
+                                 bool& replaced) {
     try {
         key_file found = read_seal_key(path);
         if (found.key) {
@@ -34,6 +35,7 @@ std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& r
                 return std::nullopt;
             replaced = true;
         }
+        made = true;
         return create_seal_key(path);
     } catch (const database_error& error) {
         show_information(nullptr, console_text::seal_key_caption(),
@@ -66,12 +68,14 @@ QString close_session_records(TData_modul& data, const vaha& station) {
 }
 
 bool start_record_sealing(TData_modul& data, const QString& folder) {
+    bool made = false;
     bool replaced = false;
-    std::optional<seal_key> key = take_key(data, seal_key_path(folder), replaced);
+    std::optional<seal_key> key = take_key(data, seal_key_path(folder), made, replaced);
     if (!key)
         return false;
     try {
-        data.start_sealing(std::move(*key));
+        data.start_sealing(std::move(*key), made ? record_seals::key_origin::made_now
+                                                 : record_seals::key_origin::kept);
         data.seals().set_key_file(seal_key_path(folder));
         if (replaced)
             data.events().record(event_kind::sealing, console_text::seal_key_replaced_event());

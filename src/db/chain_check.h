@@ -17,7 +17,7 @@ namespace quilm {
 
 // Which kind of record a seal covers; the number stands in pecete.druh. A closing ends a
 // session's chain at its STOP with the number of its weighings; a session stored before sealing
-// began is listed under the key (one row each), and the list once it is complete.
+// began is listed under the key, one row each.
 enum class record_kind : int {
     header = 0,
     weighing = 1,
@@ -25,7 +25,6 @@ enum class record_kind : int {
     event = 3,
     closing = 4,
     stored_before_sealing = 5,
-    list_before_sealing = 6,
 };
 
 // A record as its seal names it: a session's header, a weighing by its type and number within

@@ -120,8 +120,8 @@ inline constexpr std::array tables{
 // reference, marks the moment (cas) the database's records began to be sealed under a key, so
 // that sessions stored before it are told apart from sessions whose seals are gone. druh 4 closes
 // a session's chain at its STOP (the number of its weighings in Cislo_vazeni); druh 5 lists,
-// under a negative poradi, each session stored before sealing began, and druh 6 (under the empty
-// reference) the list's count once it is complete. pecet is the HMAC-SHA-256 in hexadecimal.
+// under a negative poradi, each session stored before sealing began (a mark sealed as written
+// with that list says it is there). pecet is the HMAC-SHA-256 in hexadecimal.
 //
 // udalosti: the event log of each program (line), every event sealed in its own row and chained
 // per program in the order of Poradi.

@@ -132,8 +132,8 @@ std::string sealed_row_text(record_kind kind, const bound_values& row) {
     return text_of("vazeni", weighing_columns, row);
 }
 
-std::string sealing_start_text(const QDateTime& when) {
-    sealed_text text("pecete_zacatek");
+std::string sealing_start_text(const QDateTime& when, mark_form form) {
+    sealed_text text(form == mark_form::with_list ? "pecete_zacatek_seznam" : "pecete_zacatek");
     text.add(value_kind::time, QVariant(when));
     return text.bytes();
 }
@@ -147,12 +147,6 @@ std::string closing_text(std::int64_t weighings) {
 std::string stored_before_sealing_text(const QString& reference) {
     sealed_text text("pecete_predtim");
     text.add(value_kind::text, QVariant(reference));
-    return text.bytes();
-}
-
-std::string list_before_sealing_text(std::int64_t count) {
-    sealed_text text("pecete_seznam");
-    text.add(value_kind::integer, QVariant(qlonglong(count)));
     return text.bytes();
 }
 
@@ -176,25 +170,20 @@ record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine
     , last_link_(db_)
     , insert_(db_) {}
 
-record_seals::begun record_seals::start(seal_key key) {
+record_seals::begun record_seals::start(seal_key key, key_origin origin) {
     key_ = std::move(key);
+    const own_marks marks = read_own_marks();
     begun done;
-    if (!holds_own_mark()) {
-        const std::vector<QVariant> count = first_column(
-            db_, QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = '' AND druh = 2"));
-        // Whole seconds: the mark is compared with stored dates in their sealed form.
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime when(now.date(),
-                             QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {},
-                           count.front().toLongLong(), engine_.bound_value(when),
-                           seal_of(*key_, sealing_start_text(when), {}));
-        done.marked = true;
+    if (marks.with_list) {
+        return done;
     }
-    // Also for a database whose sealing began before the sessions were listed: its list is
-    // taken now, once.
-    if (!holds_own_list()) {
-        done.listed = list_sessions_before_sealing();
+    const bool older = marks.before_lists;
+    const bool listing = older || origin == key_origin::made_now;
+    const std::int64_t listed = mark_and_list(listing);
+    done.marked = !older && listing;
+    done.mark_renewed = !listing;
+    if (older) {
+        done.listed = listed;
     }
     return done;
 }
@@ -206,65 +195,57 @@ bool record_seals::key_readable_by_others() const {
            (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
-bool record_seals::holds_own_mark() {
+record_seals::own_marks record_seals::read_own_marks() {
     QSqlQuery marks(db_);
     marks.setForwardOnly(true);
     if (!marks.exec(select_sealing_marks)) {
         throw_sql_error(marks.lastError());
     }
+    own_marks own;
     while (marks.next()) {
         const QDateTime when = marks.value(0).toDateTime();
         const QByteArray stored = seal_bytes_from_hex(marks.value(1).toString().toStdString());
-        if (!stored.isEmpty() && seal_of(*key_, sealing_start_text(when), {}) == stored) {
-            return true;
+        if (stored.isEmpty()) {
+            continue;
         }
+        own.before_lists =
+            own.before_lists ||
+            seal_of(*key_, sealing_start_text(when, mark_form::before_lists), {}) == stored;
+        own.with_list =
+            own.with_list ||
+            seal_of(*key_, sealing_start_text(when, mark_form::with_list), {}) == stored;
     }
-    return false;
+    return own;
 }
 
-bool record_seals::holds_own_list() {
-    QSqlQuery lists(db_);
-    lists.setForwardOnly(true);
-    prepare(lists, select_lists_before_sealing);
-    lists.bindValue(QStringLiteral(":reference"), QString());
-    execute(lists);
-    while (lists.next()) {
-        const QByteArray stored = seal_bytes_from_hex(lists.value(2).toString().toStdString());
-        if (lists.value(0).toInt() == static_cast<int>(record_kind::list_before_sealing) &&
-            !stored.isEmpty() &&
-            seal_of(*key_, list_before_sealing_text(lists.value(1).toLongLong()), {}) == stored) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::int64_t record_seals::list_sessions_before_sealing() {
-    const std::vector<QVariant> sessions = first_column(db_, select_sessions_before_sealing);
+std::int64_t record_seals::mark_and_list(bool listing) {
+    const std::vector<QVariant> sessions =
+        listing ? first_column(db_, select_sessions_before_sealing) : std::vector<QVariant>();
     engine_.begin(db_);
     try {
-        // Under a poradi below every chain's, after the rows of earlier keys.
-        const auto next_place = [this](const QString& reference) {
+        const std::vector<QVariant> marks = first_column(
+            db_, QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = '' AND druh = 2"));
+        // Whole seconds: the mark is compared with stored dates in their sealed form.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime when(now.date(),
+                             QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {},
+                           marks.front().toLongLong(), engine_.bound_value(when),
+                           seal_of(*key_, sealing_start_text(when, mark_form::with_list), {}));
+        for (const QVariant& cell : sessions) {
+            const QString reference = cell.toString();
+            // Under a poradi below every chain's, after the rows of earlier keys.
             const std::vector<QVariant> taken = first_column(
                 db_,
                 QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = :reference AND "
                                "poradi < 0"),
                 {{QStringLiteral(":reference"), reference}});
-            return -1 - taken.front().toLongLong();
-        };
-        for (const QVariant& cell : sessions) {
-            const QString reference = cell.toString();
             insert_seal_row_of(record_kind::stored_before_sealing, reference, {},
-                               next_place(reference), QVariant(),
+                               -1 - taken.front().toLongLong(), QVariant(),
                                seal_of(*key_, stored_before_sealing_text(reference), {}));
         }
-        const auto count = static_cast<std::int64_t>(sessions.size());
-        insert_seal_row_of(record_kind::list_before_sealing, QString(""),
-                           {.kind = record_kind::list_before_sealing, .type = 0, .number = count},
-                           next_place(QString("")), QVariant(),
-                           seal_of(*key_, list_before_sealing_text(count), {}));
         engine_.commit(db_);
-        return count;
+        return static_cast<std::int64_t>(sessions.size());
     } catch (...) {
         engine_.rollback(db_);
         throw;
@@ -380,9 +361,8 @@ void record_seals::insert_seal_row_of(record_kind kind, const QString& reference
         prepare(insert_, insert_seal_row);
     }
     const bool weighing = kind == record_kind::weighing;
-    // A closing and a list keep their count where a weighing keeps its number.
-    const bool counted =
-        weighing || kind == record_kind::closing || kind == record_kind::list_before_sealing;
+    // A closing keeps its count where a weighing keeps its number.
+    const bool counted = weighing || kind == record_kind::closing;
     insert_.bindValue(0, static_cast<int>(kind));
     insert_.bindValue(1, reference);
     insert_.bindValue(2, weighing ? QVariant(qlonglong(id.type)) : QVariant());

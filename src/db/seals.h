@@ -55,14 +55,20 @@ public:
     record_seals(const QSqlDatabase& db, const database_engine& engine);
 
     // Seals from now on with the key. A database without a mark of the start of sealing under
-    // this key gets one (now), and the sessions stored before it are listed under the key once:
-    // only a session of that list is told apart as unsealed, any other without seals is a
-    // changed one. database_error when the mark or the list cannot be written.
+    // this key gets one (now), and with a key `made_now` the sessions stored before it are
+    // listed under the key: only a session of that list is told apart as unsealed, any other
+    // without seals is a changed one. A database whose sealing began before sessions were
+    // listed gets its list, and a mark that says so, at its first start with a kept key. A kept
+    // key in a database without its mark lists nothing: the mark was removed (to pass sessions
+    // stripped of their seals off as older), and the sessions without seals stay changed.
+    // database_error when the mark or the list cannot be written.
+    enum class key_origin { made_now, kept };
     struct begun {
-        bool marked = false;                // the mark was written now
-        std::optional<std::int64_t> listed; // the sessions listed now, when the list was taken
+        bool marked = false;                // sealing began now
+        std::optional<std::int64_t> listed; // the sessions of an older database listed now
+        bool mark_renewed = false;          // the key's mark was gone and is written again
     };
-    begun start(seal_key key);
+    begun start(seal_key key, key_origin origin = key_origin::made_now);
 
     // The key's file, whose rights a check reports (key_readable_by_others).
     void set_key_file(const QString& path) { key_file_ = path; }
@@ -104,9 +110,14 @@ private:
     // The link before a new one of a session's chain: what this program wrote, else what is
     // stored.
     chain_link last_link(const QString& reference);
-    bool holds_own_mark();
-    bool holds_own_list();
-    std::int64_t list_sessions_before_sealing();
+    struct own_marks {
+        bool before_lists = false; // a mark of a start of sealing before sessions were listed
+        bool with_list = false;    // a mark of a start of sealing with its list
+    };
+    own_marks read_own_marks();
+    // The mark of a start of sealing with its list, now, and the list of the sessions without a
+    // header seal when `listing` (their number).
+    std::int64_t mark_and_list(bool listing);
     void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
                             std::int64_t place, const QVariant& time, const QByteArray& seal);
 
@@ -153,17 +164,17 @@ std::string sealed_row_text(record_kind kind, const bound_values& row);
 inline const QString select_sealing_marks =
     QStringLiteral("SELECT cas, pecet FROM pecete WHERE reference = '' AND druh = 2");
 
-// The sealed text of the mark of the start of sealing.
-std::string sealing_start_text(const QDateTime& when);
+// The sealed text of the mark of the start of sealing; a mark written with the list of the
+// sessions stored before it is sealed as such, so that a reader knows the list is there.
+enum class mark_form { before_lists, with_list };
+std::string sealing_start_text(const QDateTime& when, mark_form form);
 // The sealed text of a closing that counts `weighings`.
 std::string closing_text(std::int64_t weighings);
-// The sealed texts of a session stored before sealing began, and of their list of `count`
-// sessions once it is complete; they stand under a negative poradi, outside every chain.
+// The sealed text of a session stored before sealing began, listed under a negative poradi
+// outside every chain.
 std::string stored_before_sealing_text(const QString& reference);
-std::string list_before_sealing_text(std::int64_t count);
-inline const QString select_lists_before_sealing = QStringLiteral(
-    "SELECT druh, Cislo_vazeni, pecet FROM pecete WHERE (druh = 6 AND reference = '') OR (druh "
-    "= 5 AND reference = :reference)");
+inline const QString select_listed_before_sealing =
+    QStringLiteral("SELECT pecet FROM pecete WHERE druh = 5 AND reference = :reference");
 
 // The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
 // protocol or an event against the database; empty without a seal.

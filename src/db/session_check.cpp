@@ -102,11 +102,17 @@ void read_seal(const row_view& row, int column, stored_seal& into) {
     }
 }
 
-// The moment the records began to be sealed under the key, in the sealed form of dates; empty
-// when no mark of it verifies (then no record counts as stored before it).
-std::string sealing_start(reader_connection& reader, const seal_key& key,
-                          const cancel_flag& cancelled) {
-    std::string earliest;
+// The moment the records began to be sealed under the key, in the sealed form of dates (empty
+// when no mark of it verifies: then no record counts as stored before it), and whether a mark
+// says the sessions stored before it are listed.
+struct sealing_begun {
+    std::string start;
+    bool with_list = false;
+};
+
+sealing_begun sealing_start(reader_connection& reader, const seal_key& key,
+                            const cancel_flag& cancelled) {
+    sealing_begun begun;
     stream(reader, select_sealing_marks, {}, cancelled, [&](const row_view& row) {
         const std::string when = sealed_date(row, 0);
         const QByteArray stored = seal_bytes_from_hex(text_of(row, 1));
@@ -115,41 +121,37 @@ std::string sealing_start(reader_connection& reader, const seal_key& key,
         }
         const QDateTime moment = QDateTime::fromString(QString::fromStdString(when),
                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (seal_of(key, sealing_start_text(moment), {}) == stored &&
-            (earliest.empty() || when < earliest)) {
-            earliest = when;
+        const bool with_list =
+            seal_of(key, sealing_start_text(moment, mark_form::with_list), {}) == stored;
+        if (!with_list &&
+            seal_of(key, sealing_start_text(moment, mark_form::before_lists), {}) != stored) {
+            return;
+        }
+        begun.with_list = begun.with_list || with_list;
+        if (begun.start.empty() || when < begun.start) {
+            begun.start = when;
         }
     });
-    return earliest;
+    return begun;
 }
 
-// The moment sealing began, as the records of a session are told apart by it: a session may
-// have records stored before it only when it is on the list of the sessions stored then. A
-// database whose sealing began before sessions were listed (and whose program has not started
-// since) has no list; there the dates alone tell.
+// The moment sealing began, as the records of a session are told apart by it: where the
+// sessions stored before it are listed, a session may have records stored before it only when
+// it is on that list. A database whose sealing began before sessions were listed (and whose
+// console has not started since) has no list; there the dates alone tell.
 std::string sealing_start_for(reader_connection& reader, const seal_key& key,
                               const QString& reference, const cancel_flag& cancelled) {
-    std::string start = sealing_start(reader, key, cancelled);
-    bool listed = false;
-    bool list_taken = false;
-    stream(reader, select_lists_before_sealing, {{QStringLiteral(":reference"), reference}},
-           cancelled, [&](const row_view& row) {
-               const QByteArray stored = seal_bytes_from_hex(text_of(row, 2));
-               if (stored.isEmpty()) {
-                   return;
-               }
-               if (row.integer(0) == static_cast<int>(record_kind::list_before_sealing)) {
-                   list_taken = list_taken || seal_of(key, list_before_sealing_text(row.integer(1)),
-                                                      {}) == stored;
-               } else {
-                   listed =
-                       listed || seal_of(key, stored_before_sealing_text(reference), {}) == stored;
-               }
-           });
-    if (list_taken && !listed) {
-        start.clear();
+    sealing_begun begun = sealing_start(reader, key, cancelled);
+    if (!begun.with_list) {
+        return begun.start;
     }
-    return start;
+    bool listed = false;
+    stream(reader, select_listed_before_sealing, {{QStringLiteral(":reference"), reference}},
+           cancelled, [&](const row_view& row) {
+               listed = listed || seal_bytes_from_hex(text_of(row, 0)) ==
+                                      seal_of(key, stored_before_sealing_text(reference), {});
+           });
+    return listed ? begun.start : std::string();
 }
 
 // Hands the records read to the verifier in chunks, as they come.
@@ -353,7 +355,7 @@ chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
     if (key == nullptr) {
         return without_key();
     }
-    const std::string start = sealing_start(reader, *key, cancelled);
+    const std::string start = sealing_start(reader, *key, cancelled).start;
     std::vector<sealed_record> records;
     std::vector<stored_seal> seals;
     sealed_text text("udalosti");

@@ -304,15 +304,22 @@ TEST_F(unsealed_session_test, a_row_added_with_an_old_date_is_not_taken_for_unse
     EXPECT_EQ(verdict.first_changed, weighing(0, 9));
 }
 
-// A database whose sealing began before the sessions were listed reads its old sessions by their
-// dates until the program starts again and lists them; from then on a sealed session stripped of
-// its seals is a changed one.
+// A database whose sealing began before the sessions were listed (its mark says so) reads its old
+// sessions by their dates until a console starts with its key and lists them; from then on a
+// sealed session stripped of its seals is a changed one.
 TEST_F(unsealed_session_test, a_database_sealed_before_sessions_were_listed_lists_them_once) {
-    run(QStringLiteral("DELETE FROM pecete WHERE druh IN (5, 6)"));
+    run(QStringLiteral("DELETE FROM pecete WHERE druh IN (2, 5)"));
+    const QDateTime began = this_minute().addSecs(-60);
+    run(QStringLiteral("INSERT INTO pecete (druh, reference, poradi, cas, pecet) VALUES (2, '', 0, "
+                       "'%1', '%2')")
+            .arg(
+                began.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                QString::fromLatin1(
+                    seal_of(key, sealing_start_text(began, mark_form::before_lists), {}).toHex())));
     EXPECT_EQ(check(reference).state, chain_state::unsealed);
-    data->start_sealing(key);
+    data->start_sealing(key, record_seals::key_origin::kept);
     EXPECT_EQ(check(reference).state, chain_state::unsealed);
-    data->start_sealing(key);
+    data->start_sealing(key, record_seals::key_origin::kept);
     query_dataset& q = data->Obecne_dotazy;
     q.open(QStringLiteral("SELECT Text FROM udalosti ORDER BY Poradi DESC"));
     ASSERT_EQ(q.record_count(), 2); // the start, and the list taken once
@@ -331,6 +338,24 @@ TEST_F(unsealed_session_test, a_database_sealed_before_sessions_were_listed_list
     const chain_verdict verdict = check(later);
     EXPECT_EQ(verdict.state, chain_state::broken);
     EXPECT_EQ(verdict.changed, 2);
+}
+
+// The marks removed as well, to pass a session stripped of its seals off as older: the console's
+// next start with its key writes the mark again and lists nothing, so the session stays changed.
+TEST_F(unsealed_session_test, a_kept_key_lists_nothing_when_the_mark_is_gone) {
+    const QString later = QStringLiteral("L-3");
+    store_header(later, QDateTime::currentDateTime());
+    store_sealed_weighing(later, 0, 0, 500);
+    run(QStringLiteral("DELETE FROM pecete WHERE reference = 'L-3' OR druh = 2"));
+    run(QStringLiteral("UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00' WHERE reference = "
+                       "'L-3'"));
+    data->start_sealing(key, record_seals::key_origin::kept);
+    EXPECT_EQ(check(later).state, chain_state::broken);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT Text FROM udalosti ORDER BY Poradi DESC"));
+    q.first();
+    EXPECT_TRUE(q.value(0).toString().startsWith(
+        QStringLiteral("Značka zahájení pečetění v databázi chyběla")));
 }
 
 // A session stopped and continued: the weighings after its closing follow it in the chain, and
