@@ -230,8 +230,8 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     const chain_verdict session =
         check_session(reader, line.data().seals().key(), QStringLiteral("K-1"), go_on);
     QCOMPARE(session.state, chain_state::clean);
-    // The mark and the list of the sessions before it, the header, the weighings, the closing.
-    QCOMPARE(line.count_rows(QStringLiteral("pecete")), 2 + 1 + 3 + 1);
+    // The mark (with its list, empty here), the header, the weighings, the closing.
+    QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3 + 1);
     const QStringList kinds = event_kinds(line.data());
     for (const char* kind : {"START vážení", "STOP vážení", "Záloha databáze", "Tisk protokolu"})
         QVERIFY2(kinds.contains(QString::fromUtf8(kind)), kind);
