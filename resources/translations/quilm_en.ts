@@ -758,6 +758,10 @@ SHA-256 of the running program:
         <source> (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)</source>
         <translation> (warning: other users may read the seal key file)</translation>
     </message>
+    <message>
+        <source>Záznamy byly změněny: relace chybí</source>
+        <translation>Records were changed: session missing</translation>
+    </message>
 </context>
 <context>
     <name>TUdalosti</name>

@@ -20,12 +20,15 @@
 #include "version/version.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -305,7 +308,7 @@ void sealing_test::a_change_to_a_stopped_session_is_told_data() {
     QTest::newRow("the whole session deleted")
         << QStringList{"DELETE FROM vazeni" + session, "DELETE FROM vazeni_hlavicka" + session,
                        "DELETE FROM pecete" + session}
-        << "Záznamy byly změněny: relace „K-1“ chybí" << 0600;
+        << "Záznamy byly změněny: relace „K-1“ chybí – protokol událostí" << 0600;
 }
 
 void sealing_test::a_change_to_a_stopped_session_is_told() {
@@ -336,6 +339,19 @@ void sealing_test::a_change_to_a_stopped_session_is_told() {
 
     TProtokol protocols(line.data());
     protocols.show();
+    // The sessions of the day list it still, gone or not.
+    protocols.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->setChecked(true);
+    for (const char* day : {"DateTimePicker1", "DateTimePicker2"})
+        protocols.findChild<QDateEdit*>(QString::fromLatin1(day))->setDate(QDate::currentDate());
+    protocols.ComboBox2DropDown();
+    QTRY_VERIFY(!protocols.reading());
+    const auto* list = protocols.findChild<QTableView*>(QStringLiteral("DBGrid2"));
+    if (told.contains(QStringLiteral("chybí – protokol událostí"))) {
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("K-1"));
+        QCOMPARE(list->model()->index(0, 3).data().toString(),
+                 QStringLiteral("Záznamy byly změněny: relace chybí"));
+    }
     protocols.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("K-1"));
     const std::size_t boxes_before = line.boxes().boxes().size();
     protocols.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
