@@ -314,10 +314,6 @@ No: the program ends so that the key file can be restored from a backup.
 Yes: a new key is created; the records sealed so far will show as changed when checked.</translation>
     </message>
     <message>
-        <source>Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč zná, může změněné záznamy zapečetit znovu. Nastavte souboru práva jen pro uživatele programu (chmod 600).</source>
-        <translation>The record seal key file %1 can be read by other users of the computer. Whoever knows the key can seal changed records anew. Make the file readable by the program&apos;s user only (chmod 600).</translation>
-    </message>
-    <message>
         <source>Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.</source>
         <translation>A new seal key was created; records sealed with the earlier key cannot be verified with it.</translation>
     </message>
@@ -378,6 +374,14 @@ Version: %1
 Source revision: %2
 SHA-256 of the running program:
 %3</translation>
+    </message>
+    <message>
+        <source>Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč zná, může změněné záznamy zapečetit znovu, proto jím program nepečetí a nespustí se. Nastavte souboru práva jen pro uživatele programu (chmod 600) a zvažte, zda klíč někdo nezkopíroval.</source>
+        <translation>Other users of the computer may read the record seal key file %1. Whoever knows the key can seal changed records again, so the program does not seal with it and does not start. Give the file rights for the program&apos;s user only (chmod 600) and consider whether somebody has copied the key.</translation>
+    </message>
+    <message>
+        <source>server není dostupný</source>
+        <translation>the server cannot be reached</translation>
     </message>
 </context>
 <context>
@@ -734,6 +738,30 @@ SHA-256 of the running program:
         <source>odmítnuto: %1</source>
         <translation>refused: %1</translation>
     </message>
+    <message>
+        <source>Záznamy byly změněny: záhlaví relace má ve sloupci „%1“ hodnotu „%2“, která není celé číslo.</source>
+        <translation>Records were changed: the session header holds “%2” in the column “%1”, which is not a whole number.</translation>
+    </message>
+    <message>
+        <source>uzavření relace (vážení: %1)</source>
+        <translation>session closing (weighings: %1)</translation>
+    </message>
+    <message>
+        <source>Záznamy byly změněny: relace „%1“ chybí – protokol událostí ji uvádí (START %2), ale její záznamy v databázi nejsou.</source>
+        <translation>Records were changed: session “%1” is missing – the event log names it (START %2), but its records are not in the database.</translation>
+    </message>
+    <message>
+        <source>chybí vážení</source>
+        <translation>weighings missing</translation>
+    </message>
+    <message>
+        <source> (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)</source>
+        <translation> (warning: other users may read the seal key file)</translation>
+    </message>
+    <message>
+        <source>Záznamy byly změněny: relace chybí</source>
+        <translation>Records were changed: session missing</translation>
+    </message>
 </context>
 <context>
     <name>TUdalosti</name>
@@ -998,6 +1026,14 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Pečetění záznamů zahájeno.</source>
         <translation>Sealing of records started.</translation>
     </message>
+    <message>
+        <source>Sepsány relace uložené před zahájením pečetění: %1.</source>
+        <translation>Sessions stored before sealing began listed: %1.</translation>
+    </message>
+    <message>
+        <source>Značka zahájení pečetění v databázi chyběla a byla zapsána znovu; relace bez pečetí se jeví jako změněné.</source>
+        <translation>The mark of the start of sealing was missing from the database and has been written again; sessions without seals read as changed.</translation>
+    </message>
 </context>
 <context>
     <name>dialogs</name>
@@ -1204,6 +1240,14 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>Pečetění</source>
         <translation>Sealing</translation>
+    </message>
+    <message>
+        <source>, vážení: %1, pečeť: %2</source>
+        <translation>, weighings: %1, seal: %2</translation>
+    </message>
+    <message>
+        <source>, uzavírací pečeť nezapsána: %1</source>
+        <translation>, closing seal not written: %1</translation>
     </message>
 </context>
 <context>
@@ -2274,6 +2318,18 @@ Error: %2
     <message>
         <source>soubor neobsahuje klíč (má mít %1 bajtů).</source>
         <translation>the file holds no key (it must have %1 bytes).</translation>
+    </message>
+    <message>
+        <source>je to symbolický odkaz, ne soubor klíče. Odkaz odstraňte a soubor klíče obnovte ze zálohy.</source>
+        <translation>it is a symbolic link, not a key file. Remove the link and restore the key file from a backup.</translation>
+    </message>
+    <message>
+        <source>není obyčejný soubor. Odstraňte ho a soubor klíče obnovte ze zálohy.</source>
+        <translation>it is not a regular file. Remove it and restore the key file from a backup.</translation>
+    </message>
+    <message>
+        <source>patří jinému uživateli (%1) než tomu, pod kterým program běží (%2); takový klíč mohl napsat kdokoli. Soubor klíče obnovte ze zálohy jako uživatel programu.</source>
+        <translation>it belongs to another user (%1) than the one the program runs as (%2); anybody could have written such a key. Restore the key file from a backup as the program&apos;s user.</translation>
     </message>
 </context>
 <context>

@@ -289,8 +289,9 @@ inline QString seal_key_missing_question(const QString& path) {
 inline QString seal_key_readable_by_others(const QString& path) {
     return context::tr(
                "Soubor klíče pečetí záznamů %1 mohou číst i jiní uživatelé počítače. Kdo klíč "
-               "zná, může změněné záznamy zapečetit znovu. Nastavte souboru práva jen pro "
-               "uživatele programu (chmod 600).")
+               "zná, může změněné záznamy zapečetit znovu, proto jím program nepečetí a "
+               "nespustí se. Nastavte souboru práva jen pro uživatele programu (chmod 600) a "
+               "zvažte, zda klíč někdo nezkopíroval.")
         .arg(path);
 }
 inline QString seal_key_replaced_event() {
@@ -322,6 +323,9 @@ inline QString session_start_event(int scale, const QString& reference, const QS
 }
 inline QString session_stop_event(int scale, const QString& reference) {
     return context::tr("Váha %1, reference „%2“").arg(scale).arg(reference);
+}
+inline QString closing_server_away() {
+    return context::tr("server není dostupný");
 }
 inline QString backup_event(const QString& target) {
     return context::tr("Záloha uložena do souboru %1").arg(target);

@@ -5,6 +5,7 @@
 
 #include "console/console_texts.h"
 #include "console/line_overview.h"
+#include "console/record_sealing.h"
 #include "console/selection.h"
 #include "console/session.h"
 #include "console/startup.h"
@@ -88,7 +89,7 @@ bool TForm1::stop_sessions_for_closing() {
     for (vaha& station : line_.stations) {
         if (!station.running)
             continue;
-        stopped << console_text::session_stop_event(station.scale_number, station.reference);
+        stopped << close_session_records(data_, station);
         reset_session(station);
         send_display_texts(outbox_, priority::urgent, station);
     }

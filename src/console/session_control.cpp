@@ -3,6 +3,7 @@
 
 #include "console/console_texts.h"
 #include "console/main_window.h"
+#include "console/record_sealing.h"
 #include "console/session.h"
 #include "console/station_panel.h"
 #include "db/data_modul.h"
@@ -43,7 +44,7 @@ void TForm1::BitBtn1Click() {
     if (station.running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
-        stopped = console_text::session_stop_event(station.scale_number, station.reference);
+        stopped = close_session_records(data_, station);
     } else {
         const session_begun begun =
             begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace quilm {
 namespace {
@@ -190,6 +191,80 @@ std::optional<double> days_from_date_text(std::string_view text) {
     }
     const int msecs = ((*hour * 60 + *minute) * 60 + *second) * 1000 + *millisecond;
     return static_cast<double>(day_zero().daysTo(date)) + msecs / milliseconds_per_day;
+}
+
+namespace {
+
+// 2^63: the reals below it and from its negative on are the whole numbers an int64 holds.
+constexpr double int64_end = 9223372036854775808.0;
+
+std::optional<std::int64_t> whole_number_of_real(double value) {
+    if (!(value >= -int64_end && value < int64_end) || std::trunc(value) != value) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::optional<std::int64_t> whole_number_of_bytes(const QByteArray& text) {
+    return whole_number_of_text(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+} // namespace
+
+std::optional<std::int64_t> whole_number_of_text(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> stored_whole_number(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const qulonglong unsigned_value = value.toULongLong();
+        if (unsigned_value > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(unsigned_value);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return whole_number_of_real(value.toDouble());
+    case QMetaType::QString: {
+        return whole_number_of_bytes(value.toString().toUtf8());
+    }
+    case QMetaType::QByteArray: {
+        return whole_number_of_bytes(value.toByteArray());
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> stored_days(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime moment = value.toDateTime();
+        return moment.isValid() ? std::optional<double>(days_from_date_time(moment.toLocalTime()))
+                                : std::nullopt;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray text = value.toString().toUtf8();
+        return days_from_date_text(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    }
+    return std::nullopt;
 }
 
 double now_as_days() {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,14 @@ double days_from_date_time(const QDateTime& moment);
 // straight from its characters; the same value days_from_date_time gives for the moment Qt reads
 // from that text. Nothing for any other text (read such a text through QDateTime instead).
 std::optional<double> days_from_date_text(std::string_view text);
+
+// The readers of stored values that the seals and every reader of the records share, so that
+// what is shown is what was sealed: a whole number from a whole-number column, none for a
+// fraction (2.6 is no shift) or a text that is not wholly one; a date as a day count, none for a
+// text that is not wholly a date as days_from_date_text reads it (a date with anything after it).
+std::optional<std::int64_t> whole_number_of_text(std::string_view text);
+std::optional<std::int64_t> stored_whole_number(const QVariant& value);
+std::optional<double> stored_days(const QVariant& value);
 
 // The current local time as a day count.
 double now_as_days();

@@ -238,9 +238,10 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
         if (!good[j]) {
             continue;
         }
-        if (records[static_cast<std::size_t>(matched[j])].id.kind == record_kind::header) {
+        const record_kind kind = records[static_cast<std::size_t>(matched[j])].id.kind;
+        if (kind == record_kind::header) {
             first_sealed = std::min(first_sealed, matched[j]);
-        } else {
+        } else if (kind != record_kind::closing) {
             good_chain.push_back(static_cast<int>(j));
         }
     }

@@ -15,11 +15,21 @@
 
 namespace quilm {
 
-// Which kind of record a seal covers; the number stands in pecete.druh.
-enum class record_kind : int { header = 0, weighing = 1, sealing_start = 2, event = 3 };
+// Which kind of record a seal covers; the number stands in pecete.druh. A closing ends a
+// session's chain at its STOP with the number of its weighings; a session stored before sealing
+// began is listed under the key, one row each.
+enum class record_kind : int {
+    header = 0,
+    weighing = 1,
+    sealing_start = 2,
+    event = 3,
+    closing = 4,
+    stored_before_sealing = 5,
+};
 
 // A record as its seal names it: a session's header, a weighing by its type and number within
-// the session, or an event by its place in the program's log.
+// the session, a closing by the number of weighings it counts, or an event by its place in the
+// program's log.
 struct record_id {
     record_kind kind = record_kind::weighing;
     std::int64_t type = 0;
@@ -65,6 +75,9 @@ struct chain_verdict {
     int unsealed = 0;
     // The chain's last stored seal in hexadecimal, empty without any.
     QByteArray last_seal;
+    // Weighings a closing of the chain or the session's STOP in the event log counts are gone
+    // (also: the closing the STOP names is gone).
+    bool weighings_missing = false;
     bool operator==(const chain_verdict&) const = default;
 };
 
@@ -93,7 +106,8 @@ using verified_ahead = std::vector<signed char>;
 // it; the matched records must stand in the seals' order. Every seal without its record, record
 // whose seal does not match, record without a seal and record out of its place counts once as
 // changed. A record without a seal stored before sealing began and read before every sealed one
-// counts as unsealed instead. Touches no database, so any thread may run it; a long chain is
+// counts as unsealed instead. Headers and closings, kept apart from the weighings, have no place
+// among them. Touches no database, so any thread may run it; a long chain is
 // checked on several threads.
 chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
                           const std::vector<stored_seal>& seals,

@@ -86,9 +86,19 @@ void TData_modul::in_transaction(const std::function<void()>& work) {
     run_in_transaction(connection_.db, work);
 }
 
-void TData_modul::start_sealing(seal_key key) {
-    if (seals_.start(std::move(key))) {
+void TData_modul::start_sealing(seal_key key, record_seals::key_origin origin) {
+    const record_seals::begun begun = seals_.start(std::move(key), origin);
+    if (begun.marked) {
         events_.record(event_kind::sealing, context::tr("Pečetění záznamů zahájeno."));
+    } else if (begun.listed) {
+        // Once, for a database whose sealing began before the sessions were listed.
+        events_.record(
+            event_kind::sealing,
+            context::tr("Sepsány relace uložené před zahájením pečetění: %1.").arg(*begun.listed));
+    } else if (begun.mark_renewed) {
+        events_.record(event_kind::sealing,
+                       context::tr("Značka zahájení pečetění v databázi chyběla a byla zapsána "
+                                   "znovu; relace bez pečetí se jeví jako změněné."));
     }
 }
 

@@ -71,7 +71,8 @@ public:
     event_log& events() { return events_; }
     // Seals from now on with the key, marking the start of sealing (and recording it) in a
     // database that has no mark under this key yet. database_error when it cannot.
-    void start_sealing(seal_key key);
+    void start_sealing(seal_key key,
+                       record_seals::key_origin origin = record_seals::key_origin::made_now);
 
     // The statement reading columns ("*" or names of vazeni's columns) of the vazeni rows that
     // meet condition, in the order they were stored.

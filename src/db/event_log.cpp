@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/event_log.h"
 
+#include "core/formats.h"
 #include "db/engine.h"
 #include "db/seal_text.h"
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -89,6 +91,108 @@ std::optional<event_kind> event_kind_of_stored(const QString& stored) {
     }();
     const auto found = by_text.constFind(stored);
     return found != by_text.constEnd() ? std::optional(*found) : std::nullopt;
+}
+
+bool is_event_kind(const QString& stored, event_kind kind) {
+    return event_kind_of_stored(stored) == kind;
+}
+
+std::optional<QString> session_reference_in_event(const QString& text) {
+    // The Czech quotes, or the English ones of the translation.
+    static constexpr std::array<std::pair<char16_t, char16_t>, 2> quotes{
+        {{u'\u201E', u'\u201C'}, {u'\u201C', u'\u201D'}}};
+    for (const auto& [opening, closing] : quotes) {
+        const qsizetype start = text.indexOf(QChar(opening));
+        if (start < 0) {
+            continue;
+        }
+        // The quote that ends the reference is followed by the end of the text or a comma.
+        for (qsizetype end = text.indexOf(QChar(closing), start + 1); end >= 0;
+             end = text.indexOf(QChar(closing), end + 1)) {
+            if (end + 1 == text.size() || text.at(end + 1) == u',') {
+                return text.mid(start + 1, end - start - 1);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString closing_event_text(const record_seals::closing& closing) {
+    return context::tr(", vážení: %1, pečeť: %2")
+        .arg(closing.weighings)
+        .arg(short_seal(closing.seal.toHex()));
+}
+
+QString closing_not_written_event_text(const QString& reason) {
+    return context::tr(", uzavírací pečeť nezapsána: %1").arg(reason);
+}
+
+namespace {
+
+// The closing a STOP's text ends with: its count and its seal.
+const QRegularExpression closing_in_text(QStringLiteral("(\\d+)\\D+([0-9a-f]{8} [0-9a-f]{8})$"));
+
+// A LIKE pattern for texts that hold `text` (a superset: the match is then made exactly).
+QString containing(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+} // namespace
+
+session_in_log read_session_in_log(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled) {
+    const result_rows rows = reader.read_all(
+        QStringLiteral("SELECT Druh, Text, Cas FROM udalosti WHERE Text LIKE :pattern ESCAPE "
+                       "'\\' ORDER BY Cas, Poradi"),
+        {{QStringLiteral(":pattern"), containing(reference)}}, cancelled);
+    session_in_log found;
+    const std::size_t columns = 3;
+    for (std::size_t at = 0; at + columns <= rows.cells.size(); at += columns) {
+        const QString kind = rows.cells[at].toString();
+        const QString text = rows.cells[at + 1].toString();
+        const bool start = is_event_kind(kind, event_kind::session_start);
+        const bool stop = is_event_kind(kind, event_kind::session_stop);
+        if ((!start && !stop) || session_reference_in_event(text) != reference) {
+            continue;
+        }
+        if (start && !found.named) {
+            found.first_started = date_time_from_days(stored_days(rows.cells[at + 2]).value_or(0));
+        }
+        found.named = true;
+        found.stopped = stop;
+        found.closing_weighings.reset();
+        found.closing_seal.clear();
+        if (const QRegularExpressionMatch closing = closing_in_text.match(text);
+            stop && closing.hasMatch()) {
+            found.closing_weighings = closing.captured(1).toLongLong();
+            found.closing_seal = closing.captured(2);
+        }
+    }
+    return found;
+}
+
+QStringList sessions_started_in_log(reader_connection& reader, const QDateTime& from,
+                                    const QDateTime& to, const cancel_flag& cancelled) {
+    const result_rows rows = reader.read_all(
+        QStringLiteral("SELECT Druh, Text FROM udalosti WHERE Cas >= :from AND Cas < :to ORDER "
+                       "BY Cas, Poradi"),
+        {{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}}, cancelled);
+    QStringList references;
+    for (std::size_t at = 0; at + 2 <= rows.cells.size(); at += 2) {
+        if (!is_event_kind(rows.cells[at].toString(), event_kind::session_start)) {
+            continue;
+        }
+        const std::optional<QString> reference =
+            session_reference_in_event(rows.cells[at + 1].toString());
+        if (reference && !references.contains(*reference)) {
+            references << *reference;
+        }
+    }
+    return references;
 }
 
 std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/reader_connection.h"
 #include "db/seals.h"
 
 #include <QSqlDatabase>
@@ -84,6 +85,38 @@ private:
     std::deque<taken_event> waiting_;
     bool held_ = false;
 };
+
+// Whether an event's stored kind (udalosti.Druh) is `kind`, in the program's language or in the
+// Czech it is first written in.
+bool is_event_kind(const QString& stored, event_kind kind);
+
+// The reference a START or STOP event of a session names ("Váha 7, reference „K-1“, ..."); none
+// when the text names none.
+std::optional<QString> session_reference_in_event(const QString& text);
+
+// What a STOP event tells of the closing of its session's chain: after the session's own text,
+// the number of its weighings and the closing's seal (short_seal), or why no closing could be
+// written.
+QString closing_event_text(const record_seals::closing& closing);
+QString closing_not_written_event_text(const QString& reason);
+
+// What the event log tells of a session, by its START and STOP events: whether it names the
+// session, when it first started it, whether its last one is a STOP, and the closing that STOP
+// counts (none for a STOP without one: written before closings were, or when none could be).
+struct session_in_log {
+    bool named = false;
+    QDateTime first_started;
+    bool stopped = false;
+    std::optional<std::int64_t> closing_weighings;
+    QString closing_seal; // short_seal of the closing
+};
+session_in_log read_session_in_log(reader_connection& reader, const QString& reference,
+                                   const cancel_flag& cancelled);
+
+// The references of the sessions the log started from `from` up to `to`, in the order of their
+// START, each once.
+QStringList sessions_started_in_log(reader_connection& reader, const QDateTime& from,
+                                    const QDateTime& to, const cancel_flag& cancelled);
 
 // The sealed text of an event from its stored values.
 std::string event_text(std::int64_t place, const QDateTime& time, std::int32_t program,

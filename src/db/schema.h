@@ -118,8 +118,10 @@ inline constexpr std::array tables{
 // reference in the order of poradi, which is also the order in which the rows were stored; the
 // row is named by Typ_vazeni and Cislo_vazeni (null for a header). druh 2, under the empty
 // reference, marks the moment (cas) the database's records began to be sealed under a key, so
-// that sessions stored before it are told apart from sessions whose seals are gone. pecet is the
-// HMAC-SHA-256 in hexadecimal.
+// that sessions stored before it are told apart from sessions whose seals are gone. druh 4 closes
+// a session's chain at its STOP (the number of its weighings in Cislo_vazeni); druh 5 lists,
+// under a negative poradi, each session stored before sealing began (a mark sealed as written
+// with that list says it is there). pecet is the HMAC-SHA-256 in hexadecimal.
 //
 // udalosti: the event log of each program (line), every event sealed in its own row and chained
 // per program in the order of Poradi.

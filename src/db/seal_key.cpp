@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,17 +109,29 @@ key_file read_seal_key(const QString& path) {
     if (const auto refusal = not_a_regular_file_reason(path))
         throw_key_error(path, *refusal);
     const QByteArray name = QFile::encodeName(path);
-    // Not waiting on a pipe put there after the look above; fstat below refuses it.
-    const descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Not through a link, and never waiting on a pipe put in its place.
+    const descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return {};
+        if (errno == ELOOP)
+            throw_key_error(path, context::tr("je to symbolický odkaz, ne soubor klíče. Odkaz "
+                                              "odstraňte a soubor klíče obnovte ze zálohy."));
         throw_key_error(path, system_reason());
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         throw_key_error(path, system_reason());
-    if (!S_ISREG(status.st_mode) || status.st_size != seal_key::size)
+    if (!S_ISREG(status.st_mode))
+        throw_key_error(path, context::tr("není obyčejný soubor. Odstraňte ho a soubor klíče "
+                                          "obnovte ze zálohy."));
+    if (status.st_uid != ::geteuid())
+        throw_key_error(path, context::tr("patří jinému uživateli (%1) než tomu, pod kterým "
+                                          "program běží (%2); takový klíč mohl napsat kdokoli. "
+                                          "Soubor klíče obnovte ze zálohy jako uživatel programu.")
+                                  .arg(status.st_uid)
+                                  .arg(::geteuid()));
+    if (status.st_size != seal_key::size)
         throw_key_error(
             path, context::tr("soubor neobsahuje klíč (má mít %1 bajtů).").arg(seal_key::size));
     QByteArray bytes(seal_key::size, Qt::Uninitialized);
@@ -128,29 +141,76 @@ key_file read_seal_key(const QString& path) {
             .readable_by_others = (status.st_mode & (S_IRWXG | S_IRWXO)) != 0};
 }
 
+namespace {
+
+// Writes the key into an open file and flushes it; the reason when that fails.
+std::optional<QString> write_key_into(descriptor& fd, const seal_key& key) {
+    if (!write_all(fd.get(), key.bytes()) || ::fsync(fd.get()) != 0)
+        return system_reason();
+    return std::nullopt;
+}
+
+// A file without a name in the key's folder, so nobody can open or replace it before it gets
+// the key's name. Fails (-1) where the file system cannot make one.
+int unnamed_file_in(const QByteArray& folder) {
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
+// The key's name given to an unnamed file; it fails when a file, a link or anything else has
+// that name already, so a key is never replaced.
+bool name_unnamed_file(int fd, const QByteArray& name) {
+    const QByteArray own = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, own.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Where no unnamed file can be made: the key is written in a folder of its own that only the
+// program's user may enter, then linked under its name.
+void create_in_private_folder(const QString& path, const QByteArray& folder, const QByteArray& name,
+                              const seal_key& key) {
+    QByteArray private_folder = folder + "/.pecete.klic.XXXXXX";
+    if (::mkdtemp(private_folder.data()) == nullptr)
+        throw_key_error(path, system_reason());
+    const QByteArray partial = private_folder + "/klic";
+    const auto clean_up = [&] {
+        ::unlink(partial.constData());
+        ::rmdir(private_folder.constData());
+    };
+    std::optional<QString> failure;
+    {
+        descriptor fd(::open(partial.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                             S_IRUSR | S_IWUSR));
+        failure = fd.get() < 0 ? std::optional<QString>(system_reason()) : write_key_into(fd, key);
+        if (!failure && !fd.close())
+            failure = system_reason();
+    }
+    if (!failure && ::link(partial.constData(), name.constData()) != 0)
+        failure = system_reason();
+    clean_up();
+    if (failure)
+        throw_key_error(path, *failure);
+}
+
+} // namespace
+
 seal_key create_seal_key(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray partial = name + ".novy";
+    const int slash = name.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? name.left(slash) : QByteArray(".");
     const seal_key key = seal_key::generate();
-    ::unlink(partial.constData());
-    {
-        descriptor fd(::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                             S_IRUSR | S_IWUSR));
-        if (fd.get() < 0)
+    descriptor fd(unnamed_file_in(folder));
+    if (fd.get() < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             throw_key_error(path, system_reason());
-        if (!write_all(fd.get(), key.bytes()) || ::fsync(fd.get()) != 0 || !fd.close()) {
-            const QString reason = system_reason();
-            ::unlink(partial.constData());
-            throw_key_error(path, reason);
-        }
+        create_in_private_folder(path, folder, name, key);
+    } else {
+        if (const std::optional<QString> failure = write_key_into(fd, key))
+            throw_key_error(path, *failure);
+        if (!name_unnamed_file(fd.get(), name))
+            throw_key_error(path, system_reason());
+        if (!fd.close())
+            throw_key_error(path, system_reason());
     }
-    // A second name that fails when the key file exists already: a key is never replaced.
-    if (::link(partial.constData(), name.constData()) != 0) {
-        const QString reason = system_reason();
-        ::unlink(partial.constData());
-        throw_key_error(path, reason);
-    }
-    ::unlink(partial.constData());
     sync_folder_of(name);
     return key;
 }

@@ -41,14 +41,18 @@ struct key_file {
     bool readable_by_others = false;
 };
 
-// Reads the key file; no key when the file does not exist. database_error when it exists but
-// cannot be read or does not hold a key.
+// Reads the key file; no key when the file does not exist. database_error, telling what to do,
+// when it exists but cannot be read, does not hold a key, is a symbolic link or anything but a
+// regular file, or belongs to another user than the program's: a key anyone else could have put
+// there seals nothing.
 key_file read_seal_key(const QString& path);
 
 // Makes a new key and writes it to `path`, which must not exist yet: written completely into a
-// file of mode 0600 next to it, flushed to disk, and only then given its name, so that a failure
-// leaves no partial key behind. database_error with the reason when it cannot be written or
-// a file of that name appeared meanwhile.
+// file of mode 0600 that has no name yet (or, where the file system cannot make one, that lies
+// in a folder only the program's user may enter), flushed to disk, and only then given its
+// name, so that a failure leaves no partial key behind and nobody can swap the file meanwhile.
+// database_error with the reason when it cannot be written or anything of that name (a file,
+// a link) appeared meanwhile.
 seal_key create_seal_key(const QString& path);
 
 } // namespace quilm

@@ -1,47 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/seal_text.h"
 
+#include "core/formats.h"
+
 #include <QDateTime>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace quilm {
 namespace {
 
 constexpr char separator = '|';
 constexpr std::string_view null_mark = "~";
-constexpr std::size_t time_length = 19; // yyyy-MM-dd HH:mm:ss
+constexpr std::size_t minutes_length = 16; // yyyy-MM-dd HH:mm
+constexpr std::size_t time_length = 19;    // yyyy-MM-dd HH:mm:ss
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// yyyy-MM-dd, then a blank or a T, then HH:mm with or without :ss.
-bool looks_like_date_time(std::string_view text) {
-    static constexpr std::string_view pattern = "dddd-dd-dd?dd:dd:dd";
-    if (text.size() < 16) {
-        return false;
-    }
-    for (std::size_t i = 0; i < std::min(text.size(), pattern.size()); ++i) {
-        const char p = pattern[i];
-        const char c = text[i];
-        if (p == 'd' ? !is_digit(c) : p == '?' ? (c != ' ' && c != 'T') : c != p) {
-            return false;
-        }
-    }
-    return text.size() == 16 || text.size() >= time_length;
-}
-
-// A date as engines write it, put into its sealed form at the end of `into`; false when the
-// text is not one.
+// A date as engines write it (yyyy-MM-dd, a blank or a T, HH:mm, with or without :ss and .zzz),
+// put into its sealed form at the end of `into`; false when the text is not one. The text is
+// read the way every reader reads a date (days_from_date_text): a text that reader does not
+// take whole is no date here either, so a seal never covers a date read otherwise.
 bool append_sealed_time(std::string_view text, std::string& into) {
-    if (!looks_like_date_time(text)) {
+    if (!days_from_date_text(text)) {
         return false;
     }
     const std::size_t at = into.size();
     into.append(text.substr(0, std::min(text.size(), time_length)));
     into[at + 10] = ' ';
-    if (text.size() == 16) {
+    if (text.size() == minutes_length) {
         into.append(":00");
     }
     return true;
@@ -49,17 +36,14 @@ bool append_sealed_time(std::string_view text, std::string& into) {
 
 } // namespace
 
-std::string sealed_time(std::string_view text) {
-    std::string time;
-    if (append_sealed_time(text, time)) {
-        return time;
+std::optional<double> stored_days(const row_view& row, int column) {
+    if (row.is_null(column)) {
+        return std::nullopt;
     }
-    const QDateTime parsed = QDateTime::fromString(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), Qt::ISODate);
-    if (!parsed.isValid()) {
-        return {};
+    if (const std::optional<std::string_view> raw = row.raw_text(column)) {
+        return days_from_date_text(*raw);
     }
-    return parsed.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    return stored_days(row.value(column));
 }
 
 void sealed_text::restart(std::string_view record_kind) {
@@ -92,20 +76,19 @@ void sealed_text::add_text(std::string_view utf8) {
     text_ += separator;
 }
 
+void sealed_text::add_unreadable(std::string_view text) {
+    // Not of its column's kind: its text as it stands, so that it still counts and never
+    // passes for the value a reader would make of it.
+    text_ += '?';
+    add_text(text);
+}
+
 void sealed_text::add_time(std::string_view text) {
     if (append_sealed_time(text, text_)) {
         text_ += separator;
         return;
     }
-    const std::string time = sealed_time(text);
-    if (time.empty()) {
-        // Not a date: its text as it stands, so that it still counts.
-        text_ += '?';
-        add_text(text);
-        return;
-    }
-    text_.append(time);
-    text_ += separator;
+    add_unreadable(text);
 }
 
 void sealed_text::add_null() {
@@ -126,7 +109,11 @@ void sealed_text::add(value_kind kind, const QVariant& value) {
     }
     switch (kind) {
     case value_kind::integer:
-        add_integer(value.toLongLong());
+        if (const std::optional<std::int64_t> whole = stored_whole_number(value)) {
+            add_integer(*whole);
+        } else {
+            add_unreadable(value.toString().toStdString());
+        }
         break;
     case value_kind::number:
         add_number(value.toDouble());
@@ -163,12 +150,10 @@ void sealed_text::add(value_kind kind, const row_view& row, int column) {
     }
     if (!raw) {
         // The driver's own value (a date or number type): sealed as when it was bound.
-        if (kind == value_kind::time) {
-            add(kind, row.value(column));
-        } else if (kind == value_kind::integer) {
-            add_integer(row.integer(column));
-        } else {
+        if (kind == value_kind::number) {
             add_number(row.real(column));
+        } else {
+            add(kind, row.value(column));
         }
         return;
     }
@@ -177,14 +162,20 @@ void sealed_text::add(value_kind kind, const row_view& row, int column) {
         add_time(*raw);
         return;
     }
+    if (kind == value_kind::integer) {
+        if (const std::optional<std::int64_t> whole = whole_number_of_text(*raw)) {
+            add_integer(*whole);
+        } else {
+            add_unreadable(*raw);
+        }
+        return;
+    }
     double number = 0;
     const auto [end, error] = std::from_chars(raw->data(), raw->data() + raw->size(), number);
     if (error == std::errc() && end == raw->data() + raw->size()) {
-        kind == value_kind::integer ? add_integer(static_cast<std::int64_t>(number))
-                                    : add_number(number);
+        add_number(number);
     } else {
-        text_ += '?';
-        add_text(*raw);
+        add_unreadable(*raw);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,9 @@ namespace quilm {
 
 // How a sealed column's value is written into the text a seal covers. The same value gives the
 // same text whichever engine stored it and whichever way it comes back: a number by its
-// shortest exact decimal form (500 and 500.0 alike, -0 as 0), a date as yyyy-MM-dd HH:mm:ss,
-// a text by its UTF-8 bytes (an empty text and a missing one alike, as engines store either).
+// shortest exact decimal form (500 and 500.0 alike, -0 as 0), a date as yyyy-MM-dd HH:mm:ss
+// (to the second: the milliseconds an engine keeps are not covered), a text by its UTF-8 bytes (an
+// empty text and a missing one alike, as engines store either).
 enum class value_kind { integer, number, text, time };
 
 struct sealed_column {
@@ -80,13 +83,14 @@ private:
     void add_number(double value);
     void add_text(std::string_view utf8);
     void add_time(std::string_view text);
+    void add_unreadable(std::string_view text);
     void add_null();
 
     std::string text_;
 };
 
-// A date in the sealed form (yyyy-MM-dd HH:mm:ss) from the text an engine gives back; empty
-// when it is not a date.
-std::string sealed_time(std::string_view text);
+// A stored date of a streamed row as a day count, read as the seals read it (stored_days in
+// formats.h); none for NULL or a value that is no date.
+std::optional<double> stored_days(const row_view& row, int column);
 
 } // namespace quilm

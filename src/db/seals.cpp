@@ -8,9 +8,11 @@
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quilm {
 namespace {
@@ -21,8 +23,15 @@ struct context {
 };
 
 const QString select_last_link = QStringLiteral(
-    "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh < 2 AND poradi = "
-    "(SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh < 2)");
+    "SELECT poradi, pecet FROM pecete WHERE reference = :reference AND druh IN (0, 1, 4) AND "
+    "poradi = (SELECT MAX(poradi) FROM pecete WHERE reference = :same_reference AND druh IN (0, "
+    "1, 4))");
+// The sessions without a header seal when sealing begins: stored before it (a session continued
+// since then has its later weighings sealed, its header not).
+const QString select_sessions_before_sealing = QStringLiteral(
+    "SELECT reference FROM vazeni_hlavicka h WHERE NOT EXISTS (SELECT 1 FROM pecete p WHERE "
+    "p.reference = h.reference AND p.druh = 0) UNION SELECT reference FROM vazeni v WHERE NOT "
+    "EXISTS (SELECT 1 FROM pecete p WHERE p.reference = v.reference AND p.druh IN (0, 1))");
 const QString insert_seal_row = QStringLiteral(
     "INSERT INTO pecete (druh, reference, Typ_vazeni, Cislo_vazeni, poradi, cas, pecet) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -41,6 +50,23 @@ const QVariant& column_value(const bound_values& row, const char* column) {
         }
     }
     throw database_error(context::tr("Pečeť: chybí hodnota sloupce %1.").arg(name));
+}
+
+// The first column of every row of a statement.
+std::vector<QVariant> first_column(const QSqlDatabase& db, const QString& sql,
+                                   const bound_values& bound = {}) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    prepare(query, sql);
+    for (const auto& [name, value] : bound) {
+        query.bindValue(name, value);
+    }
+    execute(query);
+    std::vector<QVariant> values;
+    while (query.next()) {
+        values.push_back(query.value(0));
+    }
+    return values;
 }
 
 template <typename Columns>
@@ -106,10 +132,29 @@ std::string sealed_row_text(record_kind kind, const bound_values& row) {
     return text_of("vazeni", weighing_columns, row);
 }
 
-std::string sealing_start_text(const QDateTime& when) {
-    sealed_text text("pecete_zacatek");
+std::string sealing_start_text(const QDateTime& when, mark_form form) {
+    sealed_text text(form == mark_form::with_list ? "pecete_zacatek_seznam" : "pecete_zacatek");
     text.add(value_kind::time, QVariant(when));
     return text.bytes();
+}
+
+std::string closing_text(std::int64_t weighings) {
+    sealed_text text("pecete_uzavreni");
+    text.add(value_kind::integer, QVariant(qlonglong(weighings)));
+    return text.bytes();
+}
+
+std::string stored_before_sealing_text(const QString& reference) {
+    sealed_text text("pecete_predtim");
+    text.add(value_kind::text, QVariant(reference));
+    return text.bytes();
+}
+
+QString short_seal(const QByteArray& hex) {
+    if (hex.size() < 16) {
+        return {};
+    }
+    return QString::fromLatin1(hex.left(8) + ' ' + hex.mid(8, 8));
 }
 
 QByteArray seal_bytes_from_hex(std::string_view hex) {
@@ -125,30 +170,121 @@ record_seals::record_seals(const QSqlDatabase& db, const database_engine& engine
     , last_link_(db_)
     , insert_(db_) {}
 
-bool record_seals::start(seal_key key) {
+record_seals::begun record_seals::start(seal_key key, key_origin origin) {
     key_ = std::move(key);
+    const own_marks marks = read_own_marks();
+    begun done;
+    if (marks.with_list) {
+        return done;
+    }
+    const bool older = marks.before_lists;
+    const bool listing = older || origin == key_origin::made_now;
+    const std::int64_t listed = mark_and_list(listing);
+    done.marked = !older && listing;
+    done.mark_renewed = !listing;
+    if (older) {
+        done.listed = listed;
+    }
+    return done;
+}
+
+bool record_seals::key_readable_by_others() const {
+    struct stat status {};
+    return !key_file_.isEmpty() &&
+           ::lstat(QFile::encodeName(key_file_).constData(), &status) == 0 &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+record_seals::own_marks record_seals::read_own_marks() {
     QSqlQuery marks(db_);
     marks.setForwardOnly(true);
     if (!marks.exec(select_sealing_marks)) {
         throw_sql_error(marks.lastError());
     }
-    int earlier_marks = 0;
+    own_marks own;
     while (marks.next()) {
         const QDateTime when = marks.value(0).toDateTime();
         const QByteArray stored = seal_bytes_from_hex(marks.value(1).toString().toStdString());
-        if (!stored.isEmpty() && seal_of(*key_, sealing_start_text(when), {}) == stored) {
-            return false;
+        if (stored.isEmpty()) {
+            continue;
         }
-        ++earlier_marks;
+        own.before_lists =
+            own.before_lists ||
+            seal_of(*key_, sealing_start_text(when, mark_form::before_lists), {}) == stored;
+        own.with_list =
+            own.with_list ||
+            seal_of(*key_, sealing_start_text(when, mark_form::with_list), {}) == stored;
     }
-    marks.finish();
-    // Whole seconds: the mark is compared with stored dates in their sealed form.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime when(now.date(),
-                         QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {}, earlier_marks,
-                       engine_.bound_value(when), seal_of(*key_, sealing_start_text(when), {}));
-    return true;
+    return own;
+}
+
+std::int64_t record_seals::mark_and_list(bool listing) {
+    const std::vector<QVariant> sessions =
+        listing ? first_column(db_, select_sessions_before_sealing) : std::vector<QVariant>();
+    engine_.begin(db_);
+    try {
+        const std::vector<QVariant> marks = first_column(
+            db_, QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = '' AND druh = 2"));
+        // Whole seconds: the mark is compared with stored dates in their sealed form.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime when(now.date(),
+                             QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        insert_seal_row_of(record_kind::sealing_start, QStringLiteral(""), {},
+                           marks.front().toLongLong(), engine_.bound_value(when),
+                           seal_of(*key_, sealing_start_text(when, mark_form::with_list), {}));
+        for (const QVariant& cell : sessions) {
+            const QString reference = cell.toString();
+            // Under a poradi below every chain's, after the rows of earlier keys.
+            const std::vector<QVariant> taken = first_column(
+                db_,
+                QStringLiteral("SELECT COUNT(*) FROM pecete WHERE reference = :reference AND "
+                               "poradi < 0"),
+                {{QStringLiteral(":reference"), reference}});
+            insert_seal_row_of(record_kind::stored_before_sealing, reference, {},
+                               -1 - taken.front().toLongLong(), QVariant(),
+                               seal_of(*key_, stored_before_sealing_text(reference), {}));
+        }
+        engine_.commit(db_);
+        return static_cast<std::int64_t>(sessions.size());
+    } catch (...) {
+        engine_.rollback(db_);
+        throw;
+    }
+}
+
+chain_link record_seals::last_link(const QString& reference) {
+    const chain_link* written = memory_.last_written(session_chain(reference));
+    return written != nullptr ? *written : stored_last_link(reference);
+}
+
+std::optional<record_seals::closing> record_seals::close_session(const QString& reference,
+                                                                 std::int64_t waiting) {
+    if (!key_) {
+        return std::nullopt;
+    }
+    engine_.begin(db_);
+    try {
+        const std::int64_t weighings =
+            waiting + first_column(db_,
+                                   QStringLiteral("SELECT COUNT(*) FROM vazeni WHERE reference = "
+                                                  ":reference"),
+                                   {{QStringLiteral(":reference"), reference}})
+                          .front()
+                          .toLongLong();
+        const chain_link previous = last_link(reference);
+        const chain_link link{.place = previous.place + 1,
+                              .seal = seal_of(*key_, closing_text(weighings), previous.seal)};
+        insert_seal_row_of(record_kind::closing, reference,
+                           {.kind = record_kind::closing, .type = 0, .number = weighings},
+                           link.place, engine_.bound_value(QDateTime::currentDateTime()),
+                           link.seal);
+        engine_.commit(db_);
+        memory_.remember(session_chain(reference), link);
+        return closing{.weighings = weighings, .seal = link.seal};
+    } catch (...) {
+        engine_.rollback(db_);
+        throw;
+    }
 }
 
 void record_seals::release() {
@@ -225,10 +361,12 @@ void record_seals::insert_seal_row_of(record_kind kind, const QString& reference
         prepare(insert_, insert_seal_row);
     }
     const bool weighing = kind == record_kind::weighing;
+    // A closing keeps its count where a weighing keeps its number.
+    const bool counted = weighing || kind == record_kind::closing;
     insert_.bindValue(0, static_cast<int>(kind));
     insert_.bindValue(1, reference);
     insert_.bindValue(2, weighing ? QVariant(qlonglong(id.type)) : QVariant());
-    insert_.bindValue(3, weighing ? QVariant(qlonglong(id.number)) : QVariant());
+    insert_.bindValue(3, counted ? QVariant(qlonglong(id.number)) : QVariant());
     insert_.bindValue(4, qlonglong(place));
     insert_.bindValue(5, time);
     insert_.bindValue(6, QString::fromLatin1(seal.toHex()));

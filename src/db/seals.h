@@ -55,9 +55,25 @@ public:
     record_seals(const QSqlDatabase& db, const database_engine& engine);
 
     // Seals from now on with the key. A database without a mark of the start of sealing under
-    // this key gets one (now): what was stored before it is told apart as unsealed. True when
-    // the mark was written. database_error when it cannot be.
-    bool start(seal_key key);
+    // this key gets one (now), and with a key `made_now` the sessions stored before it are
+    // listed under the key: only a session of that list is told apart as unsealed, any other
+    // without seals is a changed one. A database whose sealing began before sessions were
+    // listed gets its list, and a mark that says so, at its first start with a kept key. A kept
+    // key in a database without its mark lists nothing: the mark was removed (to pass sessions
+    // stripped of their seals off as older), and the sessions without seals stay changed.
+    // database_error when the mark or the list cannot be written.
+    enum class key_origin { made_now, kept };
+    struct begun {
+        bool marked = false;                // sealing began now
+        std::optional<std::int64_t> listed; // the sessions of an older database listed now
+        bool mark_renewed = false;          // the key's mark was gone and is written again
+    };
+    begun start(seal_key key, key_origin origin = key_origin::made_now);
+
+    // The key's file, whose rights a check reports (key_readable_by_others).
+    void set_key_file(const QString& path) { key_file_ = path; }
+    // Whether the key's file may be read by its group or others now; false when none is set.
+    bool key_readable_by_others() const;
     const seal_key* key() const { return key_ ? &*key_ : nullptr; }
 
     // Whether the database holds any seal or mark, under whatever key.
@@ -74,6 +90,15 @@ public:
     // weighing follows it.
     void taken(const weighing_row& row);
 
+    // Ends a session's chain at its STOP: a closing after its last link that counts its
+    // weighings (those stored and the `waiting` ones still in the spool), sealed in the chain,
+    // in a write of its own. Nothing without a key. database_error when it cannot be written.
+    struct closing {
+        std::int64_t weighings = 0;
+        QByteArray seal;
+    };
+    std::optional<closing> close_session(const QString& reference, std::int64_t waiting);
+
     chain_memory& memory() { return memory_; }
     // Drops the prepared statements before the connection is opened again.
     void release();
@@ -82,12 +107,24 @@ private:
     friend class sealed_write;
     // The stored last link of a session's chain.
     chain_link stored_last_link(const QString& reference);
+    // The link before a new one of a session's chain: what this program wrote, else what is
+    // stored.
+    chain_link last_link(const QString& reference);
+    struct own_marks {
+        bool before_lists = false; // a mark of a start of sealing before sessions were listed
+        bool with_list = false;    // a mark of a start of sealing with its list
+    };
+    own_marks read_own_marks();
+    // The mark of a start of sealing with its list, now, and the list of the sessions without a
+    // header seal when `listing` (their number).
+    std::int64_t mark_and_list(bool listing);
     void insert_seal_row_of(record_kind kind, const QString& reference, const record_id& id,
                             std::int64_t place, const QVariant& time, const QByteArray& seal);
 
     QSqlDatabase db_;
     const database_engine& engine_;
     std::optional<seal_key> key_;
+    QString key_file_;
     chain_memory memory_;
     QSqlQuery last_link_;
     QSqlQuery insert_;
@@ -127,8 +164,21 @@ std::string sealed_row_text(record_kind kind, const bound_values& row);
 inline const QString select_sealing_marks =
     QStringLiteral("SELECT cas, pecet FROM pecete WHERE reference = '' AND druh = 2");
 
-// The sealed text of the mark of the start of sealing.
-std::string sealing_start_text(const QDateTime& when);
+// The sealed text of the mark of the start of sealing; a mark written with the list of the
+// sessions stored before it is sealed as such, so that a reader knows the list is there.
+enum class mark_form { before_lists, with_list };
+std::string sealing_start_text(const QDateTime& when, mark_form form);
+// The sealed text of a closing that counts `weighings`.
+std::string closing_text(std::int64_t weighings);
+// The sealed text of a session stored before sealing began, listed under a negative poradi
+// outside every chain.
+std::string stored_before_sealing_text(const QString& reference);
+inline const QString select_listed_before_sealing =
+    QStringLiteral("SELECT pecet FROM pecete WHERE druh = 5 AND reference = :reference");
+
+// The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
+// protocol or an event against the database; empty without a seal.
+QString short_seal(const QByteArray& hex);
 
 // A seal in hexadecimal as stored, as its 32 bytes; empty when the text is no seal.
 QByteArray seal_bytes_from_hex(std::string_view hex);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/session_check.h"
 
+#include "db/event_log.h"
 #include "db/seal_text.h"
 #include "db/seal_verifier.h"
 #include "db/seals.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <future>
@@ -19,7 +21,7 @@ namespace {
 
 const QString select_session_seals = QStringLiteral(
     "SELECT druh, Typ_vazeni, Cislo_vazeni, pecet FROM pecete WHERE reference = :reference AND "
-    "druh < 2 ORDER BY poradi");
+    "druh IN (0, 1, 4) ORDER BY poradi");
 const QString select_events = QStringLiteral(
     "SELECT Poradi, Cas, Cislo_programu, Druh, Text, Pecet FROM udalosti WHERE Cislo_programu = "
     ":program ORDER BY Poradi");
@@ -100,11 +102,17 @@ void read_seal(const row_view& row, int column, stored_seal& into) {
     }
 }
 
-// The moment the records began to be sealed under the key, in the sealed form of dates; empty
-// when no mark of it verifies (then no record counts as stored before it).
-std::string sealing_start(reader_connection& reader, const seal_key& key,
-                          const cancel_flag& cancelled) {
-    std::string earliest;
+// The moment the records began to be sealed under the key, in the sealed form of dates (empty
+// when no mark of it verifies: then no record counts as stored before it), and whether a mark
+// says the sessions stored before it are listed.
+struct sealing_begun {
+    std::string start;
+    bool with_list = false;
+};
+
+sealing_begun sealing_start(reader_connection& reader, const seal_key& key,
+                            const cancel_flag& cancelled) {
+    sealing_begun begun;
     stream(reader, select_sealing_marks, {}, cancelled, [&](const row_view& row) {
         const std::string when = sealed_date(row, 0);
         const QByteArray stored = seal_bytes_from_hex(text_of(row, 1));
@@ -113,12 +121,37 @@ std::string sealing_start(reader_connection& reader, const seal_key& key,
         }
         const QDateTime moment = QDateTime::fromString(QString::fromStdString(when),
                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (seal_of(key, sealing_start_text(moment), {}) == stored &&
-            (earliest.empty() || when < earliest)) {
-            earliest = when;
+        const bool with_list =
+            seal_of(key, sealing_start_text(moment, mark_form::with_list), {}) == stored;
+        if (!with_list &&
+            seal_of(key, sealing_start_text(moment, mark_form::before_lists), {}) != stored) {
+            return;
+        }
+        begun.with_list = begun.with_list || with_list;
+        if (begun.start.empty() || when < begun.start) {
+            begun.start = when;
         }
     });
-    return earliest;
+    return begun;
+}
+
+// The moment sealing began, as the records of a session are told apart by it: where the
+// sessions stored before it are listed, a session may have records stored before it only when
+// it is on that list. A database whose sealing began before sessions were listed (and whose
+// console has not started since) has no list; there the dates alone tell.
+std::string sealing_start_for(reader_connection& reader, const seal_key& key,
+                              const QString& reference, const cancel_flag& cancelled) {
+    sealing_begun begun = sealing_start(reader, key, cancelled);
+    if (!begun.with_list) {
+        return begun.start;
+    }
+    bool listed = false;
+    stream(reader, select_listed_before_sealing, {{QStringLiteral(":reference"), reference}},
+           cancelled, [&](const row_view& row) {
+               listed = listed || seal_bytes_from_hex(text_of(row, 0)) ==
+                                      seal_of(key, stored_before_sealing_text(reference), {});
+           });
+    return listed ? begun.start : std::string();
 }
 
 // Hands the records read to the verifier in chunks, as they come.
@@ -216,14 +249,55 @@ std::vector<stored_seal> read_session_seals(reader_connection& reader, const QSt
     std::vector<stored_seal> seals;
     stream(reader, select_session_seals, {{QStringLiteral(":reference"), reference}}, cancelled,
            [&](const row_view& row) {
-               const bool weighing = row.integer(0) == 1;
+               const auto kind = static_cast<record_kind>(row.integer(0));
                stored_seal& seal = seals.emplace_back();
-               seal.id = {.kind = weighing ? record_kind::weighing : record_kind::header,
-                          .type = weighing ? row.integer(1) : 0,
-                          .number = weighing ? row.integer(2) : 0};
+               seal.id.kind = kind;
+               if (kind == record_kind::weighing) {
+                   seal.id.type = row.integer(1);
+               }
+               if (kind != record_kind::header) {
+                   seal.id.number = row.integer(2);
+               }
                read_seal(row, 3, seal);
            });
     return seals;
+}
+
+// A closing is a record of the chain that stands only in pecete: its text is made from its own
+// row, so it is there whenever its seal is, and only its seal can fail.
+void add_closings(const std::vector<stored_seal>& seals, std::vector<sealed_record>& records) {
+    for (const stored_seal& seal : seals) {
+        if (seal.id.kind == record_kind::closing) {
+            records.push_back({.id = seal.id, .text = closing_text(seal.id.number)});
+        }
+    }
+}
+
+// Whether weighings a closing counts are gone: the last closing of the chain, or the one the
+// session's last STOP in the event log names (which must be there), counts more weighings than
+// are stored. A STOP without a closing (written before closings were, or when none could be
+// written) asks nothing.
+bool weighings_missing(const std::vector<stored_seal>& seals, std::int64_t weighings,
+                       const session_in_log& log) {
+    const stored_seal* last_closing = nullptr;
+    bool named_closing_found = false;
+    for (const stored_seal& seal : seals) {
+        if (seal.id.kind != record_kind::closing) {
+            continue;
+        }
+        last_closing = &seal;
+        const QByteArray hex = QByteArray(reinterpret_cast<const char*>(seal.seal.data()),
+                                          static_cast<qsizetype>(seal.seal.size()))
+                                   .toHex();
+        named_closing_found = named_closing_found ||
+                              (log.closing_weighings && seal.id.number == *log.closing_weighings &&
+                               short_seal(hex) == log.closing_seal);
+    }
+    if (last_closing != nullptr && last_closing->id.number > weighings) {
+        return true;
+    }
+    return log.stopped && log.closing_weighings &&
+           (!named_closing_found || *log.closing_weighings > weighings);
 }
 
 } // namespace
@@ -234,7 +308,8 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
     if (key == nullptr) {
         return without_key();
     }
-    const std::string start = sealing_start(reader, *key, cancelled);
+    const std::string start = sealing_start_for(reader, *key, reference, cancelled);
+    const session_in_log log = read_session_in_log(reader, reference, cancelled);
     std::promise<void> seals_read;
     std::vector<stored_seal> seals;
     std::exception_ptr failure;
@@ -260,9 +335,19 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
     if (failure) {
         std::rethrow_exception(failure);
     }
-    const std::vector<sealed_record> records(std::make_move_iterator(read.begin()),
-                                             std::make_move_iterator(read.end()));
-    return check_chain(*key, records, seals, &ahead);
+    std::vector<sealed_record> records(std::make_move_iterator(read.begin()),
+                                       std::make_move_iterator(read.end()));
+    const auto stored_weighings = static_cast<std::int64_t>(
+        std::count_if(records.begin(), records.end(), [](const sealed_record& record) {
+            return record.id.kind == record_kind::weighing;
+        }));
+    add_closings(seals, records);
+    chain_verdict verdict = check_chain(*key, records, seals, &ahead);
+    verdict.weighings_missing = weighings_missing(seals, stored_weighings, log);
+    if (verdict.weighings_missing) {
+        verdict.state = chain_state::broken;
+    }
+    return verdict;
 }
 
 chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
@@ -270,7 +355,7 @@ chain_verdict check_event_log(reader_connection& reader, const seal_key* key,
     if (key == nullptr) {
         return without_key();
     }
-    const std::string start = sealing_start(reader, *key, cancelled);
+    const std::string start = sealing_start(reader, *key, cancelled).start;
     std::vector<sealed_record> records;
     std::vector<stored_seal> seals;
     sealed_text text("udalosti");

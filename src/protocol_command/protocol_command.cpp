@@ -4,6 +4,7 @@
 #include "core/regular_file.h"
 #include "db/database_error.h"
 #include "db/database_location.h"
+#include "db/event_log.h"
 #include "db/reader_connection.h"
 #include "db/seal_key.h"
 #include "protocol_command/session_report.h"
@@ -12,6 +13,7 @@
 #include "protocols/protocol_export.h"
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_graph_picture.h"
+#include "protocols/records_check.h"
 #include "protocols/session_reading.h"
 #include "version/software_identity.h"
 
@@ -61,18 +63,25 @@ std::unique_ptr<reader_connection> open_database(const QString& ini) {
     }
 }
 
-// The references of the sessions started on `day`, in the order they were started.
+// The references of the sessions started on `day`, in the order they were started; then those
+// the event log started that day whose headers are gone or dated otherwise, so that they are
+// told too.
 QStringList references_of_day(reader_connection& reader, const QDate& day) {
     try {
+        const QDateTime from(day, QTime(0, 0));
+        const QDateTime to(day.addDays(1), QTime(0, 0));
         const result_rows rows = reader.read_all(
             QStringLiteral("SELECT reference FROM vazeni_hlavicka WHERE datum >= :from AND "
                            "datum < :to ORDER BY datum, reference"),
-            {{QStringLiteral(":from"), QDateTime(day, QTime(0, 0))},
-             {QStringLiteral(":to"), QDateTime(day.addDays(1), QTime(0, 0))}},
-            never_cancelled);
+            {{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}}, never_cancelled);
         QStringList references;
         for (const QVariant& cell : rows.cells) {
             references << cell.toString();
+        }
+        for (const QString& logged : sessions_started_in_log(reader, from, to, never_cancelled)) {
+            if (!references.contains(logged)) {
+                references << logged;
+            }
         }
         return references;
     } catch (const database_error& error) {
@@ -93,8 +102,15 @@ QString protocol_path(const protocol_command_options& options, const QString& gi
 }
 
 // The key of the records' seals beside the initialisation file. Without one (none made yet, or a
-// key file this user may not read) the sessions are evaluated and their check says so.
-std::optional<seal_key> key_beside(const QString& ini) {
+// key file this user may not read or that is refused) the sessions are evaluated and their check
+// says why; a key others may read is told with every check.
+struct key_beside_ini {
+    std::optional<seal_key> key;
+    QString refused; // why the key file cannot be used
+    bool readable_by_others = false;
+};
+
+key_beside_ini key_beside(const QString& ini) {
     const QString path = seal_key_path(QFileInfo(ini).absolutePath() + u'/');
     // Something else than a file there is no key that merely cannot be read: it is a mistake, or
     // an attempt to make the check say nothing.
@@ -102,9 +118,20 @@ std::optional<seal_key> key_beside(const QString& ini) {
         throw run_error{*refusal};
     }
     try {
-        return read_seal_key(path).key;
-    } catch (const database_error&) {
-        return std::nullopt;
+        key_file found = read_seal_key(path);
+        return {.key = std::move(found.key),
+                .refused = {},
+                .readable_by_others = found.readable_by_others};
+    } catch (const database_error& error) {
+        return {.key = std::nullopt, .refused = error.message(), .readable_by_others = false};
+    }
+}
+
+void tell_key(const key_beside_ini& key, records_check& check) {
+    check.key_readable_by_others = key.readable_by_others;
+    if (!key.key && !key.refused.isEmpty()) {
+        check.state = records_check::status::failed;
+        check.failure = key.refused;
     }
 }
 
@@ -149,15 +176,21 @@ void write_protocols(const session_reading& reading, const protocol_command_opti
 
 session_outcome evaluate(reader_connection& reader, const QString& reference,
                          const protocol_command_options& options, const QString& ini,
-                         const seal_key* key) {
+                         const key_beside_ini& keys) {
+    const seal_key* key = keys.key ? &*keys.key : nullptr;
     session_outcome outcome{
         .reference = reference, .evaluation = {}, .error = {}, .workbook = {}, .pdf = {}};
     try {
-        const auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
+        auto reading = evaluate_stored_session(reader, reference, key, never_cancelled);
         if (!reading) {
-            outcome.error = context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference);
+            const QString missing = missing_session_text(reader, reference, never_cancelled);
+            outcome.error =
+                missing.isEmpty()
+                    ? context::tr("Vážení s referencí „%1“ v databázi není.").arg(reference)
+                    : missing;
             return outcome;
         }
+        tell_key(keys, reading->evaluation.records);
         if (!options.xlsx.isEmpty() || !options.pdf.isEmpty()) {
             write_protocols(*reading, options, ini, outcome);
         }
@@ -202,10 +235,10 @@ int run_protocol_command(const protocol_command_options& options, QString& out, 
         const auto reader = open_database(ini);
         const QStringList references =
             options.day ? references_of_day(*reader, *options.day) : QStringList{options.reference};
-        const std::optional<seal_key> key = key_beside(ini);
+        const key_beside_ini key = key_beside(ini);
         std::vector<session_outcome> outcomes;
         for (const QString& reference : references) {
-            outcomes.push_back(evaluate(*reader, reference, options, ini, key ? &*key : nullptr));
+            outcomes.push_back(evaluate(*reader, reference, options, ini, key));
             if (!outcomes.back().evaluation) {
                 err +=
                     context::tr("quilm-protokol: %1: %2\n").arg(reference, outcomes.back().error);

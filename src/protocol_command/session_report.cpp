@@ -133,6 +133,7 @@ QJsonObject records_json(const records_check& records) {
              weighing ? QJsonValue(static_cast<qint64>(v.first_changed->number))
                       : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("unsealed"), v.unsealed},
+            {QStringLiteral("weighings_missing"), v.weighings_missing},
             {QStringLiteral("last_seal"), QString::fromLatin1(v.last_seal)}};
 }
 

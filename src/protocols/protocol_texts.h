@@ -105,6 +105,11 @@ inline QString acceptance_error_caption() {
 inline QString header_value_missing(const QString& column) {
     return context::tr("Hlavička vážení nemá ve sloupci „%1“ platnou hodnotu.").arg(column);
 }
+inline QString header_value_not_whole(const QString& column, const QString& value) {
+    return context::tr("Záznamy byly změněny: záhlaví relace má ve sloupci „%1“ hodnotu „%2“, "
+                       "která není celé číslo.")
+        .arg(column, value);
+}
 
 // Product values
 inline QString product_group() {

@@ -185,9 +185,11 @@ void TProtokol::ComboBox2DropDown() {
         filter.days = std::pair{DateTimePicker1->date(), DateTimePicker2->date()};
     }
     reader_->start(
-        [statement = session_list_statement(filter)](reader_connection& reader,
-                                                     const cancel_flag& cancelled) {
-            return reader.read_all(statement.sql, statement.values, cancelled);
+        [filter, statement = session_list_statement(filter)](reader_connection& reader,
+                                                             const cancel_flag& cancelled) {
+            result_rows rows = reader.read_all(statement.sql, statement.values, cancelled);
+            add_missing_sessions(reader, filter, rows, cancelled);
+            return rows;
         },
         [this](result_rows&& rows) {
             session_list_.assign(std::move(rows.names), std::move(rows.cells));

@@ -130,6 +130,7 @@ private:
     void show_verdict();
     // Loads the first row of the header lookup into the evaluated session, column by column.
     void load_session_header();
+    QString not_found_text(const QString& reference) const;
     // The rest of vypocet_vazeni and of "Výpočet", once the session's rows have been read.
     void session_read(session_reading&& reading);
     void show_reading(bool busy);

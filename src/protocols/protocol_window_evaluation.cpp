@@ -5,10 +5,12 @@
 #include "core/formats.h"
 #include "db/background_reader.h"
 #include "db/data_modul.h"
+#include "db/reader_connection.h"
 #include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
+#include "protocols/records_check.h"
 #include "protocols/session_header.h"
 #include "protocols/session_reading.h"
 #include "protocols/session_verdict.h"
@@ -32,7 +34,7 @@ void TProtokol::Button4Click() {
     ButtonPrint->setEnabled(false);
     dotazy_vypoctu_prejimky(session_header_sql, {{QStringLiteral(":reference"), Edit1->text()}});
     if (data_.Dotazy_vypoctu.record_count() == 0) {
-        show_information(this, text::not_found_caption(), text::not_found_text());
+        show_information(this, text::not_found_caption(), not_found_text(Edit1->text()));
         // Without a loaded session there is nothing to evaluate again.
         if (!session_loaded_) {
             return;
@@ -44,6 +46,14 @@ void TProtokol::Button4Click() {
     }
     // The figures and the verdict are shown once the weighings have been read (session_read).
     vypocet_vazeni();
+}
+
+// A session the event log names whose records are gone is told as changed records.
+QString TProtokol::not_found_text(const QString& reference) const {
+    reader_connection reader(data_.reader_engine());
+    const cancel_flag go_on{false};
+    const QString missing = missing_session_text(reader, reference, go_on);
+    return missing.isEmpty() ? text::not_found_text() : missing;
 }
 
 void TProtokol::load_session_header() {
@@ -71,6 +81,7 @@ void TProtokol::vypocet_vazeni() {
 
 void TProtokol::session_read(session_reading&& reading) {
     evaluation_ = std::move(reading.evaluation);
+    evaluation_.records.key_readable_by_others = data_.seals().key_readable_by_others();
     evaluated_rows_exist_ = !reading.rows.empty();
     evaluated_trend_ = std::move(reading.trend);
     graph_area_->show_range(protocol_graph_range(evaluation_));

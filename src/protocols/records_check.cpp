@@ -2,6 +2,7 @@
 #include "protocols/records_check.h"
 
 #include "db/database_error.h"
+#include "db/event_log.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,6 +21,8 @@ QString first_record(const record_id& id) {
         return context::tr("záhlaví relace");
     case record_kind::event:
         return context::tr("událost č. %1").arg(id.number);
+    case record_kind::closing:
+        return context::tr("uzavření relace (vážení: %1)").arg(id.number);
     default:
         break;
     }
@@ -29,6 +32,17 @@ QString first_record(const record_id& id) {
 }
 
 } // namespace
+
+QString missing_session_text(reader_connection& reader, const QString& reference,
+                             const cancel_flag& cancelled) {
+    const session_in_log log = read_session_in_log(reader, reference, cancelled);
+    if (!log.named) {
+        return {};
+    }
+    return context::tr("Záznamy byly změněny: relace „%1“ chybí – protokol událostí ji uvádí "
+                       "(START %2), ale její záznamy v databázi nejsou.")
+        .arg(reference, log.first_started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
 
 records_check run_check(const std::function<chain_verdict()>& check_seals) {
     records_check check;
@@ -42,7 +56,9 @@ records_check run_check(const std::function<chain_verdict()>& check_seals) {
     return check;
 }
 
-QString records_check_text(const records_check& check) {
+namespace {
+
+QString verdict_text(const records_check& check) {
     switch (check.state) {
     case records_check::status::none:
         return {};
@@ -62,9 +78,24 @@ QString records_check_text(const records_check& check) {
     case chain_state::broken:
         break;
     }
-    const QString text = context::tr("Záznamy byly změněny: %1").arg(v.changed);
-    return v.first_changed ? text + context::tr(" (první: %1)").arg(first_record(*v.first_changed))
-                           : text;
+    const QString missing = context::tr("chybí vážení");
+    if (v.changed == 0) {
+        return context::tr("Záznamy byly změněny: %1").arg(missing);
+    }
+    QString text = context::tr("Záznamy byly změněny: %1").arg(v.changed);
+    if (v.first_changed) {
+        text += context::tr(" (první: %1)").arg(first_record(*v.first_changed));
+    }
+    return v.weighings_missing ? text + QStringLiteral(", ") + missing : text;
+}
+
+} // namespace
+
+QString records_check_text(const records_check& check) {
+    const QString text = verdict_text(check);
+    return check.key_readable_by_others && !text.isEmpty()
+               ? text + context::tr(" (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)")
+               : text;
 }
 
 void show_records_check(QLabel* label, const records_check& check) {
@@ -84,12 +115,6 @@ void show_records_check(QLabel* label, const records_check& check) {
                      : told ? changed_colour
                             : label->parentWidget()->palette().color(QPalette::WindowText));
     label->setPalette(palette);
-}
-
-QString short_seal(const QByteArray& hex) {
-    if (hex.size() < 16)
-        return {};
-    return QString::fromLatin1(hex.left(8) + ' ' + hex.mid(8, 8));
 }
 
 } // namespace quilm

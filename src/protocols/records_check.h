@@ -5,6 +5,8 @@
 // and the texts for the window and the workbook.
 
 #include "db/chain_check.h"
+#include "db/reader_connection.h"
+#include "db/seals.h"
 
 #include <QString>
 
@@ -19,6 +21,8 @@ struct records_check {
     status state = status::none;
     chain_verdict verdict;
     QString failure; // why the check could not run (failed)
+    // The key's file may be read by others: whoever copied it could have sealed changes.
+    bool key_readable_by_others = false;
     bool operator==(const records_check&) const = default;
 
     // Whether figures computed from the records may be shown as passed: the check found them
@@ -33,13 +37,16 @@ struct records_check {
 // reason, not an exception (read_cancelled goes on).
 records_check run_check(const std::function<chain_verdict()>& check);
 
+// What a session the event log names, whose records are gone, is told by: "Záznamy byly změněny:
+// relace „K-1“ chybí ...". Empty when the log names no such session (then nothing was stored
+// under the reference); database_error when the log cannot be read.
+QString missing_session_text(reader_connection& reader, const QString& reference,
+                             const cancel_flag& cancelled);
+
 // "Záznamy neporušené", "nezapečetěno", "Záznamy byly změněny: N (první: vážení č. X)", ...
 QString records_check_text(const records_check& check);
 // Shows the check on a label: its text, green for intact records, red for changed ones or a
 // check that could not run, the label's own colour otherwise (unsealed).
 void show_records_check(QLabel* label, const records_check& check);
-// The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
-// protocol against the database; empty without a seal.
-QString short_seal(const QByteArray& hex);
 
 } // namespace quilm

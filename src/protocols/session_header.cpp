@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/session_header.h"
 
+#include "core/formats.h"
 #include "db/database_error.h"
 #include "protocols/protocol_texts.h"
 #include "stations/acceptance_plan.h"
+
+#include <limits>
 
 namespace quilm {
 namespace {
@@ -19,13 +22,18 @@ public:
 
     QString text(const QString& column) const { return read(column).toString(); }
 
+    // A fraction in a whole-number column is a changed header, never rounded into a number.
     std::int32_t integer(const QString& column) const {
-        bool ok = false;
-        const std::int32_t value = read(column).toInt(&ok);
-        if (!ok) {
+        const QVariant value = read(column);
+        const std::optional<std::int64_t> whole = stored_whole_number(value);
+        if (!whole) {
+            throw database_error(text::header_value_not_whole(column, value.toString()));
+        }
+        if (*whole < std::numeric_limits<std::int32_t>::min() ||
+            *whole > std::numeric_limits<std::int32_t>::max()) {
             throw database_error(text::header_value_missing(column));
         }
-        return value;
+        return static_cast<std::int32_t>(*whole);
     }
 
     double number(const QString& column) const {

@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/session_list.h"
 
+#include "db/event_log.h"
+#include "db/reader_connection.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
+#include <iterator>
+
 namespace quilm {
 namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(TProtokol)
+};
 
 QString column_of(session_criterion criterion) {
     switch (criterion) {
@@ -26,6 +37,35 @@ QDateTime midnight(const QDate& day) {
 }
 
 } // namespace
+
+void add_missing_sessions(reader_connection& reader, const session_filter& filter,
+                          result_rows& list, const cancel_flag& cancelled) {
+    const bool by_reference = filter.criterion == session_criterion::reference;
+    if (!filter.days || (!filter.text.isEmpty() && !by_reference)) {
+        return;
+    }
+    const auto columns = static_cast<std::size_t>(std::size(session_list_columns));
+    QStringList listed;
+    for (std::size_t at = 0; at < list.cells.size(); at += columns) {
+        listed << list.cells[at].toString();
+    }
+    for (const QString& reference :
+         sessions_started_in_log(reader, midnight(filter.days->first),
+                                 midnight(filter.days->second.addDays(1)), cancelled)) {
+        if (listed.contains(reference) || !reference.contains(filter.text, Qt::CaseInsensitive) ||
+            !reader
+                 .read_all(QStringLiteral("SELECT 1 FROM vazeni_hlavicka WHERE reference = "
+                                          ":reference"),
+                           {{QStringLiteral(":reference"), reference}}, cancelled)
+                 .cells.empty()) {
+            continue;
+        }
+        const session_in_log log = read_session_in_log(reader, reference, cancelled);
+        list.cells.insert(list.cells.end(), {reference, log.first_started, QVariant(),
+                                             context::tr("Záznamy byly změněny: relace chybí"), 0,
+                                             QVariant(), QVariant()});
+    }
+}
 
 QString contains_pattern(const QString& text) {
     QString escaped;

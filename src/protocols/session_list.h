@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "db/row_stream.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -10,6 +12,9 @@
 #include <vector>
 
 namespace quilm {
+
+class reader_connection;
+struct result_rows;
 
 // The header column a search text is compared with.
 enum class session_criterion { reference, product, ean, batch };
@@ -39,6 +44,13 @@ inline constexpr const char* session_list_columns[] = {
 // EAN code and batch of every header that passes the filter, in the order the database returns
 // them. The search text and the days are bound values, never part of the statement's text.
 bound_statement session_list_statement(const session_filter& filter);
+
+// Adds to a list the sessions the event log started on the filter's days whose headers are gone
+// (those a search by reference would find): their reference, the START's time and, in the
+// product's column, that their records are gone. Nothing without days. database_error when the
+// log cannot be read.
+void add_missing_sessions(reader_connection& reader, const session_filter& filter,
+                          result_rows& list, const cancel_flag& cancelled);
 
 // The LIKE pattern that finds `text` anywhere, with "!" escaping the pattern's own characters
 // (an escape character that no engine reads specially inside a string literal).

@@ -39,16 +39,31 @@ public:
         , at_(at) {}
 
     void row(const row_view& row) override {
+        const std::optional<double> time = stored_time(row, at_.time);
         into_.push_back({.type = static_cast<std::int32_t>(row.integer(at_.type)),
                          .net = row.real(at_.net),
-                         .time = stored_time(row, at_.time),
+                         .time = time.value_or(last_time_),
                          .regulation = static_cast<std::int32_t>(row.integer(at_.regulation)),
                          .running_mean = row.real(at_.mean)});
+        // A row whose date is no date (its seal tells it was changed) stands at the time of the
+        // row before it, those before the first readable date at that date: never at day zero.
+        if (time) {
+            for (; undated_ > 0; --undated_) {
+                into_[into_.size() - 1 - undated_].time = *time;
+            }
+            last_time_ = *time;
+            dated_ = true;
+        } else if (!dated_) {
+            ++undated_;
+        }
     }
 
 private:
     weighing_rows& into_;
     column_positions at_;
+    double last_time_ = 0;
+    bool dated_ = false;      // whether a row with a readable date was read
+    std::size_t undated_ = 0; // rows before it
 };
 
 // A value of the first row of a result by its column's name, matched without regard to case.

@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "db/data_modul.h"
 #include "db/reader_connection.h"
+#include "db/seal_text.h"
 #include "stations/legal_rules.h"
 #include "stations/spooled_store.h"
 #include "stations/vaha.h"
@@ -86,8 +87,9 @@ double first_stored_time(TData_modul& data, const QString& reference) {
     rows.bind(QStringLiteral("reference"), reference);
     rows.open();
     rows.first();
-    return rows.eof() ? now_as_days()
-                      : days_from_date_time(rows.value(QStringLiteral("Datum_cas")).toDateTime());
+    return rows.eof()
+               ? now_as_days()
+               : stored_days(rows.value(QStringLiteral("Datum_cas"))).value_or(now_as_days());
 }
 
 } // namespace
@@ -197,7 +199,9 @@ session_totals read_session_totals(reader_connection& reader, const QString& ref
     public:
         explicit first_time(session_totals& into)
             : into_(into) {}
-        void row(const row_view& row) override { into_.first_time = stored_time(row, 0); }
+        void row(const row_view& row) override {
+            into_.first_time = stored_time(row, 0).value_or(now_as_days());
+        }
 
     private:
         session_totals& into_;
@@ -240,13 +244,8 @@ void take_statistics(vaha& to, const vaha& from) {
     }
 }
 
-double stored_time(const row_view& row, int column) {
-    if (const auto text = row.raw_text(column)) {
-        if (const auto days = days_from_date_text(*text)) {
-            return *days;
-        }
-    }
-    return days_from_date_time(row.value(column).toDateTime());
+std::optional<double> stored_time(const row_view& row, int column) {
+    return stored_days(row, column);
 }
 
 QString format_datum_cas(double days) {

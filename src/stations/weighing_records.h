@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quilm {
@@ -72,8 +73,9 @@ bool spool_holds(const TData_modul& data, const QString& reference);
 void take_statistics(vaha& to, const vaha& from);
 
 // The stored time of a row as a day count: read straight from the text where the engine hands
-// the text over, otherwise through the engine's date value.
-double stored_time(const row_view& row, int column);
+// the text over, otherwise through the engine's date value; none when the value is no date (it
+// is read as the seals read it, stored_days).
+std::optional<double> stored_time(const row_view& row, int column);
 
 // The date-literal form of a day count: year-month-day hour.minute, each without leading
 // zeros ("2026-3-7 9.5" for 7 March 2026, 09:05). Seconds are dropped.

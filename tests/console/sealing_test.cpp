@@ -7,6 +7,7 @@
 #include "console/program.h"
 #include "console/record_sealing.h"
 #include "console/startup.h"
+#include "core/formats.h"
 #include "db/reader_connection.h"
 #include "db/seal_key.h"
 #include "db/session_check.h"
@@ -14,20 +15,26 @@
 #include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_window.h"
+#include "protocols/records_check.h"
 #include "version/software_identity.h"
 #include "version/version.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace quilm::testing {
 namespace {
@@ -82,9 +89,9 @@ void sealing_test::start_up_with_the_key_data() {
         << key_before::none << true << box_answer::yes << true
         << QStringList{"Soubor klíče pečetí záznamů"}
         << "Vytvořen nový klíč pečetí; záznamy zapečetěné dřívějším klíčem jím nelze ověřit.";
-    QTest::newRow("a key others may read is told")
-        << key_before::readable_by_others << true << box_answer::no << true
-        << QStringList{"Soubor klíče pečetí záznamů"} << "Pečetění záznamů zahájeno.";
+    QTest::newRow("a key others may read ends start-up")
+        << key_before::readable_by_others << true << box_answer::no << false
+        << QStringList{"Soubor klíče pečetí záznamů"} << QString();
     QTest::newRow("a damaged key ends start-up")
         << key_before::damaged << true << box_answer::no << false
         << QStringList{"Klíč pečetí záznamů nelze přečíst"} << QString();
@@ -226,12 +233,15 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     const chain_verdict session =
         check_session(reader, line.data().seals().key(), QStringLiteral("K-1"), go_on);
     QCOMPARE(session.state, chain_state::clean);
-    QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3); // mark, header, weighings
+    // The mark (with its list, empty here), the header, the weighings, the closing.
+    QCOMPARE(line.count_rows(QStringLiteral("pecete")), 1 + 1 + 3 + 1);
     const QStringList kinds = event_kinds(line.data());
     for (const char* kind : {"session_start", "session_stop", "backup", "protocol_print"})
         QVERIFY2(kinds.contains(QString::fromUtf8(kind)), kind);
     const QStringList texts = event_texts(line.data());
-    QVERIFY(texts.contains(QStringLiteral("Váha 7, reference „K-1“")));
+    const QString stop = texts[kinds.indexOf(QStringLiteral("session_stop"))];
+    QVERIFY2(stop.startsWith(QStringLiteral("Váha 7, reference „K-1“, vážení: 3, pečeť: ")),
+             qPrintable(stop));
 
     // Nowhere but in its own file.
     line.data().Obecne_dotazy.open(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -256,6 +266,107 @@ void sealing_test::a_session_is_sealed_and_recorded_and_the_key_stays_in_its_fil
     for (const QString& text : texts)
         for (const QByteArray& form : forms_of(key))
             QVERIFY(!text.toUtf8().contains(form));
+}
+
+// Changes made behind the program's back to a session weighed and stopped on the console, as
+// the protocols window tells them: its check of the records, or the box of a search.
+void sealing_test::a_change_to_a_stopped_session_is_told_data() {
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("told"); // how the check, or the box, begins
+    QTest::addColumn<int>("key_mode"); // of the key file after the session
+
+    const QString session = QStringLiteral(" WHERE reference = 'K-1'");
+    const QString last_three = QStringLiteral(" AND Typ_vazeni = 0 AND Cislo_vazeni >= 2");
+    QTest::newRow("untouched") << QStringList{} << "Záznamy neporušené" << 0600;
+    QTest::newRow("the last weighings deleted with their seals")
+        << QStringList{"DELETE FROM vazeni" + session + last_three,
+                       "DELETE FROM pecete" + session + " AND druh = 1" + last_three}
+        << "Záznamy byly změněny: 1 (první: uzavření relace (vážení: 5)), chybí vážení" << 0600;
+    QTest::newRow("the last weighings deleted with their seals and the closing")
+        << QStringList{"DELETE FROM vazeni" + session + last_three,
+                       "DELETE FROM pecete" + session + " AND (druh = 4 OR (druh = 1" + last_three +
+                           "))"}
+        << "Záznamy byly změněny: chybí vážení" << 0600;
+    QTest::newRow("a date with text after it")
+        << QStringList{"UPDATE vazeni SET Datum_cas = Datum_cas || ' x'" + session +
+                       " AND Cislo_vazeni = 0"}
+        << "Záznamy byly změněny: 1 (první: vážení č. 0)" << 0600;
+    QTest::newRow("every seal deleted, the dates moved before sealing began, a net raised")
+        << QStringList{"DELETE FROM pecete" + session,
+                       "UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00.000'" + session,
+                       "UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00.000'" + session,
+                       "UPDATE vazeni SET Netto = 530" + session + " AND Cislo_vazeni = 1"}
+        << "Záznamy byly změněny: 6 (první: záhlaví relace), chybí vážení" << 0600;
+    QTest::newRow("a fraction in the header's shift")
+        << QStringList{"UPDATE vazeni_hlavicka SET smena = 1.6" + session}
+        << "Záznamy byly změněny: záhlaví relace má ve sloupci „smena“ hodnotu „1.6“" << 0600;
+    QTest::newRow("the key file made readable by others")
+        << QStringList{}
+        << "Záznamy neporušené (pozor: soubor klíče pečetí mohou číst i jiní "
+           "uživatelé)"
+        << 0644;
+    QTest::newRow("the whole session deleted")
+        << QStringList{"DELETE FROM vazeni" + session, "DELETE FROM vazeni_hlavicka" + session,
+                       "DELETE FROM pecete" + session}
+        << "Záznamy byly změněny: relace „K-1“ chybí – protokol událostí" << 0600;
+}
+
+void sealing_test::a_change_to_a_stopped_session_is_told() {
+    QFETCH(QStringList, changes);
+    QFETCH(QString, told);
+    QFETCH(int, key_mode);
+
+    console_fixture line;
+    line.add_scale(1, 7);
+    line.add_product(QStringLiteral("Mouka"));
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    QVERIFY(start_record_sealing(line.data(), line.path(QStringLiteral("XLS_INI/"))));
+    line.start_quietly();
+    line.click_scale_button(7);
+    line.start_session(QStringLiteral("K-1"));
+    for (double grams : {521.5, 518.25, 524.0, 519.5, 522.0}) {
+        line.weigh(0);
+        line.weigh(grams);
+    }
+    line.weigh(0);
+    line.press_start_stop();
+    for (const QString& change : changes)
+        line.data().Obecne_dotazy.open(change);
+    QCOMPARE(
+        ::chmod(QFile::encodeName(seal_key_path(line.path(QStringLiteral("XLS_INI/")))).constData(),
+                static_cast<mode_t>(key_mode)),
+        0);
+
+    TProtokol protocols(line.data());
+    protocols.show();
+    // The sessions of the day list it still, gone or not.
+    protocols.findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->setChecked(true);
+    for (const char* day : {"DateTimePicker1", "DateTimePicker2"})
+        protocols.findChild<QDateEdit*>(QString::fromLatin1(day))->setDate(QDate::currentDate());
+    protocols.ComboBox2DropDown();
+    QTRY_VERIFY(!protocols.reading());
+    const auto* list = protocols.findChild<QTableView*>(QStringLiteral("DBGrid2"));
+    if (told.contains(QStringLiteral("chybí – protokol událostí"))) {
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("K-1"));
+        QCOMPARE(list->model()->index(0, 3).data().toString(),
+                 QStringLiteral("Záznamy byly změněny: relace chybí"));
+    }
+    protocols.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("K-1"));
+    const std::size_t boxes_before = line.boxes().boxes().size();
+    protocols.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+    QTRY_VERIFY(!protocols.reading());
+    // A session that cannot be evaluated is told in a box.
+    const auto& boxes = line.boxes().boxes();
+    if (std::any_of(boxes.begin() + static_cast<std::ptrdiff_t>(boxes_before), boxes.end(),
+                    [&](const message_box& box) { return box.text.startsWith(told); }))
+        return;
+    const records_check& check = protocols.evaluation().records;
+    QVERIFY2(records_check_text(check).startsWith(told), qPrintable(records_check_text(check)));
+    // The first weighing is shown when it was weighed, whatever stands in its date.
+    QCOMPARE(date_time_from_days(protocols.evaluation().results.first_time).date(),
+             changes.join(u' ').contains(QStringLiteral("2020-01-02")) ? QDate(2020, 1, 2)
+                                                                       : QDate::currentDate());
 }
 
 void sealing_test::about_shows_the_running_programs_identity() {

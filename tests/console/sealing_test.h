@@ -13,6 +13,8 @@ private slots:
     void start_up_with_the_key_data();
     void start_up_with_the_key();
     void a_session_is_sealed_and_recorded_and_the_key_stays_in_its_file();
+    void a_change_to_a_stopped_session_is_told_data();
+    void a_change_to_a_stopped_session_is_told();
     void about_shows_the_running_programs_identity();
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_session.h"
 
+#include "db/event_log.h"
+
 #include <functional>
 
 namespace quilm::test {
@@ -35,6 +37,41 @@ TEST_P(sealed_on_every_engine, an_untouched_session_checks_clean_and_a_changed_o
     EXPECT_EQ(verdict.state, chain_state::broken);
     EXPECT_EQ(verdict.changed, 1);
     EXPECT_EQ(verdict.first_changed, weighing(0, 3));
+}
+
+// The event log's STOP names the closing; the last weighing, its seal and the closing removed
+// leave a whole chain that ends too early.
+TEST_P(sealed_on_every_engine, a_stopped_session_without_its_last_weighing_is_changed) {
+    store_session(reference);
+    const std::optional<record_seals::closing> closing = data->seals().close_session(reference, 0);
+    ASSERT_TRUE(closing);
+    data->events().record(event_kind::session_stop,
+                          QStringLiteral("Váha 2, reference „%1“").arg(reference) +
+                              closing_event_text(*closing));
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    const QString quoted = QString(reference).replace(u'\'', QStringLiteral("''"));
+    run(QStringLiteral("DELETE FROM vazeni WHERE Typ_vazeni = 0 AND Cislo_vazeni = 7"));
+    run(QStringLiteral("DELETE FROM pecete WHERE reference = '%1' AND (druh = 4 OR (druh = 1 AND "
+                       "Typ_vazeni = 0 AND Cislo_vazeni = 7))")
+            .arg(quoted));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 0);
+    EXPECT_TRUE(verdict.weighings_missing);
+}
+
+// Every seal of a sealed session removed and its dates moved before sealing began: changed, not
+// unsealed, on every engine.
+TEST_P(sealed_on_every_engine, a_session_stripped_of_its_seals_is_no_unsealed_one) {
+    store_session(reference);
+    const QString quoted = QString(reference).replace(u'\'', QStringLiteral("''"));
+    run(QStringLiteral("DELETE FROM pecete WHERE reference = '%1'").arg(quoted));
+    run(QStringLiteral("UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00'"));
+    run(QStringLiteral("UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00'"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 11);
+    EXPECT_EQ(verdict.first_changed, header);
 }
 
 QUILM_ON_EVERY_ENGINE(sealed_on_every_engine);
@@ -134,6 +171,40 @@ INSTANTIATE_TEST_SUITE_P(
             "header_qn_changed",
             [](tampering_test& t) { t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Qn = 480")); },
             1, header},
+        // A value a reader would take for another one: a date with something after it, a
+        // fraction in a whole-number column.
+        tampering{"date_with_text_after_it",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni SET Datum_cas = Datum_cas || ' x' WHERE "
+                                           "Typ_vazeni = 0 AND Cislo_vazeni = 3"));
+                  },
+                  1, weighing(0, 3)},
+        tampering{"date_of_the_header_with_text_after_it",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET datum = datum || ' x'"));
+                  },
+                  1, header},
+        tampering{"regulation_mark_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni SET Regulacni_zaznam = 0.4 WHERE "
+                                           "Typ_vazeni = 0 AND Cislo_vazeni = 2"));
+                  },
+                  1, weighing(0, 2)},
+        tampering{"shift_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET smena = 1.6"));
+                  },
+                  1, header},
+        tampering{"scale_number_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET cislo_vahy = 2.4"));
+                  },
+                  1, header},
+        tampering{"lot_with_a_fraction",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("UPDATE vazeni_hlavicka SET Max_hod_produkce = 500.4"));
+                  },
+                  1, header},
         tampering{"sample_row_and_its_seal_deleted",
                   [](tampering_test& t) {
                       const QString where =
@@ -146,6 +217,18 @@ INSTANTIATE_TEST_SUITE_P(
             "every_seal_deleted",
             [](tampering_test& t) { t.run(QStringLiteral("DELETE FROM pecete WHERE druh < 2")); },
             11, header},
+        // Passed off as a session stored before sealing began.
+        tampering{"every_seal_of_the_session_deleted_and_its_dates_moved_before_sealing",
+                  [](tampering_test& t) {
+                      t.run(QStringLiteral("DELETE FROM pecete WHERE reference = '%1'")
+                                .arg(QString(reference).replace(u'\'', QStringLiteral("''"))));
+                      t.run(QStringLiteral("UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00'"));
+                      t.run(QStringLiteral(
+                          "UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00'"));
+                      t.run(QStringLiteral("UPDATE vazeni SET Netto = 600 WHERE Typ_vazeni = 0 "
+                                           "AND Cislo_vazeni = 3"));
+                  },
+                  11, header},
         tampering{"key_replaced", [](tampering_test& t) { t.key = seal_key::generate(); }, 11,
                   header}),
     [](const ::testing::TestParamInfo<tampering>& info) { return std::string(info.param.name); });
@@ -219,6 +302,78 @@ TEST_F(unsealed_session_test, a_row_added_with_an_old_date_is_not_taken_for_unse
     EXPECT_EQ(verdict.state, chain_state::broken);
     EXPECT_EQ(verdict.changed, 1);
     EXPECT_EQ(verdict.first_changed, weighing(0, 9));
+}
+
+// A database whose sealing began before the sessions were listed (its mark says so) reads its old
+// sessions by their dates until a console starts with its key and lists them; from then on a
+// sealed session stripped of its seals is a changed one.
+TEST_F(unsealed_session_test, a_database_sealed_before_sessions_were_listed_lists_them_once) {
+    run(QStringLiteral("DELETE FROM pecete WHERE druh IN (2, 5)"));
+    const QDateTime began = this_minute().addSecs(-60);
+    run(QStringLiteral("INSERT INTO pecete (druh, reference, poradi, cas, pecet) VALUES (2, '', 0, "
+                       "'%1', '%2')")
+            .arg(
+                began.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                QString::fromLatin1(
+                    seal_of(key, sealing_start_text(began, mark_form::before_lists), {}).toHex())));
+    EXPECT_EQ(check(reference).state, chain_state::unsealed);
+    data->start_sealing(key, record_seals::key_origin::kept);
+    EXPECT_EQ(check(reference).state, chain_state::unsealed);
+    data->start_sealing(key, record_seals::key_origin::kept);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT Text FROM udalosti ORDER BY Poradi DESC"));
+    ASSERT_EQ(q.record_count(), 2); // the start, and the list taken once
+    q.first();
+    EXPECT_EQ(q.value(0).toString(),
+              QStringLiteral("Sepsány relace uložené před zahájením pečetění: 1."));
+
+    const QString later = QStringLiteral("L-2");
+    store_header(later, QDateTime::currentDateTime());
+    store_sealed_weighing(later, 0, 0, 500);
+    run(QStringLiteral("DELETE FROM pecete WHERE reference = 'L-2'"));
+    run(QStringLiteral("UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00' WHERE reference = "
+                       "'L-2'"));
+    run(QStringLiteral("UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00' WHERE "
+                       "reference = 'L-2'"));
+    const chain_verdict verdict = check(later);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, 2);
+}
+
+// The marks removed as well, to pass a session stripped of its seals off as older: the console's
+// next start with its key writes the mark again and lists nothing, so the session stays changed.
+TEST_F(unsealed_session_test, a_kept_key_lists_nothing_when_the_mark_is_gone) {
+    const QString later = QStringLiteral("L-3");
+    store_header(later, QDateTime::currentDateTime());
+    store_sealed_weighing(later, 0, 0, 500);
+    run(QStringLiteral("DELETE FROM pecete WHERE reference = 'L-3' OR druh = 2"));
+    run(QStringLiteral("UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00' WHERE reference = "
+                       "'L-3'"));
+    data->start_sealing(key, record_seals::key_origin::kept);
+    EXPECT_EQ(check(later).state, chain_state::broken);
+    query_dataset& q = data->Obecne_dotazy;
+    q.open(QStringLiteral("SELECT Text FROM udalosti ORDER BY Poradi DESC"));
+    q.first();
+    EXPECT_TRUE(q.value(0).toString().startsWith(
+        QStringLiteral("Značka zahájení pečetění v databázi chyběla")));
+}
+
+// A session stopped and continued: the weighings after its closing follow it in the chain, and
+// each closing counts the weighings before it.
+TEST_F(seal_test, a_continued_session_is_chained_after_its_closing) {
+    ASSERT_TRUE(data->seals().close_session(reference, 0));
+    store_sealed_weighing(reference, 0, 8, 501);
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    ASSERT_TRUE(data->seals().close_session(reference, 0));
+    EXPECT_EQ(check(reference).state, chain_state::clean);
+    // The weighing after the first closing removed with its seal: the second closing counts it.
+    run(QStringLiteral("DELETE FROM vazeni WHERE Cislo_vazeni = 8"));
+    run(QStringLiteral("DELETE FROM pecete WHERE druh = 1 AND Cislo_vazeni = 8"));
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_TRUE(verdict.weighings_missing);
+    EXPECT_EQ(verdict.first_changed,
+              (record_id{.kind = record_kind::closing, .type = 0, .number = 11}));
 }
 
 TEST_F(unsealed_session_test, sealing_begins_once_for_a_key) {

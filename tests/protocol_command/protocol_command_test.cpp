@@ -4,6 +4,7 @@
 // databases it cannot read, its workbook, and a database it leaves as it found it.
 #include "../process_locale.h"
 #include "../protocols_export/workbook_reader.h"
+#include "db/event_log.h"
 #include "db/seal_key.h"
 #include "protocol_command/session_report.h"
 #include "protocol_seed_sessions.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -84,6 +86,10 @@ private slots:
     void sealed_records_are_checked_with_the_key_beside_the_ini();
     void a_session_without_acceptance_is_judged_by_the_e_rules_data();
     void a_session_without_acceptance_is_judged_by_the_e_rules();
+    void the_key_file_is_told_data();
+    void the_key_file_is_told();
+    void changes_to_a_stopped_session_are_told_data();
+    void changes_to_a_stopped_session_are_told();
     void database_is_left_as_it_was();
     void what_is_no_regular_file_is_refused_at_once_data();
     void what_is_no_regular_file_is_refused_at_once();
@@ -465,6 +471,148 @@ void test_protocol_command::a_session_without_acceptance_is_judged_by_the_e_rule
         for (const char* line : {"  Průměr: –\n", "  Minimum: –\n", "  Maximum: –\n"})
             QVERIFY2(text.out.contains(QString::fromUtf8(line)), qPrintable(text.out));
     }
+}
+
+// A key file others may read is told with every check; one that is a link is not used, and the
+// check says why and what to do.
+void test_protocol_command::the_key_file_is_told_data() {
+    QTest::addColumn<bool>("as_link");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("readable by its user alone")
+        << false << 0600 << QStringLiteral("Záznamy neporušené");
+    QTest::newRow("readable by others")
+        << false << 0644
+        << QStringLiteral(
+               "Záznamy neporušené (pozor: soubor klíče pečetí mohou číst i jiní uživatelé)");
+    QTest::newRow("a link to the key")
+        << true << 0600
+        << QStringLiteral("Záznamy nelze ověřit: Soubor klíče pečetí %1: je to symbolický odkaz");
+}
+
+void test_protocol_command::the_key_file_is_told() {
+    QFETCH(bool, as_link);
+    QFETCH(int, mode);
+    QFETCH(QString, told);
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    const QString key = seal_key_path(ini_folder());
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.start_sealing(create_seal_key(key));
+        seed_command_sessions(data);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(key).constData(), static_cast<mode_t>(mode)), 0);
+    if (as_link) {
+        const QString moved = folder->filePath(QStringLiteral("jinde.klic"));
+        QVERIFY(QFile::rename(key, moved));
+        QVERIFY(QFile::link(moved, key));
+    }
+    const command_run command = run({accepted_reference, QStringLiteral("--json")});
+    const QString text = QJsonDocument::fromJson(command.out.toUtf8())
+                             .object()[QStringLiteral("records")][QStringLiteral("text")]
+                             .toString();
+    QVERIFY2(text == told || text.startsWith(told.arg(key)), qPrintable(text));
+}
+
+// A session weighed today and stopped as the console stops it (its closing, its START and STOP in
+// the event log), then changed behind the program's back: the command, by its reference and by
+// its day, tells every change.
+void test_protocol_command::changes_to_a_stopped_session_are_told_data() {
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("by_day");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QString>("told"); // how the records' check, or the error, begins
+
+    const QString session = QStringLiteral(" WHERE reference = 'DNES-1'");
+    const QStringList last_three{"DELETE FROM vazeni WHERE rowid IN (SELECT rowid FROM vazeni" +
+                                     session + " ORDER BY rowid DESC LIMIT 3)",
+                                 "DELETE FROM pecete" + session +
+                                     " AND poradi >= (SELECT MAX(poradi) - 3 FROM pecete" +
+                                     session + ")"};
+    const QStringList deleted{"DELETE FROM vazeni" + session,
+                              "DELETE FROM vazeni_hlavicka" + session,
+                              "DELETE FROM pecete" + session};
+    const QStringList downgraded{
+        "DELETE FROM pecete" + session,
+        "UPDATE vazeni SET Datum_cas = '2020-01-02 08:00:00.000'" + session,
+        "UPDATE vazeni_hlavicka SET datum = '2020-01-02 08:00:00.000'" + session,
+        "UPDATE vazeni SET Netto = 505 WHERE rowid = (SELECT MIN(rowid) FROM vazeni" + session +
+            ")"};
+    for (const bool by_day : {false, true}) {
+        const char* form = by_day ? " (--den)" : " (REF)";
+        QTest::addRow("untouched%s", form)
+            << QStringList{} << by_day << exit_ok << QStringLiteral("Záznamy neporušené");
+        QTest::addRow("the last weighings, their seals and the closing deleted%s", form)
+            << last_three << by_day << exit_nok
+            << QStringLiteral("Záznamy byly změněny: chybí vážení");
+        QTest::addRow("every seal deleted, the dates moved, a net raised%s", form)
+            << downgraded << by_day << exit_nok
+            << QStringLiteral("Záznamy byly změněny: 34 (první: záhlaví relace), chybí vážení");
+        QTest::addRow("a date with text after it%s", form)
+            << QStringList{"UPDATE vazeni SET Datum_cas = Datum_cas || ' x' WHERE rowid = "
+                           "(SELECT MIN(rowid) FROM vazeni" +
+                           session + ")"}
+            << by_day << exit_nok << QStringLiteral("Záznamy byly změněny: 1 (první: vážení č. 0)");
+        QTest::addRow("a fraction in the header's lot%s", form)
+            << QStringList{"UPDATE vazeni_hlavicka SET Max_hod_produkce = 300.5" + session}
+            << by_day << exit_error
+            << QStringLiteral("Záznamy byly změněny: záhlaví relace má ve sloupci "
+                              "„max_hod_produkce“ hodnotu „300.5“");
+        QTest::addRow("the whole session deleted%s", form)
+            << deleted << by_day << exit_error
+            << QStringLiteral("Záznamy byly změněny: relace „DNES-1“ chybí");
+    }
+}
+
+void test_protocol_command::changes_to_a_stopped_session_are_told() {
+    QFETCH(QStringList, changes);
+    QFETCH(bool, by_day);
+    QFETCH(int, exit_code);
+    QFETCH(QString, told);
+
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(ini_folder()));
+    write_ini("[PROGRAM]\nCISLO=1\n");
+    const QString reference = QStringLiteral("DNES-1");
+    {
+        TData_modul data(read_database_location(ini_folder()), 1);
+        data.start_sealing(create_seal_key(seal_key_path(ini_folder())));
+        data.events().record(event_kind::session_start,
+                             QStringLiteral("Váha 2, reference „DNES-1“, výrobek „Cukr“, "
+                                            "pracovník Jana Nováková"));
+        seed_accepted(data, reference, QDateTime::currentDateTime());
+        const std::optional<record_seals::closing> closing =
+            data.seals().close_session(reference, 0);
+        QVERIFY(closing);
+        data.events().record(event_kind::session_stop,
+                             QStringLiteral("Váha 2, reference „DNES-1“") +
+                                 closing_event_text(*closing));
+        for (const QString& change : changes)
+            data.Obecne_dotazy.open(change);
+    }
+    const command_run command =
+        by_day ? run({QStringLiteral("--den"), QDate::currentDate().toString(Qt::ISODate),
+                      QStringLiteral("--json")})
+               : run({reference, QStringLiteral("--json")});
+    QCOMPARE(command.exit_code, exit_code);
+    if (exit_code == exit_error) {
+        QVERIFY2(command.err.contains(reference + QStringLiteral(": ") + told),
+                 qPrintable(command.err));
+        return;
+    }
+    const QJsonDocument json = QJsonDocument::fromJson(command.out.toUtf8());
+    const QJsonObject report = by_day ? json.array().at(0).toObject() : json.object();
+    const QString text = report[QStringLiteral("records")][QStringLiteral("text")].toString();
+    QVERIFY2(text.startsWith(told), qPrintable(text));
+    // The first weighing as it was weighed (today, or the day the dates were moved to).
+    const QString first =
+        report[QStringLiteral("continuous")][QStringLiteral("first_time")].toString();
+    QVERIFY2(first.startsWith(changes.join(u' ').contains(QStringLiteral("2020-01-02"))
+                                  ? QStringLiteral("2020-01-02")
+                                  : QDate::currentDate().toString(Qt::ISODate)),
+             qPrintable(first));
 }
 
 void test_protocol_command::database_is_left_as_it_was() {

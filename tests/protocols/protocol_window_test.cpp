@@ -486,9 +486,14 @@ void test_protocol_window::records_are_checked_beside_the_verdict_data() {
     QTest::newRow("header changed")
         << "UPDATE vazeni_hlavicka SET PZO = 20"
         << "Záznamy byly změněny: 1 (první: záhlaví relace)" << red << invalid << red;
-    // The seeded session dates from 2024: without its seals it reads as stored before sealing.
-    QTest::newRow("stored before sealing") << "DELETE FROM pecete WHERE druh < 2"
+    // Sealing begun anew after the session (of 2024) was stored: it is on the list of the
+    // sessions stored before, so it reads as unsealed.
+    QTest::newRow("stored before sealing") << "DELETE FROM pecete"
                                            << "nezapečetěno" << QColor() << ok << green;
+    // A session sealed once, whose seals are all gone, is no unsealed one whatever its dates.
+    QTest::newRow("every seal deleted")
+        << "DELETE FROM pecete WHERE druh < 2"
+        << "Záznamy byly změněny: 34 (první: záhlaví relace)" << red << invalid << red;
 }
 
 // The check of the seals runs after "Výpočet"; changed records are told in red, and the verdict
@@ -502,6 +507,8 @@ void test_protocol_window::records_are_checked_beside_the_verdict() {
     seed_accepted_session("R-OK");
     if (!tampering.isEmpty())
         data->Obecne_dotazy.open(tampering);
+    if (tampering == QStringLiteral("DELETE FROM pecete"))
+        data->start_sealing(*data->seals().key());
     compute("R-OK");
     QCOMPARE(label("records_check"), shown);
     if (colour.isValid())
