@@ -38,7 +38,7 @@ protocol_section product_section(const protocol_evaluation& evaluation) {
          {context::tr("Kód EAN:"), s.ean_code},
          {QStringLiteral("Qn:"), format_short_grams(s.qn)},
          {context::tr("Tára:"), format_short_grams(s.tare)},
-         {QStringLiteral("PZO:"), format_short_grams(s.pzo)},
+         {context::tr("PZO:"), format_short_grams(s.pzo)},
          {QStringLiteral("Reference:"), s.reference},
          {context::tr("Šarže:"), s.batch},
          {context::tr("Velikost šarže:"), QString::number(s.batch_size)},
@@ -55,8 +55,8 @@ protocol_section continuous_section(const protocol_evaluation& evaluation) {
              {context::tr("Průměr vážení Qn:"), shown_mean_net(s)},
              {context::tr("Odchylka průměru-Qn:"), shown_mean_dev(s)},
              {context::tr("Počet vážení pod PZO:"), QString::number(s.statistics.cont_under)},
-             {QStringLiteral("Min. hodnota:"), format_grams(r.min_netto)},
-             {QStringLiteral("Max. hodnota:"), format_grams(r.max_netto)},
+             {context::tr("Min. hodnota:"), format_grams(r.min_netto)},
+             {context::tr("Max. hodnota:"), format_grams(r.max_netto)},
              {context::tr("Počet korekcí:"),
               format_corrections(r.plus_corrections, r.minus_corrections)},
              {context::tr("Začátek vážení:"), format_date_time(r.first_time)},
@@ -88,7 +88,7 @@ void add_sample(protocol_section& section, const QString& name, const sample_rep
                               QString::number(block.sample.defects));
     section.rows.emplace_back(context::tr("    Zamítací kritérium: >="),
                               QString::number(block.sample.reject_number));
-    section.rows.emplace_back(QStringLiteral("    Vyhovuje:"), yes_no(block.passed));
+    section.rows.emplace_back(context::tr("    Vyhovuje:"), yes_no(block.passed));
 }
 
 protocol_section acceptance_section(const protocol_evaluation& evaluation) {
@@ -140,7 +140,7 @@ void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& re
     QPainter painter(&device);
     if (!painter.isActive())
         throw workbook_error(workbook_fault::cannot_save, request.protocol_path,
-                             QStringLiteral("nelze kreslit"));
+                             context::tr("nelze kreslit"));
     // Fonts are given in points and follow the device's resolution; lengths are device pixels.
     const double pt = device.logicalDpiY() / 72.0;
     const double width = device.width();
@@ -223,7 +223,7 @@ void write_protocol_pdf(const protocol_export_request& request, const QString& p
     try {
         paint_protocol(pdf, request);
     } catch (const workbook_error&) {
-        throw workbook_error(workbook_fault::cannot_save, path, QStringLiteral("nelze zapsat"));
+        throw workbook_error(workbook_fault::cannot_save, path, context::tr("nelze zapsat"));
     }
 }
 

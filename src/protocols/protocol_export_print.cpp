@@ -58,7 +58,7 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
         window.set_print_enabled(false);
         QString text = context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
         text += outcome.pdf_failure.isEmpty()
-                    ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
+                    ? context::tr("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
                     : QStringLiteral("\n\n") + outcome.pdf_failure;
         show_information(&window, export_saved_caption(), text);
         const protocol_evaluation& printed = outcome.evaluation;
