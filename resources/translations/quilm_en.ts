@@ -1644,10 +1644,6 @@ Error: %2
         <translation>Date and time printed:</translation>
     </message>
     <message>
-        <source>Kontroloval (jméno, podpis):</source>
-        <translation>Inspected by (name, signature):</translation>
-    </message>
-    <message>
         <source>Záznamy:</source>
         <translation>Records:</translation>
     </message>
@@ -1682,6 +1678,10 @@ Error: %2
     <message>
         <source>nelze zapsat</source>
         <translation>cannot be written</translation>
+    </message>
+    <message>
+        <source>Kontroloval (jméno, datum, podpis):</source>
+        <translation>Checked by (name, date, signature):</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace quilm;
 
@@ -50,6 +51,28 @@ QString pdf_text(const QString& file) {
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
+// The pictures of a PDF as poppler's pdfimages lists them: page and the width printed, in
+// inches (pixels over pixels per inch).
+struct pdf_picture {
+    int page = 0;
+    double inches_wide = 0;
+};
+std::vector<pdf_picture> pdf_pictures(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    if (!reader.waitForFinished(10'000) || reader.exitCode() != 0)
+        return {};
+    std::vector<pdf_picture> pictures;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n');
+    for (const QString& line : lines.mid(2)) {
+        const QStringList column = line.simplified().split(u' ');
+        if (column.size() >= 14 && column[2] == QStringLiteral("image"))
+            pictures.push_back({column[0].toInt(), column[3].toDouble() / column[12].toDouble()});
+    }
+    return pictures;
+}
+
 } // namespace
 
 class test_protocol_print : public QObject {
@@ -63,7 +86,8 @@ private slots:
     void cleanup();
 
     void saves_the_protocol_and_says_where();
-    void without_the_graph_the_picture_file_is_still_written();
+    void without_the_graph_no_picture_is_written();
+    void the_pdf_shows_graph_and_histogram_across_the_page_and_a_signature_line();
     void a_failed_export_says_why_and_leaves_tisk_enabled_data();
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
@@ -84,6 +108,12 @@ private:
     message_box print();
     QString ini_folder() const { return folder->filePath(QStringLiteral("XLS_INI/")); }
     QString protocols() const { return folder->filePath(QStringLiteral("protokoly/")); }
+    // Pictures a print left in the folder of the INI (the graph used to stay there as graf.bmp).
+    QStringList pictures_beside_the_ini() const {
+        return QDir(ini_folder())
+            .entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png"), QStringLiteral("*.jpg")},
+                       QDir::Files);
+    }
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TData_modul> data;
@@ -191,7 +221,7 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("/Subtype /Image"));
 
-    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+    QCOMPARE(pictures_beside_the_ini(), QStringList());
 
     // The beep goes to terminal 2, whichever scale weighed the session.
     can_message beep;
@@ -202,13 +232,29 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     QCOMPARE(beep.data[4], std::uint8_t{2});
 }
 
-void test_protocol_print::without_the_graph_the_picture_file_is_still_written() {
+void test_protocol_print::without_the_graph_no_picture_is_written() {
     child<QCheckBox>("CheckBox1")->setChecked(false);
-    QFile::remove(ini_folder() + graph_picture_name);
     QCOMPARE(print().caption, export_saved_caption());
-    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+    QCOMPARE(pictures_beside_the_ini(), QStringList());
     const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
     QVERIFY(facts[QStringLiteral("images")].toArray().isEmpty());
+}
+
+void test_protocol_print::the_pdf_shows_graph_and_histogram_across_the_page_and_a_signature_line() {
+    QCOMPARE(print().caption, export_saved_caption());
+    const QString pdf = protocols() + QStringLiteral("A17.pdf");
+    // A4 with margins of 15 mm leaves 180 mm (7.09 in) across; the graph, then the histogram,
+    // each take all of it (the graph once was a thumbnail of less than half).
+    const std::vector<pdf_picture> pictures = pdf_pictures(pdf);
+    QCOMPARE(pictures.size(), std::size_t{2});
+    for (const pdf_picture& picture : pictures)
+        QVERIFY2(picture.inches_wide > 7.0 && picture.inches_wide < 7.2,
+                 qPrintable(QString::number(picture.inches_wide)));
+    QVERIFY(pictures[0].page <= pictures[1].page);
+    // The inspector's line closes the protocol, after the pictures.
+    const QString text = pdf_text(pdf);
+    QVERIFY2(text.endsWith(QStringLiteral("Kontroloval (jméno, datum, podpis):")),
+             qPrintable(text.right(300)));
 }
 
 void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled_data() {
