@@ -211,6 +211,8 @@ void TForm1::Vaha_Click(QAbstractButton* sender) {
         show_overview();
         return;
     }
+    // The operator has looked at the station now.
+    line_.stations[line_.selected_station].needs_operator = false;
     GroupBox1->show_scale_number(line_.selected_scale_number);
     GroupBox1->setVisible(true);
     update_hodnot_okna_vahy();
