@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -61,6 +62,8 @@ public:
     const std::vector<weight_mark>& limit_lines() const { return limits_; }
     // The tag of each limit line as drawn now, for instance "T1 485,00 g ▼".
     std::vector<QString> limit_tags() const;
+    // Where each tag stands on the chart, in pixels.
+    std::vector<QRectF> limit_tag_areas() const;
 
     // Shows the area and repaints. Bounds given in reverse order are swapped; a request whose X
     // bounds or Y bounds are equal is ignored and the previous area stays.

@@ -70,6 +70,8 @@ protocol_figures::protocol_figures(QWidget* below_continuous, QWidget* parent)
 QGroupBox* protocol_figures::build_product_group() {
     QGroupBox* group = form_group(text::product_group(), "GroupBox4", this);
     Label63 = add_value_row(group, text::product(), "Label63");
+    // A long product name takes a second line rather than being cut.
+    Label63->setWordWrap(true);
     Label64 = add_value_row(group, text::ean(), "Label64");
     Label65 = add_value_row(group, text::reference(), "Label65");
     Label12 = add_value_row(group, text::qn(), "Label12");
