@@ -222,7 +222,8 @@ void graph_backup_test::backup_written_when_stopped() {
     prepare_line(line);
     const QString folder = line.path(QStringLiteral("zaloha/"));
     QDir().mkpath(folder);
-    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), folder);
+    // Named relative to the working folder; the operator is told the backup's full path.
+    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), QStringLiteral("zaloha/"));
     line.start_window();
 
     line.boxes().set_answer(box_answer::no);

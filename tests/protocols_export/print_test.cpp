@@ -269,6 +269,10 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled_data(
                                      << "Šablona protokolu {ini}protokol.xlsx není platný sešit";
     QTest::newRow("folder missing") << "folder missing"
                                     << "Protokol nelze uložit do souboru {protocols}A17.xlsx";
+    // The settings may name the folder relative to the working folder; the operator is told
+    // where that is.
+    QTest::newRow("folder missing, named relative")
+        << "relative folder missing" << "Protokol nelze uložit do souboru {protocols}A17.xlsx";
 }
 
 void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
@@ -288,8 +292,14 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
         target_folder = folder->filePath(QStringLiteral("chybi/"));
         settings.path_xls = target_folder;
     }
+    const QString working_folder = QDir::currentPath();
+    if (cause == u"relative folder missing") {
+        QVERIFY(QDir::setCurrent(folder->path()));
+        settings.path_xls = QStringLiteral("chybi/");
+    }
 
     const message_box box = print();
+    QDir::setCurrent(working_folder);
     QCOMPARE(box.caption, export_failed_caption());
     QVERIFY2(box.text.startsWith(QStringLiteral("Protokol nebyl uložen. ")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString(reason)
