@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main, products and protocols windows at their own sizes, in Czech and in English: every
+// The main, products, workers and protocols windows at their own sizes, in Czech and in English: every
 // label and button has room for its text, no text stands over another control, and under the
 // English translation no Czech word is left on them.
 
@@ -9,6 +9,7 @@
 #include "stations/terminal_refresh.h"
 
 #include "masterdata/products_window.h"
+#include "masterdata/workers_window.h"
 #include "protocols/protocol_window.h"
 #include "translations/program_translations.h"
 
@@ -229,7 +230,7 @@ private slots:
         for (const auto& [language, locale] :
              {std::pair{"Czech", QLocale(QLocale::Czech, QLocale::CzechRepublic)},
               std::pair{"English", QLocale(QLocale::English, QLocale::UnitedStates)}}) {
-            for (const char* window : {"main", "products", "protocols"})
+            for (const char* window : {"main", "products", "workers", "protocols"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(window, language)))
                     << locale << QString::fromLatin1(window);
         }
@@ -267,6 +268,9 @@ private slots:
         QWidget* checked = &form;
         if (window == QStringLiteral("products")) {
             other = std::make_unique<Tvyrobky>(line.data());
+            checked = other.get();
+        } else if (window == QStringLiteral("workers")) {
+            other = std::make_unique<Tpracovnici>(line.data());
             checked = other.get();
         } else if (window == QStringLiteral("protocols")) {
             auto protocols = std::make_unique<TProtokol>(line.data());

@@ -11,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "translations/program_translations.h"
 #include "version/software_identity.h"
 #include "widgets/dialogs.h"
 #include "workbook_reader.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 
 #include <memory>
@@ -92,6 +94,7 @@ private slots:
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
     void a_nok_protocol_says_why_in_the_pdf();
+    void under_english_the_pdf_is_english();
     void a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook();
     void vytisknout_prints_the_protocol_on_the_chosen_printer();
 
@@ -340,6 +343,25 @@ void test_protocol_print::a_nok_protocol_says_why_in_the_pdf() {
     QVERIFY2(text.contains(QStringLiteral("Výsledek statistické přejímky: NE")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Důvod: Špatný počet návažek prvního výběru")),
              qPrintable(text));
+}
+
+void test_protocol_print::under_english_the_pdf_is_english() {
+    QVERIFY(install_program_translations(*QCoreApplication::instance(),
+                                         QLocale(QLocale::English, QLocale::UnitedKingdom)));
+    const message_box box = print();
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(box.caption, QStringLiteral("Protocol saved"));
+    const QString text = pdf_text(protocols() + QStringLiteral("A17.pdf"));
+    for (const char* expected :
+         {"TNE: 15", "Min. value: 500,00g", "Max. value: 501,00g", "Weighings: 30 of 30",
+          "Passes: YES", "Checked by (name, date, signature):"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(expected + (" in " + text)));
+    for (const char* czech : {"PZO", "hodnota", "Vyhovuje", "ANO", " z "})
+        QVERIFY2(!text.contains(QString::fromUtf8(czech)), qPrintable(czech + (" in " + text)));
 }
 
 void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook() {
