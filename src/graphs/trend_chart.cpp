@@ -256,12 +256,26 @@ void trend_chart::save_picture(const QString& file_name) {
             context::tr("Nelze uložit obrázek grafu do souboru %1").arg(file_name).toStdString());
 }
 
+void trend_chart::lay_out_at(const QRect& viewport) {
+    plot_->setViewport(viewport);
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                             QCPLayoutElement::upLayout})
+        plot_->plotLayout()->update(phase);
+    place_limit_tags(plot_->yAxis->range());
+}
+
 QImage trend_chart::render_image(QSize size) {
-    return plot_image(*plot_, size);
+    // The tags are kept apart at the picture's size while it is drawn, then again at the
+    // chart's own.
+    const QRect shown = plot_->viewport();
+    lay_out_at(QRect(QPoint(0, 0), size));
+    QImage image = plot_image(*plot_, size);
+    lay_out_at(shown);
+    return image;
 }
 
 QByteArray trend_chart::render_png(QSize size) {
-    return plot_png(*plot_, size);
+    return png_of(render_image(size));
 }
 
 void trend_chart::on_mouse_press(QMouseEvent* event) {

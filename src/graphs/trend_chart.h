@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -85,6 +86,8 @@ private:
     void on_mouse_release(QMouseEvent* event);
     void show_value_hint(QMouseEvent* event);
     void place_limit_tags(const QCPRange& weights);
+    // Lays the chart out in `viewport` and places the tags for it.
+    void lay_out_at(const QRect& viewport);
 
     QCustomPlot* plot_;
     std::vector<weight_mark> limits_;

@@ -354,6 +354,9 @@ void test_trend_chart::limit_tags_never_cover_each_other() {
         return true;
     };
     QTRY_VERIFY(apart());
+    // A picture of another size (the protocol's) leaves them apart on the chart.
+    chart.render_png(QSize(607, 293));
+    QVERIFY(apart());
 }
 
 void test_trend_chart::limit_line_runs_across_the_plot() {
