@@ -283,6 +283,10 @@ private slots:
         }
         checked->show();
         QVERIFY(QTest::qWaitForWindowExposed(checked));
+        // The layouts take the texts shown last (a wrapped label grows by a line), nested
+        // layouts one after another.
+        for (int nesting = 0; nesting < 4; ++nesting)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         if (const QByteArray folder = qgetenv("QUILM_WINDOW_PICTURES"); !folder.isEmpty())
             checked->grab().save(QString::fromLocal8Bit(folder) + u'/' +
