@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One "TISK" of a session with 10,000 continuous weighings: the part on the UI thread (the
-// graph written as graf.bmp and drawn as the protocol's PNG) and the export thread's part (the
+// graph drawn in memory as the protocol's PNG) and the export thread's part (the
 // template filled, the picture added, the protocol saved).
 //
 // Run with QT_QPA_PLATFORM=offscreen.
@@ -76,13 +76,10 @@ void draw(trend_chart& chart, const session& s) {
 }
 
 void BM_tisk_graph_pictures(benchmark::State& state) {
-    QTemporaryDir folder;
     trend_chart chart;
     chart.resize(1209, 193);
     draw(chart, big_session());
-    const QString bmp = folder.filePath(graph_picture_name);
     for (auto _ : state) {
-        chart.save_picture(bmp);
         benchmark::DoNotOptimize(chart.render_png(graph_picture_pixels));
     }
 }

@@ -92,10 +92,6 @@
         <translation>mean %1 · out: %2</translation>
     </message>
     <message>
-        <source>Nelze číst ze souboru inicializace.ini !!!</source>
-        <translation>Cannot read the file inicializace.ini !!!</translation>
-    </message>
-    <message>
         <source>Chyba čtení INI souboru</source>
         <translation>INI file read error</translation>
     </message>
@@ -382,6 +378,10 @@ SHA-256 of the running program:
     <message>
         <source>server není dostupný</source>
         <translation>the server cannot be reached</translation>
+    </message>
+    <message>
+        <source>Nelze číst ze souboru %1 !!!</source>
+        <translation>Cannot read from the file %1 !!!</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1141,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Program pg_dump skončil chybou %1.</source>
         <translation>The program pg_dump ended with the error %1.</translation>
     </message>
+    <message>
+        <source>Program pg_dump nelze spustit: %1</source>
+        <translation>The program pg_dump cannot be started: %1</translation>
+    </message>
 </context>
 <context>
     <name>engine_postgres_page</name>
@@ -1193,6 +1197,13 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>Dotaz nemá parametr %1.</source>
         <translation>The query has no parameter %1.</translation>
+    </message>
+</context>
+<context>
+    <name>engine_support</name>
+    <message>
+        <source>Soubor %1 nelze zapsat: %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>
@@ -1251,6 +1262,13 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     </message>
 </context>
 <context>
+    <name>formats</name>
+    <message>
+        <source>%1  z  %2</source>
+        <translation>%1  of  %2</translation>
+    </message>
+</context>
+<context>
     <name>header_spool</name>
     <message>
         <source>nelze zapsat na disk</source>
@@ -1284,12 +1302,20 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Soubor %1 je poškozený: záznam %2 nemá čitelné pole %3.</source>
         <translation>The file %1 is damaged: entry %2 has no readable field %3.</translation>
     </message>
+    <message>
+        <source>Soubor %1 %2: %3</source>
+        <translation>The file %1 %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>histogram_chart</name>
     <message>
         <source>počet vážení</source>
         <translation>weighings</translation>
+    </message>
+    <message>
+        <source>gramy</source>
+        <translation>grams</translation>
     </message>
 </context>
 <context>
@@ -1735,10 +1761,6 @@ Error: %2
         <translation>Date and time printed:</translation>
     </message>
     <message>
-        <source>Kontroloval (jméno, podpis):</source>
-        <translation>Inspected by (name, signature):</translation>
-    </message>
-    <message>
         <source>Záznamy:</source>
         <translation>Records:</translation>
     </message>
@@ -1753,6 +1775,34 @@ Error: %2
     <message>
         <source>Výsledek:</source>
         <translation>Result:</translation>
+    </message>
+    <message>
+        <source>PZO:</source>
+        <translation>TNE:</translation>
+    </message>
+    <message>
+        <source>Min. hodnota:</source>
+        <translation>Min. value:</translation>
+    </message>
+    <message>
+        <source>Max. hodnota:</source>
+        <translation>Max. value:</translation>
+    </message>
+    <message>
+        <source>    Vyhovuje:</source>
+        <translation>    Passes:</translation>
+    </message>
+    <message>
+        <source>Kontroloval (jméno, datum, podpis):</source>
+        <translation>Checked by (name, date, signature):</translation>
+    </message>
+    <message>
+        <source>nelze kreslit</source>
+        <translation>cannot be drawn</translation>
+    </message>
+    <message>
+        <source>nelze zapsat</source>
+        <translation>cannot be written</translation>
     </message>
 </context>
 <context>
@@ -1802,6 +1852,14 @@ Error: %2
         <translation>The protocol was saved to the file
 %1</translation>
     </message>
+    <message>
+        <source>
+a jako PDF do souboru
+%1</source>
+        <translation>
+and as PDF in the file
+%1</translation>
+    </message>
 </context>
 <context>
     <name>protocol_export_template</name>
@@ -1823,6 +1881,17 @@ Error: %2
     <message>
         <source>Protokol nebyl uložen. </source>
         <translation>The protocol was not saved. </translation>
+    </message>
+</context>
+<context>
+    <name>protocol_report</name>
+    <message>
+        <source>ANO</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NE</source>
+        <translation>NO</translation>
     </message>
 </context>
 <context>
@@ -2409,6 +2478,10 @@ Error: %2
         <source>Tabulka %1 je prázdná.</source>
         <translation>The table %1 is empty.</translation>
     </message>
+    <message>
+        <source>Tabulku „%1“ zde nelze zobrazit.</source>
+        <translation>The table “%1” cannot be shown here.</translation>
+    </message>
 </context>
 <context>
     <name>trend_chart</name>
@@ -2426,6 +2499,22 @@ Error: %2
     <message>
         <source>----- trend průměrné hmotnosti</source>
         <translation>----- mean weight trend</translation>
+    </message>
+    <message>
+        <source>gramy</source>
+        <translation>grams</translation>
+    </message>
+    <message>
+        <source>----- hmotnost vzorku</source>
+        <translation>----- sample weight</translation>
+    </message>
+    <message>
+        <source>- - - T1 = Qn - PZO</source>
+        <translation>- - - T1 = Qn - TNE</translation>
+    </message>
+    <message>
+        <source>-·-·- T2 = Qn - 2·PZO</source>
+        <translation>-·-·- T2 = Qn - 2·TNE</translation>
     </message>
 </context>
 <context>
@@ -2458,6 +2547,14 @@ Error: %2
         <source>je plný</source>
         <translation>is full</translation>
     </message>
+    <message>
+        <source>nelze zjistit velikost</source>
+        <translation>its size cannot be found</translation>
+    </message>
+    <message>
+        <source>nelze zapsat</source>
+        <translation>cannot be written</translation>
+    </message>
 </context>
 <context>
     <name>workbook</name>
@@ -2472,6 +2569,13 @@ Error: %2
     <message>
         <source>list %1 není list s buňkami</source>
         <translation>the sheet %1 is not a sheet of cells</translation>
+    </message>
+</context>
+<context>
+    <name>workbook_drawing</name>
+    <message>
+        <source>kresba listu bez vazby</source>
+        <translation>the sheet&apos;s drawing has no relationship</translation>
     </message>
 </context>
 <context>
@@ -2499,6 +2603,10 @@ Error: %2
     <message>
         <source>část %1 leží mimo sešit</source>
         <translation>part %1 lies outside the workbook</translation>
+    </message>
+    <message>
+        <source>soubor</source>
+        <translation>the file</translation>
     </message>
 </context>
 </TS>

@@ -9,11 +9,15 @@
 #include "stations/program_settings.h"
 #include "widgets/dialogs.h"
 
+#include <QFileInfo>
+
 namespace quilm {
 
 QString back_up_database(TData_modul& data, const program_settings& settings, const QDate& date) {
-    const QString target =
-        backup_file_name(settings.path_db_backup, data.backup_suffix(settings.path_db), date);
+    // With its full path: the operator is told where the backup went, or where it could not go.
+    const QString target = QFileInfo(backup_file_name(settings.path_db_backup,
+                                                      data.backup_suffix(settings.path_db), date))
+                               .absoluteFilePath();
     data.backup(settings.path_db, target);
     return target;
 }

@@ -32,15 +32,19 @@ QString help_text() {
         "nastaví v okně Databáze → Nastavení váh.\n");
 }
 
-std::optional<QString> command_line_answer(int argc, const char* const* argv) {
+command_line_request read_command_line(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--version" || argument == "-v")
-            return version_text();
+            return command_line_request::version;
         if (argument == "--help" || argument == "-h")
-            return help_text();
+            return command_line_request::help;
     }
-    return std::nullopt;
+    return command_line_request::start_console;
+}
+
+QString command_line_answer(command_line_request request) {
+    return request == command_line_request::version ? version_text() : help_text();
 }
 
 } // namespace quilm

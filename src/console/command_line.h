@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace quilm {
 
 // What `quilm --version` prints: the release and the source revision it was built from.
@@ -14,9 +12,14 @@ QString version_text();
 // configured (the working folder and its initialisation file).
 QString help_text();
 
-// The text to print when the command line asks for --version (-v) or --help (-h), the first of
-// them given; nullopt when the console is to start. Answered before any application object
-// exists, so that it works without a display. Other arguments are left to Qt (-platform, ...).
-std::optional<QString> command_line_answer(int argc, const char* const* argv);
+// What the command line asks for: --version (-v) or --help (-h), the first of them given, or
+// to start the console. Read before any application object exists; other arguments are left
+// to Qt (-platform, ...).
+enum class command_line_request { start_console, version, help };
+command_line_request read_command_line(int argc, const char* const* argv);
+
+// The text to print for a request other than start_console, in the installed translation's
+// language.
+QString command_line_answer(command_line_request request);
 
 } // namespace quilm

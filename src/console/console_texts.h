@@ -83,8 +83,8 @@ inline QString tile_mean(const QString& mean, int out_of_range) {
 }
 
 // Start-up
-inline QString ini_missing_text() {
-    return context::tr("Nelze číst ze souboru inicializace.ini !!!");
+inline QString ini_missing_text(const QString& path) {
+    return context::tr("Nelze číst ze souboru %1 !!!").arg(path);
 }
 inline QString ini_missing_caption() {
     return context::tr("Chyba čtení INI souboru");

@@ -11,8 +11,12 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    if (const auto answer = quilm::command_line_answer(argc, argv)) {
-        std::fputs(answer->toUtf8().constData(), stdout);
+    if (const auto request = quilm::read_command_line(argc, argv);
+        request != quilm::command_line_request::start_console) {
+        // The answer needs the locale's texts, not a display.
+        QCoreApplication application(argc, argv);
+        quilm::install_program_translations(application);
+        std::fputs(quilm::command_line_answer(request).toUtf8().constData(), stdout);
         return 0;
     }
     QApplication application(argc, argv);

@@ -110,7 +110,17 @@ void TForm1::show_graph_range(const chart_area& area) {
     graph_range_edits& range = GroupBox1->graph_range();
     range.show_area(area);
     const chart_area shown = range.shown_area();
-    GroupBox1->graph().set_visible_area({shown.x_from, shown.x_to, area.y_from, area.y_to});
+    // Before the first weighing the X range is empty; the weights still follow the session.
+    const double x_to = shown.x_to > shown.x_from ? shown.x_to : shown.x_from + 1;
+    GroupBox1->graph().set_visible_area({shown.x_from, x_to, area.y_from, area.y_to});
+}
+
+void TForm1::show_graph_range_of_selection() {
+    const vaha* station = line_.selected();
+    if (!station || station->qn <= 0)
+        return;
+    show_graph_range({0, static_cast<double>(station->statistics.cont_count),
+                      station->qn * lower_margin, station->qn * upper_margin});
 }
 
 void TForm1::Button2Click() {

@@ -216,6 +216,7 @@ void TForm1::show_error(const QString& text) {
 void TForm1::Vaha_Click(QAbstractButton* sender) {
     line_.selected_station = -1;
     selected_button_ = sender;
+    sender->setChecked(true);
     line_.selected_scale_number = scale_number_from_caption(sender->text());
     line_.selected_station = line_.find_station_by_scale_number(line_.selected_scale_number);
     if (line_.selected_station < 0) {
@@ -223,10 +224,13 @@ void TForm1::Vaha_Click(QAbstractButton* sender) {
         show_overview();
         return;
     }
+    // The operator has looked at the station now.
+    line_.stations[line_.selected_station].needs_operator = false;
     GroupBox1->show_scale_number(line_.selected_scale_number);
     GroupBox1->setVisible(true);
     update_hodnot_okna_vahy();
     update_okna_vahy();
+    show_graph_range_of_selection();
     update_graf_z_DB();
 }
 

@@ -132,6 +132,9 @@ private:
 
     // Writes the area into the range edits and shows it on the trend graph.
     void show_graph_range(const chart_area& area);
+    // The weights around the selected station's Qn, shown as soon as it is selected: its stored
+    // weighings are read meanwhile, and the graph never shows the range of the one before.
+    void show_graph_range_of_selection();
     void final_refresh();
     void warn_of_missing_plan(const vaha& station);
     void show_window(QWidget* window);

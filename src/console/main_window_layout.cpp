@@ -7,6 +7,7 @@
 #include "console/station_panel.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -96,6 +97,10 @@ void TForm1::build_tool_bars() {
     scales->setMovable(false);
     scales->setFixedHeight(scale_tool_bar_height);
     const QIcon icon = scale_icon();
+    // The button of the selected scale stays pressed, whichever way it was selected (a click,
+    // Alt+number, the overview); one at a time.
+    auto* selection = new QButtonGroup(this);
+    selection->setExclusive(true);
     for (int i = 0; i < scale_button_count; ++i) {
         auto* button = new QToolButton(scales);
         button->setObjectName(QStringLiteral("Vaha%1").arg(i + 1));
@@ -104,6 +109,8 @@ void TForm1::build_tool_bars() {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setFixedSize(scale_button_size);
         button->setAutoRaise(false);
+        button->setCheckable(true);
+        selection->addButton(button);
         scale_buttons_[i] = button;
         // A tool bar shows its widgets through actions; hiding the action hides the button.
         scale_actions_[i] = scales->addWidget(button);

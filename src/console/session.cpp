@@ -148,6 +148,7 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
     // A package left on the pan when the program was restarted has been weighed already.
     await_empty_scale(station);
     station.out_of_range_count = 0;
+    station.out_of_range_run = 0;
     station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
     set_acceptance_plan(station);
 

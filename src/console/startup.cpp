@@ -29,7 +29,7 @@ std::optional<std::int32_t> read_program_number(const QString& folder) {
     const QString path = ini_file_path(folder);
     if (!QFileInfo::exists(path)) {
         show_information(nullptr, console_text::ini_missing_caption(),
-                         console_text::ini_missing_text());
+                         console_text::ini_missing_text(path));
         return std::nullopt;
     }
     if (const auto refusal = not_a_regular_file(path)) {

@@ -281,11 +281,13 @@ QWidget* station_panel::build_session_control() {
     BitBtn1->setFont(bold_font(window_font_, 22));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn1->setFixedSize(200, 76);
+    BitBtn1->setFixedSize(200, 64);
     Label37 = new QLabel(console_text::terminal_design_text(), column);
     Label37->setObjectName(QStringLiteral("Label37"));
     Label37->setAlignment(Qt::AlignCenter);
-    Label37->setFont(bold_font(window_font_, 16));
+    // Sizes that leave the button, the terminal's state, the verdict and the state room in the
+    // column in either language.
+    Label37->setFont(bold_font(window_font_, 13));
     Label37->setWordWrap(true);
     // A bar that runs to and fro: how long a read takes is not known before it ends.
     ReadProgress = new QProgressBar(column);
@@ -298,12 +300,12 @@ QWidget* station_panel::build_session_control() {
     LabelE = new QLabel(column);
     LabelE->setObjectName(QStringLiteral("LabelE"));
     LabelE->setAlignment(Qt::AlignCenter);
-    LabelE->setFont(bold_font(window_font_, 16));
+    LabelE->setFont(bold_font(window_font_, 13));
     LabelE->setWordWrap(true);
     LabelStav = new QLabel(column);
     LabelStav->setObjectName(QStringLiteral("LabelStav"));
     LabelStav->setAlignment(Qt::AlignCenter);
-    LabelStav->setFont(bold_font(window_font_, 14));
+    LabelStav->setFont(bold_font(window_font_, 12));
     LabelStav->setWordWrap(true);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     layout->addWidget(ReadProgress, 0, Qt::AlignHCenter);

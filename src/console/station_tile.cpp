@@ -77,8 +77,11 @@ station_tile::station_tile(std::int32_t index, int width, QWidget* parent)
 
 void station_tile::show_station(const vaha& station, bool adapter_connected, bool selected) {
     tile_text text = describe_tile(station, adapter_connected);
-    // A long product name ends in "…" rather than widening the tile.
-    text.title = title_->fontMetrics().elidedText(text.title, Qt::ElideRight, width() - 12);
+    // A long product name ends in "…" rather than widening the tile: the room inside the
+    // margins and the selected tile's thicker frame.
+    constexpr int title_inset = 2 * 5 + 2 * 3;
+    text.title =
+        title_->fontMetrics().elidedText(text.title, Qt::ElideRight, width() - title_inset);
     const bool first = !look_set_;
     show_text(title_, text.title, shown_.title, tone::normal, tone::normal, first);
     show_text(activity_, text.activity, shown_.activity, text.activity_tone, shown_.activity_tone,

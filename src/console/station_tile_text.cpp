@@ -103,7 +103,8 @@ tile_text describe_tile(const vaha& station, bool adapter_connected) {
     // A tile is as urgent as its most urgent text; an answering terminal does not make a
     // stopped station look good.
     const tone contact_part = text.contact_tone == tone::fault ? tone::fault : tone::quiet;
-    text.tile_tone = std::max({text.activity_tone, contact_part, verdict_part});
+    const tone operator_part = station.needs_operator ? tone::fault : tone::quiet;
+    text.tile_tone = std::max({text.activity_tone, contact_part, verdict_part, operator_part});
     return text;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -120,7 +121,8 @@ QString format_date_time(double days) {
 }
 
 QString format_count_of_total(std::int32_t count, std::int32_t total) {
-    return QString::number(count) + QStringLiteral("  z  ") + QString::number(total);
+    // "12  z  50": the count taken of the sample's size.
+    return QCoreApplication::translate("formats", "%1  z  %2").arg(count).arg(total);
 }
 
 QString format_corrections(std::int32_t plus, std::int32_t minus) {

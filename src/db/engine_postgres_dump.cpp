@@ -53,7 +53,7 @@ void dump_postgres_database(const database_location& where, const QString& file)
     dump.start(QIODevice::ReadOnly);
     if (!dump.waitForStarted()) {
         throw database_error(
-            QStringLiteral("Program pg_dump nelze spustit: %1").arg(dump.errorString()));
+            context::tr("Program pg_dump nelze spustit: %1").arg(dump.errorString()));
     }
     dump.waitForFinished(-1);
     const QString report = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();

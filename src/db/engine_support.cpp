@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "db/sql_support.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
@@ -42,7 +43,7 @@ void replace_file(const QString& target, const std::function<void(const QString&
         std::filesystem::rename(QFile::encodeName(partial).toStdString(),
                                 QFile::encodeName(target).toStdString(), error);
         if (error) {
-            throw database_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
+            throw database_error(QCoreApplication::translate("engine_support", "Soubor %1 nelze zapsat: %2")
                                      .arg(target, QString::fromStdString(error.message())));
         }
     } catch (...) {

@@ -129,7 +129,7 @@ header_spool::entry from_json(const QJsonObject& o) {
 }
 
 [[noreturn]] void fail(const QString& path, const QString& what) {
-    throw spool_error(QStringLiteral("Soubor %1 %2: %3")
+    throw spool_error(context::tr("Soubor %1 %2: %3")
                           .arg(path, what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -26,11 +27,13 @@ QStringView without_comment(QStringView value) {
 // Whether every character of `text` is ASCII or a letter of the Czech alphabet.
 bool czech_or_ascii(QStringView text) {
     // á č ď é ě í ň ó ř š ť ú ů ý ž, by their numbers: a set of letters, no text to translate.
-    static constexpr QStringView small_czech_letters =
-        u"\u00E1\u010D\u010F\u00E9\u011B\u00ED\u0148\u00F3\u0159\u0161\u0165\u00FA\u016F\u00FD"
-        u"\u017E";
+    static constexpr std::array<char16_t, 15> small_czech_letters{
+        0x00E1, 0x010D, 0x010F, 0x00E9, 0x011B, 0x00ED, 0x0148, 0x00F3,
+        0x0159, 0x0161, 0x0165, 0x00FA, 0x016F, 0x00FD, 0x017E};
     return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() < 0x80 || small_czech_letters.contains(c.toLower());
+        return c.unicode() < 0x80 ||
+               std::find(small_czech_letters.begin(), small_czech_letters.end(),
+                         c.toLower().unicode()) != small_czech_letters.end();
     });
 }
 

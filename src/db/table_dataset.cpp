@@ -62,7 +62,7 @@ void table_dataset::set_table(const QString& name) {
         return t.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (chosen == tables_.cend()) {
-        throw database_error(QStringLiteral("Tabulku „%1“ zde nelze zobrazit.").arg(name));
+        throw database_error(context::tr("Tabulku „%1“ zde nelze zobrazit.").arg(name));
     }
     close();
     table_ = *chosen;

@@ -67,7 +67,7 @@ weighing_spool::weighing_spool(const QString& path, std::int64_t capacity)
         }
         struct stat status {};
         if (::fstat(fd_, &status) != 0) {
-            fail(QStringLiteral("nelze zjistit velikost"));
+            fail(context::tr("nelze zjistit velikost"));
         }
         capacity_ = std::max<std::int64_t>(capacity, status.st_size - records_begin);
         if (status.st_size < records_begin + capacity_) {
@@ -206,7 +206,7 @@ void weighing_spool::wipe_torn_tail() {
     std::fill(tail.begin(), tail.end(), 0);
     if (::pwrite(fd_, tail.data(), size, records_begin + end_) != static_cast<ssize_t>(size) ||
         ::fdatasync(fd_) != 0) {
-        fail(QStringLiteral("nelze zapsat"));
+        fail(context::tr("nelze zapsat"));
     }
 }
 
@@ -237,7 +237,7 @@ void weighing_spool::append(const weighing_row& row) {
         [[maybe_unused]] const ssize_t wiped =
             ::pwrite(fd_, nothing, sizeof nothing, records_begin + end_);
         errno = reason;
-        fail(QStringLiteral("nelze zapsat"));
+        fail(context::tr("nelze zapsat"));
     }
     rows_.push_back(row);
     end_ += length;

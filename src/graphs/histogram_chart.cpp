@@ -45,7 +45,7 @@ histogram_chart::histogram_chart(QWidget* parent)
     bars_->setWidthType(QCPBars::wtPlotCoords);
     for (auto* axis : {plot_->xAxis, plot_->yAxis})
         axis->grid()->setPen(QPen(grid_colour, 0, Qt::DotLine));
-    plot_->xAxis->setLabel(QStringLiteral("gramy"));
+    plot_->xAxis->setLabel(context::tr("gramy"));
     plot_->yAxis->setLabel(context::tr("počet vážení"));
     // Counts are whole numbers.
     auto count_ticks = QSharedPointer<QCPAxisTickerFixed>::create();

@@ -10,12 +10,16 @@ QImage plot_image(QCustomPlot& plot, QSize size) {
     return plot.toPixmap(size.width(), size.height()).toImage();
 }
 
-QByteArray plot_png(QCustomPlot& plot, QSize size) {
+QByteArray png_of(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    plot_image(plot, size).save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray plot_png(QCustomPlot& plot, QSize size) {
+    return png_of(plot_image(plot, size));
 }
 
 } // namespace quilm

@@ -12,5 +12,7 @@ namespace quilm {
 // A chart drawn at the given pixel size, e.g. for a picture embedded in a protocol.
 QImage plot_image(QCustomPlot& plot, QSize size);
 QByteArray plot_png(QCustomPlot& plot, QSize size);
+// A picture as PNG.
+QByteArray png_of(const QImage& image);
 
 } // namespace quilm

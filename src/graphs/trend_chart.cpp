@@ -30,8 +30,8 @@ constexpr double wheel_zoom_factor = 0.85;
 // A point of a joined_points series: a dot a little wider than the line.
 constexpr double point_size = 5;
 
-// Limit tags held at one edge of the plot stand this share of its width apart.
-constexpr double tag_step = 0.1;
+// Pixels between two limit tags that would otherwise touch.
+constexpr double tag_gap = 6;
 // Tags stay legible over the series and the grid.
 const QColor tag_background{255, 255, 255, 200};
 
@@ -114,6 +114,9 @@ trend_chart::trend_chart(QWidget* parent)
     connect(plot_, &QCustomPlot::mouseRelease, this, &trend_chart::on_mouse_release);
     connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
             &trend_chart::place_limit_tags);
+    // The tags are kept apart in pixels, which change with the chart's size.
+    connect(plot_, &QCustomPlot::afterLayout, this,
+            [this] { place_limit_tags(plot_->yAxis->range()); });
 }
 
 int trend_chart::add_series() {
@@ -223,11 +226,19 @@ std::vector<QString> trend_chart::limit_tags() const {
     return tags;
 }
 
+std::vector<QRectF> trend_chart::limit_tag_areas() const {
+    std::vector<QRectF> areas;
+    for (const auto* tag : limit_tag_items_)
+        areas.emplace_back(tag->topLeft->pixelPosition(), tag->bottomRight->pixelPosition());
+    return areas;
+}
+
 void trend_chart::place_limit_tags(const QCPRange& weights) {
     const QLocale locale;
-    // Tags held at the same edge stand side by side, leftwards from the right edge.
-    int below = 0;
-    int above = 0;
+    // Each tag stands at the right edge, moved leftwards past the tags before it that it would
+    // cover: those held at the same edge, and those of lines close together.
+    std::vector<QRectF> placed;
+    const double plot_width = plot_->axisRect()->width();
     for (std::size_t i = 0; i < limits_.size(); ++i) {
         const weight_mark& limit = limits_[i];
         QCPItemText* tag = limit_tag_items_[i];
@@ -239,16 +250,25 @@ void trend_chart::place_limit_tags(const QCPRange& weights) {
         if (limit.value < weights.lower) {
             text += QStringLiteral(" ▼");
             y = weights.lower;
-            x -= tag_step * below++;
         } else if (limit.value > weights.upper) {
             text += QStringLiteral(" ▲");
             y = weights.upper;
-            x -= tag_step * above++;
             vertical = Qt::AlignTop;
         }
         tag->setText(text);
         tag->setPositionAlignment(Qt::AlignRight | vertical);
         tag->position->setCoords(x, y);
+        for (std::size_t tries = 0; plot_width > 0 && tries < placed.size(); ++tries) {
+            const QRectF area(tag->topLeft->pixelPosition(), tag->bottomRight->pixelPosition());
+            const auto covered = std::find_if(placed.begin(), placed.end(), [&](const QRectF& p) {
+                return p.adjusted(-tag_gap / 2, 0, tag_gap / 2, 0).intersects(area);
+            });
+            if (covered == placed.end())
+                break;
+            x -= (area.right() - covered->left() + tag_gap) / plot_width;
+            tag->position->setCoords(x, y);
+        }
+        placed.emplace_back(tag->topLeft->pixelPosition(), tag->bottomRight->pixelPosition());
     }
 }
 
@@ -278,12 +298,26 @@ void trend_chart::save_picture(const QString& file_name) {
             context::tr("Nelze uložit obrázek grafu do souboru %1").arg(file_name).toStdString());
 }
 
+void trend_chart::lay_out_at(const QRect& viewport) {
+    plot_->setViewport(viewport);
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                             QCPLayoutElement::upLayout})
+        plot_->plotLayout()->update(phase);
+    place_limit_tags(plot_->yAxis->range());
+}
+
 QImage trend_chart::render_image(QSize size) {
-    return plot_image(*plot_, size);
+    // The tags are kept apart at the picture's size while it is drawn, then again at the
+    // chart's own.
+    const QRect shown = plot_->viewport();
+    lay_out_at(QRect(QPoint(0, 0), size));
+    QImage image = plot_image(*plot_, size);
+    lay_out_at(shown);
+    return image;
 }
 
 QByteArray trend_chart::render_png(QSize size) {
-    return plot_png(*plot_, size);
+    return png_of(render_image(size));
 }
 
 void trend_chart::on_mouse_press(QMouseEvent* event) {

@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -63,6 +65,8 @@ public:
     const std::vector<weight_mark>& limit_lines() const { return limits_; }
     // The tag of each limit line as drawn now, for instance "T1 485,00 g ▼".
     std::vector<QString> limit_tags() const;
+    // Where each tag stands on the chart, in pixels.
+    std::vector<QRectF> limit_tag_areas() const;
 
     // Shows the area and repaints. Bounds given in reverse order are swapped; a request whose X
     // bounds or Y bounds are equal is ignored and the previous area stays.
@@ -84,6 +88,8 @@ private:
     void on_mouse_release(QMouseEvent* event);
     void show_value_hint(QMouseEvent* event);
     void place_limit_tags(const QCPRange& weights);
+    // Lays the chart out in `viewport` and places the tags for it.
+    void lay_out_at(const QRect& viewport);
 
     QCustomPlot* plot_;
     std::vector<weight_mark> limits_;

@@ -29,7 +29,7 @@ void prepare_trend_chart(trend_chart& chart) {
     for (const auto& colour : {net_colour, qn_colour, trend_colour})
         chart.set_series_style(chart.add_series(), colour);
     chart.set_series_style(net_series, net_colour, series_style::joined_points);
-    chart.set_axis_captions(context::tr("počet vážení"), QStringLiteral("gramy"));
+    chart.set_axis_captions(context::tr("počet vážení"), context::tr("gramy"));
 }
 
 std::vector<weight_mark> lower_limit_marks(double qn, double pzo) {
@@ -56,12 +56,11 @@ trend_legend::trend_legend(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setVerticalSpacing(0);
     layout->addWidget(legend_label(QStringLiteral("------ Qn"), QColor(0, 0, 128), this), 0, 0);
-    layout->addWidget(legend_label(QStringLiteral("----- hmotnost vzorku"), net_colour, this), 1,
-                      0);
+    layout->addWidget(legend_label(context::tr("----- hmotnost vzorku"), net_colour, this), 1, 0);
     layout->addWidget(
         legend_label(context::tr("----- trend průměrné hmotnosti"), trend_colour, this), 2, 0);
-    layout->addWidget(legend_label(QStringLiteral("- - - T1 = Qn - PZO"), t1_colour, this), 0, 1);
-    layout->addWidget(legend_label(QStringLiteral("-·-·- T2 = Qn - 2·PZO"), t2_colour, this), 1, 1);
+    layout->addWidget(legend_label(context::tr("- - - T1 = Qn - PZO"), t1_colour, this), 0, 1);
+    layout->addWidget(legend_label(context::tr("-·-·- T2 = Qn - 2·PZO"), t2_colour, this), 1, 1);
 }
 
 } // namespace quilm

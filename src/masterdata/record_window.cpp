@@ -99,6 +99,8 @@ void record_window::place_beside(const QString& column, QWidget* control) {
     int cols = 0;
     fields_layout_->getItemPosition(fields_layout_->indexOf(*edit), &row, &col, &rows, &cols);
     control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
+    // Its text is never cut, whatever room the fields leave.
+    control->setMinimumWidth(control->sizeHint().width());
     fields_layout_->addWidget(control, row, 3);
     actions_->enable_when(control, usable_when::changing);
 }

@@ -27,7 +27,7 @@ record_window_setup workers_setup() {
         {QStringLiteral("ID"), number_column()},
         {QStringLiteral("Jmeno"), first_name_label()},
         {QStringLiteral("Prijmeni"), surname_label(), true},
-        {QStringLiteral("Funkce"), QStringLiteral("Funkce")},
+        {QStringLiteral("Funkce"), job_label()},
     };
     setup.delete_question = worker_delete_question();
     setup.cancel = record_window_setup::cancel_rule::discard;

@@ -157,8 +157,9 @@ void TUdalosti::Button1Click() {
             stored_event_kinds(static_cast<event_kind>(ComboBox1->currentIndex() - 1));
         QStringList placeholders;
         for (int i = 0; i < stored.size(); ++i) {
-            placeholders << QStringLiteral(":druh%1").arg(i);
-            bound.emplace_back(QStringLiteral("druh%1").arg(i), stored[i]);
+            const QString placeholder = QStringLiteral(":druh%1").arg(i);
+            placeholders << placeholder;
+            bound.emplace_back(placeholder.mid(1), stored[i]);
         }
         sql += QStringLiteral(" AND Druh IN (%1)").arg(placeholders.join(QStringLiteral(", ")));
     }

@@ -39,7 +39,7 @@ protocol_section product_section(const protocol_evaluation& evaluation) {
          {context::tr("Kód EAN:"), s.ean_code},
          {QStringLiteral("Qn:"), format_short_grams(s.qn)},
          {context::tr("Tára:"), format_short_grams(s.tare)},
-         {QStringLiteral("PZO:"), format_short_grams(s.pzo)},
+         {context::tr("PZO:"), format_short_grams(s.pzo)},
          {QStringLiteral("Reference:"), s.reference},
          {context::tr("Šarže:"), s.batch},
          {context::tr("Velikost šarže:"), QString::number(s.batch_size)},
@@ -56,8 +56,8 @@ protocol_section continuous_section(const protocol_evaluation& evaluation) {
              {context::tr("Průměr vážení Qn:"), shown_mean_net(s)},
              {context::tr("Odchylka průměru-Qn:"), shown_mean_dev(s)},
              {context::tr("Počet vážení pod PZO:"), QString::number(s.statistics.cont_under)},
-             {QStringLiteral("Min. hodnota:"), shown_min_net(s)},
-             {QStringLiteral("Max. hodnota:"), shown_max_net(s)},
+             {context::tr("Min. hodnota:"), shown_min_net(s)},
+             {context::tr("Max. hodnota:"), shown_max_net(s)},
              {context::tr("Počet korekcí:"),
               format_corrections(r.plus_corrections, r.minus_corrections)},
              {context::tr("Začátek vážení:"), format_date_time(r.first_time)},
@@ -89,7 +89,7 @@ void add_sample(protocol_section& section, const QString& name, const sample_rep
                               QString::number(block.sample.defects));
     section.rows.emplace_back(context::tr("    Zamítací kritérium: >="),
                               QString::number(block.sample.reject_number));
-    section.rows.emplace_back(QStringLiteral("    Vyhovuje:"), yes_no(block.passed));
+    section.rows.emplace_back(context::tr("    Vyhovuje:"), yes_no(block.passed));
 }
 
 protocol_section acceptance_section(const protocol_evaluation& evaluation) {
@@ -136,8 +136,7 @@ std::vector<protocol_section> protocol_sections(const protocol_export_request& r
                         {{context::tr("Záznamy:"), records_check_text(records)},
                          {context::tr("Pečeť záznamů:"), short_seal(records.verdict.last_seal)},
                          {context::tr("Program:"), request.software},
-                         {context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())},
-                         {context::tr("Kontroloval (jméno, podpis):"), QString()}}});
+                         {context::tr("Datum a čas vytištění:"), format_date_time(now_as_days())}}});
     // Without the acceptance section the result of changed records still heads the closing.
     if (!request.nondestructive &&
         verdict_of(request.evaluation) == session_verdict::records_changed)
@@ -146,11 +145,58 @@ std::vector<protocol_section> protocol_sections(const protocol_export_request& r
     return sections;
 }
 
+namespace {
+
+// Where the next block goes on the pages of a device; a block that does not fit on the rest of
+// the page starts the next one.
+class page_cursor {
+public:
+    explicit page_cursor(QPagedPaintDevice& device)
+        : device_(device) {}
+    double y() const { return y_; }
+    void advance(double by) { y_ += by; }
+    // Makes room for a block of `height`: on this page when it fits, else on a new one.
+    void make_room(double height) {
+        if (y_ > 0 && y_ + height > device_.height() && device_.newPage())
+            y_ = 0;
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    double y_ = 0;
+};
+
+// A picture across the page's width, its proportions kept.
+void paint_picture(QPainter& painter, page_cursor& cursor, const QByteArray& png, double width,
+                   double gap) {
+    const QImage picture = QImage::fromData(png);
+    if (picture.isNull())
+        return;
+    const double height = width * picture.height() / picture.width();
+    cursor.make_room(height + gap);
+    painter.drawImage(QRectF(0, cursor.y(), width, height), picture);
+    cursor.advance(height + gap);
+}
+
+// The inspector's line: name, date and signature, written by hand on the printed page.
+void paint_signature_line(QPainter& painter, page_cursor& cursor, double width, double line) {
+    const QString caption = context::tr("Kontroloval (jméno, datum, podpis):");
+    cursor.make_room(line * 3);
+    cursor.advance(line * 1.5);
+    const QRectF place(0, cursor.y(), width, line);
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignBottom, caption);
+    const double from = painter.fontMetrics().horizontalAdvance(caption) + line * 0.5;
+    painter.drawLine(QPointF(from, place.bottom()), QPointF(width, place.bottom()));
+    cursor.advance(line * 1.5);
+}
+
+} // namespace
+
 void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& request) {
     QPainter painter(&device);
     if (!painter.isActive())
         throw workbook_error(workbook_fault::cannot_save, request.protocol_path,
-                             QStringLiteral("nelze kreslit"));
+                             context::tr("nelze kreslit"));
     // Fonts are given in points and follow the device's resolution; lengths are device pixels.
     const double pt = device.logicalDpiY() / 72.0;
     const double width = device.width();
@@ -170,51 +216,52 @@ void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& re
     QFont long_value_font = text_font;
     long_value_font.setStyleStrategy(QFont::PreferNoShaping);
 
-    double y = 0;
+    page_cursor cursor(device);
     painter.setFont(title_font);
     const double title_height = QFontMetricsF(title_font, &device).height() * 1.5;
-    painter.drawText(QRectF(0, y, width, title_height), Qt::AlignCenter, document_title());
-    y += title_height + line * 0.5;
+    painter.drawText(QRectF(0, 0, width, title_height), Qt::AlignCenter, document_title());
+    cursor.advance(title_height + line * 0.5);
     for (const protocol_section& section : protocol_sections(request)) {
         if (!section.title.isEmpty()) {
+            cursor.make_room(line * 2.4);
             painter.setFont(section_font);
-            const QRectF band(0, y, width, line * 1.2);
+            const QRectF band(0, cursor.y(), width, line * 1.2);
             painter.fillRect(band, QColor(0xDD, 0xE4, 0xEE));
             painter.drawText(band.adjusted(margin, 0, -margin, 0), Qt::AlignVCenter, section.title);
-            y += line * 1.4;
+            cursor.advance(line * 1.4);
         }
         for (const auto& [caption, value] : section.rows) {
+            cursor.make_room(line);
             painter.setFont(text_font);
-            painter.drawText(QRectF(margin, y, label_width - margin, line), Qt::AlignVCenter,
-                             caption);
+            painter.drawText(QRectF(margin, cursor.y(), label_width - margin, line),
+                             Qt::AlignVCenter, caption);
             painter.setFont(value_font);
-            const QRectF place(label_width, y, width - label_width - margin, line);
+            const QRectF place(label_width, cursor.y(), width - label_width - margin, line);
             if (QFontMetricsF(value_font, &device).horizontalAdvance(value) <= place.width()) {
                 painter.drawText(place, Qt::AlignVCenter, value);
-                y += line;
+                cursor.advance(line);
                 continue;
             }
             // A value too long for its column (the program's identity) goes below its caption
             // across the page, wrapped where it must, its letters unjoined (a digest is copied).
-            y += line;
+            cursor.advance(line);
             painter.setFont(long_value_font);
             constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-            const QRectF across(margin, y, width - 2 * margin, device.height());
+            const QRectF across(margin, cursor.y(), width - 2 * margin, device.height());
             const QRectF used = painter.boundingRect(across, flags, value);
             painter.drawText(across, flags, value);
-            y += std::max(line, used.height() + line * 0.3);
+            cursor.advance(std::max(line, used.height() + line * 0.3));
         }
-        y += line * 0.6;
+        cursor.advance(line * 0.6);
     }
+    // The graph and the histogram under it, each across the page, so that the printed figures
+    // are as legible as on the screen.
     if (request.with_graph) {
-        const QImage graph = QImage::fromData(request.graph_png);
-        if (!graph.isNull()) {
-            // As wide as the page, as far as the page's rest is high enough.
-            const double height =
-                std::min(width * graph.height() / graph.width(), device.height() - y);
-            painter.drawImage(QRectF(0, y, height * graph.width() / graph.height(), height), graph);
-        }
+        paint_picture(painter, cursor, request.graph_png, width, line * 0.6);
+        paint_picture(painter, cursor, request.histogram_png, width, line * 0.6);
     }
+    painter.setFont(text_font);
+    paint_signature_line(painter, cursor, width, line);
 }
 
 QString protocol_pdf_path(const QString& protocol_path) {
@@ -234,7 +281,7 @@ void write_protocol_pdf(const protocol_export_request& request, const QString& p
     try {
         paint_protocol(pdf, request);
     } catch (const workbook_error&) {
-        throw workbook_error(workbook_fault::cannot_save, path, QStringLiteral("nelze zapsat"));
+        throw workbook_error(workbook_fault::cannot_save, path, context::tr("nelze zapsat"));
     }
 }
 

@@ -25,7 +25,9 @@ struct protocol_section {
 // statistics, as in the workbook.
 std::vector<protocol_section> protocol_sections(const protocol_export_request& request);
 
-// Paints the protocol on one page of `device` (an A4 PDF file or a printer).
+// Paints the protocol on `device` (an A4 PDF file or a printer): the figures, then the graph
+// and the histogram under it across the page's width, then the line for the inspector's name,
+// date and signature; a block that does not fit on a page starts the next one.
 void paint_protocol(QPagedPaintDevice& device, const protocol_export_request& request);
 
 // The PDF beside the workbook: the workbook's path with ".pdf" for its ending.

@@ -5,7 +5,6 @@
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "link/message_queue.h"
-#include "protocols/protocol_export_template.h"
 #include "protocols/protocol_export_thread.h"
 #include "protocols/protocol_texts.h"
 #include "protocols/protocol_window.h"
@@ -40,7 +39,6 @@ protocol_export_runner& install_protocol_export(TProtokol& window, message_ring&
     window.set_print_handler([runner, &tx_queue, &settings](TProtokol& w) {
         tx_queue.push(beep_message(settings.beep_ok, print_beep_terminal));
         trend_chart& graph = w.protocol_graph();
-        graph.save_picture(settings.ini_folder + graph_picture_name);
         const bool with_graph = w.graph_included();
         runner->start(
             make_export_request(w.evaluation(), with_graph, w.non_destructive(),
@@ -58,7 +56,7 @@ void report_export_outcome(TProtokol& window, const protocol_export_outcome& out
         window.set_print_enabled(false);
         QString text = context::tr("Protokol byl uložen do souboru\n%1").arg(outcome.protocol_path);
         text += outcome.pdf_failure.isEmpty()
-                    ? QStringLiteral("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
+                    ? context::tr("\na jako PDF do souboru\n%1").arg(outcome.pdf_path)
                     : QStringLiteral("\n\n") + outcome.pdf_failure;
         show_information(&window, export_saved_caption(), text);
         const protocol_evaluation& printed = outcome.evaluation;

@@ -24,8 +24,8 @@ QString export_saved_caption();
 QString export_failed_caption();
 
 // Makes "TISK" of the window beep beep_ok on the print terminal (through the link's transmit ring
-// `tx_queue`), write the graph picture to ini_folder + "graf.bmp" and start an export of the
-// evaluation state as it is at that moment into path_xls. The ring and the settings outlive the
+// `tx_queue`) and start an export of the evaluation state as it is at that moment into
+// path_xls; the pictures it takes are drawn in memory, no file is left beside the INI. The ring and the settings outlive the
 // window. The returned runner belongs to the window and keeps its exports until they end.
 protocol_export_runner& install_protocol_export(TProtokol& window, message_ring& tx_queue,
                                                 const program_settings& settings);

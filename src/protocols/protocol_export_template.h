@@ -8,8 +8,6 @@ namespace quilm {
 
 // The template's file name in the folder of the initialisation file.
 inline const QString protocol_template_name = QStringLiteral("protokol.xlsx");
-// The graph picture written there on every protocol export.
-inline const QString graph_picture_name = QStringLiteral("graf.bmp");
 // The template's sheet that the protocol is written into.
 inline const QString protocol_sheet_name = QStringLiteral("Protokol");
 

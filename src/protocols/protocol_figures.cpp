@@ -73,6 +73,8 @@ protocol_figures::protocol_figures(QWidget* below_continuous, QWidget* parent)
 QGroupBox* protocol_figures::build_product_group() {
     QGroupBox* group = form_group(text::product_group(), "GroupBox4", this);
     Label63 = add_value_row(group, text::product(), "Label63");
+    // A long product name takes a second line rather than being cut.
+    Label63->setWordWrap(true);
     Label64 = add_value_row(group, text::ean(), "Label64");
     Label65 = add_value_row(group, text::reference(), "Label65");
     Label12 = add_value_row(group, text::qn(), "Label12");
@@ -146,6 +148,9 @@ QGroupBox* protocol_figures::build_acceptance_group() {
     verdict_font.setBold(true);
     verdict_font.setPixelSize(16);
     Label60->setFont(verdict_font);
+    // "Statistická přejímka neprovedena" and the verdict of changed records are longer than the
+    // column: they wrap rather than being cut.
+    Label60->setWordWrap(true);
     mean->addRow(text::mean_limit(), Label58);
     mean->addRow(text::std_dev(), Label57);
     mean->addRow(text::sample_mean(), Label71);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_report.h"
 
+#include <QCoreApplication>
+
 namespace quilm {
 
 QString yes_no(bool yes) {
-    return yes ? QStringLiteral("ANO") : QStringLiteral("NE");
+    return yes ? QCoreApplication::translate("protocol_report", "ANO")
+               : QCoreApplication::translate("protocol_report", "NE");
 }
 
 acceptance_report report_acceptance(const protocol_evaluation& evaluation) {

@@ -3,6 +3,7 @@
 
 #include "db/background_reader.h"
 #include "db/data_modul.h"
+#include "graphs/histogram_chart.h"
 #include "protocols/protocol_document.h"
 #include "protocols/protocol_figures.h"
 #include "protocols/protocol_graph_area.h"
@@ -226,8 +227,10 @@ void TProtokol::ButtonPrintClick() {
     request.evaluation = evaluation_;
     request.with_graph = with_graph;
     request.nondestructive = non_destructive();
-    if (with_graph)
+    if (with_graph) {
         request.graph_png = protocol_graph().render_png(graph_picture_pixels);
+        request.histogram_png = protocol_histogram().render_png(graph_picture_pixels);
+    }
     try {
         paint_protocol(printer, request);
     } catch (const workbook_error&) {

@@ -4,6 +4,8 @@
 #include "protocols/workbook_error.h"
 #include "protocols/workbook_xml.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <string_view>
 
@@ -113,7 +115,8 @@ void add_sheet_picture(workbook_package& package, const std::string& sheet_part,
             sheet_relationships.target_of_id(ooxml::relationship_attribute(reference, "id"));
         if (drawing_part.empty())
             throw workbook_error(workbook_fault::not_a_workbook, package.source(),
-                                 QStringLiteral("kresba listu bez vazby"));
+                                 QCoreApplication::translate("workbook_drawing",
+                                                             "kresba listu bez vazby"));
         ooxml::parse_part(package, drawing_part, drawing);
     } else {
         drawing_part = package.unused_name("xl/drawings/drawing", ".xml");

@@ -3,6 +3,7 @@
 
 #include "core/regular_file.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <stdexcept>
@@ -20,19 +21,24 @@ enum class workbook_fault {
 
 class workbook_error : public std::runtime_error {
 public:
-    workbook_error(workbook_fault fault, QString file, QString detail = {})
-        : std::runtime_error((file + QStringLiteral(": ") + detail).toStdString())
+    workbook_error(workbook_fault fault, const QString& file, QString detail = {})
+        : std::runtime_error((full_path(file) + QStringLiteral(": ") + detail).toStdString())
         , fault_(fault)
-        , file_(std::move(file))
+        , file_(full_path(file))
         , detail_(std::move(detail)) {}
 
     workbook_fault fault() const { return fault_; }
-    // The file concerned: the workbook opened, or the one being written.
+    // The file concerned, with its full path (the operator learns where to look): the workbook
+    // opened, or the one being written.
     const QString& file() const { return file_; }
     // The system's or the reader's own words, possibly empty.
     const QString& detail() const { return detail_; }
 
 private:
+    static QString full_path(const QString& file) {
+        return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+    }
+
     workbook_fault fault_;
     QString file_;
     QString detail_;

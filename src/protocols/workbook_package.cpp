@@ -141,7 +141,8 @@ workbook_package workbook_package::load(const QString& file_name) {
         if (read == 0)
             break;
         if (bytes.size() + read > max_package_bytes)
-            throw_too_large(file_name, QStringLiteral("soubor"), max_package_bytes);
+            throw_too_large(file_name, QCoreApplication::translate("workbook_package", "soubor"),
+                            max_package_bytes);
         bytes.append(piece, static_cast<qsizetype>(read));
     }
     return from_zip(bytes, file_name);

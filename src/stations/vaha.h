@@ -47,6 +47,10 @@ inline constexpr std::int32_t state_out_of_range = 2; // out-of-range reading, p
 // a package weighed before the program was restarted.
 inline constexpr std::int32_t state_awaiting_empty = 3;
 
+// So many packages refused one after another for readings outside the accepted range make the
+// station want its operator.
+inline constexpr std::int32_t out_of_range_alarm_run = 10;
+
 // Values of `vaha::weigh_type`, stored as Typ_vazeni.
 inline constexpr std::int32_t type_continuous = 0;
 inline constexpr std::int32_t type_first_sample = 1;
@@ -83,6 +87,11 @@ struct vaha {
     double elapsed = 0; // a date/time difference
     // Packages refused for a reading outside the accepted range in this session; not stored.
     std::int32_t out_of_range_count = 0;
+    // Packages refused one after another; the next package taken ends the run.
+    std::int32_t out_of_range_run = 0;
+    // A station the operator must look at: a run of out_of_range_alarm_run refused packages or
+    // a package under T2. Its tile stays red until the operator selects it.
+    bool needs_operator = false;
 
     // Session
     std::int32_t shift = 0;

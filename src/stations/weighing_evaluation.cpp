@@ -39,6 +39,10 @@ void scale_emptied(terminal_outbox& out, vaha& s) {
 void report_out_of_range(terminal_outbox& out, const beep_pattern& beep_al1, vaha& s) {
     // Counted once a package: its further readings wait for the scale to be emptied.
     ++s.out_of_range_count;
+    // A scale that refuses every package (a wrong product chosen, a dirty pan) is not left to
+    // look as if it weighed.
+    if (++s.out_of_range_run >= out_of_range_alarm_run)
+        s.needs_operator = true;
     s.weigh_state = state_out_of_range;
     set_out_of_range_texts(s);
     send_display_texts(out, priority::urgent, s);
@@ -90,9 +94,14 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
         return; // the package is still on the scale
     }
     if (!in_accepted_range(s, grams)) {
+        const bool wanted_before = s.needs_operator;
         report_out_of_range(out, settings.beep_al1, s);
+        // A refused package changes no figure of the window; a run of them calls the operator.
+        if (s.needs_operator && !wanted_before)
+            view.update_hodnot_okna_vahy();
         return;
     }
+    s.out_of_range_run = 0;
     s.last_gross = grams;
     if (s.weigh_type != type_continuous && s.wait_confirmation && !s.confirmed) {
         // Waits for the terminal's confirmation; a later reading of the same package is taken
@@ -112,6 +121,9 @@ void evaluate_weight(TData_modul& data, station_view& view, const program_settin
     s.net = round_to_cents(grams - std::fabs(s.tare) - s.zero_value);
     s.brutto = round_to_cents(grams - s.zero_value);
     record_weighing(data, s);
+    // A package under T2 must come off the line, whether continuous or a sample's.
+    if (is_under_t2(s.net, s.qn, s.pzo))
+        s.needs_operator = true;
     if (s.weigh_type == type_first_sample && first_sample_needs_second(s)) {
         s.weigh_type = type_second_sample;
     }

@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <vector>
+
 namespace quilm::testing {
 namespace {
 
@@ -104,12 +107,15 @@ void graph_backup_test::graph_of_a_new_reference() {
     prepare_line(line);
     line.start_window();
     line.click_scale_button(1);
-    const chart_area before = graph(line).visible_area();
     line.start_session(reference);
     QCOMPARE(line.text_of("PBNumEdit3"), QStringLiteral("0"));
     QCOMPARE(line.text_of("PBNumEdit4"), QStringLiteral("495,00"));
     QCOMPARE(line.text_of("PBNumEdit5"), QStringLiteral("505,00"));
-    QCOMPARE(graph(line).visible_area(), before); // an empty X range is ignored
+    // No weighing yet: the graph leaves room for the first and shows the session's weights.
+    const chart_area empty = graph(line).visible_area();
+    QCOMPARE(empty.x_to, 1.0);
+    QVERIFY(qFuzzyCompare(empty.y_from, 495.0));
+    QVERIFY(qFuzzyCompare(empty.y_to, 505.0));
 
     line.weigh(0);
     line.weigh(521);
@@ -117,6 +123,60 @@ void graph_backup_test::graph_of_a_new_reference() {
     QCOMPARE(first.x_to, 1.0);
     QVERIFY(qFuzzyCompare(first.y_from, 500 * 0.99 * 0.99));
     QVERIFY(qFuzzyCompare(first.y_to, 500 * 1.01 * 1.01));
+}
+
+void graph_backup_test::graph_and_buttons_follow_the_selection() {
+    console_fixture line;
+    line.add_scale(1, 1);
+    line.add_scale(2, 2);
+    line.add_product(QStringLiteral("Mouka 1 kg"), 1000, 20, 15);
+    line.add_product(QStringLiteral("Koření 125 g"), 125, 5, 4.5);
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    line.start_window();
+    struct session {
+        int scale;
+        QString product;
+        double gross;
+    };
+    for (const session& s : {session{1, QStringLiteral("Mouka 1 kg"), 1024},
+                             session{2, QStringLiteral("Koření 125 g"), 131}}) {
+        line.click_scale_button(s.scale);
+        line.fill_inputs(0, s.product, QStringLiteral("Novák"), QStringLiteral("G%1").arg(s.scale),
+                         QStringLiteral("S-1"), 100);
+        line.press_start_stop();
+        line.weigh(0);
+        line.weigh(s.gross);
+    }
+    const auto button = [&](int scale) {
+        return line.control<QToolButton>(QStringLiteral("Vaha%1").arg(scale).toLatin1());
+    };
+    // How the selection moves | the scale then selected | its weights lie between
+    struct move {
+        std::function<void()> select;
+        int scale;
+        double low, high;
+    };
+    const std::vector<move> moves{
+        {[&] { button(1)->click(); }, 1, 950, 1050},
+        {[&] { QTest::keyClick(&line.form(), Qt::Key_2, Qt::AltModifier); }, 2, 110, 140},
+        {[&] { QTest::keyClick(&line.form(), Qt::Key_1, Qt::AltModifier); }, 1, 950, 1050},
+        {[&] { button(2)->click(); }, 2, 110, 140},
+    };
+    for (const move& m : moves) {
+        m.select();
+        // At once, before the stored weighings are read, and after.
+        for (int read = 0; read < 2; ++read) {
+            const chart_area shown = graph(line).visible_area();
+            QVERIFY2(shown.y_from > m.low && shown.y_to < m.high,
+                     qPrintable(QStringLiteral("scale %1: %2..%3 g")
+                                    .arg(m.scale)
+                                    .arg(shown.y_from)
+                                    .arg(shown.y_to)));
+            line.wait_for_reads();
+        }
+        for (int scale : {1, 2})
+            QCOMPARE(button(scale)->isChecked(), scale == m.scale);
+    }
 }
 
 void graph_backup_test::range_edits_move_the_graph() {
@@ -162,7 +222,8 @@ void graph_backup_test::backup_written_when_stopped() {
     prepare_line(line);
     const QString folder = line.path(QStringLiteral("zaloha/"));
     QDir().mkpath(folder);
-    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), folder);
+    // Named relative to the working folder; the operator is told the backup's full path.
+    line.set_program_setting(QStringLiteral("Cesta_ulozeni_zalohy_DB"), QStringLiteral("zaloha/"));
     line.start_window();
 
     line.boxes().set_answer(box_answer::no);

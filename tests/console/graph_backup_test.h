@@ -11,6 +11,7 @@ private slots:
     void initTestCase();
     void graph_follows_stored_and_live_weighings();
     void graph_of_a_new_reference();
+    void graph_and_buttons_follow_the_selection();
     void range_edits_move_the_graph();
     void backup_refused_while_weighing();
     void backup_written_when_stopped();

@@ -154,7 +154,7 @@ void overview_test::tile_and_panel_say_what_a_station_does() {
         line.weigh(520);
         break;
     case scenario::first_sample_accepts:
-        weigh_packages(line, 480, 1); // one package under T1 is still accepted
+        weigh_packages(line, 500, 1); // one package under T1 (net 480 g) is still accepted
         weigh_packages(line, 520, 29);
         break;
     case scenario::first_sample_rejects:
@@ -228,6 +228,49 @@ void overview_test::out_of_range_packages_are_counted() {
     QCOMPARE(line.text_of("LabelMimo"), QStringLiteral("0"));
     line.start_session(QStringLiteral("R-2"));
     QCOMPARE(line.text_of("LabelMimo"), QStringLiteral("0"));
+}
+
+void overview_test::a_station_that_wants_its_operator_stays_red_until_selected_data() {
+    QTest::addColumn<bool>("sampling");
+    QTest::addColumn<QList<double>>("packages"); // gross readings, each put on and taken off
+    QTest::addColumn<bool>("red");
+    const QList<double> refused(10, 700.0);
+    QTest::newRow("ten packages refused one after another") << false << refused << true;
+    QTest::newRow("nine refused, one taken, nine refused")
+        << false << refused.mid(1) + QList<double>{520.0} + refused.mid(1) << false;
+    // A net of 460 g under T2 = 470 g; the sample's weighings are not in the continuous
+    // figures, so the rules for prepackages do not turn the tile red by themselves.
+    QTest::newRow("a package under T2 while sampling") << true << QList<double>{480.0} << true;
+    QTest::newRow("packages in range") << false << QList<double>{520.0, 510.0} << false;
+}
+
+void overview_test::a_station_that_wants_its_operator_stays_red_until_selected() {
+    QFETCH(bool, sampling);
+    QFETCH(QList<double>, packages);
+    QFETCH(bool, red);
+    console_fixture line;
+    line.add_scale(4, 1);
+    line.add_scale(5, 2);
+    line.add_product(QStringLiteral("Mouka"));
+    line.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    fake_adapter adapter;
+    line.set_program_setting(QStringLiteral("COM_Port"), QString::fromStdString(adapter.device()));
+    line.start_quietly();
+    line.click_scale_button(1);
+    next_refresh(line); // the terminals answer
+    line.start_session(reference);
+    line.weigh(0);
+    if (sampling)
+        line.control<QRadioButton>("RadioButton2")->click();
+    for (double gross : packages)
+        weigh_packages(line, gross, 1);
+    const station_tile& tile = overview_of(line).tile(0);
+    QCOMPARE(tile.shown().tile_tone == tone::fault, red);
+    // Another scale chosen: still red; the station chosen again: the operator has seen it.
+    line.click_scale_button(2);
+    QCOMPARE(tile.shown().tile_tone == tone::fault, red);
+    line.click_scale_button(1);
+    QCOMPARE(tile.shown().tile_tone, tone::normal);
 }
 
 void overview_test::a_tile_selects_its_scale_by_mouse_and_keyboard() {

@@ -69,7 +69,7 @@ void startup_test::start_up_data() {
 
     QTest::newRow("no initialisation file")
         << QByteArray() << QString() << 0 << false << QStringList{ini_caption}
-        << QStringList{QStringLiteral("Nelze číst ze souboru inicializace.ini !!!")}
+        << QStringList{QStringLiteral("Nelze číst ze souboru {ini}inicializace.ini !!!")}
         << QStringList{};
     const QString garbled = QStringLiteral(
         "V souboru {ini}inicializace.ini nelze přečíst číslo programu (sekce PROGRAM, klíč "

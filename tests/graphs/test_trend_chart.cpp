@@ -43,6 +43,8 @@ private slots:
     void render_png_has_requested_size();
     void limit_tags_follow_the_visible_weights_data();
     void limit_tags_follow_the_visible_weights();
+    void limit_tags_never_cover_each_other_data();
+    void limit_tags_never_cover_each_other();
     void limit_line_runs_across_the_plot();
     void single_weighing_shows_as_a_dot_data();
     void single_weighing_shows_as_a_dot();
@@ -317,6 +319,46 @@ void test_trend_chart::limit_tags_follow_the_visible_weights() {
     QVERIFY(chart.limit_lines().empty());
     QVERIFY(chart.limit_tags().empty());
     QLocale::setDefault(QLocale::system());
+}
+
+void test_trend_chart::limit_tags_never_cover_each_other_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<chart_area>("area");
+    for (const QSize size : {QSize(1145, 177), QSize(800, 150), QSize(500, 120)}) {
+        const QString at = QStringLiteral("%1 px, ").arg(size.width());
+        QTest::newRow(qPrintable(at + "both held below"))
+            << size << chart_area{0, 3, 494.01, 506.01};
+        QTest::newRow(qPrintable(at + "both held above")) << size << chart_area{0, 3, 100, 200};
+        // 15 g apart on a scale of 300 g: the lines a few pixels apart.
+        QTest::newRow(qPrintable(at + "lines close together"))
+            << size << chart_area{0, 3, 300, 600};
+    }
+}
+
+// However narrow the chart and however close the lines, every tag can be read.
+void test_trend_chart::limit_tags_never_cover_each_other() {
+    QFETCH(QSize, size);
+    QFETCH(chart_area, area);
+    trend_chart chart;
+    chart.resize(size);
+    chart.set_limit_lines({{QStringLiteral("Qn"), 500, Qt::blue, Qt::SolidLine},
+                           {QStringLiteral("T1"), 485, orange, Qt::DashLine},
+                           {QStringLiteral("T2"), 470, purple, Qt::DashDotLine}});
+    chart.set_visible_area(area);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const auto apart = [&] {
+        const std::vector<QRectF> tags = chart.limit_tag_areas();
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            for (std::size_t j = i + 1; j < tags.size(); ++j)
+                if (tags[i].intersects(tags[j]) || tags[i].width() <= 0)
+                    return false;
+        return true;
+    };
+    QTRY_VERIFY(apart());
+    // A picture of another size (the protocol's) leaves them apart on the chart.
+    chart.render_png(QSize(607, 293));
+    QVERIFY(apart());
 }
 
 void test_trend_chart::limit_line_runs_across_the_plot() {

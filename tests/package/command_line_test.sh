@@ -50,6 +50,18 @@ for option in --help -h; do
   grep -q 'XLS_INI/inicializace.ini' <<<"$output" || fail "quilm $option names no INI: $output"
 done
 
+# Under an English locale the answer is English (Czech where the machine lacks the locale, as
+# for every window).
+if locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
+  english=$(cd "$work/cwd" && env -i PATH=/usr/bin:/bin HOME="$work" LANG=en_US.UTF-8 "$quilm" --help)
+  grep -q '^Usage: quilm' <<<"$english" || fail "quilm --help under en_US.UTF-8 is not English: $english"
+  english=$(cd "$work/cwd" && env -i PATH=/usr/bin:/bin HOME="$work" LANG=en_US.UTF-8 "$quilm" --version)
+  [[ "$english" =~ ^quilm\ $version\ \(revision\ [^\)]+\)$ ]] ||
+    fail "quilm --version under en_US.UTF-8 is not English: $english"
+else
+  echo "no en_US.UTF-8 locale (scripts/install-deps generates it): the English answer is not checked"
+fi
+
 [ -z "$(ls -A "$work/cwd")" ] || fail "quilm --version/--help wrote into the working folder: $(ls -A "$work/cwd")"
 
 # The revision the build writes in, as cmake/source_revision.cmake finds it.

@@ -11,6 +11,7 @@
 #include "protocols/protocol_window.h"
 #include "stations/program_settings.h"
 #include "stations/terminal_commands.h"
+#include "translations/program_translations.h"
 #include "version/software_identity.h"
 #include "widgets/dialogs.h"
 #include "workbook_reader.h"
@@ -25,9 +26,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace quilm;
 
@@ -50,6 +53,28 @@ QString pdf_text(const QString& file) {
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
+// The pictures of a PDF as poppler's pdfimages lists them: page and the width printed, in
+// inches (pixels over pixels per inch).
+struct pdf_picture {
+    int page = 0;
+    double inches_wide = 0;
+};
+std::vector<pdf_picture> pdf_pictures(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    if (!reader.waitForFinished(10'000) || reader.exitCode() != 0)
+        return {};
+    std::vector<pdf_picture> pictures;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n');
+    for (const QString& line : lines.mid(2)) {
+        const QStringList column = line.simplified().split(u' ');
+        if (column.size() >= 14 && column[2] == QStringLiteral("image"))
+            pictures.push_back({column[0].toInt(), column[3].toDouble() / column[12].toDouble()});
+    }
+    return pictures;
+}
+
 } // namespace
 
 class test_protocol_print : public QObject {
@@ -63,13 +88,15 @@ private slots:
     void cleanup();
 
     void saves_the_protocol_and_says_where();
-    void without_the_graph_the_picture_file_is_still_written();
+    void without_the_graph_no_picture_is_written();
+    void the_pdf_shows_graph_and_histogram_across_the_page_and_a_signature_line();
     void a_failed_export_says_why_and_leaves_tisk_enabled_data();
     void a_failed_export_says_why_and_leaves_tisk_enabled();
     void a_new_evaluation_during_the_export_does_not_change_it();
     void a_nok_protocol_says_why_in_the_pdf();
     void the_result_follows_the_sessions_verdict_data();
     void the_result_follows_the_sessions_verdict();
+    void under_english_the_pdf_is_english();
     void a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook();
     void vytisknout_prints_the_protocol_on_the_chosen_printer();
 
@@ -86,6 +113,12 @@ private:
     message_box print();
     QString ini_folder() const { return folder->filePath(QStringLiteral("XLS_INI/")); }
     QString protocols() const { return folder->filePath(QStringLiteral("protokoly/")); }
+    // Pictures a print left in the folder of the INI (the graph used to stay there as graf.bmp).
+    QStringList pictures_beside_the_ini() const {
+        return QDir(ini_folder())
+            .entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png"), QStringLiteral("*.jpg")},
+                       QDir::Files);
+    }
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<TData_modul> data;
@@ -193,7 +226,7 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().contains("/Subtype /Image"));
 
-    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+    QCOMPARE(pictures_beside_the_ini(), QStringList());
 
     // The beep goes to terminal 2, whichever scale weighed the session.
     can_message beep;
@@ -204,13 +237,29 @@ void test_protocol_print::saves_the_protocol_and_says_where() {
     QCOMPARE(beep.data[4], std::uint8_t{2});
 }
 
-void test_protocol_print::without_the_graph_the_picture_file_is_still_written() {
+void test_protocol_print::without_the_graph_no_picture_is_written() {
     child<QCheckBox>("CheckBox1")->setChecked(false);
-    QFile::remove(ini_folder() + graph_picture_name);
     QCOMPARE(print().caption, export_saved_caption());
-    QCOMPARE(file_start(ini_folder() + graph_picture_name, 2), QByteArray("BM"));
+    QCOMPARE(pictures_beside_the_ini(), QStringList());
     const QJsonObject facts = test::read_workbook(protocols() + QStringLiteral("A17.xlsx"));
     QVERIFY(facts[QStringLiteral("images")].toArray().isEmpty());
+}
+
+void test_protocol_print::the_pdf_shows_graph_and_histogram_across_the_page_and_a_signature_line() {
+    QCOMPARE(print().caption, export_saved_caption());
+    const QString pdf = protocols() + QStringLiteral("A17.pdf");
+    // A4 with margins of 15 mm leaves 180 mm (7.09 in) across; the graph, then the histogram,
+    // each take all of it (the graph once was a thumbnail of less than half).
+    const std::vector<pdf_picture> pictures = pdf_pictures(pdf);
+    QCOMPARE(pictures.size(), std::size_t{2});
+    for (const pdf_picture& picture : pictures)
+        QVERIFY2(picture.inches_wide > 7.0 && picture.inches_wide < 7.2,
+                 qPrintable(QString::number(picture.inches_wide)));
+    QVERIFY(pictures[0].page <= pictures[1].page);
+    // The inspector's line closes the protocol, after the pictures.
+    const QString text = pdf_text(pdf);
+    QVERIFY2(text.endsWith(QStringLiteral("Kontroloval (jméno, datum, podpis):")),
+             qPrintable(text.right(300)));
 }
 
 void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled_data() {
@@ -225,6 +274,10 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled_data(
                                      << "Šablona protokolu {ini}protokol.xlsx není platný sešit";
     QTest::newRow("folder missing") << "folder missing"
                                     << "Protokol nelze uložit do souboru {protocols}A17.xlsx";
+    // The settings may name the folder relative to the working folder; the operator is told
+    // where that is.
+    QTest::newRow("folder missing, named relative")
+        << "relative folder missing" << "Protokol nelze uložit do souboru {protocols}A17.xlsx";
 }
 
 void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
@@ -244,8 +297,14 @@ void test_protocol_print::a_failed_export_says_why_and_leaves_tisk_enabled() {
         target_folder = folder->filePath(QStringLiteral("chybi/"));
         settings.path_xls = target_folder;
     }
+    const QString working_folder = QDir::currentPath();
+    if (cause == u"relative folder missing") {
+        QVERIFY(QDir::setCurrent(folder->path()));
+        settings.path_xls = QStringLiteral("chybi/");
+    }
 
     const message_box box = print();
+    QDir::setCurrent(working_folder);
     QCOMPARE(box.caption, export_failed_caption());
     QVERIFY2(box.text.startsWith(QStringLiteral("Protokol nebyl uložen. ")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QString(reason)
@@ -350,6 +409,25 @@ void test_protocol_print::the_result_follows_the_sessions_verdict() {
     for (const QString& expected : in_pdf)
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
     QVERIFY2(!text.contains(not_in_pdf), qPrintable(text));
+}
+
+void test_protocol_print::under_english_the_pdf_is_english() {
+    QVERIFY(install_program_translations(*QCoreApplication::instance(),
+                                         QLocale(QLocale::English, QLocale::UnitedKingdom)));
+    const message_box box = print();
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(box.caption, QStringLiteral("Protocol saved"));
+    const QString text = pdf_text(protocols() + QStringLiteral("A17.pdf"));
+    for (const char* expected :
+         {"TNE: 15", "Min. value: 500,00g", "Max. value: 501,00g", "Weighings: 30 of 30",
+          "Passes: YES", "Checked by (name, date, signature):"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(expected + (" in " + text)));
+    for (const char* czech : {"PZO", "hodnota", "Vyhovuje", "ANO", " z "})
+        QVERIFY2(!text.contains(QString::fromUtf8(czech)), qPrintable(czech + (" in " + text)));
 }
 
 void test_protocol_print::a_pdf_that_cannot_be_written_is_told_beside_the_saved_workbook() {
