@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace quilm;
@@ -409,8 +411,11 @@ void test_protocol_command::sealed_records_are_checked_with_the_key_beside_the_i
 
 void test_protocol_command::database_is_left_as_it_was() {
     const QStringList before_files = QDir(ini_folder()).entryList(QDir::Files);
+    // Dated a day back, so that a write would show in the modification time.
+    const std::filesystem::path database = database_file().toStdString();
+    std::filesystem::last_write_time(database, std::filesystem::last_write_time(database) -
+                                                   std::chrono::hours(24));
     const file_state before = state_of(database_file());
-    QTest::qWait(1100); // a change would show in the modification time
     for (const QStringList& arguments :
          {QStringList{accepted_reference, QStringLiteral("--json")},
           QStringList{rejected_reference, QStringLiteral("--xlsx"),
