@@ -88,9 +88,10 @@ endfunction()
 # The sanitizers' settings for the tests of a QUILM_SANITIZE build, inherited by the programs
 # they start. Reports go to files in sanitizer-reports/ of the build (scripts/test fails when
 # there is one), so that a finding in a started program (quilm, quilm-sim) is not lost with its
-# output. Nothing is suppressed: the one driver module that the ODBC driver manager unloads
-# (dlclose), whose globals' memory would then look leaked, the tests keep loaded
-# (sqlite_odbc_driver in tests/support/test_database.h).
+# output. Nothing is suppressed: the one library that is unloaded (dlclose) while its globals
+# still hold memory, which would then look leaked, the tests keep loaded (libodbcinst, which the
+# SQLite ODBC driver loads and unloads for each connection: sqlite_odbc_driver in
+# tests/support/test_database.h).
 set(quilm_sanitizer_reports ${CMAKE_BINARY_DIR}/sanitizer-reports)
 if(QUILM_SANITIZE)
   file(MAKE_DIRECTORY ${quilm_sanitizer_reports})

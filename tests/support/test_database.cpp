@@ -81,7 +81,9 @@ std::optional<database_location> postgres_test_server() {
 
 QString sqlite_odbc_driver() {
     static constexpr const char* path = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-    [[maybe_unused]] static void* const kept_loaded = ::dlopen(path, RTLD_NOW | RTLD_NODELETE);
+    [[maybe_unused]] static void* const kept_loaded[] = {
+        ::dlopen(path, RTLD_NOW | RTLD_NODELETE),
+        ::dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE)};
     return QString::fromLatin1(path);
 }
 
@@ -144,8 +146,7 @@ test_database::test_database(test_engine engine, std::int32_t program_number)
         sqlite.name = file_;
         TData_modul create(sqlite, program_number);
         location_.driver = QStringLiteral("QODBC");
-        location_.name = QStringLiteral("DRIVER=%1;Database=%2")
-                             .arg(sqlite_odbc_driver(), file_);
+        location_.name = QStringLiteral("DRIVER=%1;Database=%2").arg(sqlite_odbc_driver(), file_);
         break;
     }
     case test_engine::postgres: {

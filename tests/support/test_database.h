@@ -27,10 +27,10 @@ inline void PrintTo(test_engine engine, std::ostream* out) {
     *out << engine_name(engine);
 }
 
-// The SQLite ODBC driver's file. Once asked for, the driver stays loaded for the rest of the
-// process: the ODBC driver manager unloads a driver when its last connection closes, and the
-// leak check of a sanitizer build would then count what the driver's globals still held as
-// leaked.
+// The SQLite ODBC driver's file. Once asked for, the driver and the ODBC settings library
+// (libodbcinst) stay loaded for the rest of the process: the driver loads that library for each
+// connection and unloads it again, and the leak check of a sanitizer build would then count what
+// the library's globals still held (its cache of the settings) as leaked.
 QString sqlite_odbc_driver();
 
 // Why the engine cannot be tested on this machine (driver or server missing), empty when it
