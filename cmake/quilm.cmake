@@ -86,9 +86,10 @@ function(quilm_test_library name)
 endfunction()
 
 # The sanitizers' settings for the tests of a QUILM_SANITIZE build, inherited by the programs
-# they start. Reports go to files in sanitizer-reports/ of the build (scripts/test fails when
-# there is one), so that a finding in a started program (quilm, quilm-sim) is not lost with its
-# output. Nothing is suppressed: the one library that is unloaded (dlclose) while its globals
+# they start. AddressSanitizer's reports go to files in sanitizer-reports/ of the build
+# (scripts/test fails when there is one), so that a finding in a started program (quilm,
+# quilm-sim) is not lost with its output; UndefinedBehaviorSanitizer in the same program writes
+# to standard error all the same, and scripts/test looks for its reports in CTest's log. Nothing is suppressed: the one library that is unloaded (dlclose) while its globals
 # still hold memory, which would then look leaked, the tests keep loaded (libodbcinst, which the
 # SQLite ODBC driver loads and unloads for each connection: sqlite_odbc_driver in
 # tests/support/test_database.h).
@@ -98,7 +99,7 @@ if(QUILM_SANITIZE)
 endif()
 set(quilm_sanitizer_environment
   "ASAN_OPTIONS=log_path=${quilm_sanitizer_reports}/asan"
-  "UBSAN_OPTIONS=print_stacktrace=1:log_path=${quilm_sanitizer_reports}/ubsan")
+  "UBSAN_OPTIONS=print_stacktrace=1")
 
 # quilm_test(NAME SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [CZECH])
 # CZECH runs the program a second time, as NAME_cs_CZ, with the C library in the Czech locale
