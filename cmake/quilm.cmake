@@ -2,7 +2,7 @@
 # Shared build settings of every Quilm target.
 
 function(quilm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${QUILM_WERROR}>:-Werror>)
 endfunction()
 
 # Links target with every name of ARGN after the scope (PUBLIC or PRIVATE). Every name must be a
@@ -85,6 +85,22 @@ function(quilm_test_library name)
   quilm_link(${name} PUBLIC ${arg_LIBS})
 endfunction()
 
+# The sanitizers' settings for the tests of a QUILM_SANITIZE build, inherited by the programs
+# they start. AddressSanitizer's reports go to files in sanitizer-reports/ of the build
+# (scripts/test fails when there is one), so that a finding in a started program (quilm,
+# quilm-sim) is not lost with its output; UndefinedBehaviorSanitizer in the same program writes
+# to standard error all the same, and scripts/test looks for its reports in CTest's log. Nothing is suppressed: the one library that is unloaded (dlclose) while its globals
+# still hold memory, which would then look leaked, the tests keep loaded (libodbcinst, which the
+# SQLite ODBC driver loads and unloads for each connection: sqlite_odbc_driver in
+# tests/support/test_database.h).
+set(quilm_sanitizer_reports ${CMAKE_BINARY_DIR}/sanitizer-reports)
+if(QUILM_SANITIZE)
+  file(MAKE_DIRECTORY ${quilm_sanitizer_reports})
+endif()
+set(quilm_sanitizer_environment
+  "ASAN_OPTIONS=log_path=${quilm_sanitizer_reports}/asan"
+  "UBSAN_OPTIONS=print_stacktrace=1")
+
 # quilm_test(NAME SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [CZECH])
 # CZECH runs the program a second time, as NAME_cs_CZ, with the C library in the Czech locale
 # (decimal comma), so that whatever the program reads from files is shown to be read without
@@ -107,6 +123,9 @@ function(quilm_test name)
     set_tests_properties(${test_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${test_locale}"
       TIMEOUT 600)
+    if(QUILM_SANITIZE)
+      set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT ${quilm_sanitizer_environment})
+    endif()
     if(arg_LABELS)
       set_tests_properties(${test_name} PROPERTIES LABELS "${arg_LABELS}")
     endif()

@@ -169,7 +169,7 @@ process_usage process_usage::now() {
 
 line_of_fourteen::line_of_fourteen(double readings_per_second,
                                    const std::optional<database_location>& database, bool in_step)
-    : console(true, database)
+    : console(database)
     , log_path(console.path(QStringLiteral("sim.jsonl")))
     , link(console.path(QStringLiteral("adapter")))
     , sim(simulator_arguments(readings_per_second, in_step)) {

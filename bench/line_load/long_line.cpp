@@ -18,7 +18,7 @@ class long_line_database {
 public:
     long_line_database() {
         where_.name = folder_.filePath(QStringLiteral("long_line.db"));
-        console_fixture seeding(true, where_);
+        console_fixture seeding(where_);
         const int product = seeding.add_product(QStringLiteral("Mouka"));
         seeding.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
         QStringList references;

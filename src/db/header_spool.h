@@ -27,7 +27,7 @@ public:
     struct entry {
         session_header_row header;
         bool stored = false;
-        QString stored_as; // the reference in the database, once stored
+        QString stored_as{}; // the reference in the database, once stored
 
         bool operator==(const entry&) const = default;
     };

@@ -34,6 +34,9 @@ public:
     usb_can_link& operator=(const usb_can_link&) = delete;
 
     status state() const;
+    // Both threads have left their loops because the adapter went away: nothing more is read
+    // from the port, nor taken from the transmit rings.
+    bool threads_stopped() const { return receiver_.finished() && sender_.finished(); }
 
     // Messages given up after their tries since the opening: refused by the adapter each time,
     // or not answered at all.

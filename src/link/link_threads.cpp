@@ -163,6 +163,7 @@ void TUSB_CAN_odeslat::Execute(std::stop_token stop) {
             }
         }
     } while (running(stop));
+    finished_.store(true, std::memory_order_release);
 }
 
 bool TUSB_CAN_odeslat::send_with_ack(const can_message& m, const std::stop_token& stop) {

@@ -95,6 +95,9 @@ class TUSB_CAN_odeslat {
 public:
     TUSB_CAN_odeslat(serial_port& port, message_rings& rings, link_shared_state& shared);
 
+    // The thread has left its loop because the port went away: it takes nothing more.
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+
 private:
     void Execute(std::stop_token stop);
 
@@ -113,7 +116,8 @@ private:
     message_rings& rings_;
     link_shared_state& shared_;
     can_message tx_message_{}; // the message being sent; only this thread touches it
-    std::jthread thread_;      // last: stopped and joined before the members above go
+    std::atomic<bool> finished_{false};
+    std::jthread thread_; // last: stopped and joined before the members above go
 };
 
 } // namespace quilm

@@ -37,6 +37,9 @@ public:
     // Producer side, after a message was published.
     void wake_if_sleeping();
 
+    // The consumer has found the rings empty and sleeps, or is about to: a push wakes it.
+    bool consumer_sleeping() const { return consumer_sleeping_.load(std::memory_order_relaxed); }
+
 private:
     std::uint32_t announce_sleep();
     void sleep(std::uint32_t seen, std::chrono::milliseconds timeout);

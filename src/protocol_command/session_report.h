@@ -14,7 +14,7 @@ struct session_outcome {
     std::optional<protocol_evaluation> evaluation; // none: `error` tells why
     QString error;
     QString workbook; // the protocol written, empty for none
-    QString pdf;      // the protocol as PDF, empty for none
+    QString pdf{};    // the protocol as PDF, empty for none
 };
 
 // The exit codes: the verdict of the sessions, or an error.

@@ -25,9 +25,9 @@ struct session_filter {
     // Found anywhere in the column ("krupice" finds "Cukr krupice 500 g"), upper and lower case
     // alike as far as the database compares them so; "%" and "_" stand for themselves. An empty
     // text compares nothing.
-    QString text;
+    QString text{};
     // Sessions started on the first day, the last day or any day between.
-    std::optional<std::pair<QDate, QDate>> days;
+    std::optional<std::pair<QDate, QDate>> days{};
 };
 
 // A statement with the values for its placeholders.

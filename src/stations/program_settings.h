@@ -16,19 +16,19 @@ namespace quilm {
 struct program_settings {
     // The working directory at start-up followed by "XLS_INI/" (not the folder of the
     // executable): the initialisation file, the protocol template and the graph picture.
-    QString ini_folder;
+    QString ini_folder{};
     // The production line this PC serves, from inicializace.ini.
     std::int32_t program_number = 0;
 
     // Program_nastaveni
-    QString com_port_name;  // the adapter's serial port
-    beep_pattern beep_al1;  // out of range, or a package at or below Qn - PZO
-    beep_pattern beep_al2;  // continuous weighing while the mean is at or below Qn
-    beep_pattern beep_al3;  // an acceptance sample is complete
-    beep_pattern beep_ok;   // any other taken weighing, a correction key, printing
-    QString path_xls;       // folder prefix of protocol workbooks
-    QString path_db_backup; // folder prefix of database backups
-    QString path_db;        // full path of the database file
+    QString com_port_name{};  // the adapter's serial port
+    beep_pattern beep_al1{};  // out of range, or a package at or below Qn - PZO
+    beep_pattern beep_al2{};  // continuous weighing while the mean is at or below Qn
+    beep_pattern beep_al3{};  // an acceptance sample is complete
+    beep_pattern beep_ok{};   // any other taken weighing, a correction key, printing
+    QString path_xls{};       // folder prefix of protocol workbooks
+    QString path_db_backup{}; // folder prefix of database backups
+    QString path_db{};        // full path of the database file
 
     bool operator==(const program_settings&) const = default;
 };

@@ -12,6 +12,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -235,7 +236,7 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     fake_adapter adapter;
     console_fixture line;
     prepare_line(line, adapter);
-    TForm1& form = line.start_window();
+    line.start_window();
     line.click_scale_button(1);
     line.start_session(QStringLiteral("L-1"));
 
@@ -250,9 +251,17 @@ void communication_test::signal_goes_off_after_an_out_of_range_reading() {
     QTRY_VERIFY(!line.stations()[0].signal_on);
     QTRY_COMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 
-    // Nothing is left to switch off at the next tick.
+    // Nothing is left to switch off at the next tick: no switch-off came by the time one it set
+    // would have been queued and a command queued after that has reached the adapter.
     line.supervisor().Timer2Timer();
-    QTest::qWait(300);
+    bool delay_over = false;
+    QTimer::singleShot(link_supervisor::signal_off_delay, [&] { delay_over = true; });
+    QTRY_VERIFY(delay_over);
+    can_message marker = empty_message;
+    marker.ext_id = 0x1FFFF;
+    marker.extended = 1;
+    QVERIFY(line.outbox().queue(marker, priority::routine));
+    QTRY_VERIFY(!adapter.frames().empty() && adapter.frames().back().ext_id == marker.ext_id);
     QCOMPARE(signal_commands(adapter), (std::vector<bool>{true, false}));
 }
 

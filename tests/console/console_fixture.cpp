@@ -21,7 +21,7 @@
 
 namespace quilm::testing {
 
-console_fixture::console_fixture(bool write_ini, const std::optional<database_location>& database,
+console_fixture::console_fixture(const std::optional<database_location>& database,
                                  const QString& parent)
     : folder_((parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/quilm-XXXXXX"))
     , previous_directory_(QDir::currentPath()) {

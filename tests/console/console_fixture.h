@@ -38,8 +38,7 @@ public:
     // The database is a new SQLite file in the working folder, or the one given (a fresh
     // database on the PostgreSQL test server). The working folder is a new temporary folder in
     // `parent` (the system's temporary folder unless given).
-    explicit console_fixture(bool write_ini = true,
-                             const std::optional<database_location>& database = std::nullopt,
+    explicit console_fixture(const std::optional<database_location>& database = std::nullopt,
                              const QString& parent = QString());
     ~console_fixture();
     console_fixture(const console_fixture&) = delete;

@@ -217,7 +217,7 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
     if (const QString why = refusing.unavailable(); !why.isEmpty())
         QSKIP(qPrintable(why));
     const QDateTime first_minute = this_minute();
-    console_fixture line(true, std::nullopt, refusing.parent_folder());
+    console_fixture line(std::nullopt, refusing.parent_folder());
     struct accept_on_exit {
         refusing_database& refusing;
         console_fixture& line;

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace quilm::testing {
@@ -53,11 +54,13 @@ void put_package(console_fixture& line, std::int32_t terminal, const char* gross
         QVERIFY(line.rings().rx_queue.push(reading(terminal, text)));
 }
 
-// One tick of the receive timer, as the link would run it.
+// One tick of the receive timer, as the link would run it but without its time budget: on a
+// slow machine (a sanitizer build) the budget would leave a package's last reading to the next
+// tick.
 void tick(console_fixture& line) {
     bool tick_running = false;
     receive_tick(line.data(), line.form(), line.settings(), line.form().line(), line.outbox(),
-                 tick_running);
+                 tick_running, std::chrono::hours(1));
 }
 
 int beeps_to(const std::vector<can_message>& sent, std::int32_t terminal) {

@@ -2,6 +2,7 @@
 #include "../sealed_records.h"
 
 #include "db/session_check.h"
+#include "test_database.h"
 
 #include "db/data_modul.h"
 #include "db/database_error.h"
@@ -15,8 +16,6 @@
 namespace quilm::test {
 namespace {
 
-constexpr const char* sqlite_odbc_driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-
 // The data source "Quilm" over a SQLite file, defined in ODBC files of a temporary folder. The
 // driver manager reads its configuration once per process, so the whole suite shares it.
 class odbc_test : public ::testing::Test {
@@ -26,7 +25,7 @@ protected:
         database_file = folder->filePath(QStringLiteral("quilm.db"));
         write(
             QStringLiteral("odbcinst.ini"),
-            QStringLiteral("[SQLite3]\nDriver=%1\n").arg(QString::fromLatin1(sqlite_odbc_driver)));
+            QStringLiteral("[SQLite3]\nDriver=%1\n").arg(sqlite_odbc_driver()));
         write(QStringLiteral("odbc.ini"),
               QStringLiteral("[Quilm]\nDriver=SQLite3\nDatabase=%1\n").arg(database_file));
         setenv("ODBCSYSINI", folder->path().toLocal8Bit().constData(), 1);
@@ -51,7 +50,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!QFile::exists(QString::fromLatin1(sqlite_odbc_driver))) {
+        if (!QFile::exists(sqlite_odbc_driver())) {
             GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
         }
         location.driver = QStringLiteral("QODBC");

@@ -9,7 +9,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace quilm::test {
@@ -125,16 +127,22 @@ TEST_P(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
     auto background = reader();
     int delivered = 0;
     std::atomic<int> rows_seen = 0;
+    // A read that is still under way whenever the test acts: each row waits until the read is
+    // cancelled.
     const auto slow_read = [&](reader_connection& connection, const cancel_flag& cancelled) {
         struct counting_sink final : row_sink {
             std::atomic<int>& seen;
-            explicit counting_sink(std::atomic<int>& into)
-                : seen(into) {}
+            const cancel_flag& cancelled;
+            counting_sink(std::atomic<int>& into, const cancel_flag& flag)
+                : seen(into)
+                , cancelled(flag) {}
             void row(const row_view&) override {
                 ++seen;
-                QThread::usleep(500);
+                while (!cancelled) {
+                    std::this_thread::yield();
+                }
             }
-        } sink(rows_seen);
+        } sink(rows_seen, cancelled);
         connection.stream(netto_of_reference(),
                           {{QStringLiteral("reference"), QStringLiteral("R")}}, sink, cancelled);
         return 0;
@@ -161,8 +169,9 @@ TEST_P(reader_test, a_cancelled_or_replaced_read_delivers_nothing) {
     EXPECT_LT(rows_seen, 2 * 2'000);
 
     // Destroying the reader in the middle of a read stops it.
+    const int seen_before = rows_seen;
     background->start(slow_read, count, fail);
-    ASSERT_TRUE(wait_for([&] { return rows_seen > 2'000; }));
+    ASSERT_TRUE(wait_for([&] { return rows_seen > seen_before; }));
     background.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0);

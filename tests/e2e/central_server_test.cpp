@@ -182,7 +182,7 @@ void central_server_test::console_killed_during_an_outage_loses_nothing() {
     if (!server)
         QSKIP(qPrintable(why_not));
     const database_location& where = server->location();
-    console_fixture seed(true, where);
+    console_fixture seed(where);
     write_ini(seed, 1, where);
     const QString reference = QStringLiteral("Výpadek-kill");
     const QString adapter = seed.path(QStringLiteral("adapter"));
@@ -214,16 +214,7 @@ void central_server_test::console_killed_during_an_outage_loses_nothing() {
     seed.data().reconnect();
     QVERIFY(static_cast<int>(stored_rows(seed, reference).size()) < answered);
     // The program itself, started again in the folder, stores the spool first.
-    QProcess restarted;
-    restarted.setWorkingDirectory(seed.folder());
-    restarted.setProcessEnvironment(offscreen_environment());
-    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
-    QVERIFY(wait_for(
-        [&] { return static_cast<int>(stored_rows(seed, reference).size()) >= answered; }, 30s));
-    QTest::qWait(1000);
-    restarted.kill();
-    QVERIFY(restarted.waitForFinished(10000));
+    QVERIFY(restart_until_spool_stored(seed, reference, answered));
 
     // A weighing stored in the moment of the kill, before its beep was logged, may add one.
     const auto rows = stored_rows(seed, reference);
@@ -246,8 +237,8 @@ void central_server_test::two_consoles_weigh_on_one_server_at_once() {
     if (!server)
         QSKIP(qPrintable(why_not));
     const database_location& where = server->location();
-    console_fixture line_1(true, where);
-    console_fixture line_2(true, where);
+    console_fixture line_1(where);
+    console_fixture line_2(where);
     line_1.add_scale(1, 1);
     line_1.add_product(QStringLiteral("Mouka"));
     line_1.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
@@ -296,7 +287,16 @@ void central_server_test::two_consoles_weigh_on_one_server_at_once() {
         [&] { return beeps_in_log(logs[0], 1) >= 20 && beeps_in_log(logs[1], 1) >= 20; }, 60s));
     for (auto& sim : sims)
         sim->command("auto 1 off");
-    QTest::qWait(500);
+    // Every package the terminals heard answered is stored.
+    QVERIFY(wait_for(
+        [&] {
+            for (int i = 0; i < 2; ++i)
+                if (static_cast<int>(stored_rows(line_1, references[i]).size()) <
+                    beeps_in_log(logs[i], 1))
+                    return false;
+            return true;
+        },
+        30s));
     for (QProcess& console : consoles) {
         console.kill();
         QVERIFY(console.waitForFinished(10000));

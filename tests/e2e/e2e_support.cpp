@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e_support.h"
 
+#include "console/startup.h"
+#include "db/weighing_spool.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 namespace quilm::testing {
@@ -45,6 +49,45 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds wait)
         QTest::qWait(20);
     }
     return true;
+}
+
+namespace {
+
+// Whether the spool at `path` would be found empty if its program ended now. Read from a copy:
+// the program holds the file itself, and the spool reads a copy taken at any moment as it reads
+// the file after a crash at that moment.
+bool spool_empty_now(const QString& path) {
+    const QString copy = path + QStringLiteral(".copy");
+    QFile::remove(copy);
+    bool empty = false;
+    if (QFile::copy(path, copy)) {
+        try {
+            empty = weighing_spool(copy).empty();
+        } catch (const spool_error&) {
+        }
+    }
+    QFile::remove(copy);
+    return empty;
+}
+
+} // namespace
+
+bool restart_until_spool_stored(console_fixture& console, const QString& reference, int answered) {
+    using namespace std::chrono_literals;
+    QProcess restarted;
+    restarted.setWorkingDirectory(console.folder());
+    restarted.setProcessEnvironment(offscreen_environment());
+    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
+    const QString spool = console.path(QStringLiteral("XLS_INI/") + QLatin1String(spool_file_name));
+    const bool stored = wait_for(
+        [&] {
+            return static_cast<int>(stored_rows(console, reference).size()) >= answered &&
+                   spool_empty_now(spool);
+        },
+        30s);
+    restarted.kill();
+    return restarted.waitForFinished(10000) && stored;
 }
 
 QProcessEnvironment offscreen_environment() {

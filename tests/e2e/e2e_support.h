@@ -36,4 +36,9 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds wait)
 // The environment of a console started as a process of its own: no display.
 QProcessEnvironment offscreen_environment();
 
+// Starts the program itself in `console`'s folder, as after a crash, and kills it again once at
+// least `answered` rows of `reference` are stored and its spool holds nothing more. False when
+// that did not come about, or the program did not end.
+bool restart_until_spool_stored(console_fixture& console, const QString& reference, int answered);
+
 } // namespace quilm::testing

@@ -420,16 +420,7 @@ void e2e_test::answered_weighings_in_the_spool_survive_a_kill() {
     }
 
     // The program itself, started again in the folder, stores the spool first.
-    QProcess restarted;
-    restarted.setWorkingDirectory(seed.folder());
-    restarted.setProcessEnvironment(offscreen_environment());
-    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
-    QVERIFY(wait_for(
-        [&] { return static_cast<int>(stored_rows(seed, reference).size()) >= answered; }, 30s));
-    QTest::qWait(1000);
-    restarted.kill();
-    QVERIFY(restarted.waitForFinished(10000));
+    QVERIFY(restart_until_spool_stored(seed, reference, answered));
 
     const auto rows = stored_rows(seed, reference);
     QVERIFY2(static_cast<int>(rows.size()) <= answered + 2,

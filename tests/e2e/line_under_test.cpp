@@ -13,7 +13,7 @@ namespace quilm::testing {
 using namespace std::chrono_literals;
 
 line_under_test::line_under_test(const std::optional<database_location>& database, bool with_spool)
-    : console_(true, database)
+    : console_(database)
     , log_path_(console_.path(QStringLiteral("sim.jsonl")))
     // Forty readings a second, two of them per package: each package takes about 50 ms.
     , sim_({"--terminal", "1,rate=40,hold=2,noise=0.3", "--link",

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -65,6 +66,25 @@ void fake_adapter::hang_up() {
     master_ = slave_ = -1;
 }
 
+std::size_t fake_adapter::link_openings() const {
+    std::size_t openings = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        openings += entry.path().filename() != std::to_string(slave_) &&
+                    std::filesystem::read_symlink(entry.path(), error) == device_;
+    }
+    return openings;
+}
+
+void fake_adapter::wait_until_read() const {
+    // The first idle poll counted after the call may have begun before it; the second began
+    // after the call, and found nothing written before it left unread.
+    const std::uint64_t before = idle_polls_.load();
+    for (std::uint64_t seen = before; seen < before + 2; seen = idle_polls_.load()) {
+        idle_polls_.wait(seen);
+    }
+}
+
 void fake_adapter::serve(std::stop_token stop) {
     serving_.store(true);
     serving_.notify_all();
@@ -72,6 +92,8 @@ void fake_adapter::serve(std::stop_token stop) {
     while (!stop.stop_requested()) {
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) {
+            idle_polls_.fetch_add(1);
+            idle_polls_.notify_all();
             continue;
         }
         const ssize_t n = ::read(master_, buffer.data(), buffer.size());

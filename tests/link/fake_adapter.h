@@ -41,6 +41,13 @@ public:
     // The adapter goes away, as when it is unplugged.
     void hang_up();
 
+    // How many descriptors of this process, besides the adapter's own, hold its port open: none
+    // once the link has closed it, and then nothing can be read from or written to it any more.
+    std::size_t link_openings() const;
+    // Returns once everything written to the port before the call has been read and recorded
+    // (the adapter has found nothing more to read twice since).
+    void wait_until_read() const;
+
 private:
     void serve(std::stop_token stop);
 
@@ -49,6 +56,7 @@ private:
     int slave_ = -1; // held open so the pseudo-terminal lives between the link's openings
     std::atomic<int> reply_{status_accepted};
     std::atomic<bool> serving_{false};
+    std::atomic<std::uint64_t> idle_polls_{0}; // polls that found nothing to read
     frame_parser parser_;
     mutable std::mutex mutex_;
     std::vector<can_message> frames_;

@@ -83,8 +83,11 @@ TEST_F(Link, SendsQueuedCommandsInOrderOnceEachWhenAccepted) {
     queue(1, 4);
     ASSERT_TRUE(
         eventually([&] { return adapter.frame_count() >= 4 && rings.tx_queue.count() == 0; }));
-    std::this_thread::sleep_for(50ms); // a repeated frame would show up now
-    EXPECT_EQ(adapter.frames(), (std::vector{command(0, 0), command(1), command(2), command(3)}));
+    // A repeated frame would go before the next command's.
+    queue(4, 5);
+    ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 5; }));
+    EXPECT_EQ(adapter.frames(),
+              (std::vector{command(0, 0), command(1), command(2), command(3), command(4)}));
 }
 
 struct refusal_case {
@@ -111,7 +114,7 @@ TEST_P(LinkRefusal, GivesUpAfterBoundedAttemptsAndDrainsTheQueue) {
     adapter.answer_with(status_accepted);
     queue(3, 4);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= expected_writes + 1; }));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(eventually([&] { return link->unconfirmed_for() == 0ns; })); // its acceptance
     EXPECT_EQ(link->given_up(), 3u);
     EXPECT_EQ(link->unconfirmed_for(), 0ns);
 
@@ -193,16 +196,18 @@ TEST_F(Link, ReceivedMessagesReachTheReceiveQueue) {
     add(encode_frame(0x33, std::vector<std::uint8_t>{1, 2, 3}));
     add(encode_frame(frame_type_can, std::vector<std::uint8_t>{1, 0xFC})); // no identifier
     add(encode_frame(frame_type_can, std::vector<std::uint8_t>{1, 0xFC, 0x08, 0x05, 0x41, '3'}));
+    add(encode_can_frame(command(9))); // read after everything before it
     adapter.send(stream);
 
-    ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() >= 2; }));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(rings.rx_queue.count(), 2);
+    ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() >= 3; }));
+    EXPECT_EQ(rings.rx_queue.count(), 3);
     can_message rx_message;
     ASSERT_TRUE(rings.rx_queue.pop(rx_message));
     EXPECT_EQ(rx_message, reading);
     ASSERT_TRUE(rings.rx_queue.pop(rx_message));
     EXPECT_EQ(rx_message, key); // nothing of the longer frame before it
+    ASSERT_TRUE(rings.rx_queue.pop(rx_message));
+    EXPECT_EQ(rx_message.ext_id, 9U);
 }
 
 // Reopening stops the old threads and starts new ones on the new port: nothing is read from or
@@ -227,7 +232,9 @@ TEST_F(Link, ReopeningMovesBothThreadsToTheNewPort) {
     adapter.send(encode_can_frame(command(7)));
     second.send(encode_can_frame(command(8)));
     ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() >= 1; }));
-    std::this_thread::sleep_for(50ms);
+    // The old port is closed: nothing more is read from it or written to it.
+    EXPECT_EQ(adapter.link_openings(), 0U);
+    EXPECT_EQ(second.link_openings(), 1U);
 
     EXPECT_EQ(adapter.frames(), commands({0}));
     EXPECT_EQ(second.frames(), commands({1, 2}));
@@ -243,7 +250,7 @@ TEST_F(Link, AdapterGoingAwayStopsTheLinkAndRestartWorks) {
     ASSERT_TRUE(eventually([&] { return lost(); }));
 
     queue(0, 2); // waits in the queue; no thread is left to take it
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(eventually([&] { return link->threads_stopped(); }));
     EXPECT_EQ(rings.tx_queue.count(), 2);
 
     fake_adapter replacement;
@@ -270,7 +277,7 @@ TEST_F(Link, IsLostOnlyOnceTheMessagesReceivedBeforeAreTaken) {
     adapter.send(encode_can_frame(command(2)));
     ASSERT_TRUE(eventually([&] { return rings.rx_queue.count() == 2; }));
     adapter.hang_up();
-    std::this_thread::sleep_for(50ms); // the threads have seen the hang-up by now
+    ASSERT_TRUE(eventually([&] { return link->threads_stopped(); }));
     can_message rx_message;
     for (int n : {1, 2}) {
         EXPECT_EQ(link->state(), status::running);
@@ -288,10 +295,10 @@ TEST_F(Link, EndingItWhileASendWaitsKeepsTheRestQueued) {
     queue(0, 5);
     ASSERT_TRUE(eventually([&] { return adapter.frame_count() >= 1; }));
     link.reset();
-    std::this_thread::sleep_for(50ms);
+    // The port is closed: nothing more is written to it.
+    EXPECT_EQ(adapter.link_openings(), 0U);
+    adapter.wait_until_read();
     const std::size_t written = adapter.frame_count();
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(adapter.frame_count(), written);
     EXPECT_EQ(static_cast<std::size_t>(rings.tx_queue.count()) + written, 5U);
 }
 
@@ -316,7 +323,7 @@ TEST_P(LinkOpenFailure, RaisesTheSystemsReasonAndStaysClosed) {
     }
     EXPECT_FALSE(link.has_value());
     queue(0, 1);
-    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(adapter.link_openings(), 0U); // the failed opening left nothing open
     EXPECT_EQ(adapter.frame_count(), 0U);
     EXPECT_EQ(rings.tx_queue.count(), 1);
 }

@@ -152,7 +152,9 @@ TEST(MessageRing, ConsumerOfTwoRingsWakesOnAPushToEither) {
             // Long enough that only the push can end it within the test's patience.
             woke = rings->tx_wakeup.wait_until(holds, std::chrono::seconds(60));
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!rings->tx_wakeup.consumer_sleeping()) {
+            std::this_thread::yield();
+        }
         ASSERT_TRUE(pushed->push(numbered(1)));
         consumer.join();
         EXPECT_TRUE(woke);

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include <sys/stat.h>
@@ -617,8 +619,11 @@ void test_protocol_command::changes_to_a_stopped_session_are_told() {
 
 void test_protocol_command::database_is_left_as_it_was() {
     const QStringList before_files = QDir(ini_folder()).entryList(QDir::Files);
+    // Dated a day back, so that a write would show in the modification time.
+    const std::filesystem::path database = database_file().toStdString();
+    std::filesystem::last_write_time(database, std::filesystem::last_write_time(database) -
+                                                   std::chrono::hours(24));
     const file_state before = state_of(database_file());
-    QTest::qWait(1100); // a change would show in the modification time
     for (const QStringList& arguments :
          {QStringList{accepted_reference, QStringLiteral("--json")},
           QStringList{rejected_reference, QStringLiteral("--xlsx"),

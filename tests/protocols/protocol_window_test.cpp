@@ -5,6 +5,7 @@
 #include "../process_locale.h"
 #include "../stations/lower_limit_cases.h"
 #include "core/formats.h"
+#include "db/background_reader.h"
 #include "graphs/histogram_chart.h"
 #include "graphs/trend_chart.h"
 #include "graphs/trend_look.h"
@@ -47,6 +48,18 @@ const QColor red{255, 0, 0};
 
 QDateTime at(int day, int hour, int minute = 0) {
     return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
+}
+
+// Runs a read of nothing on the window's reader and waits for its value. Reads run one after
+// the other and their values come back in order, so whatever an earlier read sent has arrived
+// and been handled by then.
+void wait_for_earlier_reads(TProtokol& window) {
+    auto* reader = window.findChild<background_reader*>();
+    QVERIFY(reader != nullptr);
+    bool done = false;
+    reader->start([](reader_connection&, const cancel_flag&) { return 0; },
+                  [&](int) { done = true; }, [](const QString& text) { QFAIL(qPrintable(text)); });
+    QTRY_VERIFY(done);
 }
 
 } // namespace
@@ -805,7 +818,7 @@ void test_protocol_window::hiding_the_window_cancels_the_read() {
     QVERIFY(!child<QWidget>("ReadProgress")->isVisibleTo(window.get()));
     QVERIFY(child<QPushButton>("Button4")->isEnabled());
     // Whatever the worker had read is never shown.
-    QTest::qWait(500);
+    wait_for_earlier_reads(*window);
     QCOMPARE(label("Label15"), QString());
     QVERIFY(window->protocol_graph().points(0).empty());
     QVERIFY(boxes->boxes().empty());

@@ -255,8 +255,9 @@ TEST_P(e_rules_paths, every_path_gives_the_hand_worked_figures) {
         EXPECT_EQ(figures.cont_under_t2, c.under_t2);
         const std::optional<double> s = sample_standard_deviation(figures);
         ASSERT_EQ(s.has_value(), c.s.has_value());
-        if (s)
+        if (s) {
             EXPECT_NEAR(*s, *c.s, 1e-12);
+        }
         EXPECT_DOUBLE_EQ(share_under_t1_percent(figures), c.share_percent);
         EXPECT_EQ(judge_e_rules(figures, 500), c.verdict);
     }

@@ -34,9 +34,9 @@ struct expected_figures {
     std::int32_t count = 0;
     std::int32_t under = 0;
     // None for a session without continuous weighings.
-    std::optional<double> mean;
-    std::optional<double> min;
-    std::optional<double> max;
+    std::optional<double> mean = {};
+    std::optional<double> min = {};
+    std::optional<double> max = {};
     std::int32_t plus = 0;
     std::int32_t minus = 0;
     double first_time = 0;

@@ -137,7 +137,7 @@ struct scenario {
     const char* name;
     sample_weighings first;
     sample_weighings second{.taken = 0};
-    std::map<QString, QJsonValue> acceptance; // every other acceptance cell stays empty
+    std::map<QString, QJsonValue> acceptance{}; // every other acceptance cell stays empty
     bool nondestructive = true;
     bool with_graph = true;
     std::function<void(protocol_evaluation&)> adjust = {};
@@ -300,8 +300,9 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
 
         // Acceptance cells the scenario does not reach stay as the template has them.
         for (const QString& name : acceptance_cells) {
-            if (!expected.contains(name))
+            if (!expected.contains(name)) {
                 EXPECT_EQ(cell(facts, name), template_cells[name].toObject()) << name.toStdString();
+            }
         }
 
         // Everything else of the template is still there: its texts, every cell's style
@@ -314,9 +315,10 @@ TEST_F(protocol_export_test, every_cell_of_the_map_in_each_scenario) {
             EXPECT_EQ(now[QStringLiteral("style")], before[QStringLiteral("style")])
                 << name.toStdString();
             if (!expected.contains(name) && name != QStringLiteral("B34") &&
-                name != QStringLiteral("B75"))
+                name != QStringLiteral("B75")) {
                 EXPECT_EQ(now[QStringLiteral("value")], before[QStringLiteral("value")])
                     << name.toStdString();
+            }
         }
         for (const char* key : {"merged", "columns", "rows", "default_row_height", "page"})
             EXPECT_EQ(facts[QString::fromLatin1(key)], original[QString::fromLatin1(key)]) << key;

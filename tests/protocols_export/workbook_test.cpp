@@ -208,8 +208,9 @@ TEST_F(workbook_test, defined_names_point_to_cells_of_the_sheet) {
     for (const auto& c : cases) {
         const auto found = book.named_cell(QString::fromLatin1(c.name));
         EXPECT_EQ(found.has_value(), c.cell.has_value()) << c.name;
-        if (found && c.cell)
+        if (found && c.cell) {
             EXPECT_EQ(cell_name(*found), cell_name(*c.cell)) << c.name;
+        }
     }
     book.set_integer(*book.named_cell(QStringLiteral("e_pod_T2")), 3);
     book.save_as(target);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats.h"
 
+#include "../process_locale.h"
+
 #include <QLocale>
 #include <QVariant>
 
@@ -44,10 +46,9 @@ TEST(Formats, GramsAppendTheUnitWithoutBlank) {
 }
 
 TEST(Formats, FollowTheDefaultLocale) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const test::scoped_default_locale english{QLocale(QLocale::English, QLocale::UnitedStates)};
     EXPECT_EQ(format_grams(1234.5), "1234.50g");
     EXPECT_EQ(format_short(1234.5), "1234.5");
-    QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
 TEST(Formats, CountsAndCorrections) {
@@ -114,9 +115,8 @@ TEST(Formats, DurationsShowTheirHoursInFull) {
     for (const auto& c : cases) {
         EXPECT_EQ(format_duration(c.days), c.shown) << c.days;
     }
-    QLocale::setDefault(QLocale(QLocale::Finnish));
+    const test::scoped_default_locale finnish{QLocale(QLocale::Finnish)};
     EXPECT_EQ(format_duration(span(25, 3, 0)), "25.03.00");
-    QLocale::setDefault(QLocale(QLocale::Czech));
 }
 
 TEST(Formats, DateTimeLeavesOutMidnight) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_fixture.h"
 
+#include "../process_locale.h"
+
 #include "link/message_queue.h"
 #include "stations/acceptance_plan.h"
 #include "stations/receive_dispatch.h"
 
 #include <chrono>
-#include <clocale>
 
 namespace quilm {
 namespace {
@@ -64,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
     // A locale with a decimal comma must not change how the terminal's full stop is read.
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") == nullptr &&
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+    const test::scoped_numeric_locale comma{"cs_CZ.UTF-8", "de_DE.UTF-8"};
+    if (!comma.installed()) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
     line.stations.resize(1);
@@ -74,7 +74,6 @@ TEST_F(ReadingTexts, DoNotDependOnTheProcessLocale) {
     m.dlc = 8;
     m.data = {' ', ' ', '4', '8', '5', '.', '2', '5'};
     EXPECT_DOUBLE_EQ(parse_weight(m, line.stations[0], view), 485.25);
-    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 class Dispatch : public station_test {

@@ -49,10 +49,12 @@ TEST_P(StationStatus, FollowsTheSessionTheSamplesAndThePackageOnTheScale) {
     const station_status status = status_of(station);
     EXPECT_EQ(status.activity, c.activity);
     EXPECT_EQ(status.sample_number, c.sample_number);
-    if (c.sample_number > 0)
+    if (c.sample_number > 0) {
         EXPECT_EQ(status.sample, station.samples[c.sample_number - 1]);
-    if (c.activity == station_activity::sample_decided)
+    }
+    if (c.activity == station_activity::sample_decided) {
         EXPECT_EQ(status.verdict, c.verdict);
+    }
 }
 
 const auto accepted = lot_verdict::accepted;

@@ -11,13 +11,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <atomic>
+#include <dlfcn.h>
 #include <stdexcept>
 
 namespace quilm::test {
 
 namespace {
-
-constexpr const char* sqlite_odbc_driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 QString environment(const char* name) {
     return qEnvironmentVariable(name);
@@ -80,12 +79,20 @@ std::optional<database_location> postgres_test_server() {
     return server;
 }
 
+QString sqlite_odbc_driver() {
+    static constexpr const char* path = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    [[maybe_unused]] static void* const kept_loaded[] = {
+        ::dlopen(path, RTLD_NOW | RTLD_NODELETE),
+        ::dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE)};
+    return QString::fromLatin1(path);
+}
+
 QString engine_unavailable(test_engine engine) {
     switch (engine) {
     case test_engine::sqlite:
         return {};
     case test_engine::odbc:
-        return QFile::exists(QString::fromLatin1(sqlite_odbc_driver))
+        return QFile::exists(sqlite_odbc_driver())
                    ? QString()
                    : QStringLiteral("the SQLite ODBC driver (libsqliteodbc) is not installed");
     case test_engine::postgres:
@@ -139,8 +146,7 @@ test_database::test_database(test_engine engine, std::int32_t program_number)
         sqlite.name = file_;
         TData_modul create(sqlite, program_number);
         location_.driver = QStringLiteral("QODBC");
-        location_.name = QStringLiteral("DRIVER=%1;Database=%2")
-                             .arg(QString::fromLatin1(sqlite_odbc_driver), file_);
+        location_.name = QStringLiteral("DRIVER=%1;Database=%2").arg(sqlite_odbc_driver(), file_);
         break;
     }
     case test_engine::postgres: {

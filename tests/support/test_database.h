@@ -27,6 +27,12 @@ inline void PrintTo(test_engine engine, std::ostream* out) {
     *out << engine_name(engine);
 }
 
+// The SQLite ODBC driver's file. Once asked for, the driver and the ODBC settings library
+// (libodbcinst) stay loaded for the rest of the process: the driver loads that library for each
+// connection and unloads it again, and the leak check of a sanitizer build would then count what
+// the library's globals still held (its cache of the settings) as leaked.
+QString sqlite_odbc_driver();
+
 // Why the engine cannot be tested on this machine (driver or server missing), empty when it
 // can. The PostgreSQL server comes from QUILM_TEST_PG_HOST, _PORT and _USER, or from the file
 // that QUILM_TEST_PG_SERVER_FILE names, as scripts/pg-test-server writes them.
