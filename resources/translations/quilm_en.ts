@@ -379,6 +379,10 @@ Source revision: %2
 SHA-256 of the running program:
 %3</translation>
     </message>
+    <message>
+        <source>Zásobník neuložených vážení poškozen</source>
+        <translation>Spool of unsaved weighings damaged</translation>
+    </message>
 </context>
 <context>
     <name>TProtokol</name>
@@ -2274,6 +2278,42 @@ Error: %2
     <message>
         <source>je plný</source>
         <translation>is full</translation>
+    </message>
+    <message>
+        <source>neznámé</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Zásobník neuložených vážení %1 je poškozený.</source>
+        <translation>The spool of unsaved weighings %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Jeho hlavičku nelze přečíst; byla obnovena ze záznamů.</source>
+        <translation>Its header cannot be read; it was rebuilt from the records.</translation>
+    </message>
+    <message>
+        <source>Nečitelné záznamy: %1, jejich pořadí v zásobníku: %2.</source>
+        <translation>Unreadable records: %1, their ordinals in the spool: %2.</translation>
+    </message>
+    <message>
+        <source>Záznamy, které neodpovídají pečeti, se neuloží: %1, jejich pořadí v zásobníku: %2.</source>
+        <translation>Records that do not match their seal are not stored: %1, their ordinals in the spool: %2.</translation>
+    </message>
+    <message>
+        <source>Poškozená data jsou zachována v souboru %1.</source>
+        <translation>The damaged data are kept in the file %1.</translation>
+    </message>
+    <message>
+        <source>Ostatní vážení (%1) se uloží do databáze.</source>
+        <translation>The other weighings (%1) will be stored in the database.</translation>
+    </message>
+    <message>
+        <source>poškozená data nelze uložit do souboru %1</source>
+        <translation>the damaged data cannot be saved to the file %1</translation>
+    </message>
+    <message>
+        <source>nelze převést do nového tvaru</source>
+        <translation>cannot be converted to the new layout</translation>
     </message>
 </context>
 <context>

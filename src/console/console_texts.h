@@ -251,6 +251,10 @@ inline QString spool_unavailable_text(const QString& reason) {
         .arg(reason);
 }
 
+inline QString spool_damaged_caption() {
+    return context::tr("Zásobník neuložených vážení poškozen");
+}
+
 // Backup
 inline QString backup_caption() {
     return context::tr("Záloha databáze");

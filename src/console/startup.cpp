@@ -62,14 +62,17 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
 void attach_weighing_spool(TData_modul& data, const QString& folder,
                            std::chrono::milliseconds budget) {
     try {
-        data.attach_spool(
-            std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name)));
+        data.attach_spool(std::make_unique<weighing_spool>(
+            folder + QString::fromLatin1(spool_file_name), weighing_spool::default_capacity,
+            data.seals().key()));
         data.attach_session_headers(
             std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name)));
     } catch (const spool_error& error) {
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;
     }
+    if (const auto& damage = data.spool()->damage_report())
+        show_information(nullptr, console_text::spool_damaged_caption(), *damage);
     try {
         forward_spooled(data, budget);
     } catch (const database_error& error) {
