@@ -83,11 +83,20 @@ void spool_supervisor::on_probed(bool reachable, const QString& reason) {
     if (reachable) {
         // After an outage the waiting weighings go at once; a server that refused for a reason
         // of its own is asked again after the usual wait.
-        if (std::exchange(outage_told_, false))
+        const bool after_outage = std::exchange(outage_told_, false);
+        if (after_outage)
             next_try_ = {};
-        if (refusal)
-            show_notice(window_, console_text::database_refuses_caption(),
-                        console_text::database_refuses_text(*refusal, data_.spool()->path()));
+        if (refusal && !after_outage) {
+            // The connection has just been opened anew. A refusal that went with the old one was
+            // that connection breaking (a COMMIT whose answer was lost, a server restarted): an
+            // outage, however short. A server that refuses on the new one refuses of its own.
+            if (forward_spooled(data_, forward_budget))
+                show_notice(window_, console_text::server_unreachable_caption(),
+                            console_text::server_unreachable_text(*refusal, data_.spool()->path()));
+            else
+                show_notice(window_, console_text::database_refuses_caption(),
+                            console_text::database_refuses_text(*refusal, data_.spool()->path()));
+        }
         return;
     }
     if (!outage_told_) {

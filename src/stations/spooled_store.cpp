@@ -64,7 +64,8 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
             return;
         } catch (const database_error& refused) {
             try {
-                spool->append(row);
+                // A COMMIT whose answer was lost may have stored it: whoever stores it looks.
+                spool->append(row, true);
             } catch (const spool_error& also) {
                 throw spool_error(refused.message() + u'\n' + also.message());
             }
@@ -72,7 +73,7 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
             return;
         }
     }
-    spool->append(row);
+    spool->append(row, true);
 }
 
 bool spooled_work_waits(const TData_modul& data) {

@@ -17,7 +17,9 @@ class TData_modul;
 
 // Inserts the row, or appends it to the spool when the database refuses it or the spool is not
 // empty or the data module knows the server out of reach; noting the database's reason on the
-// spool when it starts to be used. On return the row
+// spool when it starts to be used. A row whose insert failed is marked as maybe stored (the
+// answer to its COMMIT may be what was lost), so that forwarding looks it up first and never
+// stores it twice. On return the row
 // is on the disk, in one or the other. spool_error when the spool cannot take it either; without
 // a spool the database's error is raised as it is.
 void store_or_spool(TData_modul& data, const weighing_row& row);
