@@ -73,7 +73,7 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
             return;
         }
     }
-    spool->append(row, true);
+    spool->append(row);
 }
 
 bool spooled_work_waits(const TData_modul& data) {
