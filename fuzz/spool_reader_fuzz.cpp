@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<weighing_row> recovered;
     try {
         weighing_spool spool(path, capacity, &key());
-        recovered.assign(spool.rows().begin(), spool.rows().end());
+        const auto rows_read = spool.rows();
+        recovered.assign(rows_read.begin(), rows_read.end());
         // Every untouched record, in order, among what came back.
         auto next = recovered.begin();
         for (const written& w : rows) {
@@ -120,9 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quilm::spool_error&) {
         std::abort(); // damage in the records never keeps the spool from opening
     }
-    const weighing_spool again(path, capacity, &key());
-    if (!std::equal(again.rows().begin(), again.rows().end(), recovered.begin(),
-                    recovered.end())) {
+    const auto again = weighing_spool(path, capacity, &key()).rows();
+    if (!std::equal(again.begin(), again.end(), recovered.begin(), recovered.end())) {
         std::abort();
     }
     return 0;

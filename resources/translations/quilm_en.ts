@@ -210,10 +210,6 @@ The measuring runs as continuous weighing only; weighings for the statistical ac
         <translation>Lost RX: %1  TX: %2  TX answers: %3  Not sent: %4</translation>
     </message>
     <message>
-        <source>Neuloženo: %1</source>
-        <translation>Not stored: %1</translation>
-    </message>
-    <message>
         <source>Databáze neukládá vážení</source>
         <translation>The database does not store weighings</translation>
     </message>
@@ -382,6 +378,10 @@ SHA-256 of the running program:
     <message>
         <source>Zásobník neuložených vážení poškozen</source>
         <translation>Spool of unsaved weighings damaged</translation>
+    </message>
+    <message>
+        <source>Neuloženo: %1 od %2</source>
+        <translation>Unsaved: %1 since %2</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,6 @@
 #include "db/database_location.h"
 #include "db/ini_file.h"
 #include "db/weighing_spool.h"
-#include "stations/spooled_store.h"
 #include "widgets/dialogs.h"
 
 #include <QCoreApplication>
@@ -59,8 +58,7 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
     }
 }
 
-void attach_weighing_spool(TData_modul& data, const QString& folder,
-                           std::chrono::milliseconds budget) {
+void attach_weighing_spool(TData_modul& data, const QString& folder) {
     try {
         data.attach_spool(std::make_unique<weighing_spool>(
             folder + QString::fromLatin1(spool_file_name), weighing_spool::default_capacity,
@@ -71,15 +69,8 @@ void attach_weighing_spool(TData_modul& data, const QString& folder,
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;
     }
-    if (const auto& damage = data.spool()->damage_report())
+    if (const auto damage = data.spool()->damage_report())
         show_information(nullptr, console_text::spool_damaged_caption(), *damage);
-    try {
-        forward_spooled(data, budget);
-    } catch (const database_error& error) {
-        // The spool could not write down what it stored; it is tried again while the window
-        // runs, and nothing is stored twice.
-        show_application_error(error.message());
-    }
 }
 
 void obecne_nastaveni_dat(TData_modul& data, const QString& sql) {

@@ -133,7 +133,20 @@ public:
         headers_ = std::move(headers);
     }
 
+    // Journal first: while a writer of its own stores the spool (console/database_writer),
+    // every weighing goes into the spool and `appended` wakes the writer; no weighing is stored
+    // on this connection. Empty `appended` ends it.
+    void write_through_journal(std::function<void()> appended) {
+        journal_appended_ = std::move(appended);
+    }
+    bool journal_first() const { return static_cast<bool>(journal_appended_); }
+    void journal_appended() const {
+        if (journal_appended_)
+            journal_appended_();
+    }
+
 private:
+    std::function<void()> journal_appended_;
     std::unique_ptr<weighing_spool> spool_;
     record_seals seals_;
     event_log events_;

@@ -333,7 +333,7 @@ void weighing_spool::read_records(damage& found) {
         const std::int64_t begin = start_ + static_cast<std::int64_t>(at);
         if (!key_ || spool_record::sealed_by(area.data() + at, length, *key_)) {
             rows_.push_back(record->row);
-            records_.push_back({begin, begin + length, ordinal});
+            records_.push_back({begin, begin + length, ordinal, std::chrono::system_clock::now()});
         } else {
             keep_aside(begin, area.data() + at, length, found);
             found.held.push_back(ordinal);
@@ -453,7 +453,56 @@ void weighing_spool::take_over(weighing_spool& other) {
     records_ = std::move(other.records_);
 }
 
+std::deque<weighing_row> weighing_spool::rows() const {
+    const std::lock_guard lock(mutex_);
+    return rows_;
+}
+
+std::size_t weighing_spool::size() const {
+    const std::lock_guard lock(mutex_);
+    return rows_.size();
+}
+
+bool weighing_spool::empty() const {
+    const std::lock_guard lock(mutex_);
+    return rows_.empty();
+}
+
+weighing_row weighing_spool::front() const {
+    const std::lock_guard lock(mutex_);
+    return rows_.front();
+}
+
+std::optional<weighing_row> weighing_spool::last_row_of(const QString& reference) const {
+    const std::lock_guard lock(mutex_);
+    const auto last = std::find_if(rows_.rbegin(), rows_.rend(), [&](const weighing_row& r) {
+        return r.reference == reference;
+    });
+    return last != rows_.rend() ? std::optional(*last) : std::nullopt;
+}
+
+std::optional<std::chrono::system_clock::time_point> weighing_spool::waiting_since() const {
+    const std::lock_guard lock(mutex_);
+    return records_.empty() ? std::nullopt : std::optional(records_.front().appended);
+}
+
+bool weighing_spool::front_may_be_stored() const {
+    const std::lock_guard lock(mutex_);
+    return front_may_be_stored_;
+}
+
+void weighing_spool::set_front_may_be_stored(bool may) {
+    const std::lock_guard lock(mutex_);
+    front_may_be_stored_ = may;
+}
+
+std::optional<QString> weighing_spool::damage_report() const {
+    const std::lock_guard lock(mutex_);
+    return damage_report_;
+}
+
 void weighing_spool::append(const weighing_row& row, bool may_be_stored) {
+    const std::lock_guard lock(mutex_);
     const std::vector<char> record = spool_record::encode(
         row, {.generation = generation_, .ordinal = next_ordinal_, .may_be_stored = may_be_stored},
         key_ ? &*key_ : nullptr);
@@ -488,19 +537,29 @@ void weighing_spool::append(const weighing_row& row, bool may_be_stored) {
         front_may_be_stored_ = true;
     }
     rows_.push_back(row);
-    records_.push_back({end_, end_ + length, next_ordinal_});
+    records_.push_back({end_, end_ + length, next_ordinal_, std::chrono::system_clock::now()});
     ++next_ordinal_;
     end_ += length;
 }
 
-void weighing_spool::pop_front() {
-    // Damaged or held bytes behind the row are passed over too: they are kept aside already.
-    start_ = records_.size() > 1 ? records_[1].begin : records_.front().end;
-    rows_.pop_front();
-    records_.pop_front();
+std::vector<weighing_row> weighing_spool::front_rows(std::size_t count) const {
+    const std::lock_guard lock(mutex_);
+    const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(count, rows_.size()));
+    return {rows_.begin(), end};
+}
+
+void weighing_spool::pop_front(std::size_t count) {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Damaged or held bytes behind the row are passed over too: they are kept aside already.
+        start_ = records_.size() > 1 ? records_[1].begin : records_.front().end;
+        rows_.pop_front();
+        records_.pop_front();
+    }
 }
 
 void weighing_spool::save_position() {
+    const std::lock_guard lock(mutex_);
     if (!rows_.empty()) {
         write_header(generation_, start_, records_.front().ordinal);
         return;
@@ -516,12 +575,14 @@ void weighing_spool::save_position() {
 }
 
 void weighing_spool::note_refusal(const QString& reason) {
+    const std::lock_guard lock(mutex_);
     if (!refusal_) {
         refusal_ = reason;
     }
 }
 
 std::optional<QString> weighing_spool::take_unreported_refusal() {
+    const std::lock_guard lock(mutex_);
     if (!refusal_ || refusal_told_) {
         return std::nullopt;
     }

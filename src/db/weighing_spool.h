@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -47,7 +49,8 @@ public:
 // those of the old generation no longer count. A file of the first layout (records without
 // mark, ordinal or seal) is read once and its rows moved into a file of this one.
 //
-// Used on the user-interface thread only. One program at a time holds the file.
+// Used from two threads: the window's appends, the writer stores and takes off; each call is
+// whole for the other. One program at a time holds the file.
 class weighing_spool {
 public:
     static constexpr std::int64_t reserved_weighings = 100'000;
@@ -72,18 +75,30 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The rows waiting for the database, oldest first.
-    const std::deque<weighing_row>& rows() const { return rows_; }
-    bool empty() const { return rows_.empty(); }
-    const weighing_row& front() const { return rows_.front(); }
+    // The rows waiting for the database, oldest first (a copy).
+    std::deque<weighing_row> rows() const;
+    std::size_t size() const;
+    bool empty() const;
+    weighing_row front() const;
+    // The last waiting row of the reference; none when none waits.
+    std::optional<weighing_row> last_row_of(const QString& reference) const;
+    // When the oldest waiting row was appended in this run (or the spool opened, for a row an
+    // earlier run left); none while the spool is empty.
+    std::optional<std::chrono::system_clock::time_point> waiting_since() const;
 
     // Appends a row; it is on the disk when this returns. `may_be_stored`: an insert of the row
     // failed without its outcome being known, so whoever stores it looks first. spool_error
     // when it does not fit or cannot be written; the spool is then as it was.
     void append(const weighing_row& row, bool may_be_stored = false);
 
-    // The oldest row is now in the database. Written down by the next save_position.
-    void pop_front();
+    // Held while rows move into the database, and while the database and the spool are
+    // counted together, so that no row is counted in both or in neither.
+    std::mutex& moving() const { return moving_; }
+
+    // Copies of the `count` oldest rows (fewer when fewer wait).
+    std::vector<weighing_row> front_rows(std::size_t count) const;
+    // The `count` oldest rows are now in the database. Written down by the next save_position.
+    void pop_front(std::size_t count = 1);
     // Writes down which rows the database holds; with none left the records start again from
     // the beginning. spool_error when the header cannot be written (the rows then stay waiting
     // in the file, and storing them again is for the caller to avoid).
@@ -92,12 +107,12 @@ public:
     // The rows at the front may already be in the database: they were read back from an earlier
     // run, which may have stored them just before it stopped, or an insert failed whose outcome
     // is not known. Whoever stores them looks first.
-    bool front_may_be_stored() const { return front_may_be_stored_; }
-    void set_front_may_be_stored(bool may) { front_may_be_stored_ = may; }
+    bool front_may_be_stored() const;
+    void set_front_may_be_stored(bool may);
 
     // What was found damaged or held when the spool was opened, for the operator; none when
     // nothing was, or when it was told at an earlier start already.
-    const std::optional<QString>& damage_report() const { return damage_report_; }
+    std::optional<QString> damage_report() const;
 
     // Why the database refused the rows that are waiting; the operator is told once until the
     // spool is empty again. take_unreported_refusal gives the first reason noted, once.
@@ -111,6 +126,7 @@ private:
         std::int64_t begin = 0;
         std::int64_t end = 0;
         std::uint64_t ordinal = 0;
+        std::chrono::system_clock::time_point appended{};
     };
 
     void reserve(std::int64_t file_size);
@@ -126,6 +142,8 @@ private:
     void take_over(weighing_spool& other);
     [[noreturn]] void fail(const QString& what) const;
 
+    mutable std::mutex mutex_;
+    mutable std::mutex moving_;
     QString path_;
     int fd_ = -1;
     std::int64_t capacity_ = 0;

@@ -3,11 +3,15 @@
 
 #include "db/weighing_row.h"
 
+#include <vector>
+
 #include <chrono>
 
 namespace quilm {
 
 class TData_modul;
+class header_spool;
+class weighing_spool;
 
 // A weighing the database refuses (locked by another program, a full disk, an I/O error) is
 // kept in the data module's spool and stored later in the order it was taken. While the spool
@@ -34,6 +38,12 @@ void store_or_spool(TData_modul& data, const weighing_row& row);
 // The headers of sessions started during an outage (the data module's session_headers) are
 // stored first, and the weighings of such a session go under the reference its header got.
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
+
+// The same move from `spool` and `headers` (none for no headers) on the connection of `data`,
+// whatever spools `data` has: what a writer of its own does. Rows go in batches, each in one
+// transaction, while more wait.
+bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* headers,
+                     std::chrono::nanoseconds budget);
 
 // True while weighings or session headers wait in the data module's spools.
 bool spooled_work_waits(const TData_modul& data);

@@ -78,7 +78,8 @@ protected:
     }
 
     std::vector<weighing_row> rows_of(const weighing_spool& spool) {
-        return {spool.rows().begin(), spool.rows().end()};
+        const auto rows = spool.rows();
+        return {rows.begin(), rows.end()};
     }
 
     // Overwrites bytes of the file, as a crash in the middle of a write may leave them.

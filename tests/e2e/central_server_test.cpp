@@ -351,12 +351,8 @@ void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once
     database_location through = server->location();
     through.server = QStringLiteral("127.0.0.1");
     through.port = relay.port();
-    line_under_test line(through, true);
-    if (sealed) {
-        line.console().data().start_sealing(seal_key::generate());
-        line.console().data().attach_spool(nullptr);
-        line.console().attach_spool();
-    }
+    const seal_key key = seal_key::generate();
+    line_under_test line(through, true, sealed ? &key : nullptr);
     TForm1& form = line.form();
     const QString reference = QStringLiteral("Ztracená odpověď");
     line.console().start_session(reference);

@@ -99,6 +99,7 @@ void tcp_relay::run() {
         // A stall ends without a wake-up: look again now and then.
         if (::poll(watched.data(), watched.size(), 20) < 0)
             continue;
+        const std::size_t polled = connections.size();
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = client >= 0 ? connect_unix(unix_socket_) : -1;
@@ -107,7 +108,7 @@ void tcp_relay::run() {
             else if (client >= 0)
                 ::close(client);
         }
-        for (std::size_t i = 0; i < connections.size(); ++i) {
+        for (std::size_t i = 0; i < polled; ++i) {
             relayed& r = connections[i];
             const pollfd& from_client = watched[2 + 2 * i];
             const pollfd& from_server = watched[3 + 2 * i];
