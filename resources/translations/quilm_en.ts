@@ -1004,6 +1004,17 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     </message>
 </context>
 <context>
+    <name>database_writer</name>
+    <message>
+        <source>Server %1 je původní primární server, který se vrátil po převzetí provozu jiným serverem (časová osa %2, vážení se naposledy ukládala na časové ose %3). Vážení se do něj neukládají; čekají v zásobníku, dokud se program nespojí s aktuálním primárním serverem.</source>
+        <translation>Server %1 is the former primary server, back after another server took over (timeline %2; weighings were last stored on timeline %3). No weighings are stored on it; they wait in the spool until the program reaches the current primary server.</translation>
+    </message>
+    <message>
+        <source>Nelze zapsat, ke kterému serveru se vážení ukládají (soubor %1).</source>
+        <translation>Cannot write down which server the weighings are stored on (file %1).</translation>
+    </message>
+</context>
+<context>
     <name>dialogs</name>
     <message>
         <source>Quilm</source>

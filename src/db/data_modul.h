@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace quilm {
@@ -112,6 +113,10 @@ public:
     void set_server_unreachable(bool unreachable) {
         server_unreachable_ = unreachable;
         events_.hold(unreachable);
+    }
+    // The server the connection writes to, where the engine can tell (database_engine::identity).
+    std::optional<database_engine::server_identity> server_identity() {
+        return connection_.engine->identity(connection_.db);
     }
     // A copy of the connection's engine for a reader in a worker (background_reader), which
     // opens a connection of its own that only reads.

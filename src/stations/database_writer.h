@@ -27,6 +27,12 @@ class weighing_spool;
 // leaves the spool only once the database has confirmed it; a row whose outcome is unknown is
 // looked up before it is stored again. The window's thread only appends and reads the state.
 //
+// Before it writes on a connection it has just opened, it compares the server with the one it
+// last wrote to (remembered beside the spool, server_file_suffix): a server of the same system
+// identifier on an older timeline is an old primary that came back after a failover, and it is
+// refused (the state says so, as an outage with its reason) while the journal keeps the
+// weighings; the writer tries again until it reaches the current primary.
+//
 // After a failure it finds out whether its connection still answers: if not, the server is
 // out of reach (the state says so, with the reason, and the writer opens the connection again
 // by itself until it answers); if it does, the database refused the rows (the reason is noted
@@ -42,6 +48,7 @@ public:
     };
 
     static constexpr auto retry_interval = std::chrono::milliseconds(500);
+    static constexpr const char* server_file_suffix = ".server";
     // Each pass stores for at most this long before it looks at the time again.
     static constexpr auto pass_budget = std::chrono::milliseconds(200);
 
@@ -59,6 +66,9 @@ public:
 private:
     void run();
     bool pass(std::unique_ptr<TData_modul>& db);
+    // Why the server the connection reaches must not be written to; none when it may be (and
+    // then it is remembered).
+    std::optional<QString> refuse_server(TData_modul& db);
     void set_reachable(bool reachable, const QString& reason);
 
     database_location where_;
@@ -66,6 +76,8 @@ private:
     std::optional<seal_key> key_;
     weighing_spool& spool_;
     header_spool* headers_;
+    QString server_file_;
+    bool server_checked_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable woken_;

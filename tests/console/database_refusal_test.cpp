@@ -112,7 +112,7 @@ public:
         }
     }
 
-    void accept(console_fixture& line) {
+    void accept(console_fixture&) {
         switch (kind_) {
         case refusal::locked:
             if (QSqlDatabase::contains(other_program)) {
