@@ -2,8 +2,10 @@
 // The writer on its own thread and connection, on a real database of each engine: what the
 // window appends reaches the database in order, each row once; on PostgreSQL, a server of the
 // same system on an older timeline than the one last written to (an old primary come back) is
-// refused while the journal keeps the weighings.
+// refused while the journal keeps the weighings, and a server stopped while the writer moves a
+// backlog into it loses and doubles nothing.
 
+#include "own_test_server.h"
 #include "test_database.h"
 
 #include "db/data_modul.h"
@@ -123,6 +125,40 @@ TEST_P(DatabaseWriter, RefusesAnOldPrimaryThatCameBack) {
     ASSERT_TRUE(wait_for([&] { return data->spool()->empty(); }));
     EXPECT_EQ(stored_numbers(), numbers_up_to(3));
     EXPECT_TRUE(QFile::exists(remembered));
+}
+
+// The server is stopped while the writer moves a backlog into it, batch by batch, and started
+// again: the batch whose COMMIT was cut is looked up, and every row is stored once, in order.
+TEST(DatabaseWriterOutage, AServerStoppedWhileABacklogMovesLosesAndDoublesNothing) {
+    std::optional<test::own_test_server> server;
+    try {
+        server.emplace();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    QTemporaryDir folder;
+    TData_modul data(server->location(), 1);
+    data.attach_spool(std::make_unique<weighing_spool>(folder.filePath(QStringLiteral("spool"))));
+    constexpr int backlog = 40'000;
+    for (int i = 0; i < backlog; ++i)
+        data.spool()->append(row(i));
+    {
+        database_writer writer(data);
+        ASSERT_TRUE(wait_for([&] { return data.spool()->size() < backlog; }));
+        server->pause();
+        ASSERT_FALSE(data.spool()->empty()) << "the backlog was gone before the server stopped";
+        ASSERT_TRUE(wait_for([&] { return !writer.current().reachable; }));
+        server->resume();
+        ASSERT_TRUE(wait_for([&] { return data.spool()->empty(); }));
+    }
+    data.reconnect();
+    QSqlQuery rows(data.database());
+    ASSERT_TRUE(rows.exec(
+        data.stored_rows(QStringLiteral("Cislo_vazeni"), QStringLiteral("reference = 'W-1'"))));
+    int expected = 0;
+    while (rows.next())
+        ASSERT_EQ(rows.value(0).toInt(), expected++);
+    EXPECT_EQ(expected, backlog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseWriter,
