@@ -1013,6 +1013,10 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
         <source>Nelze zapsat, ke kterému serveru se vážení ukládají (soubor %1).</source>
         <translation>Cannot write down which server the weighings are stored on (file %1).</translation>
     </message>
+    <message>
+        <source>Spojení se serverem bylo přerušeno.</source>
+        <translation>The connection to the server was broken.</translation>
+    </message>
 </context>
 <context>
     <name>dialogs</name>

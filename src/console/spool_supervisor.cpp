@@ -48,18 +48,8 @@ void spool_supervisor::Timer3Timer() {
     const database_writer::state writer = writer_->current();
     if (watch_ && watch_->current() != server_watch::state::connected)
         watch_->tick();
-    else
-        check_connection(std::chrono::steady_clock::now());
     tell_operator(writer);
     show_unsaved_count(writer);
-}
-
-void spool_supervisor::check_connection(std::chrono::steady_clock::time_point now) {
-    if (!watch_ || now < next_check_)
-        return;
-    next_check_ = now + check_interval;
-    if (!data_.connection_works())
-        watch_->connection_failed();
 }
 
 void spool_supervisor::tell_operator(const database_writer::state& writer) {

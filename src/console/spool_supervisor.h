@@ -31,19 +31,17 @@ inline constexpr int status_panel_unsaved = 5;
 // refusing, and once per outage when the server cannot be reached.
 //
 // The window's own connection to a database server (START, master data, the event log) is
-// watched by a server_watch: while it cannot be reached, the console knows the server out of
-// reach (a session then starts from what the console knows), and it opens its connection again
-// by itself once the server answers. While nothing is wrong the connection is checked at every
-// check interval, so that a break is found also while nothing is weighed. Runs on the UI
-// thread, from the main loop: never inside the receive tick.
+// watched by a server_watch: once the writer finds the server out of reach (it checks its own
+// connection also while nothing is weighed, on its own thread), the console knows the server
+// out of reach (a session then starts from what the console knows), and it opens its connection
+// again by itself once a probe finds the server. Runs on the UI thread, from the main loop:
+// never inside the receive tick; it runs no statement itself.
 class spool_supervisor : public QObject {
     Q_OBJECT
 public:
     static constexpr auto tick_interval = std::chrono::milliseconds(100);
     // The backlog is shown once its oldest weighing has waited this long.
     static constexpr auto behind_after = std::chrono::seconds(2);
-    // How often the window's connection to a server is checked.
-    static constexpr auto check_interval = std::chrono::milliseconds(2000);
 
     // Starts the timer, and the writer when the data module has a spool. `window` is the
     // parent of the boxes.
@@ -59,7 +57,6 @@ public:
     std::optional<database_writer::state> writer_state() const;
 
 private:
-    void check_connection(std::chrono::steady_clock::time_point now);
     void tell_operator(const database_writer::state& writer);
     void tell_outage(const QString& reason);
     void on_probed(bool reachable, const QString& reason);
@@ -69,7 +66,6 @@ private:
     station_view& view_;
     QWidget* window_;
     QTimer Timer3;
-    std::chrono::steady_clock::time_point next_check_{};
     std::unique_ptr<server_watch> watch_;
     std::unique_ptr<database_writer> writer_;
     bool outage_told_ = false;

@@ -116,10 +116,13 @@ void database_writer::run() {
     }
 }
 
-// One pass over what waits; true when more waits and may be stored at once.
+// One pass over what waits; true when more waits and may be stored at once. With nothing to
+// store, the connection is still opened at start, opened again after an outage, and checked at
+// every check interval, so that an outage is found also on a line that is not weighing.
 bool database_writer::pass(std::unique_ptr<TData_modul>& db) {
     const bool waits = !spool_.empty() || (headers_ != nullptr && !headers_->empty());
-    if (!waits)
+    const auto now = std::chrono::steady_clock::now();
+    if (!waits && db && reachable_ && now < next_check_)
         return false;
     try {
         if (!db) {
@@ -140,6 +143,14 @@ bool database_writer::pass(std::unique_ptr<TData_modul>& db) {
         }
     } catch (const database_error& error) {
         set_reachable(false, error.message());
+        return false;
+    }
+    if (!waits) {
+        next_check_ = now + check_interval;
+        if (db->reaches_server() && !db->connection_works())
+            set_reachable(false, context::tr("Spojení se serverem bylo přerušeno."));
+        else
+            set_reachable(true, {});
         return false;
     }
     try {

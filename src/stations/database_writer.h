@@ -48,6 +48,8 @@ public:
     };
 
     static constexpr auto retry_interval = std::chrono::milliseconds(500);
+    // How often the connection is checked while nothing waits.
+    static constexpr auto check_interval = std::chrono::milliseconds(2000);
     static constexpr const char* server_file_suffix = ".server";
     // Each pass stores for at most this long before it looks at the time again.
     static constexpr auto pass_budget = std::chrono::milliseconds(200);
@@ -78,6 +80,7 @@ private:
     header_spool* headers_;
     QString server_file_;
     bool server_checked_ = false;
+    std::chrono::steady_clock::time_point next_check_{};
 
     mutable std::mutex mutex_;
     std::condition_variable woken_;
