@@ -388,6 +388,42 @@ void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once
     }
 }
 
+// The path to the server stops forwarding (a network that drops every packet) while the line
+// weighs: every package is answered as usual, since the writer waits on its own thread, and once
+// the path forwards again every weighing is stored once, in order.
+void central_server_test::a_stalled_path_holds_no_package() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    test::tcp_relay relay(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(server->location().server).arg(server->location().port));
+    database_location through = server->location();
+    through.server = QStringLiteral("127.0.0.1");
+    through.port = relay.port();
+    line_under_test line(through, true);
+    TForm1& form = line.form();
+    const QString reference = QStringLiteral("Zaseknutá síť");
+    line.console().start_session(reference);
+    QVERIFY(form.line().stations[0].running);
+
+    int package = 0;
+    for (; package < 2; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+    QVERIFY(line.run_until([&] { return stored_rows(line.console(), reference).size() == 2; }));
+    relay.stall(true);
+    for (; package < 8; ++package)
+        QVERIFY2(line.weigh(net_of(package) + test_tare), qPrintable(QString::number(package)));
+    relay.stall(false);
+    QVERIFY(line.run_until(
+        [&] { return stored_rows(line.console(), reference).size() == 8; }, 20s));
+    const auto rows = stored_rows(line.console(), reference);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].net, net_of(static_cast<int>(i)));
+    }
+}
+
 } // namespace quilm::testing
 
 int main(int argc, char* argv[]) {

@@ -16,6 +16,7 @@ private slots:
     void two_consoles_weigh_on_one_server_at_once();
     void a_commit_whose_answer_is_lost_stores_the_weighing_once_data();
     void a_commit_whose_answer_is_lost_stores_the_weighing_once();
+    void a_stalled_path_holds_no_package();
 };
 
 } // namespace quilm::testing
