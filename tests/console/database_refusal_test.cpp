@@ -232,6 +232,10 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
         (spool_watch.Timer3Timer(), unsaved().startsWith(QStringLiteral("Neuloženo: 5 od "))),
         10000);
     QVERIFY(line.control<QLabel>("StatusPanel5")->isVisibleTo(&form));
+    // Above the tiles too.
+    const auto* not_stored = line.control<QLabel>("line_overview_not_stored");
+    QCOMPARE(not_stored->text(), unsaved());
+    QVERIFY(not_stored->isVisibleTo(&form));
     const QString since = unsaved().section(QStringLiteral(" od "), 1);
     weigh_packages(3);
     spool_watch.Timer3Timer();
@@ -241,6 +245,7 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
     refusing.accept(line);
     QTRY_VERIFY_WITH_TIMEOUT((spool_watch.Timer3Timer(), unsaved().isEmpty()), 10000);
     QVERIFY(!line.control<QLabel>("StatusPanel5")->isVisibleTo(&form));
+    QVERIFY(!not_stored->isVisibleTo(&form));
     weigh_packages(1);
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(stored_rows(line).size()), weighed, 10000);
 
