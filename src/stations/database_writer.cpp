@@ -87,7 +87,10 @@ void database_writer::wake() {
 }
 
 database_writer::state database_writer::current() const {
-    state now{.backlog = spool_.size(), .waiting_since = spool_.waiting_since()};
+    state now{.backlog = spool_.size(),
+              .waiting_since = spool_.waiting_since(),
+              .reachable = true,
+              .reason = {}};
     const std::lock_guard lock(mutex_);
     now.reachable = reachable_;
     now.reason = reason_;
