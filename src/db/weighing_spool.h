@@ -54,7 +54,7 @@ public:
 class weighing_spool {
 public:
     static constexpr std::int64_t reserved_weighings = 100'000;
-    // Room for a record with a reference of up to 144 bytes; longer ones take more.
+    // Room for a record with a reference of up to 88 bytes; longer ones take more.
     static constexpr std::int64_t reserved_bytes_per_weighing = 256;
     static constexpr std::int64_t default_capacity =
         reserved_weighings * reserved_bytes_per_weighing;
