@@ -5,6 +5,8 @@
 //                      evaluation calls (store_or_spool), either paced at a line's most (75
 //                      weighings a second: 600 readings a second on the wire, 8 a package) or as
 //                      fast as the path goes; stored weighings a second and the store's p50/p99.
+//   writer_drain       a backlog of 20,000 weighings in a line's journal moved into the server
+//                      by the writer (its thread and connection, in batches): rows a second.
 //   vypocet            "Výpočet" in the protocols window on a 1,000,000-row session, the same
 //                      rows on the server and in a SQLite file.
 // The server is a cluster of the benchmark's own (scripts/pg-test-server with fsync and
@@ -15,6 +17,8 @@
 #include "db/data_modul.h"
 #include "widgets/dialogs.h"
 #include "protocols/protocol_window.h"
+#include "db/weighing_spool.h"
+#include "stations/database_writer.h"
 #include "stations/spooled_store.h"
 
 #include <QApplication>
@@ -226,6 +230,37 @@ void vypocet(benchmark::State& state) {
         state.SkipWithError("the window reported an error");
 }
 BENCHMARK(vypocet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void writer_drain(benchmark::State& state) {
+    constexpr int backlog = 20'000;
+    TData_modul& data = central();
+    int run = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        data.attach_spool(
+            std::make_unique<weighing_spool>(folder.filePath(QStringLiteral("journal"))));
+        weighing_row row;
+        row.reference = QStringLiteral("DRAIN-%1").arg(run++);
+        row.datum_cas = QDateTime::currentDateTime();
+        for (int i = 0; i < backlog; ++i) {
+            row.cislo_vazeni = i;
+            row.netto = 480 + i % 41;
+            data.spool()->append(row);
+        }
+        const auto begin = clock_type::now();
+        {
+            const database_writer writer(data);
+            while (!data.spool()->empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - begin).count());
+        data.attach_spool(nullptr);
+    }
+    state.counters["rows_per_s"] =
+        benchmark::Counter(backlog, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(writer_drain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What a stored weighing costs on the server's disk: the table, its indexes, and its share of
 // the order table with its indexes.

@@ -17,7 +17,7 @@
 // forth, each switch counting its session's figures again in a worker; and how long that count
 // would hold the window's thread. Every case runs three times; the medians are the figures to
 // quote. BM_line_load_in_step is the line load with all fourteen terminals' packages in the same
-// moment.
+// moment. Also the line at 640 readings/s while another program holds the SQLite file for 5 s.
 
 #include "console_fixture.h"
 #include "line_run.h"
@@ -33,6 +33,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QToolButton>
 
 #include <QTest>
@@ -58,6 +60,64 @@ void BM_line_load(benchmark::State& state) {
                  nothing);
     }
 }
+// The line at 640 readings/s while another program holds the SQLite file for 5 s of the 10 s
+// (from the 2nd to the 7th second): the writer cannot store, the journal grows, and then it
+// drains while the line weighs on. Reading → beep and the window's stalls cover the fault and
+// the drain; compare them with BM_line_load/640.
+class database_locked final : public line_activity {
+public:
+    void begin(console_fixture& console) override {
+        file_ = console.path(QStringLiteral("XLS_INI/quilm.db"));
+        began_ = std::chrono::steady_clock::now();
+    }
+    void step(console_fixture&) override {
+        const auto now = std::chrono::steady_clock::now() - began_;
+        if (!locked_ && !released_ && now >= 2s) {
+            auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            other.setDatabaseName(file_);
+            locked_ = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            ++actions_;
+        } else if (locked_ && now >= 7s) {
+            release();
+        }
+    }
+    void end() override { release(); }
+    int actions() const override { return actions_; }
+
+private:
+    void release() {
+        if (!locked_)
+            return;
+        {
+            auto other = QSqlDatabase::database(connection_);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+        locked_ = false;
+        released_ = true;
+    }
+
+    const QString connection_ = QStringLiteral("another_program");
+    QString file_;
+    std::chrono::steady_clock::time_point began_;
+    bool locked_ = false;
+    bool released_ = false;
+    int actions_ = 0;
+};
+
+void BM_line_load_database_locked(benchmark::State& state) {
+    for (auto _ : state) {
+        database_locked fault;
+        run_line(state,
+                 {.readings_per_second = 640,
+                  .database = std::nullopt,
+                  .reference_of = [](int node) { return QStringLiteral("ZAMEK-%1").arg(node); }},
+                 fault);
+    }
+}
+BENCHMARK(BM_line_load_database_locked)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+
 BENCHMARK(BM_line_load)
     ->Arg(160)
     ->Arg(320)

@@ -206,10 +206,6 @@ The measuring runs as continuous weighing only; weighings for the statistical ac
         <translation>Lost RX: %1  TX: %2  TX answers: %3  Not sent: %4</translation>
     </message>
     <message>
-        <source>Neuloženo: %1</source>
-        <translation>Not stored: %1</translation>
-    </message>
-    <message>
         <source>Databáze neukládá vážení</source>
         <translation>The database does not store weighings</translation>
     </message>
@@ -382,6 +378,14 @@ SHA-256 of the running program:
     <message>
         <source>Nelze číst ze souboru %1 !!!</source>
         <translation>Cannot read from the file %1 !!!</translation>
+    </message>
+    <message>
+        <source>Neuloženo: %1 od %2</source>
+        <translation>Unsaved: %1 since %2</translation>
+    </message>
+    <message>
+        <source>Zásobník neuložených vážení poškozen</source>
+        <translation>Spool of unsaved weighings damaged</translation>
     </message>
 </context>
 <context>
@@ -1033,6 +1037,21 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     <message>
         <source>Značka zahájení pečetění v databázi chyběla a byla zapsána znovu; relace bez pečetí se jeví jako změněné.</source>
         <translation>The mark of the start of sealing was missing from the database and has been written again; sessions without seals read as changed.</translation>
+    </message>
+</context>
+<context>
+    <name>database_writer</name>
+    <message>
+        <source>Spojení se serverem bylo přerušeno.</source>
+        <translation>The connection to the server was broken.</translation>
+    </message>
+    <message>
+        <source>Server %1 je původní primární server, který se vrátil po převzetí provozu jiným serverem (časová osa %2, vážení se naposledy ukládala na časové ose %3). Vážení se do něj neukládají; čekají v zásobníku, dokud se program nespojí s aktuálním primárním serverem.</source>
+        <translation>Server %1 is the former primary server, back after another server took over (timeline %2; weighings were last stored on timeline %3). No weighings are stored on it; they wait in the spool until the program reaches the current primary server.</translation>
+    </message>
+    <message>
+        <source>Nelze zapsat, ke kterému serveru se vážení ukládají (soubor %1).</source>
+        <translation>Cannot write down which server the weighings are stored on (file %1).</translation>
     </message>
 </context>
 <context>
@@ -2554,6 +2573,42 @@ and as PDF in the file
     <message>
         <source>nelze zapsat</source>
         <translation>cannot be written</translation>
+    </message>
+    <message>
+        <source>neznámé</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Zásobník neuložených vážení %1 je poškozený.</source>
+        <translation>The spool of unsaved weighings %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Jeho hlavičku nelze přečíst; byla obnovena ze záznamů.</source>
+        <translation>Its header cannot be read; it was rebuilt from the records.</translation>
+    </message>
+    <message>
+        <source>Nečitelné záznamy: %1, jejich pořadí v zásobníku: %2.</source>
+        <translation>Unreadable records: %1, their ordinals in the spool: %2.</translation>
+    </message>
+    <message>
+        <source>Záznamy, které neodpovídají pečeti, se neuloží: %1, jejich pořadí v zásobníku: %2.</source>
+        <translation>Records that do not match their seal are not stored: %1, their ordinals in the spool: %2.</translation>
+    </message>
+    <message>
+        <source>Poškozená data jsou zachována v souboru %1.</source>
+        <translation>The damaged data are kept in the file %1.</translation>
+    </message>
+    <message>
+        <source>Ostatní vážení (%1) se uloží do databáze.</source>
+        <translation>The other weighings (%1) will be stored in the database.</translation>
+    </message>
+    <message>
+        <source>poškozená data nelze uložit do souboru %1</source>
+        <translation>the damaged data cannot be saved to the file %1</translation>
+    </message>
+    <message>
+        <source>nelze převést do nového tvaru</source>
+        <translation>cannot be converted to the new layout</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 // Every text the operator console shows, in one place.
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace quilm::console_text {
@@ -200,8 +202,10 @@ inline QString messages_lost(unsigned long long received, unsigned long long sen
 }
 
 // Weighings the database refuses
-inline QString unsaved_weighings(unsigned long long count) {
-    return context::tr("Neuloženo: %1").arg(count);
+inline QString unsaved_weighings(unsigned long long count, const QDateTime& since) {
+    return context::tr("Neuloženo: %1 od %2")
+        .arg(count)
+        .arg(QLocale().toString(since.time(), QStringLiteral("HH:mm:ss")));
 }
 inline QString database_refuses_caption() {
     return context::tr("Databáze neukládá vážení");
@@ -249,6 +253,10 @@ inline QString spool_unavailable_text(const QString& reason) {
                "Soubor pro vážení, která databáze odmítne uložit, nelze připravit. Taková vážení "
                "nebude kam uložit.\n\n%1")
         .arg(reason);
+}
+
+inline QString spool_damaged_caption() {
+    return context::tr("Zásobník neuložených vážení poškozen");
 }
 
 // Backup

@@ -30,6 +30,11 @@ line_overview::line_overview(int row_width, QWidget* parent)
     empty_->setWordWrap(true);
     empty_->setVisible(false);
     layout->addWidget(empty_);
+    not_stored_ = new QLabel(this);
+    not_stored_->setObjectName(QStringLiteral("line_overview_not_stored"));
+    not_stored_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    not_stored_->setVisible(false);
+    layout->addWidget(not_stored_);
     grid_ = new QGridLayout;
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(tile_spacing);
@@ -71,6 +76,13 @@ void line_overview::show_line(std::span<const vaha> stations, bool adapter_conne
     for (std::size_t i = 0; i < stations.size(); ++i)
         tiles_[i]->show_station(stations[i], adapter_connected,
                                 static_cast<std::int32_t>(i) == selected);
+}
+
+void line_overview::set_not_stored_text(const QString& text) {
+    if (not_stored_->text() == text)
+        return;
+    not_stored_->setText(text);
+    not_stored_->setVisible(!text.isEmpty());
 }
 
 void line_overview::set_empty_text(const QString& text) {

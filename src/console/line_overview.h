@@ -35,6 +35,9 @@ public:
     void show_line(std::span<const vaha> stations, bool adapter_connected, std::int32_t selected);
     // What stands in place of the tiles while there are none.
     void set_empty_text(const QString& text);
+    // What stands above the tiles while the line's weighings are not being stored (the writer
+    // behind, the server out of reach); hidden while empty.
+    void set_not_stored_text(const QString& text);
     // Gives the keyboard's focus to the selected tile, or the first one.
     void focus_tiles();
 
@@ -54,6 +57,7 @@ private:
     int row_width_;
     QGridLayout* grid_ = nullptr;
     QLabel* empty_ = nullptr;
+    QLabel* not_stored_ = nullptr;
     std::vector<station_tile*> tiles_;
     std::int32_t selected_ = -1;
 };

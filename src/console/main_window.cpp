@@ -183,8 +183,12 @@ void TForm1::set_status_text(int panel, const QString& text) {
     if (panel < 0 || panel >= static_cast<int>(status_panels_.size()))
         return;
     status_panels_[panel]->setText(text);
-    if (panel == status_panel_unsaved)
+    if (panel == status_panel_unsaved) {
         status_panels_[panel]->setVisible(!text.isEmpty());
+        // The tiles say it too: the line is weighing, but not into the database.
+        if (overview_)
+            overview_->set_not_stored_text(text);
+    }
 }
 
 QString TForm1::status_text(int panel) const {

@@ -3,9 +3,10 @@
 
 #include "console/console_texts.h"
 #include "db/data_modul.h"
-#include "stations/spooled_store.h"
 #include "stations/station_view.h"
 #include "widgets/dialogs.h"
+
+#include <QDateTime>
 
 namespace quilm {
 
@@ -17,7 +18,7 @@ spool_supervisor::spool_supervisor(TData_modul& data, station_view& view, QWidge
     , window_(window) {
     Timer3.setParent(this);
     Timer3.setObjectName(QStringLiteral("Timer3"));
-    Timer3.setInterval(forward_interval);
+    Timer3.setInterval(tick_interval);
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Timer(); }); });
     if (data_.reaches_server()) {
         watch_ = std::make_unique<server_watch>(data_);
@@ -26,88 +27,82 @@ spool_supervisor::spool_supervisor(TData_modul& data, station_view& view, QWidge
                     guarded([&] { on_probed(reachable, reason); });
                 });
     }
+    if (data_.spool() != nullptr) {
+        writer_ = std::make_unique<database_writer>(data_);
+        data_.write_through_journal([writer = writer_.get()] { writer->wake(); });
+    }
     Timer3.start();
 }
 
+spool_supervisor::~spool_supervisor() {
+    data_.write_through_journal({});
+}
+
+std::optional<database_writer::state> spool_supervisor::writer_state() const {
+    return writer_ ? std::optional(writer_->current()) : std::nullopt;
+}
+
 void spool_supervisor::Timer3Timer() {
-    weighing_spool* spool = data_.spool();
-    if (spool == nullptr)
+    if (!writer_)
         return;
-    if (watch_ && watch_->current() != server_watch::state::connected) {
+    const database_writer::state writer = writer_->current();
+    if (watch_ && watch_->current() != server_watch::state::connected)
         watch_->tick();
-    } else {
-        forward_or_check(std::chrono::steady_clock::now());
-    }
-    tell_operator();
-    show_unsaved_count();
+    tell_operator(writer);
+    show_unsaved_count(writer);
 }
 
-void spool_supervisor::forward_or_check(std::chrono::steady_clock::time_point now) {
-    if (now < next_try_)
-        return;
-    if (spooled_work_waits(data_)) {
-        // Also a spool that cannot write down its progress waits before the next try.
-        next_try_ = now + retry_after_refusal;
-        if (forward_spooled(data_, forward_budget))
-            next_try_ = now;
-        else if (watch_)
-            watch_->connection_failed();
-    } else if (watch_) {
-        next_try_ = now + check_interval;
-        if (!data_.connection_works())
-            watch_->connection_failed();
-    }
-}
-
-void spool_supervisor::tell_operator() {
+void spool_supervisor::tell_operator(const database_writer::state& writer) {
     weighing_spool& spool = *data_.spool();
     if (header_spool* headers = data_.session_headers())
         for (const auto& [reference, stored_as] : headers->take_renamed())
             show_notice(window_, console_text::sessions_renamed_caption(),
                         console_text::session_renamed_text(reference, stored_as));
-    const auto reason = spool.take_unreported_refusal();
-    if (!reason)
-        return;
-    if (watch_) {
-        // An outage or a refusal of the server's own: the probe tells them apart.
-        held_refusal_ = reason;
-        watch_->connection_failed();
-        return;
+    if (!writer.reachable) {
+        tell_outage(writer.reason);
+        // The window's connection is as likely gone: it is not used until a probe found it.
+        if (watch_ && watch_->current() == server_watch::state::connected)
+            watch_->connection_failed();
+    } else if (!watch_ || watch_->current() == server_watch::state::connected) {
+        outage_told_ = false;
     }
-    show_notice(window_, console_text::database_refuses_caption(),
-                console_text::database_refuses_text(*reason, spool.path()));
+    if (const auto reason = spool.take_unreported_refusal())
+        show_notice(window_, console_text::database_refuses_caption(),
+                    console_text::database_refuses_text(*reason, spool.path()));
+}
+
+void spool_supervisor::tell_outage(const QString& reason) {
+    if (std::exchange(outage_told_, true))
+        return;
+    show_notice(window_, console_text::server_unreachable_caption(),
+                console_text::server_unreachable_text(reason, data_.spool()->path()));
 }
 
 void spool_supervisor::on_probed(bool reachable, const QString& reason) {
-    const auto refusal = std::exchange(held_refusal_, std::nullopt);
     if (reachable) {
-        // After an outage the waiting weighings go at once; a server that refused for a reason
-        // of its own is asked again after the usual wait.
-        if (std::exchange(outage_told_, false))
-            next_try_ = {};
-        if (refusal)
-            show_notice(window_, console_text::database_refuses_caption(),
-                        console_text::database_refuses_text(*refusal, data_.spool()->path()));
+        if (writer_)
+            writer_->wake();
         return;
     }
-    if (!outage_told_) {
-        outage_told_ = true;
-        show_notice(
-            window_, console_text::server_unreachable_caption(),
-            console_text::server_unreachable_text(refusal.value_or(reason), data_.spool()->path()));
-    }
-    show_unsaved_count();
+    if (writer_)
+        tell_outage(reason);
 }
 
-void spool_supervisor::show_unsaved_count() {
-    const weighing_spool* spool = data_.spool();
-    const auto waiting = spool ? spool->rows().size() : 0;
-    if (watch_ && watch_->current() == server_watch::state::unreachable) {
-        view_.set_status_text(status_panel_unsaved, console_text::server_unreachable(waiting));
+void spool_supervisor::show_unsaved_count(const database_writer::state& writer) {
+    if (!writer.reachable ||
+        (watch_ && watch_->current() == server_watch::state::unreachable)) {
+        view_.set_status_text(status_panel_unsaved,
+                              console_text::server_unreachable(writer.backlog));
         return;
     }
-    view_.set_status_text(status_panel_unsaved,
-                          waiting == 0 ? QString() : console_text::unsaved_weighings(waiting));
+    const bool behind = writer.waiting_since &&
+                        std::chrono::system_clock::now() - *writer.waiting_since >= behind_after;
+    view_.set_status_text(
+        status_panel_unsaved,
+        behind ? console_text::unsaved_weighings(
+                     writer.backlog, QDateTime::fromSecsSinceEpoch(
+                                         std::chrono::system_clock::to_time_t(*writer.waiting_since)))
+               : QString());
 }
 
 } // namespace quilm

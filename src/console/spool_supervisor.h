@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/server_watch.h"
+#include "stations/database_writer.h"
 
 #include <QObject>
 #include <QString>
@@ -18,54 +19,55 @@ namespace quilm {
 class TData_modul;
 class station_view;
 
-// The status bar panel that shows "Neuloženo: " and the number of weighings in the spool; it is
-// hidden while the spool is empty.
+// The status bar panel that shows the writer's backlog while it is behind ("Neuloženo: " with
+// the number of weighings and since when), or that the central database cannot be reached; it
+// is hidden otherwise.
 inline constexpr int status_panel_unsaved = 5;
 
-// The weighings the database refused, as the console looks after them. Its timer Timer3 moves
-// them from the data module's spool into the database as soon as the database takes them again,
-// in short slices so that the window and the line keep going, and after a refusal tries again a
-// little later; the status bar shows how many wait; and the operator is told once, in a box that
-// leaves the window working, when the database starts refusing.
+// The journal as the console looks after it. With a spool, every weighing goes into it and a
+// database_writer of its own stores it, so no weighing waits for the database on the window's
+// thread. Its timer Timer3 shows the backlog in the status bar once the writer is behind, tells
+// the operator once, in a box that leaves the window working, when the database starts
+// refusing, and once per outage when the server cannot be reached.
 //
-// A database server whose connection breaks is watched by a server_watch: while it cannot be
-// reached, the weighings go to the spool without a try, the status bar says that the central
-// database cannot be reached and how many weighings wait, the operator is told once when the
-// outage begins, and the console opens its connection again by itself once the server answers;
-// then the spool is emptied as after any refusal. While the spool is empty the connection is
-// checked at every retry interval, so that a break is found also while nothing is weighed.
-// Runs on the UI thread, from the main loop: never inside the receive tick.
+// The window's own connection to a database server (START, master data, the event log) is
+// watched by a server_watch: once the writer finds the server out of reach (it checks its own
+// connection also while nothing is weighed, on its own thread), the console knows the server
+// out of reach (a session then starts from what the console knows), and it opens its connection
+// again by itself once a probe finds the server. Runs on the UI thread, from the main loop:
+// never inside the receive tick; it runs no statement itself.
 class spool_supervisor : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto forward_interval = std::chrono::milliseconds(100);
-    // Each slice stores rows for at most this long (a refusing database adds its lock wait).
-    static constexpr auto forward_budget = std::chrono::milliseconds(20);
-    static constexpr auto retry_after_refusal = std::chrono::milliseconds(2000);
-    // How often the connection to a server is checked while nothing waits in the spool.
-    static constexpr auto check_interval = std::chrono::milliseconds(2000);
+    static constexpr auto tick_interval = std::chrono::milliseconds(100);
+    // The backlog is shown once its oldest weighing has waited this long.
+    static constexpr auto behind_after = std::chrono::seconds(2);
 
-    // Starts the timer. `window` is the parent of the box.
+    // Starts the timer, and the writer when the data module has a spool. `window` is the
+    // parent of the boxes.
     spool_supervisor(TData_modul& data, station_view& view, QWidget* window,
                      QObject* parent = nullptr);
+    // Stops the writer (after the pass it is in); what waits stays in the spool.
+    ~spool_supervisor() override;
 
     // Event handler of Timer3.
     void Timer3Timer();
 
+    // The writer's state; none without a spool.
+    std::optional<database_writer::state> writer_state() const;
+
 private:
-    void forward_or_check(std::chrono::steady_clock::time_point now);
-    void tell_operator();
+    void tell_operator(const database_writer::state& writer);
+    void tell_outage(const QString& reason);
     void on_probed(bool reachable, const QString& reason);
-    void show_unsaved_count();
+    void show_unsaved_count(const database_writer::state& writer);
 
     TData_modul& data_;
     station_view& view_;
     QWidget* window_;
     QTimer Timer3;
-    std::chrono::steady_clock::time_point next_try_{};
     std::unique_ptr<server_watch> watch_;
-    // A server's refusal waits for the probe to tell an outage from a refusal.
-    std::optional<QString> held_refusal_;
+    std::unique_ptr<database_writer> writer_;
     bool outage_told_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include "db/database_location.h"
 #include "db/ini_file.h"
 #include "db/weighing_spool.h"
-#include "stations/spooled_store.h"
 #include "widgets/dialogs.h"
 
 #include <QCoreApplication>
@@ -64,13 +63,13 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
     }
 }
 
-void attach_weighing_spool(TData_modul& data, const QString& folder,
-                           std::chrono::milliseconds budget) {
+void attach_weighing_spool(TData_modul& data, const QString& folder) {
     try {
         // Both or neither: weighings forwarded without the headers of their sessions would be
         // stored without them, and under a reference the server may hold for another session.
-        auto weighings =
-            std::make_unique<weighing_spool>(folder + QString::fromLatin1(spool_file_name));
+        auto weighings = std::make_unique<weighing_spool>(
+            folder + QString::fromLatin1(spool_file_name), weighing_spool::default_capacity,
+            data.seals().key());
         auto headers =
             std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name));
         data.attach_spool(std::move(weighings));
@@ -79,13 +78,8 @@ void attach_weighing_spool(TData_modul& data, const QString& folder,
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;
     }
-    try {
-        forward_spooled(data, budget);
-    } catch (const database_error& error) {
-        // The spool could not write down what it stored; it is tried again while the window
-        // runs, and nothing is stored twice.
-        show_application_error(error.message());
-    }
+    if (const auto damage = data.spool()->damage_report())
+        show_information(nullptr, console_text::spool_damaged_caption(), *damage);
 }
 
 void obecne_nastaveni_dat(TData_modul& data, const QString& sql) {

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,11 +46,10 @@ inline constexpr auto spool_file_name = "neulozena_vazeni.spool";
 inline constexpr auto header_spool_file_name = "neulozene_hlavicky.json";
 
 // Attaches the folder's spool to the data module (making it, with its disk space reserved, when
-// it is missing) and stores into the database, for up to `budget`, the rows an earlier run left
-// in it; the spool supervisor stores the rest while the window runs. A spool that cannot be
-// made or read is reported and the program runs without one.
-void attach_weighing_spool(TData_modul& data, const QString& folder,
-                           std::chrono::milliseconds budget = std::chrono::seconds(2));
+// it is missing), sealing its records with the data module's key; what an earlier run left in
+// it is stored by the writer once the window runs. Damage found in it is told. A spool that
+// cannot be made or read is reported and the program runs without one.
+void attach_weighing_spool(TData_modul& data, const QString& folder);
 
 // Runs a statement on the shared general query Obecne_dotazy; the result stays there until the
 // next statement. database_error when it fails.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace quilm {
@@ -114,6 +115,10 @@ public:
         server_unreachable_ = unreachable;
         events_.hold(unreachable);
     }
+    // The server the connection writes to, where the engine can tell (database_engine::identity).
+    std::optional<database_engine::server_identity> server_identity() {
+        return connection_.engine->identity(connection_.db);
+    }
     // A copy of the connection's engine for a reader in a worker (background_reader), which
     // opens a connection of its own that only reads.
     std::unique_ptr<database_engine> reader_engine() const { return connection_.engine->clone(); }
@@ -134,7 +139,20 @@ public:
         headers_ = std::move(headers);
     }
 
+    // Journal first: while a writer of its own stores the spool (console/database_writer),
+    // every weighing goes into the spool and `appended` wakes the writer; no weighing is stored
+    // on this connection. Empty `appended` ends it.
+    void write_through_journal(std::function<void()> appended) {
+        journal_appended_ = std::move(appended);
+    }
+    bool journal_first() const { return static_cast<bool>(journal_appended_); }
+    void journal_appended() const {
+        if (journal_appended_)
+            journal_appended_();
+    }
+
 private:
+    std::function<void()> journal_appended_;
     std::unique_ptr<weighing_spool> spool_;
     record_seals seals_;
     event_log events_;

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,17 @@ public:
     // The settings of the console's own connection, run by prepare and again whenever that
     // connection is opened anew.
     virtual void session_settings(QSqlDatabase&) const {}
+
+    // Which server, and which of its histories, the connection writes to: a server's standby
+    // promoted after a failover keeps the system identifier and goes on on a newer timeline, so
+    // a server of the same identifier on an older timeline is an old primary that came back.
+    struct server_identity {
+        QString system_identifier;
+        std::int64_t timeline = 0;
+        bool operator==(const server_identity&) const = default;
+    };
+    // None where the engine has no such thing, or the server does not say.
+    virtual std::optional<server_identity> identity(QSqlDatabase&) const { return std::nullopt; }
 
     // The statement that reads columns ("*" or names of vazeni's columns) of the vazeni rows
     // that meet condition (on vazeni's columns, placeholders allowed), in the order in which

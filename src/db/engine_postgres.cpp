@@ -64,6 +64,19 @@ public:
             db, QStringLiteral("SET statement_timeout = %1").arg(postgres_statement_timeout_ms));
     }
 
+    // The control data of the cluster; none where the role may not read them.
+    std::optional<server_identity> identity(QSqlDatabase& db) const override {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral(
+                "SELECT s.system_identifier::text, c.timeline_id FROM pg_control_system() s, "
+                "pg_control_checkpoint() c")) ||
+            !query.next()) {
+            return std::nullopt;
+        }
+        return server_identity{.system_identifier = query.value(0).toString(),
+                               .timeline = query.value(1).toLongLong()};
+    }
+
     std::unique_ptr<database_engine> clone() const override {
         return std::make_unique<postgres_engine>(*this);
     }

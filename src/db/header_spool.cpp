@@ -171,12 +171,24 @@ header_spool::header_spool(QString path)
     }
 }
 
+std::vector<header_spool::entry> header_spool::entries() const {
+    const std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+bool header_spool::empty() const {
+    const std::lock_guard lock(mutex_);
+    return entries_.empty();
+}
+
 bool header_spool::holds(const QString& reference) const {
+    const std::lock_guard lock(mutex_);
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const entry& e) { return e.header.reference == reference; });
 }
 
 QString header_spool::stored_reference(const QString& reference) const {
+    const std::lock_guard lock(mutex_);
     for (const entry& e : entries_)
         if (e.header.reference == reference && e.stored)
             return e.stored_as;
@@ -184,6 +196,7 @@ QString header_spool::stored_reference(const QString& reference) const {
 }
 
 void header_spool::append(const session_header_row& header) {
+    const std::lock_guard lock(mutex_);
     std::vector<entry> next = entries_;
     next.push_back({.header = header});
     write(next);
@@ -191,6 +204,7 @@ void header_spool::append(const session_header_row& header) {
 }
 
 void header_spool::mark_stored(std::size_t index, const QString& stored_as) {
+    const std::lock_guard lock(mutex_);
     std::vector<entry> next = entries_;
     next.at(index).stored = true;
     next.at(index).stored_as = stored_as;
@@ -201,10 +215,12 @@ void header_spool::mark_stored(std::size_t index, const QString& stored_as) {
 }
 
 std::vector<std::pair<QString, QString>> header_spool::take_renamed() {
+    const std::lock_guard lock(mutex_);
     return std::exchange(renamed_, {});
 }
 
 void header_spool::clear() {
+    const std::lock_guard lock(mutex_);
     if (entries_.empty())
         return;
     if (::unlink(QFile::encodeName(path_).constData()) != 0 && errno != ENOENT)

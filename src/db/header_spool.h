@@ -5,6 +5,7 @@
 #include "db/weighing_spool.h"
 
 #include <QString>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace quilm {
 // empty. The file is small and written whole (a new file renamed over the old one, each synced),
 // so it is either the old or the new list.
 //
-// Used on the user-interface thread only.
+// Used from two threads: the window's appends, the writer stores; each call is whole for the
+// other.
 class header_spool {
 public:
     struct entry {
@@ -37,8 +39,9 @@ public:
     explicit header_spool(QString path);
 
     const QString& path() const { return path_; }
-    const std::vector<entry>& entries() const { return entries_; }
-    bool empty() const { return entries_.empty(); }
+    // A copy of the entries, oldest first.
+    std::vector<entry> entries() const;
+    bool empty() const;
     // True when a header of the reference waits here.
     bool holds(const QString& reference) const;
     // The reference under which the database holds the session of `reference` started here; the
@@ -57,6 +60,7 @@ public:
 private:
     void write(const std::vector<entry>& entries);
 
+    mutable std::mutex mutex_;
     QString path_;
     std::vector<entry> entries_;
     std::vector<std::pair<QString, QString>> renamed_;

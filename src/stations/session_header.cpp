@@ -125,8 +125,9 @@ void store_session_header(TData_modul& data, const session_header_row& header) {
 }
 
 void forward_session_headers(TData_modul& data, header_spool& headers) {
-    for (std::size_t i = 0; i < headers.entries().size(); ++i) {
-        const header_spool::entry& entry = headers.entries()[i];
+    const std::vector<header_spool::entry> entries = headers.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const header_spool::entry& entry = entries[i];
         if (entry.stored)
             continue;
         session_header_row as_stored = entry.header;

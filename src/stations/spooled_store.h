@@ -3,11 +3,15 @@
 
 #include "db/weighing_row.h"
 
+#include <vector>
+
 #include <chrono>
 
 namespace quilm {
 
 class TData_modul;
+class header_spool;
+class weighing_spool;
 
 // A weighing the database refuses (locked by another program, a full disk, an I/O error) is
 // kept in the data module's spool and stored later in the order it was taken. While the spool
@@ -17,7 +21,9 @@ class TData_modul;
 
 // Inserts the row, or appends it to the spool when the database refuses it or the spool is not
 // empty or the data module knows the server out of reach; noting the database's reason on the
-// spool when it starts to be used. On return the row
+// spool when it starts to be used. A row whose insert failed is marked as maybe stored (the
+// answer to its COMMIT may be what was lost), so that forwarding looks it up first and never
+// stores it twice. On return the row
 // is on the disk, in one or the other. spool_error when the spool cannot take it either; without
 // a spool the database's error is raised as it is.
 void store_or_spool(TData_modul& data, const weighing_row& row);
@@ -32,6 +38,12 @@ void store_or_spool(TData_modul& data, const weighing_row& row);
 // The headers of sessions started during an outage (the data module's session_headers) are
 // stored first, and the weighings of such a session go under the reference its header got.
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
+
+// The same move from `spool` and `headers` (none for no headers) on the connection of `data`,
+// whatever spools `data` has: what a writer of its own does. Rows go in batches, each in one
+// transaction, while more wait.
+bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* headers,
+                     std::chrono::nanoseconds budget);
 
 // True while weighings or session headers wait in the data module's spools.
 bool spooled_work_waits(const TData_modul& data);

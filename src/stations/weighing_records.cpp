@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <vector>
 
 namespace quilm {
@@ -110,18 +111,20 @@ weighing_row weighing_row_of(const vaha& s) {
     };
 }
 
-void store_row(TData_modul& data, const weighing_row& row) {
-    // The row and its seal are stored together or not at all.
+void store_rows(TData_modul& data, const std::vector<weighing_row>& rows) {
+    // The rows and their seals are stored together or not at all.
     sealed_write write(data.seals());
     command_dataset& insert = data.ulozeni_hmotnosti;
     if (insert.sql() != insert_weighing) {
         insert.set_sql(insert_weighing);
     }
-    for (const auto& [column, value] : weighing_values(row)) {
-        insert.bind(column, value);
+    for (const weighing_row& row : rows) {
+        for (const auto& [column, value] : weighing_values(row)) {
+            insert.bind(column, value);
+        }
+        insert.execute();
+        write.seal(row);
     }
-    insert.execute();
-    write.seal(row);
     write.commit();
 }
 
@@ -129,16 +132,13 @@ void store_weighing(TData_modul& data, const vaha& s) {
     weighing_row row = weighing_row_of(s);
     // Sealed as it is taken, so that a weighing the database refuses waits in the spool under
     // its seal; it follows the last weighing of its session waiting there, if any.
-    const weighing_row* spooled = nullptr;
-    if (const weighing_spool* spool = data.spool()) {
-        const auto& waiting = spool->rows();
-        const auto last =
-            std::find_if(waiting.rbegin(), waiting.rend(),
-                         [&](const weighing_row& r) { return r.reference == row.reference; });
-        spooled = last != waiting.rend() ? &*last : nullptr;
-    }
-    // A server known to be out of reach is not asked where the chain ends.
-    data.seals().seal_taken(row, spooled, !data.server_unreachable());
+    const weighing_spool* spool = data.spool();
+    const std::optional<weighing_row> spooled =
+        spool != nullptr ? spool->last_row_of(row.reference) : std::nullopt;
+    // A server known to be out of reach is not asked where the chain ends, nor is the database
+    // while a writer stores: the writer seals the row then, in its chain.
+    data.seals().seal_taken(row, spooled ? &*spooled : nullptr,
+                            !data.server_unreachable() && !data.journal_first());
     store_or_spool(data, row);
     data.seals().taken(row);
 }
@@ -149,6 +149,11 @@ void update_statistics(vaha& s) {
 }
 
 void reload_statistics(TData_modul& data, vaha& s) {
+    const weighing_spool* spool = data.spool();
+    // No row moves from the spool into the database while both are counted.
+    std::unique_lock<std::mutex> moving;
+    if (spool != nullptr)
+        moving = std::unique_lock(spool->moving());
     // A session started while the server cannot be reached is new: it has nothing stored there.
     session_totals totals{.nets = data.server_unreachable() ? std::vector<stored_nets>{}
                                                             : read_stored_nets(data, s.reference),
@@ -157,7 +162,7 @@ void reload_statistics(TData_modul& data, vaha& s) {
         totals.first_time = first_stored_time(data, s.reference);
     }
     // The spooled rows of the reference were taken after every stored one.
-    if (const weighing_spool* spool = data.spool()) {
+    if (spool != nullptr) {
         for (const weighing_row& row : spool->rows()) {
             if (row.reference == s.reference) {
                 if (totals.nets.empty()) {

@@ -30,8 +30,12 @@ struct vaha;
 // The row of the station's last weighing, taken now.
 weighing_row weighing_row_of(const vaha& station);
 
-// Inserts one row into vazeni; database_error when the insert fails.
-void store_row(TData_modul& data, const weighing_row& row);
+// Inserts rows into vazeni, each with its seal, all in one transaction; database_error when it
+// fails (then none is stored, unless the COMMIT's answer was what failed).
+void store_rows(TData_modul& data, const std::vector<weighing_row>& rows);
+inline void store_row(TData_modul& data, const weighing_row& row) {
+    store_rows(data, {row});
+}
 
 // Keeps the row of the station's last weighing: in the database, or in the data module's spool
 // while the database refuses it (store_or_spool). database_error or spool_error when neither

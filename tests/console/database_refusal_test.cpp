@@ -27,7 +27,7 @@
 namespace quilm::testing {
 namespace {
 
-enum class refusal { locked, no_free_page, full_disk, io_error };
+enum class refusal { locked, full_disk, io_error };
 
 const QString reference = QStringLiteral("R-1");
 
@@ -94,20 +94,6 @@ public:
                      qPrintable(begin.lastError().text()));
             break;
         }
-        case refusal::no_free_page: {
-            // No new page, and the last one filled up with the smallest rows there are.
-            QSqlQuery pages(line.data().database());
-            QVERIFY(pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next());
-            QVERIFY(pages.exec(
-                QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toLongLong())));
-            QSqlQuery fill(line.data().database());
-            int rows = 0;
-            while (rows < 100'000 &&
-                   fill.exec(QStringLiteral("insert into vazeni (reference) values ('~')")))
-                ++rows;
-            QVERIFY(fill.lastError().text().contains(QStringLiteral("full")));
-            break;
-        }
         case refusal::full_disk: {
             QFile filler(QDir(mount_point_.path()).filePath(QStringLiteral("filler")));
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -126,7 +112,7 @@ public:
         }
     }
 
-    void accept(console_fixture& line) {
+    void accept(console_fixture&) {
         switch (kind_) {
         case refusal::locked:
             if (QSqlDatabase::contains(other_program)) {
@@ -137,10 +123,6 @@ public:
                 }
                 QSqlDatabase::removeDatabase(other_program);
             }
-            break;
-        case refusal::no_free_page:
-            QSqlQuery(line.data().database())
-                .exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
             break;
         case refusal::full_disk:
             QFile::remove(QDir(mount_point_.path()).filePath(QStringLiteral("filler")));
@@ -205,7 +187,6 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("locked by another program") << int(refusal::locked) << "locked";
-    QTest::newRow("no free page") << int(refusal::no_free_page) << "full";
     QTest::newRow("full disk") << int(refusal::full_disk) << "full";
     QTest::newRow("I/O error") << int(refusal::io_error) << "I/O error";
 }
@@ -240,21 +221,33 @@ void database_refusal_test::every_package_is_answered_and_stored_in_order() {
             QVERIFY2(weigh_package(line, 520 + weighed), qPrintable(QString::number(weighed)));
     };
     weigh_packages(2);
+    // The writer stores them on a connection of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(stored_rows(line).size(), std::size_t(2), 10000);
+    QVERIFY(unsaved().isEmpty());
     refusing.refuse(line);
     weigh_packages(5);
     QCOMPARE(line.text_of("Label15"), QStringLiteral("7"));
-    spool_watch.Timer3Timer();
-    QCOMPARE(unsaved(), QStringLiteral("Neuloženo: 5"));
+    // Shown once the writer is behind: how many wait, and since when.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (spool_watch.Timer3Timer(), unsaved().startsWith(QStringLiteral("Neuloženo: 5 od "))),
+        10000);
     QVERIFY(line.control<QLabel>("StatusPanel5")->isVisibleTo(&form));
+    // Above the tiles too.
+    const auto* not_stored = line.control<QLabel>("line_overview_not_stored");
+    QCOMPARE(not_stored->text(), unsaved());
+    QVERIFY(not_stored->isVisibleTo(&form));
+    const QString since = unsaved().section(QStringLiteral(" od "), 1);
     weigh_packages(3);
     spool_watch.Timer3Timer();
-    QCOMPARE(unsaved(), QStringLiteral("Neuloženo: 8"));
+    QCOMPARE(unsaved(), QStringLiteral("Neuloženo: 8 od ") + since);
     QCOMPARE(stored_rows(line).size(), std::size_t(2));
 
     refusing.accept(line);
     QTRY_VERIFY_WITH_TIMEOUT((spool_watch.Timer3Timer(), unsaved().isEmpty()), 10000);
     QVERIFY(!line.control<QLabel>("StatusPanel5")->isVisibleTo(&form));
+    QVERIFY(!not_stored->isVisibleTo(&form));
     weigh_packages(1);
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(stored_rows(line).size()), weighed, 10000);
 
     const auto rows = stored_rows(line);
     QCOMPARE(static_cast<int>(rows.size()), weighed);

@@ -8,7 +8,10 @@
 #include "e2e_support.h"
 #include "line_under_test.h"
 #include "own_test_server.h"
+#include "tcp_relay.h"
 
+#include "db/data_modul.h"
+#include "db/seal_key.h"
 #include "db/weighing_spool.h"
 #include "widgets/dialogs.h"
 
@@ -29,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString unreachable_caption = QStringLiteral("Centrální databáze nedostupná");
+const QString refuses_caption = QStringLiteral("Databáze neukládá vážení");
 
 std::unique_ptr<test::own_test_server> start_own_server(QString& why_not) {
     try {
@@ -323,6 +327,101 @@ void central_server_test::two_consoles_weigh_on_one_server_at_once() {
     QCOMPARE(refused.exitCode(), 1);
     QVERIFY2(refused.readAllStandardError().contains("Reference již existuje v databázi!!!"),
              "no refusal");
+}
+
+void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once_data() {
+    QTest::addColumn<bool>("sealed");
+    QTest::newRow("sealed") << true;
+    // No seal row whose key could refuse a second copy of the weighing.
+    QTest::newRow("without seals") << false;
+}
+
+// The COMMIT of a weighing reaches the server, which stores it, but the answer is lost on the
+// way: the console cannot know whether the row is stored. It looks before it stores the row
+// again, so every weighing is stored once, in order; the operator hears of an outage, not of a
+// refusal.
+void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once() {
+    QFETCH(bool, sealed);
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    test::tcp_relay relay(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(server->location().server).arg(server->location().port));
+    database_location through = server->location();
+    through.server = QStringLiteral("127.0.0.1");
+    through.port = relay.port();
+    const seal_key key = seal_key::generate();
+    line_under_test line(through, true, sealed ? &key : nullptr);
+    TForm1& form = line.form();
+    const QString reference = QStringLiteral("Ztracená odpověď");
+    line.console().start_session(reference);
+    QVERIFY(form.line().stations[0].running);
+
+    int package = 0;
+    for (; package < 3; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+    relay.lose_next_commit_answer();
+    QVERIFY(line.weigh(net_of(package++) + test_tare));
+    QCOMPARE(relay.commit_answers_lost(), 1);
+    QVERIFY2(line.run_until(
+                 [&] { return boxes_captioned(line.console().boxes(), unreachable_caption) == 1; },
+                 20s),
+             qPrintable(form.status_text(5)));
+    QVERIFY2(line.run_until([&] { return form.status_text(5).isEmpty(); }, 20s),
+             qPrintable(form.status_text(5)));
+    for (; package < 6; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+
+    const auto rows = stored_rows(line.console(), reference);
+    QCOMPARE(rows.size(), std::size_t{6});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].net, net_of(static_cast<int>(i)));
+    }
+    QCOMPARE(boxes_captioned(line.console().boxes(), refuses_caption), 0);
+    if (sealed) {
+        QSqlQuery seals(line.console().data().database());
+        QVERIFY(seals.exec(QStringLiteral("select count(*) from pecete where druh = 1")));
+        QVERIFY(seals.next());
+        QCOMPARE(seals.value(0).toInt(), 6);
+    }
+}
+
+// The path to the server stops forwarding (a network that drops every packet) while the line
+// weighs: every package is answered as usual, since the writer waits on its own thread, and once
+// the path forwards again every weighing is stored once, in order.
+void central_server_test::a_stalled_path_holds_no_package() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    test::tcp_relay relay(
+        QStringLiteral("%1/.s.PGSQL.%2").arg(server->location().server).arg(server->location().port));
+    database_location through = server->location();
+    through.server = QStringLiteral("127.0.0.1");
+    through.port = relay.port();
+    line_under_test line(through, true);
+    TForm1& form = line.form();
+    const QString reference = QStringLiteral("Zaseknutá síť");
+    line.console().start_session(reference);
+    QVERIFY(form.line().stations[0].running);
+
+    int package = 0;
+    for (; package < 2; ++package)
+        QVERIFY(line.weigh(net_of(package) + test_tare));
+    QVERIFY(line.run_until([&] { return stored_rows(line.console(), reference).size() == 2; }));
+    relay.stall(true);
+    for (; package < 8; ++package)
+        QVERIFY2(line.weigh(net_of(package) + test_tare), qPrintable(QString::number(package)));
+    relay.stall(false);
+    QVERIFY(line.run_until(
+        [&] { return stored_rows(line.console(), reference).size() == 8; }, 20s));
+    const auto rows = stored_rows(line.console(), reference);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+        QCOMPARE(rows[i].net, net_of(static_cast<int>(i)));
+    }
 }
 
 } // namespace quilm::testing

@@ -14,6 +14,9 @@ private slots:
     void start_during_an_outage_takes_only_a_reference_the_spool_does_not_know();
     void console_killed_during_an_outage_loses_nothing();
     void two_consoles_weigh_on_one_server_at_once();
+    void a_commit_whose_answer_is_lost_stores_the_weighing_once_data();
+    void a_commit_whose_answer_is_lost_stores_the_weighing_once();
+    void a_stalled_path_holds_no_package();
 };
 
 } // namespace quilm::testing

@@ -5,6 +5,7 @@
 // without a person.
 
 #include "console/main_window.h"
+#include "console/record_sealing.h"
 #include "console/startup.h"
 #include "db/data_modul.h"
 #include "link/message_queue.h"
@@ -32,7 +33,9 @@ int main(int argc, char* argv[]) {
     settings.ini_folder = working_ini_folder();
     settings.program_number = read_program_number(settings.ini_folder).value_or(0);
     const auto data = open_data_module(settings.ini_folder, settings.program_number);
-    if (!data)
+    // As the program does: the spool's records are sealed with the key, and the program started
+    // again after the kill reads them with it.
+    if (!data || !start_record_sealing(*data, settings.ini_folder))
         return 1;
     attach_weighing_spool(*data, settings.ini_folder);
     message_rings rings;

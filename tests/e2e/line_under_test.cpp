@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_under_test.h"
 
+#include "db/data_modul.h"
+#include "db/seal_key.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
@@ -12,7 +15,8 @@ namespace quilm::testing {
 
 using namespace std::chrono_literals;
 
-line_under_test::line_under_test(const std::optional<database_location>& database, bool with_spool)
+line_under_test::line_under_test(const std::optional<database_location>& database, bool with_spool,
+                                 const seal_key* key)
     : console_(database)
     , log_path_(console_.path(QStringLiteral("sim.jsonl")))
     // Forty readings a second, two of them per package: each package takes about 50 ms.
@@ -24,6 +28,8 @@ line_under_test::line_under_test(const std::optional<database_location>& databas
     console_.add_scale(1, 1);
     console_.add_product(QStringLiteral("Mouka"));
     console_.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    if (key != nullptr)
+        console_.data().start_sealing(*key);
     if (with_spool)
         console_.attach_spool();
     console_.start_quietly();

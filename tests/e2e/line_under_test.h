@@ -13,6 +13,10 @@
 #include <functional>
 #include <vector>
 
+namespace quilm {
+class seal_key;
+}
+
 namespace quilm::testing {
 
 struct heard_beep {
@@ -27,9 +31,9 @@ public:
     // Scale 1 on terminal 1 (zero band -2..2, readings 455..620 accepted for the product
     // "Mouka": Qn 500 g, tare 20 g, PZO 15 g), its keys 1 (acceptance), 2 and 3.
     // The database as console_fixture makes it; with_spool attaches the working folder's spool
-    // of refused weighings, as the program does.
+    // of refused weighings, as the program does; with a key the records are sealed with it.
     explicit line_under_test(const std::optional<database_location>& database = std::nullopt,
-                             bool with_spool = false);
+                             bool with_spool = false, const seal_key* key = nullptr);
 
     console_fixture& console() { return console_; }
     TForm1& form() { return console_.form(); }

@@ -66,7 +66,8 @@ protected:
     }
 
     void attach_spool() {
-        data->attach_spool(std::make_unique<weighing_spool>(spool_path, 64 * 1024));
+        data->attach_spool(
+            std::make_unique<weighing_spool>(spool_path, 64 * 1024, data->seals().key()));
     }
     weighing_spool& spool() { return *data->spool(); }
 
@@ -192,6 +193,9 @@ protected:
     void SetUp() override {
         SpooledStore::SetUp();
         data->start_sealing(key);
+        // The spool seals its records with the key from now on.
+        data->attach_spool(nullptr);
+        attach_spool();
         station.reference = QStringLiteral("R1");
         station.qn = 500;
         station.pzo = 15;
@@ -223,14 +227,14 @@ protected:
             std::vector<char> record(spool_record::fixed_size);
             file.read(record.data(), static_cast<qint64>(record.size()));
             std::uint32_t length = 0;
-            std::memcpy(&length, record.data(), sizeof length);
+            std::memcpy(&length, record.data() + 8, sizeof length);
             if (i == index) {
                 record.resize(length);
                 file.seek(at);
                 file.read(record.data(), length);
-                std::memcpy(record.data() + 24, &netto, sizeof netto);
-                const std::uint32_t crc = spool_record::crc32(record.data() + 8, length - 8);
-                std::memcpy(record.data() + 4, &crc, sizeof crc);
+                std::memcpy(record.data() + 40, &netto, sizeof netto);
+                const std::uint32_t crc = spool_record::crc32(record.data() + 16, length - 16);
+                std::memcpy(record.data() + 12, &crc, sizeof crc);
                 file.seek(at);
                 file.write(record.data(), length);
             }
@@ -260,20 +264,20 @@ TEST_F(SealedWhenTaken, SpooledWeighingsKeepTheSealTheyWereTakenWith) {
     EXPECT_EQ(check().state, chain_state::clean);
 }
 
-TEST_F(SealedWhenTaken, AWeighingChangedInTheSpoolIsTold) {
+// A CRC anyone can compute anew; the record's own seal needs the key: the changed weighing is
+// held, never stored, and told.
+TEST_F(SealedWhenTaken, AWeighingChangedInTheSpoolIsHeldAndTold) {
     weigh(501);
     lock_database();
     weigh(502.5);
     weigh(499);
     change_spooled_netto(1, 520);
+    ASSERT_TRUE(spool().damage_report());
+    EXPECT_TRUE(spool().damage_report()->contains(QStringLiteral("neodpovídají pečeti")));
     release_lock();
     EXPECT_TRUE(forward_spooled(*data, 1h));
-    ASSERT_EQ(stored_rows().size(), 3u);
-    EXPECT_EQ(stored_rows()[2].netto, 520);
-    const chain_verdict verdict = check();
-    EXPECT_EQ(verdict.state, chain_state::broken);
-    EXPECT_EQ(verdict.changed, 1);
-    EXPECT_EQ(verdict.first_changed->number, 2);
+    ASSERT_EQ(stored_rows().size(), 2u);
+    EXPECT_EQ(stored_rows()[1].netto, 502.5);
 }
 
 // A run that did not write the session's chain yet takes it up from the database, which a
