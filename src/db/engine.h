@@ -3,6 +3,7 @@
 
 #include "db/database_location.h"
 #include "db/row_stream.h"
+#include "db/sql_connection.h"
 #include "db/sql_lexer.h"
 
 #include <QSqlDatabase>
@@ -36,8 +37,10 @@ public:
     // The Qt driver name (QSQLITE, QODBC, QPSQL).
     virtual QString driver_name() const = 0;
 
-    // Sets the connection's parameters before it is opened.
-    virtual void configure(QSqlDatabase& db) const = 0;
+    // Sets the parameters of a connection for `role` before it is opened: a reader's reads only
+    // where the driver can be told so. database_error when the database cannot have a
+    // connection of that role (a database in memory has no second one).
+    virtual void configure(QSqlDatabase& db, connection_role role) const = 0;
 
     // True when the database is a server reached over a connection that can break (a
     // stopped server, a network gone) and be opened again once the server answers.
@@ -107,11 +110,6 @@ public:
     // A copy of this engine for a reader's connection: what prepare learnt about the database
     // holds for the reader too, and the reader never prepares (creates or changes) anything.
     virtual std::unique_ptr<database_engine> clone() const = 0;
-
-    // Sets a reader connection's parameters before it is opened: those of configure, and
-    // reading only where the driver can be told so. database_error when the database cannot
-    // have a second connection.
-    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
 
     // Runs a reading statement with its bound values and hands each row to `sink` as it comes,
     // keeping none; read_cancelled once `cancelled` is set. Used on reader connections.

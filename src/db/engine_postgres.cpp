@@ -32,16 +32,14 @@ public:
 
     QString driver_name() const override { return QStringLiteral("QPSQL"); }
 
-    void configure(QSqlDatabase& db) const override {
+    void configure(QSqlDatabase& db, connection_role role) const override {
         db.setDatabaseName(where_.name);
         db.setHostName(where_.server);
         if (where_.port > 0) {
             db.setPort(where_.port);
         }
         db.setUserName(where_.user);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;").arg(postgres_connect_timeout_seconds) +
-            QString::fromUtf8(postgres_connection_options));
+        db.setConnectOptions(postgres_options(where_, role).join(u';'));
     }
 
     bool reaches_server() const override { return true; }
@@ -53,14 +51,6 @@ public:
 
     std::unique_ptr<database_engine> clone() const override {
         return std::make_unique<postgres_engine>(*this);
-    }
-
-    // The server itself refuses every change on a reader's connection.
-    void configure_reader(QSqlDatabase& db) const override {
-        configure(db);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;options=-cdefault_transaction_read_only=on")
-                .arg(postgres_connect_timeout_seconds));
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
