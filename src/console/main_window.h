@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/session.h"
 #include "console/spool_supervisor.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -139,6 +141,13 @@ private:
     // The reads in workers (main_graph.cpp, session_reads.cpp).
     void draw_stored_graph(std::int32_t station_index, const main_graph_rows& rows);
     void extend_graph(vaha& station, double n, double net, double mean);
+    void look_up_reference(std::int32_t station_index, const session_inputs& inputs);
+    void look_up_ended(const std::function<void()>& start);
+    void start_with(std::int32_t station_index, const session_inputs& inputs,
+                    const std::optional<stored_session>& stored);
+    void start_refused(std::int32_t station_index, start_outcome outcome,
+                       const session_inputs& inputs);
+    void stop_session(vaha& station);
     void rebuild_statistics(std::int32_t station_index, std::function<void(bool counted)> then);
     void rebuild_continued_session(std::int32_t station_index);
     void rebuild_for_weighing_type(std::int32_t station_index, bool refused);

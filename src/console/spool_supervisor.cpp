@@ -42,6 +42,12 @@ void spool_supervisor::Timer3Timer() {
     show_unsaved_count();
 }
 
+void spool_supervisor::connection_lost() {
+    if (watch_)
+        watch_->connection_failed();
+    show_unsaved_count();
+}
+
 void spool_supervisor::forward_or_check(std::chrono::steady_clock::time_point now) {
     if (now < next_try_)
         return;
