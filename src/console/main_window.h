@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,6 +85,15 @@ public:
     void update_graf_z_DB();
     // True while the graph or a continued session's figures are being read.
     bool reading() const;
+    // How long START's look-up of the reference and the count of a continued session's rows wait
+    // for the database before the window goes on without them. A server restarted meanwhile is
+    // reached again on a new connection well within the look-up's; a long session is counted
+    // well within the count's.
+    struct read_deadlines {
+        std::chrono::milliseconds look_up{4000};
+        std::chrono::milliseconds rebuild{30000};
+    };
+    void set_read_deadlines(const read_deadlines& deadlines) { deadlines_ = deadlines; }
 
     QString status_text(int panel) const;
 
@@ -197,6 +207,7 @@ private:
     background_reader* graph_reader_ = nullptr;   // a child of the window
     background_reader* rebuild_reader_ = nullptr; // a child of the window
     std::vector<live_point> pending_live_;
+    read_deadlines deadlines_;
     std::int32_t rebuilding_station_ = -1;   // whose figures are being counted
     std::vector<can_message> held_messages_; // its terminal's messages meanwhile, in order
 };

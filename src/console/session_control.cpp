@@ -6,6 +6,7 @@
 #include "console/session.h"
 #include "console/station_panel.h"
 #include "db/data_modul.h"
+#include "db/database_error.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
@@ -81,7 +82,15 @@ void TForm1::start_with(std::int32_t station_index, const session_inputs& inputs
         final_refresh();
         warn_of_missing_plan(station);
     }
-    data_.events().record(event_kind::session_start, started);
+    try {
+        data_.events().record(event_kind::session_start, started);
+    } catch (const database_error& refused) {
+        // The event waits in the log for the next one; the operator hears of the refusal once,
+        // as of the weighings'.
+        if (data_.spool() == nullptr)
+            throw;
+        data_.spool()->note_refusal(refused.message());
+    }
 }
 
 void TForm1::start_refused(std::int32_t station_index, start_outcome outcome,

@@ -14,8 +14,6 @@
 #include "stations/weighing_records.h"
 #include "widgets/dialogs.h"
 
-#include <chrono>
-
 namespace quilm {
 
 bool TForm1::reading() const {
@@ -26,13 +24,6 @@ bool TForm1::reading() const {
 void TForm1::show_reading() {
     GroupBox1->show_reading(reading(), rebuild_reader_->busy());
 }
-
-// The look-up of START waits this long for the database; a server restarted meanwhile is
-// reached again on a new connection well within it.
-constexpr std::chrono::milliseconds look_up_deadline{4000};
-// Counting a continued session's rows may take a while for a long session; a database that
-// sends nothing for this long is taken as gone.
-constexpr std::chrono::milliseconds rebuild_deadline{30000};
 
 // A server that does not answer gets the outage's START (the session starts from what the
 // console knows, its header waits in the spool); any other database a Czech refusal.
@@ -54,7 +45,7 @@ void TForm1::look_up_reference(std::int32_t station_index, const session_inputs&
                     start_refused(station_index, start_outcome::database_silent, inputs);
             });
         },
-        look_up_deadline);
+        deadlines_.look_up);
     // The terminal's packages wait from the press of START on, as they wait for the figures.
     rebuilding_station_ = station_index;
 }
@@ -100,7 +91,7 @@ void TForm1::rebuild_statistics(std::int32_t station_index,
                              console_text::session_figures_unreadable_text());
             guarded([&] { then(false); });
         },
-        rebuild_deadline);
+        deadlines_.rebuild);
 }
 
 // The station stays stopped until the figures arrive: its first package is judged against the
