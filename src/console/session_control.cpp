@@ -77,7 +77,12 @@ void TForm1::start_with(std::int32_t station_index, const session_inputs& inputs
         rebuild_continued_session(station_index);
         update_okna_vahy();
     } else {
-        reload_statistics(data_, station);
+        // A new session has nothing stored (its header was stored just now, or waits in the
+        // spool): it starts from no figures, without asking the database.
+        if (begun.continued || spool_holds(data_, station.reference))
+            reload_statistics(data_, station);
+        else
+            count_session_totals(station, {});
         finish_session(station);
         final_refresh();
         warn_of_missing_plan(station);

@@ -24,12 +24,16 @@ background_reader::background_reader(std::unique_ptr<database_engine> engine, QO
     , thread_([this] { run(); }) {}
 
 background_reader::~background_reader() {
+    cancel();
     {
+        // A statement the database keeps waiting would hold the join below.
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         next_.reset();
+        if (running_ && interrupt_) {
+            interrupt_();
+        }
     }
-    cancel();
     wake_.notify_all();
     thread_.join();
 }
@@ -57,6 +61,12 @@ void background_reader::deadline_passed(const std::shared_ptr<cancel_flag>& read
     }
     const failure failed = current_failed_;
     cancel();
+    {
+        const std::lock_guard lock(mutex_);
+        if (running_ == read.get() && interrupt_) {
+            interrupt_();
+        }
+    }
     emit connection_lost();
     failed({.text = context::tr("Databáze neodpověděla do %1 s.")
                          .arg(QLocale().toString(static_cast<double>(after.count()) / 1000.0,
@@ -87,23 +97,41 @@ void background_reader::run() {
         }
         run_one(*next);
     }
-    connection_.reset(); // closed on the thread that opened it
+    drop_connection(); // closed on the thread that opened it
+}
+
+void background_reader::open_connection() {
+    auto opened = std::make_unique<reader_connection>(engine_->clone());
+    const std::lock_guard lock(mutex_);
+    interrupt_ = opened->interrupter();
+    connection_ = std::move(opened);
+}
+
+void background_reader::drop_connection() {
+    {
+        const std::lock_guard lock(mutex_);
+        interrupt_ = nullptr;
+    }
+    connection_.reset();
 }
 
 void background_reader::run_one(pending& next) {
     if (*next.cancelled) {
         return;
     }
+    {
+        const std::lock_guard lock(mutex_);
+        running_ = next.cancelled.get();
+    }
     std::function<void()> completion;
     bool lost = false;
     try {
         completion = read_on_connection(next, lost);
     } catch (const read_cancelled&) {
-        return;
     } catch (const database_error& error) {
         // The connection may be what failed: the next read opens a new one rather than failing
         // on it for the rest of the run.
-        connection_.reset();
+        drop_connection();
         completion = [failed = next.failed, why = read_failure{error.message(), lost}] {
             failed(why);
         };
@@ -113,7 +141,13 @@ void background_reader::run_one(pending& next) {
             failed(why);
         };
     }
-    deliver(next.cancelled, std::move(completion), lost);
+    {
+        const std::lock_guard lock(mutex_);
+        running_ = nullptr;
+    }
+    if (completion) {
+        deliver(next.cancelled, std::move(completion), lost);
+    }
 }
 
 std::function<void()> background_reader::read_on_connection(pending& next, bool& lost) {
@@ -123,14 +157,14 @@ std::function<void()> background_reader::read_on_connection(pending& next, bool&
             return next.work(*connection_, *next.cancelled);
         } catch (const database_error&) {
             // Broken, or the read's own fault: a new connection tells which.
-            connection_.reset();
+            drop_connection();
         }
         if (*next.cancelled) {
             throw read_cancelled();
         }
     }
     try {
-        connection_ = std::make_unique<reader_connection>(engine_->clone());
+        open_connection();
     } catch (const database_error&) {
         lost = true;
         throw;

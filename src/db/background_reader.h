@@ -36,10 +36,12 @@ struct read_failure {
 //
 // A new read replaces the one under way; cancel() stops it at its next row. A replaced or
 // cancelled read delivers nothing, neither value nor failure. Destroying the reader cancels
-// and waits for its thread, which a cancelled read leaves within a row.
+// and waits for its thread, which a cancelled read leaves within a row; a statement still
+// running is ended (database_engine::interrupter).
 //
-// A read given a deadline that has not delivered by then fails with a text that says so, and is
-// cancelled: the window goes on without it, whatever the database does meanwhile. The thread's
+// A read given a deadline that has not delivered by then fails with a text that says so, is
+// cancelled and its statement ended: the window goes on without it, whatever the database does
+// meanwhile, and the thread is free for the next read. The thread's
 // connection may have broken since the last read (a server restarted, a network gone): a read that
 // fails on it runs once more on a new connection. When a connection is found broken, cannot be
 // opened, or a deadline passes, connection_lost() tells the owner, so that the other connections
@@ -97,6 +99,8 @@ private:
     void run();
     void run_one(pending& next);
     std::function<void()> read_on_connection(pending& next, bool& lost);
+    void open_connection();
+    void drop_connection();
     void deliver(const std::shared_ptr<cancel_flag>& read, std::function<void()> completion,
                  bool lost);
 
@@ -109,6 +113,11 @@ private:
     std::condition_variable wake_;
     std::unique_ptr<pending> next_; // guarded by mutex_
     bool stopping_ = false;         // guarded by mutex_
+    // The read on the reader's thread, and what ends its statement: a read past its deadline is
+    // ended so that the thread is free for the next. Guarded by mutex_; the connection is
+    // dropped only after its interrupter, so the interrupter never outlives it.
+    const cancel_flag* running_ = nullptr;
+    std::function<void()> interrupt_;
     std::thread thread_;            // last: started when everything above exists
 };
 

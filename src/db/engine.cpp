@@ -118,6 +118,10 @@ public:
         return std::make_unique<sqlite_engine>(*this);
     }
 
+    std::function<void()> interrupter(QSqlDatabase& db) const override {
+        return sqlite_interrupter(db);
+    }
+
     QString clustered_table() const override { return QStringLiteral(" WITHOUT ROWID"); }
 
     // Straight on SQLite's connection: a weighing's write is begun and committed with every

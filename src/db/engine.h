@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,6 +111,15 @@ public:
     // A copy of this engine for a reader's connection: what prepare learnt about the database
     // holds for the reader too, and the reader never prepares (creates or changes) anything.
     virtual std::unique_ptr<database_engine> clone() const = 0;
+
+    // Something that, called on any thread while the open connection db lives, ends the
+    // statement running on it at once with a failure, however long the database would keep it
+    // waiting: SQLite interrupts it, a server's socket is shut. Empty where the engine cannot.
+    // The connection is of no use afterwards.
+    virtual std::function<void()> interrupter(QSqlDatabase& db) const {
+        static_cast<void>(db);
+        return {};
+    }
 
     // Runs a reading statement with its bound values and hands each row to `sink` as it comes,
     // keeping none; read_cancelled once `cancelled` is set. Used on reader connections.

@@ -9,9 +9,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <utility>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 namespace quilm {
 namespace {
@@ -43,6 +47,23 @@ public:
     }
 
     bool reaches_server() const override { return true; }
+
+    // Shutting the socket down is local and immediate, whatever the server or the network does;
+    // libpq then finds the connection closed. A cancel request would have to reach the server.
+    std::function<void()> interrupter(QSqlDatabase& db) const override {
+        // Qt names the handle's type by libpq's struct (pg_conn*) behind the PGconn typedef.
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                                  qstrcmp(handle.typeName(), "PGconn*") != 0)) {
+            return {};
+        }
+        PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+        const int socket = connection ? PQsocket(connection) : -1;
+        if (socket < 0) {
+            return {};
+        }
+        return [socket] { ::shutdown(socket, SHUT_RDWR); };
+    }
 
     void session_settings(QSqlDatabase& db) const override {
         quilm::execute(

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     reader_connection& operator=(const reader_connection&) = delete;
 
     const database_engine& engine() const { return *engine_; }
+    // Ends the statement running on this connection from any thread (database_engine::
+    // interrupter); empty where the engine cannot. Only while the connection lives.
+    std::function<void()> interrupter() { return engine_->interrupter(connection_.db()); }
 
     // Runs a reading statement and hands its rows to `sink` one by one (see row_stream.h).
     // Values are bound as query_dataset::bind binds them.

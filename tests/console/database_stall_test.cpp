@@ -155,7 +155,8 @@ void database_stall_test::start_right_after_a_server_restart_starts_the_session(
 
 // The look-up finds the session, but its rows do not come (another client keeps vazeni locked):
 // the window goes on, and once the count's time is up the operator is told in Czech and the
-// station stays stopped. Once the table is free, START continues the session with its figures.
+// station stays stopped, and the worker is free for the next read. Once the table is free, START
+// continues the session with its figures.
 void database_stall_test::a_continued_session_whose_rows_do_not_come_is_refused_in_czech() {
     std::unique_ptr<test::own_test_server> server;
     try {
@@ -187,11 +188,22 @@ void database_stall_test::a_continued_session_whose_rows_do_not_come_is_refused_
     QVERIFY(has_box_captioned(line.boxes(), QStringLiteral("Databáze neodpovídá")));
     verify_no_driver_text(line.boxes());
 
-    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-    locker.reset();
     // The passed deadline had the console's connection probed; it is back once the probe found
     // the server answering.
     QVERIFY(QTest::qWaitFor([&] { return !line.data().server_unreachable(); }));
+    // The count's statement was ended, not left waiting for the lock: the worker looks the next
+    // reference up at once, and its header is stored straight away. (The graph of the new
+    // session waits for the lock in its own worker meanwhile.)
+    const QString other = QStringLiteral("R-JINA");
+    press_start(line, other);
+    QVERIFY(QTest::qWaitFor([&] { return line.stations()[0].running; }));
+    QVERIFY(line.data().session_headers()->empty());
+    QCOMPARE(line.header_value(other, QStringLiteral("smena")).toInt(), 1);
+    line.control<QPushButton>("BitBtn1")->click();
+    QVERIFY(!line.stations()[0].running);
+
+    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    locker.reset();
     line.boxes().clear();
     line.form().set_read_deadlines({});
     line.start_session(reference);
