@@ -387,6 +387,18 @@ SHA-256 of the running program:
         <source>Zásobník neuložených vážení poškozen</source>
         <translation>Spool of unsaved weighings damaged</translation>
     </message>
+    <message>
+        <source>Databáze neodpovídá</source>
+        <translation>The database does not answer</translation>
+    </message>
+    <message>
+        <source>Databáze neodpověděla včas, a tak nelze ověřit, zda reference už má uložené vážení. Vážení nebylo zahájeno. Zkuste START znovu za chvíli; trvá-li to, zkontrolujte, zda databázi nedrží jiný program.</source>
+        <translation>The database did not answer in time, so whether the reference already has stored weighings cannot be checked. The weighing was not started. Press START again in a moment; if this goes on, check whether another program holds the database.</translation>
+    </message>
+    <message>
+        <source>Dosavadní vážení reference se z databáze nepodařilo přečíst. Bez nich nelze pokračovat ve vážení ani změnit typ vážení; zkuste to znovu, až bude databáze dostupná.</source>
+        <translation>The reference&apos;s weighings so far could not be read from the database. Without them the weighing cannot be continued nor its weighing type changed; try again once the database is available.</translation>
+    </message>
 </context>
 <context>
     <name>TProtokol</name>
@@ -995,6 +1007,13 @@ SHA-256 of the running program:
     <message>
         <source>Chybné nastavení váh</source>
         <translation>Wrong scale settings</translation>
+    </message>
+</context>
+<context>
+    <name>background_reader</name>
+    <message>
+        <source>Databáze neodpověděla do %1 s.</source>
+        <translation>The database did not answer within %1 s.</translation>
     </message>
 </context>
 <context>

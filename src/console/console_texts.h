@@ -239,6 +239,21 @@ inline QString reference_unverifiable_text(const QString& reference) {
                "referencí.")
         .arg(reference);
 }
+inline QString database_silent_caption() {
+    return context::tr("Databáze neodpovídá");
+}
+inline QString database_silent_text() {
+    return context::tr(
+        "Databáze neodpověděla včas, a tak nelze ověřit, zda reference už má uložené vážení. "
+        "Vážení nebylo zahájeno. Zkuste START znovu za chvíli; trvá-li to, zkontrolujte, zda "
+        "databázi nedrží jiný program.");
+}
+inline QString session_figures_unreadable_text() {
+    return context::tr(
+        "Dosavadní vážení reference se z databáze nepodařilo přečíst. Bez nich nelze "
+        "pokračovat ve vážení ani změnit typ vážení; zkuste to znovu, až bude databáze "
+        "dostupná.");
+}
 inline QString sessions_renamed_caption() {
     return context::tr("Reference přejmenována");
 }

@@ -144,8 +144,11 @@ void TForm1::connect_panel() {
             [this](std::int32_t type) { guarded([&] { RadioButton1MouseUp(type); }); });
     connect(GroupBox1, &station_panel::start_stop_clicked, this, handle(&TForm1::BitBtn1Click));
     connect(GroupBox1, &station_panel::graph_range_applied, this, handle(&TForm1::Button2Click));
-    for (background_reader* reader : {graph_reader_, rebuild_reader_})
+    for (background_reader* reader : {graph_reader_, rebuild_reader_}) {
         connect(reader, &background_reader::busy_changed, this, &TForm1::show_reading);
+        connect(reader, &background_reader::connection_lost, &spool_supervisor_,
+                &spool_supervisor::connection_lost);
+    }
 }
 
 bool TForm1::FormCreate() {

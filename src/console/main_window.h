@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/link_supervisor.h"
+#include "console/session.h"
 #include "console/spool_supervisor.h"
 #include "stations/production_line.h"
 #include "stations/station_configuration.h"
@@ -11,7 +12,9 @@
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -82,6 +85,15 @@ public:
     void update_graf_z_DB();
     // True while the graph or a continued session's figures are being read.
     bool reading() const;
+    // How long START's look-up of the reference and the count of a continued session's rows wait
+    // for the database before the window goes on without them. A server restarted meanwhile is
+    // reached again on a new connection well within the look-up's; a long session is counted
+    // well within the count's.
+    struct read_deadlines {
+        std::chrono::milliseconds look_up{4000};
+        std::chrono::milliseconds rebuild{30000};
+    };
+    void set_read_deadlines(const read_deadlines& deadlines) { deadlines_ = deadlines; }
 
     QString status_text(int panel) const;
 
@@ -142,6 +154,13 @@ private:
     // The reads in workers (main_graph.cpp, session_reads.cpp).
     void draw_stored_graph(std::int32_t station_index, const main_graph_rows& rows);
     void extend_graph(vaha& station, double n, double net, double mean);
+    void look_up_reference(std::int32_t station_index, const session_inputs& inputs);
+    void look_up_ended(const std::function<void()>& start);
+    void start_with(std::int32_t station_index, const session_inputs& inputs,
+                    const std::optional<stored_session>& stored);
+    void start_refused(std::int32_t station_index, start_outcome outcome,
+                       const session_inputs& inputs);
+    void stop_session(vaha& station);
     void rebuild_statistics(std::int32_t station_index, std::function<void(bool counted)> then);
     void rebuild_continued_session(std::int32_t station_index);
     void rebuild_for_weighing_type(std::int32_t station_index, bool refused);
@@ -192,6 +211,7 @@ private:
     background_reader* rebuild_reader_ = nullptr;   // a child of the window
     background_reader* reference_reader_ = nullptr; // made at the first "Reference"
     std::vector<live_point> pending_live_;
+    read_deadlines deadlines_;
     std::int32_t rebuilding_station_ = -1;   // whose figures are being counted
     std::vector<can_message> held_messages_; // its terminal's messages meanwhile, in order
 };

@@ -2,6 +2,8 @@
 #include "console/session.h"
 
 #include "db/data_modul.h"
+#include "db/database_error.h"
+#include "db/reader_connection.h"
 #include "stations/acceptance_plan.h"
 #include "stations/display_texts.h"
 #include "stations/session_header.h"
@@ -28,38 +30,12 @@ bool locate_row(table_dataset& table, const QString& column, const QString& valu
     return table.locate(column, value);
 }
 
-// Looks the reference up in the session headers; the result stays in Obecne_dotazy.
-void find_session_header(TData_modul& data, const QString& reference) {
-    auto& query = data.Obecne_dotazy;
-    query.set_sql(QStringLiteral("select * from vazeni_hlavicka where reference=:reference"));
-    query.bind(QStringLiteral("reference"), reference);
-    query.open();
-}
-
-// The line (program) that started the session of a reference; none where the database keeps
-// no lines, or for a header without its line row (from before lines were kept).
-std::optional<std::int32_t> line_of_session(TData_modul& data, const QString& reference) {
-    if (!data.keeps_session_lines())
-        return std::nullopt;
-    auto& query = data.Obecne_dotazy;
-    query.set_sql(
-        QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:reference"));
-    query.bind(QStringLiteral("reference"), reference);
-    query.open();
-    query.first();
-    if (query.eof() || query.value(0).isNull())
-        return std::nullopt;
-    return query.value(0).toInt();
-}
-
 // Lines that share one database number their scales each from 1, so a session of another line
 // belongs elsewhere whatever its scale number; a session without a line belongs to this one.
-bool header_belongs_elsewhere(const TData_modul& data, const query_dataset& header,
-                              std::optional<std::int32_t> line, const vaha& station,
-                              std::int32_t product_id) {
-    return (line && *line != data.program_number()) ||
-           header.value(QStringLiteral("cislo_vahy")).toInt() != station.scale_number ||
-           header.value(QStringLiteral("cislo_produktu")).toInt() != product_id;
+bool session_belongs_elsewhere(const TData_modul& data, const stored_session& stored,
+                               const vaha& station, std::int32_t product_id) {
+    return (stored.line && *stored.line != data.program_number()) ||
+           stored.scale_number != station.scale_number || stored.product_id != product_id;
 }
 
 void take_product_and_worker(vaha& station, const table_dataset& worker,
@@ -101,40 +77,64 @@ bool waits_locally(const TData_modul& data, const QString& reference) {
 
 } // namespace
 
-session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
-                            const QDateTime& now) {
-    if (any_input_empty(inputs))
-        return {.outcome = start_outcome::inputs_missing};
+stored_session look_up_session(reader_connection& reader, const QString& reference,
+                               const cancel_flag& cancelled) {
+    const bound_values bound{{QStringLiteral(":reference"), reference}};
+    const result_rows header = reader.read_all(
+        QStringLiteral("select cislo_vahy, cislo_produktu, smena, Sarze_vyroby, Velikost_sarze, "
+                       "Max_hod_produkce from vazeni_hlavicka where reference=:reference"),
+        bound, cancelled);
+    stored_session stored;
+    if (header.cells.empty())
+        return stored;
+    stored.found = true;
+    stored.scale_number = header.cells[0].toInt();
+    stored.product_id = header.cells[1].toInt();
+    stored.shift = header.cells[2].toInt();
+    stored.batch = header.cells[3].toString();
+    stored.batch_size = header.cells[4].toInt();
+    stored.lot_size = header.cells[5];
+    if (reader.engine().keeps_session_lines()) {
+        const result_rows line = reader.read_all(
+            QStringLiteral("select Cislo_programu from hlavicka_linky where reference=:reference"),
+            bound, cancelled);
+        if (!line.cells.empty() && !line.cells[0].isNull())
+            stored.line = line.cells[0].toInt();
+    }
+    return stored;
+}
 
+std::optional<start_outcome> refuse_inputs(TData_modul& data, const session_inputs& inputs) {
+    if (any_input_empty(inputs))
+        return start_outcome::inputs_missing;
+    if (!locate_row(data.tabulka_pracovnici, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
+        !locate_row(data.tabulka_vyrobky, QStringLiteral("Nazev"), inputs.product_name))
+        return start_outcome::selection_missing;
+    return std::nullopt;
+}
+
+session_begun begin_session(TData_modul& data, vaha& station, const session_inputs& inputs,
+                            const QDateTime& now, const std::optional<stored_session>& stored) {
+    if (const auto refused = refuse_inputs(data, inputs))
+        return {.outcome = *refused};
     auto& worker = data.tabulka_pracovnici;
     auto& product = data.tabulka_vyrobky;
-    if (!locate_row(worker, QStringLiteral("Prijmeni"), inputs.worker_surname) ||
-        !locate_row(product, QStringLiteral("Nazev"), inputs.product_name))
-        return {.outcome = start_outcome::selection_missing};
 
-    const bool offline = data.server_unreachable();
+    // Without the look-up, or without the console's own connection, a session this console
+    // knows locally cannot be told apart from a new one, nor its rows counted.
+    const bool offline = !stored || data.server_unreachable();
     if (offline && (data.session_headers() == nullptr || waits_locally(data, inputs.reference)))
         return {.outcome = start_outcome::reference_unverifiable};
-    const std::optional<std::int32_t> line =
-        offline ? std::nullopt : line_of_session(data, inputs.reference);
-    if (!offline)
-        find_session_header(data, inputs.reference);
-    const auto& header = data.Obecne_dotazy;
-    const bool continued = !offline && header.record_count() > 0;
-    if (continued &&
-        header_belongs_elsewhere(data, header, line, station,
-                                 product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
+    // A header of this console that still waits in the spool is not on the server yet: the
+    // session is continued once it is.
+    if (const header_spool* headers = data.session_headers();
+        headers && headers->holds(inputs.reference))
+        return {.outcome = start_outcome::reference_unverifiable};
+    const bool continued = stored && stored->found;
+    if (continued && session_belongs_elsewhere(
+                         data, *stored, station,
+                         product.value(QStringLiteral("Cislo_zaznamu")).toInt()))
         return {.outcome = start_outcome::reference_conflict};
-    // Read what the header holds before anything else uses the shared query.
-    const std::int32_t stored_shift = continued ? header.value(QStringLiteral("smena")).toInt() : 0;
-    const QString stored_batch =
-        continued ? header.value(QStringLiteral("Sarze_vyroby")).toString() : QString();
-    const std::int32_t stored_batch_size =
-        continued ? header.value(QStringLiteral("Velikost_sarze")).toInt() : 0;
-    // The protocol evaluates the samples with the header's lot size, so a continued session
-    // weighs to it too; a new one weighs to the edit's and stores it.
-    const QVariant stored_lot =
-        continued ? header.value(QStringLiteral("Max_hod_produkce")) : QVariant();
 
     take_product_and_worker(station, worker, product);
     station.shift = inputs.shift_position + 1;
@@ -149,20 +149,36 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
     await_empty_scale(station);
     station.out_of_range_count = 0;
     station.out_of_range_run = 0;
-    station.acceptance_lot = stored_lot.isNull() ? inputs.acceptance_lot : stored_lot.toInt();
+    // The protocol evaluates the samples with the header's lot size, so a continued session
+    // weighs to it too; a new one weighs to the edit's and stores it.
+    station.acceptance_lot =
+        continued && !stored->lot_size.isNull() ? stored->lot_size.toInt() : inputs.acceptance_lot;
     set_acceptance_plan(station);
 
     if (continued) {
         // A continued reference keeps what its header says, whatever the panel held.
-        station.shift = stored_shift;
-        station.batch = stored_batch;
-        station.batch_size = stored_batch_size;
-    } else if (offline) {
-        data.session_headers()->append(header_of(data, station, now));
-    } else {
-        store_session_header(data, header_of(data, station, now));
+        station.shift = stored->shift;
+        station.batch = stored->batch;
+        station.batch_size = stored->batch_size;
+        return {.outcome = start_outcome::started, .continued = true};
     }
-    return {.outcome = start_outcome::started, .continued = continued};
+    const session_header_row header = header_of(data, station, now);
+    if (offline) {
+        data.session_headers()->append(header);
+        return {.outcome = start_outcome::started, .header_spooled = true};
+    }
+    try {
+        store_session_header(data, header);
+    } catch (const database_error& refused) {
+        header_spool* headers = data.session_headers();
+        weighing_spool* spool = data.spool();
+        if (headers == nullptr || spool == nullptr)
+            throw;
+        headers->append(header);
+        spool->note_refusal(refused.message());
+        return {.outcome = start_outcome::started, .header_spooled = true};
+    }
+    return {.outcome = start_outcome::started};
 }
 
 void finish_session(vaha& station) {
@@ -172,7 +188,13 @@ void finish_session(vaha& station) {
 
 start_outcome start_session(TData_modul& data, vaha& station, const session_inputs& inputs,
                             const QDateTime& now) {
-    const session_begun begun = begin_session(data, station, inputs, now);
+    std::optional<stored_session> stored;
+    if (!data.server_unreachable() && !refuse_inputs(data, inputs)) {
+        const cancel_flag never{false};
+        reader_connection reader(data.reader_engine());
+        stored = look_up_session(reader, inputs.reference, never);
+    }
+    const session_begun begun = begin_session(data, station, inputs, now, stored);
     if (begun.outcome == start_outcome::started) {
         reload_statistics(data, station);
         finish_session(station);

@@ -7,6 +7,7 @@
 #include "console/session.h"
 #include "console/station_panel.h"
 #include "db/data_modul.h"
+#include "db/database_error.h"
 #include "stations/acceptance_plan.h"
 #include "stations/terminal_refresh.h"
 #include "stations/weighing_records.h"
@@ -34,62 +35,112 @@ void TForm1::warn_of_missing_plan(const vaha& station) {
                                                 plans.back().lot_to));
 }
 
+// START looks the reference up in a worker (session_reads.cpp) unless the server is known out of
+// reach; the session starts when the answer, or the lack of one, arrives.
 void TForm1::BitBtn1Click() {
     vaha* selected = line_.selected();
     if (!selected)
         return;
-    vaha& station = *selected;
-    // What the event log records of a stopped session, read before the session is cleared.
-    QString stopped;
-    if (station.running) {
-        if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
-            return;
-        stopped = close_session_records(data_, station);
-    } else {
-        const session_begun begun =
-            begin_session(data_, station, GroupBox1->inputs(), QDateTime::currentDateTime());
-        // Recorded once the session runs: the log never holds a start up.
-        const QString started = console_text::session_start_event(
-            station.scale_number, station.reference, station.product_name,
-            station.worker_first_name + u' ' + station.worker_surname);
-        switch (begun.outcome) {
-        case start_outcome::started:
-            // A continued session may hold many stored rows: they are counted in a worker.
-            if (begun.continued && !spool_holds(data_, station.reference)) {
-                rebuild_continued_session(line_.selected_station);
-                update_okna_vahy();
-            } else {
-                reload_statistics(data_, station);
-                finish_session(station);
-                final_refresh();
-                warn_of_missing_plan(station);
-            }
-            data_.events().record(event_kind::session_start, started);
-            return;
-        case start_outcome::inputs_missing:
-            show_information(this, console_text::inputs_missing_caption(),
-                             console_text::inputs_missing_text());
-            break;
-        case start_outcome::selection_missing:
-            show_information(this, console_text::selection_caption(),
-                             console_text::selection_text());
-            break;
-        case start_outcome::reference_conflict:
-            show_information(this, console_text::reference_conflict_caption(),
-                             console_text::reference_conflict_text());
-            break;
-        case start_outcome::reference_unverifiable:
-            show_information(
-                this, console_text::server_unreachable_caption(),
-                console_text::reference_unverifiable_text(GroupBox1->inputs().reference));
-            break;
-        }
+    if (selected->running) {
+        stop_session(*selected);
+        return;
     }
+    const std::int32_t index = line_.selected_station;
+    const session_inputs inputs = GroupBox1->inputs();
+    if (const auto refused = refuse_inputs(data_, inputs)) {
+        start_refused(index, *refused, inputs);
+        return;
+    }
+    if (data_.server_unreachable()) {
+        start_with(index, inputs, std::nullopt);
+        return;
+    }
+    look_up_reference(index, inputs);
+}
+
+void TForm1::start_with(std::int32_t station_index, const session_inputs& inputs,
+                        const std::optional<stored_session>& stored) {
+    vaha& station = line_.stations[station_index];
+    const session_begun begun =
+        begin_session(data_, station, inputs, QDateTime::currentDateTime(), stored);
+    if (begun.outcome != start_outcome::started) {
+        start_refused(station_index, begun.outcome, inputs);
+        return;
+    }
+    if (begun.header_spooled)
+        spool_supervisor_.connection_lost();
+    // Recorded once the session runs: the log never holds a start up.
+    const QString started = console_text::session_start_event(
+        station.scale_number, station.reference, station.product_name,
+        station.worker_first_name + u' ' + station.worker_surname);
+    // A continued session may hold many stored rows: they are counted in a worker.
+    if (begun.continued && !spool_holds(data_, station.reference)) {
+        rebuild_continued_session(station_index);
+        update_okna_vahy();
+    } else {
+        // A new session has nothing stored (its header was stored just now, or waits in the
+        // spool): it starts from no figures, without asking the database.
+        if (begun.continued || spool_holds(data_, station.reference))
+            reload_statistics(data_, station);
+        else
+            count_session_totals(station, {});
+        finish_session(station);
+        final_refresh();
+        warn_of_missing_plan(station);
+    }
+    try {
+        data_.events().record(event_kind::session_start, started);
+    } catch (const database_error& refused) {
+        // The event waits in the log for the next one; the operator hears of the refusal once,
+        // as of the weighings'.
+        if (data_.spool() == nullptr)
+            throw;
+        data_.spool()->note_refusal(refused.message());
+    }
+}
+
+void TForm1::start_refused(std::int32_t station_index, start_outcome outcome,
+                           const session_inputs& inputs) {
+    switch (outcome) {
+    case start_outcome::started:
+        return;
+    case start_outcome::inputs_missing:
+        show_information(this, console_text::inputs_missing_caption(),
+                         console_text::inputs_missing_text());
+        break;
+    case start_outcome::selection_missing:
+        show_information(this, console_text::selection_caption(),
+                         console_text::selection_text());
+        break;
+    case start_outcome::reference_conflict:
+        show_information(this, console_text::reference_conflict_caption(),
+                         console_text::reference_conflict_text());
+        break;
+    case start_outcome::reference_unverifiable:
+        show_information(this, console_text::server_unreachable_caption(),
+                         console_text::reference_unverifiable_text(inputs.reference));
+        break;
+    case start_outcome::database_silent:
+        show_information(this, console_text::database_silent_caption(),
+                         console_text::database_silent_text());
+        break;
+    }
+    reset_session(line_.stations[station_index]);
+    // The panel shows another station's inputs once the operator chose another meanwhile.
+    if (line_.is_selected(station_index))
+        GroupBox1->clear_session_inputs();
+    final_refresh();
+}
+
+void TForm1::stop_session(vaha& station) {
+    if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
+        return;
+    // What the event log records of a stopped session, read before the session is cleared.
+    const QString stopped = close_session_records(data_, station);
     reset_session(station);
     GroupBox1->clear_session_inputs();
     final_refresh();
-    if (!stopped.isEmpty())
-        data_.events().record(event_kind::session_stop, stopped);
+    data_.events().record(event_kind::session_stop, stopped);
 }
 
 } // namespace quilm

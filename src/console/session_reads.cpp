@@ -3,6 +3,7 @@
 // ends when they arrive, and so does a change of the weighing type; the messages the station's
 // terminal sent meanwhile are handled then, in order.
 
+#include "console/console_texts.h"
 #include "console/main_window.h"
 #include "console/session.h"
 #include "console/station_panel.h"
@@ -22,6 +23,40 @@ bool TForm1::reading() const {
 // While a session's figures are read, START/STOP and the weighing type wait for them.
 void TForm1::show_reading() {
     GroupBox1->show_reading(reading(), rebuild_reader_->busy());
+}
+
+// A server that does not answer gets the outage's START (the session starts from what the
+// console knows, its header waits in the spool); any other database a Czech refusal.
+void TForm1::look_up_reference(std::int32_t station_index, const session_inputs& inputs) {
+    rebuild_reader_->start(
+        [reference = inputs.reference](reader_connection& reader, const cancel_flag& cancelled) {
+            return look_up_session(reader, reference, cancelled);
+        },
+        [this, station_index, inputs](stored_session&& stored) {
+            look_up_ended([&] { start_with(station_index, inputs, stored); });
+        },
+        [this, station_index, inputs](const read_failure& why) {
+            look_up_ended([&] {
+                if (!why.connection_lost)
+                    show_application_error(why.text); // the database refused the read itself
+                else if (data_.reaches_server())
+                    start_with(station_index, inputs, std::nullopt);
+                else
+                    start_refused(station_index, start_outcome::database_silent, inputs);
+            });
+        },
+        deadlines_.look_up);
+    // The terminal's packages wait from the press of START on, as they wait for the figures.
+    rebuilding_station_ = station_index;
+}
+
+// The messages held during the look-up go on once the session started or was refused; a
+// continued session holds them on until its figures arrive.
+void TForm1::look_up_ended(const std::function<void()>& start) {
+    rebuilding_station_ = -1;
+    guarded(start);
+    if (rebuilding_station_ < 0)
+        hand_back_held_messages();
 }
 
 bool TForm1::hold_message(std::int32_t station_index, const can_message& message) {
@@ -50,11 +85,13 @@ void TForm1::rebuild_statistics(std::int32_t station_index,
             take_statistics(line_.stations[station_index], counted);
             guarded([&] { then(true); });
         },
-        [this, then](const QString& text) {
+        [this, then](const QString&) {
             rebuilding_station_ = -1;
-            show_error(text);
+            show_information(this, console_text::database_silent_caption(),
+                             console_text::session_figures_unreadable_text());
             guarded([&] { then(false); });
-        });
+        },
+        deadlines_.rebuild);
 }
 
 // The station stays stopped until the figures arrive: its first package is judged against the

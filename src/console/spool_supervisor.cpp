@@ -52,6 +52,13 @@ void spool_supervisor::Timer3Timer() {
     show_unsaved_count(writer);
 }
 
+void spool_supervisor::connection_lost() {
+    if (watch_)
+        watch_->connection_failed();
+    if (writer_)
+        show_unsaved_count(writer_->current());
+}
+
 void spool_supervisor::tell_operator(const database_writer::state& writer) {
     weighing_spool& spool = *data_.spool();
     if (header_spool* headers = data_.session_headers())

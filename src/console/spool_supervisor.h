@@ -52,6 +52,10 @@ public:
 
     // Event handler of Timer3.
     void Timer3Timer();
+    // Another connection to the database found it gone (a reader's broke, or the database did
+    // not answer one in time): a server's connection is probed at once, and until it answers
+    // the weighings go to the spool without a try.
+    void connection_lost();
 
     // The writer's state; none without a spool.
     std::optional<database_writer::state> writer_state() const;

@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
-#include <atomic>
-
 namespace quilm {
 namespace {
 
@@ -17,44 +15,33 @@ struct context {
     Q_DECLARE_TR_FUNCTIONS(data_modul)
 };
 
-QString unique_connection_name() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("quilm_%1").arg(++counter);
+database_location named_for_line(database_location where, std::int32_t program_number) {
+    where.client_name = line_client_name(program_number);
+    return where;
 }
-} // namespace
 
-TData_modul::connection::connection(const database_location& where, std::int32_t program_number)
-    : where(where)
-    , engine(database_engine::create(where))
-    , name(unique_connection_name())
-    , db(QSqlDatabase::addDatabase(engine->driver_name(), name)) {
+// Opens the connection for the writer; database_error naming the file or data source, since
+// the driver's text rarely says which it could not open.
+sql_connection open_writer(const database_location& where, const database_engine& engine) {
     try {
-        if (!db.isValid()) {
-            throw_sql_error(db.lastError());
-        }
-        engine->configure(db);
-        if (!db.open()) {
-            throw_sql_error(db.lastError());
-        }
-        engine->prepare(db, program_number);
+        return sql_connection(engine, connection_role::writer);
     } catch (const database_error& error) {
-        close_and_remove();
-        // The driver's text rarely says which file or data source it could not open.
         throw database_error(context::tr("Databáze %1: %2").arg(where.name, error.message()));
-    } catch (...) {
-        close_and_remove();
-        throw;
     }
 }
 
-TData_modul::connection::~connection() {
-    close_and_remove();
-}
+} // namespace
 
-void TData_modul::connection::close_and_remove() {
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
+TData_modul::connection::connection(const database_location& where, std::int32_t program_number)
+    : where(named_for_line(where, program_number))
+    , engine(database_engine::create(this->where))
+    , open(open_writer(this->where, *engine))
+    , db(open.db()) {
+    try {
+        engine->prepare(db, program_number);
+    } catch (const database_error& error) {
+        throw database_error(context::tr("Databáze %1: %2").arg(this->where.name, error.message()));
+    }
 }
 
 TData_modul::TData_modul(const database_location& where, std::int32_t program_number,
@@ -112,12 +99,7 @@ void TData_modul::reconnect() {
     ulozeni_hmotnosti.release();
     seals_.release();
     events_.release();
-    db.close();
-    if (!db.open()) {
-        const QSqlError error = db.lastError();
-        db.close();
-        throw_sql_error(error);
-    }
+    connection_.open.reopen();
     try {
         connection_.engine->session_settings(db);
     } catch (...) {

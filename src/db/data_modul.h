@@ -8,6 +8,7 @@
 #include "db/header_spool.h"
 #include "db/query_dataset.h"
 #include "db/seals.h"
+#include "db/sql_connection.h"
 #include "db/table_dataset.h"
 #include "db/weighing_spool.h"
 
@@ -34,22 +35,18 @@ class TData_modul : public QObject {
     class connection {
     public:
         connection(const database_location& where, std::int32_t program_number);
-        ~connection();
         connection(const connection&) = delete;
         connection& operator=(const connection&) = delete;
 
         database_location where;
         std::unique_ptr<database_engine> engine;
-        QString name;
-        QSqlDatabase db;
-
-    private:
-        void close_and_remove();
+        sql_connection open;
+        QSqlDatabase& db;
     };
     connection connection_;
 
 public:
-    // Opens the connection (a SQLite file that does not exist yet is created with its tables
+    // Opens the connection, named to the server for the line (line_client_name) (a SQLite file that does not exist yet is created with its tables
     // and the settings row of program_number, when the location allows it) and the products
     // and workers tables. database_error naming the file or data source, with the driver's
     // text, when the database cannot be opened.

@@ -41,4 +41,8 @@ database_location read_database_location_file(const QString& ini) {
     return where;
 }
 
+QString line_client_name(int program_number) {
+    return QStringLiteral("quilm linka %1").arg(program_number);
+}
+
 } // namespace quilm

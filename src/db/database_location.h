@@ -21,7 +21,13 @@ struct database_location {
     // only the default quilm.db is: a file named otherwise that is missing is a mistyped name,
     // and a new empty database beside the real one would hide the mistake.
     bool create_if_missing = true;
+    // How every connection of the program names itself to a server that shows it (PostgreSQL's
+    // application_name): "quilm linka N" for the line N; empty for no name. Not from the INI.
+    QString client_name;
 };
+
+// The client_name of the connections serving line (program) `program_number`.
+QString line_client_name(int program_number);
 
 // The location configured in ini_folder + "inicializace.ini"; without the file or the section
 // the SQLite file ini_folder + "quilm.db". ini_folder ends with a path separator.

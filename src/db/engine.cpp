@@ -49,7 +49,11 @@ public:
 
     QString driver_name() const override { return QStringLiteral("QSQLITE"); }
 
-    void configure(QSqlDatabase& db) const override {
+    void configure(QSqlDatabase& db, connection_role role) const override {
+        if (role == connection_role::reader) {
+            configure_reader(db);
+            return;
+        }
         // SQLite makes a missing file when it opens it; only a file we may create gets so far.
         if (!create_if_missing_ && !QFileInfo::exists(file_)) {
             throw database_error(context::tr("Soubor neexistuje."));
@@ -122,6 +126,10 @@ public:
         return std::make_unique<sqlite_engine>(*this);
     }
 
+    std::function<void()> interrupter(QSqlDatabase& db) const override {
+        return sqlite_interrupter(db);
+    }
+
     QString clustered_table() const override { return QStringLiteral(" WITHOUT ROWID"); }
 
     // Straight on SQLite's connection: a weighing's write is begun and committed with every
@@ -136,9 +144,15 @@ public:
         }
     }
 
+    void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
+                      row_sink& sink, const cancel_flag& cancelled) const override {
+        stream_sqlite_query(db, sql, bound, sink, cancelled);
+    }
+
+private:
     // A reader never creates the file; it waits for a checkpoint of the writer rather than fail
     // at once (in WAL mode nothing else holds it back).
-    void configure_reader(QSqlDatabase& db) const override {
+    void configure_reader(QSqlDatabase& db) const {
         if (file_.isEmpty() || file_ == in_memory) {
             throw database_error(context::tr("Databáze v paměti nemá druhé spojení pro čtení."));
         }
@@ -147,12 +161,6 @@ public:
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     }
 
-    void stream_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
-                      row_sink& sink, const cancel_flag& cancelled) const override {
-        stream_sqlite_query(db, sql, bound, sink, cancelled);
-    }
-
-private:
     inline static const QString in_memory = QStringLiteral(":memory:");
 
     // SQLite would wait inside its open on a pipe for ever, and read a device as a database.
@@ -173,15 +181,15 @@ public:
 
     QString driver_name() const override { return QStringLiteral("QODBC"); }
 
-    void configure(QSqlDatabase& db) const override { db.setDatabaseName(data_source_); }
+    void configure(QSqlDatabase& db, connection_role role) const override {
+        db.setDatabaseName(data_source_);
+        if (role == connection_role::reader) {
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        }
+    }
 
     std::unique_ptr<database_engine> clone() const override {
         return std::make_unique<odbc_engine>(*this);
-    }
-
-    void configure_reader(QSqlDatabase& db) const override {
-        configure(db);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
     }
 
     void prepare_engine(QSqlDatabase&, std::int32_t) override {}

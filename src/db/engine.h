@@ -4,12 +4,14 @@
 #include "db/database_location.h"
 #include "db/operator_statement.h"
 #include "db/row_stream.h"
+#include "db/sql_connection.h"
 #include "db/sql_lexer.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -38,8 +40,10 @@ public:
     // The Qt driver name (QSQLITE, QODBC, QPSQL).
     virtual QString driver_name() const = 0;
 
-    // Sets the connection's parameters before it is opened.
-    virtual void configure(QSqlDatabase& db) const = 0;
+    // Sets the parameters of a connection for `role` before it is opened: a reader's reads only
+    // where the driver can be told so. database_error when the database cannot have a
+    // connection of that role (a database in memory has no second one).
+    virtual void configure(QSqlDatabase& db, connection_role role) const = 0;
 
     // True when the database is a server reached over a connection that can break (a
     // stopped server, a network gone) and be opened again once the server answers.
@@ -129,10 +133,14 @@ public:
     // holds for the reader too, and the reader never prepares (creates or changes) anything.
     virtual std::unique_ptr<database_engine> clone() const = 0;
 
-    // Sets a reader connection's parameters before it is opened: those of configure, and
-    // reading only where the driver can be told so. database_error when the database cannot
-    // have a second connection.
-    virtual void configure_reader(QSqlDatabase& db) const { configure(db); }
+    // Something that, called on any thread while the open connection db lives, ends the
+    // statement running on it at once with a failure, however long the database would keep it
+    // waiting: SQLite interrupts it, a server's socket is shut. Empty where the engine cannot.
+    // The connection is of no use afterwards.
+    virtual std::function<void()> interrupter(QSqlDatabase& db) const {
+        static_cast<void>(db);
+        return {};
+    }
 
     // Runs a reading statement with its bound values and hands each row to `sink` as it comes,
     // keeping none; read_cancelled once `cancelled` is set. Used on reader connections.

@@ -10,10 +10,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <utility>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 namespace quilm {
 namespace {
@@ -45,19 +49,34 @@ public:
 
     QString driver_name() const override { return QStringLiteral("QPSQL"); }
 
-    void configure(QSqlDatabase& db) const override {
+    void configure(QSqlDatabase& db, connection_role role) const override {
         db.setDatabaseName(where_.name);
         db.setHostName(where_.server);
         if (where_.port > 0) {
             db.setPort(where_.port);
         }
         db.setUserName(where_.user);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;").arg(postgres_connect_timeout_seconds) +
-            QString::fromUtf8(postgres_connection_options));
+        db.setConnectOptions(postgres_options(where_, role).join(u';'));
     }
 
     bool reaches_server() const override { return true; }
+
+    // Shutting the socket down is local and immediate, whatever the server or the network does;
+    // libpq then finds the connection closed. A cancel request would have to reach the server.
+    std::function<void()> interrupter(QSqlDatabase& db) const override {
+        // Qt names the handle's type by libpq's struct (pg_conn*) behind the PGconn typedef.
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                                  qstrcmp(handle.typeName(), "PGconn*") != 0)) {
+            return {};
+        }
+        PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+        const int socket = connection ? PQsocket(connection) : -1;
+        if (socket < 0) {
+            return {};
+        }
+        return [socket] { ::shutdown(socket, SHUT_RDWR); };
+    }
 
     void session_settings(QSqlDatabase& db) const override {
         quilm::execute(
@@ -79,14 +98,6 @@ public:
 
     std::unique_ptr<database_engine> clone() const override {
         return std::make_unique<postgres_engine>(*this);
-    }
-
-    // The server itself refuses every change on a reader's connection.
-    void configure_reader(QSqlDatabase& db) const override {
-        configure(db);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;options=-cdefault_transaction_read_only=on")
-                .arg(postgres_connect_timeout_seconds));
     }
 
     void prepare_engine(QSqlDatabase& db, std::int32_t program_number) override {
@@ -164,7 +175,7 @@ private:
             return page;
         }
         page.close();
-        configure(page);
+        configure(page, connection_role::writer);
         const QString role = QString::fromUtf8(postgres_query_page_role);
         page.setUserName(role);
         if (!page.open()) {

@@ -3,9 +3,11 @@
 
 #include "db/database_location.h"
 #include "db/engine.h"
+#include "db/sql_connection.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace quilm {
@@ -14,16 +16,20 @@ namespace quilm {
 // console.
 inline constexpr int postgres_connect_timeout_seconds = 5;
 
-// libpq's options beside the connect timeout. A network that goes away under an open
-// connection must not hold a statement (and with it the window and the line) for the
-// system's retransmission time of many minutes: keepalives find a dead peer of an idle
-// connection within about 4 s, and data not acknowledged for 3 s ends the connection. Over a
-// Unix socket libpq ignores them. With several servers named (SERVER=db1,db2: a primary and its
-// standby), libpq tries them in turn and keeps the one that takes writes, so the console finds
-// the new primary after a failover by itself.
-inline constexpr const char* postgres_connection_options =
-    "keepalives=1;keepalives_idle=2;keepalives_interval=1;keepalives_count=2;"
-    "tcp_user_timeout=3000;target_session_attrs=read-write";
+// libpq's options of a connection for `role`, each "key='value'" (libpq's quoting):
+// - the connect timeout;
+// - keepalives and a TCP user timeout: a network that goes away under an open connection must
+//   not hold a statement for the system's retransmission time of many minutes; keepalives find
+//   a dead peer of an idle connection within about 4 s, and data not acknowledged for 3 s end
+//   the connection (over a Unix socket libpq ignores both);
+// - where.client_name as application_name, so that an administrator tells the consoles apart;
+// - which server of several named (SERVER=db1,db2: a primary and its standby) it keeps: the
+//   writer and its probe only the one that takes writes, so the console finds the new primary
+//   after a failover by itself; a reader the first that answers, which is the primary while it
+//   runs (a reader must not read a standby that lags behind what was just stored) and the
+//   standby while it does not, so that protocols can still be read; and a reader's
+//   transactions are read-only, so the server refuses any change on it.
+QStringList postgres_options(const database_location& where, connection_role role);
 
 // A statement of the console's own connection that the server holds this long (waiting for a
 // lock another line keeps) is cancelled: the console's statements are short, and the window
@@ -37,8 +43,8 @@ inline constexpr int postgres_statement_timeout_ms = 5000;
 // PGPASSFILE names, or signs in by peer or certificate authentication.
 std::unique_ptr<database_engine> make_postgres_engine(const database_location& where);
 
-// libpq's connection string for where, every value quoted, with the connect timeout.
-QString postgres_connection_string(const database_location& where);
+// libpq's connection string for where and role (pg_dump's is a reader's), every value quoted.
+QString postgres_connection_string(const database_location& where, connection_role role);
 
 // The role the query page signs in as: it reads every table and changes only the master data
 // (products, workers, settings); the schema preparation makes it where it may and grants it.

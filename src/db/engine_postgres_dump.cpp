@@ -17,30 +17,7 @@ struct context {
     Q_DECLARE_TR_FUNCTIONS(engine_postgres_dump)
 };
 
-// A value of a libpq connection string: in single quotes, with \ and ' escaped.
-QString quoted(const QString& value) {
-    QString text = value;
-    text.replace(u'\\', QStringLiteral("\\\\"));
-    text.replace(u'\'', QStringLiteral("\\'"));
-    return u'\'' + text + u'\'';
-}
-
 } // namespace
-
-QString postgres_connection_string(const database_location& where) {
-    QStringList parts;
-    const auto add = [&parts](const char* key, const QString& value) {
-        if (!value.isEmpty()) {
-            parts.append(QLatin1String(key) + u'=' + quoted(value));
-        }
-    };
-    add("host", where.server);
-    add("port", where.port > 0 ? QString::number(where.port) : QString());
-    add("user", where.user);
-    add("dbname", where.name);
-    add("connect_timeout", QString::number(postgres_connect_timeout_seconds));
-    return parts.join(u' ');
-}
 
 void dump_postgres_database(const database_location& where, const QString& file) {
     QProcess dump;
@@ -49,7 +26,7 @@ void dump_postgres_database(const database_location& where, const QString& file)
     // file or signs in without one.
     dump.setArguments({QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                        QStringLiteral("--file=") + file,
-                       QStringLiteral("--dbname=") + postgres_connection_string(where)});
+                       QStringLiteral("--dbname=") + postgres_connection_string(where, connection_role::reader)});
     dump.start(QIODevice::ReadOnly);
     if (!dump.waitForStarted()) {
         throw database_error(

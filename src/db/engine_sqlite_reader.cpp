@@ -431,4 +431,9 @@ void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_value
     }
 }
 
+std::function<void()> sqlite_interrupter(QSqlDatabase& db) {
+    sqlite3* connection = handle_of(db);
+    return [connection] { sqlite3_interrupt(connection); };
+}
+
 } // namespace quilm

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace quilm {
 
 class query_result;
@@ -40,5 +42,9 @@ void execute_sqlite(QSqlDatabase& db, const char* sql);
 // while SQLite is still searching for the next row); database_error with SQLite's text.
 void stream_sqlite_query(QSqlDatabase& db, const QString& sql, const bound_values& bound,
                          row_sink& sink, const cancel_flag& cancelled);
+
+// Interrupts what runs on the SQLite connection db (sqlite3_interrupt); callable on any thread
+// while the connection is open.
+std::function<void()> sqlite_interrupter(QSqlDatabase& db);
 
 } // namespace quilm

@@ -4,15 +4,9 @@
 #include "db/database_error.h"
 #include "db/sql_support.h"
 
-#include <atomic>
 
 namespace quilm {
 namespace {
-
-QString unique_reader_name() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("quilm_reader_%1").arg(++counter);
-}
 
 class keep_all final : public row_sink {
 public:
@@ -34,33 +28,12 @@ private:
 
 reader_connection::reader_connection(std::unique_ptr<database_engine> engine)
     : engine_(std::move(engine))
-    , name_(unique_reader_name())
-    , db_(QSqlDatabase::addDatabase(engine_->driver_name(), name_)) {
-    try {
-        if (!db_.isValid()) {
-            throw_sql_error(db_.lastError());
-        }
-        engine_->configure_reader(db_);
-        if (!db_.open()) {
-            throw_sql_error(db_.lastError());
-        }
-    } catch (...) {
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        throw;
-    }
-}
+    , connection_(*engine_, connection_role::reader) {}
 
 std::unique_ptr<reader_connection> reader_connection::open_alone(const database_location& where) {
     auto reader = std::make_unique<reader_connection>(database_engine::create(where));
-    reader->engine_->inspect(reader->db_);
+    reader->engine_->inspect(reader->connection_.db());
     return reader;
-}
-
-reader_connection::~reader_connection() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
 }
 
 void reader_connection::stream(const QString& sql, const bound_values& bound, row_sink& sink,
@@ -70,7 +43,7 @@ void reader_connection::stream(const QString& sql, const bound_values& bound, ro
     for (const auto& [name, value] : bound) {
         values.emplace_back(placeholder(name), engine_->bound_value(value));
     }
-    engine_->stream_query(db_, sql, values, sink, cancelled);
+    engine_->stream_query(connection_.db(), sql, values, sink, cancelled);
 }
 
 } // namespace quilm

@@ -3,10 +3,12 @@
 
 #include "db/engine.h"
 #include "db/row_stream.h"
+#include "db/sql_connection.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,16 +31,19 @@ public:
     // Opens the connection with a copy of the writer's engine (database_engine::clone);
     // database_error with the driver's text when it cannot be opened.
     explicit reader_connection(std::unique_ptr<database_engine> engine);
-    // A reader without a writer, for a program that only reads the database a location names:
+    // A reader without a writer, for a program that only reads the database a location names
+    // (and names its connection as the location says):
     // opened read-only (a SQLite file that does not exist is not made), its engine learns what
     // it needs by reading (database_engine::inspect), and nothing is created or changed.
     // database_error with the driver's text when it cannot be opened or read.
     static std::unique_ptr<reader_connection> open_alone(const database_location& where);
-    ~reader_connection();
     reader_connection(const reader_connection&) = delete;
     reader_connection& operator=(const reader_connection&) = delete;
 
     const database_engine& engine() const { return *engine_; }
+    // Ends the statement running on this connection from any thread (database_engine::
+    // interrupter); empty where the engine cannot. Only while the connection lives.
+    std::function<void()> interrupter() { return engine_->interrupter(connection_.db()); }
 
     // Runs a reading statement and hands its rows to `sink` one by one (see row_stream.h).
     // Values are bound as query_dataset::bind binds them.
@@ -50,8 +55,7 @@ public:
 
 private:
     std::unique_ptr<database_engine> engine_;
-    QString name_;
-    QSqlDatabase db_;
+    sql_connection connection_;
 };
 
 } // namespace quilm

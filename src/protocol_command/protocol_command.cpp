@@ -5,6 +5,7 @@
 #include "db/database_error.h"
 #include "db/database_location.h"
 #include "db/event_log.h"
+#include "db/ini_file.h"
 #include "db/reader_connection.h"
 #include "db/seal_key.h"
 #include "protocol_command/session_report.h"
@@ -47,6 +48,15 @@ QString ini_file_of(const protocol_command_options& options) {
                                  : QFileInfo(options.ini).absoluteFilePath();
 }
 
+// How the command's connection names itself to the server: as the line's console does, with
+// the command's name before it, so that an administrator tells the two apart.
+QString client_name(const QString& ini) {
+    const std::optional<std::int32_t> line =
+        read_ini_integer(ini, QStringLiteral("PROGRAM"), QStringLiteral("CISLO"));
+    return QStringLiteral("quilm-protokol") +
+           (line ? QStringLiteral(" linka %1").arg(*line) : QString());
+}
+
 std::unique_ptr<reader_connection> open_database(const QString& ini) {
     if (const auto refusal = not_a_regular_file(ini)) {
         throw run_error{*refusal};
@@ -54,7 +64,8 @@ std::unique_ptr<reader_connection> open_database(const QString& ini) {
     if (!QFileInfo(ini).isFile()) {
         throw run_error{context::tr("Nelze číst ze souboru %1: soubor neexistuje.").arg(ini)};
     }
-    const database_location where = read_database_location_file(ini);
+    database_location where = read_database_location_file(ini);
+    where.client_name = client_name(ini);
     try {
         return reader_connection::open_alone(where);
     } catch (const database_error& error) {

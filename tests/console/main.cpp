@@ -2,6 +2,7 @@
 #include "acceptance_lot_test.h"
 #include "communication_test.h"
 #include "database_refusal_test.h"
+#include "database_stall_test.h"
 #include "graph_backup_test.h"
 #include "held_box_test.h"
 #include "long_reads_test.h"
@@ -45,6 +46,10 @@ int main(int argc, char* argv[]) {
     }
     {
         quilm::testing::database_refusal_test test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    {
+        quilm::testing::database_stall_test test;
         failed += QTest::qExec(&test, argc, argv);
     }
     {

@@ -169,6 +169,7 @@ void operator_keys_test::keys_select_scales_start_and_open_protocols() {
     line.fill_inputs(0, QStringLiteral("Mouka"), QStringLiteral("Novák"), reference,
                      QStringLiteral("S-1"), 100);
     QTest::keyClick(&form, Qt::Key_F5);
+    line.wait_for_reads();
     QVERIFY(line.stations()[0].running);
     line.boxes().set_answer(box_answer::yes);
     QTest::keyClick(&form, Qt::Key_F5);

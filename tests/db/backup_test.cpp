@@ -33,7 +33,7 @@ protected:
         QProcess restore;
         restore.start(QStringLiteral("pg_restore"),
                       {QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
-                       QStringLiteral("--dbname=") + postgres_connection_string(into), file});
+                       QStringLiteral("--dbname=") + postgres_connection_string(into, connection_role::writer), file});
         ASSERT_TRUE(restore.waitForFinished(60000));
         ASSERT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
     }

@@ -7,10 +7,13 @@
 #include "db/database_error.h"
 #include "db/database_location.h"
 #include "db/engine_postgres.h"
+#include "db/reader_connection.h"
+#include "db/server_probe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace quilm::test {
@@ -187,6 +190,39 @@ TEST(postgres_start, the_password_comes_from_libpqs_password_file) {
 
 // Without the order table, sessions would come back in no particular order: such a database is
 // refused rather than read.
+// An administrator tells the consoles apart by the name each connection gives the server, and
+// a reader's connection cannot change anything.
+TEST_F(postgres_test, every_connection_names_its_line_and_readers_only_read) {
+    reader_connection reader(data->reader_engine());
+    database_location command_location = database->location();
+    command_location.client_name = QStringLiteral("quilm-protokol linka 3");
+    const std::unique_ptr<reader_connection> command =
+        reader_connection::open_alone(command_location);
+    const QString own = QStringLiteral(
+        "SELECT application_name, current_setting('transaction_read_only') FROM "
+        "pg_stat_activity WHERE pid = pg_backend_pid()");
+    const cancel_flag never{false};
+    const auto as_text = [](const result_rows& rows) {
+        return rows.cells.at(0).toString() + u'/' + rows.cells.at(1).toString();
+    };
+    data->Obecne_dotazy.open(own);
+    data->Obecne_dotazy.first();
+    EXPECT_EQ(data->Obecne_dotazy.value(0).toString() + u'/' +
+                  data->Obecne_dotazy.value(1).toString(),
+              QStringLiteral("quilm linka 3/off"));
+    EXPECT_EQ(as_text(reader.read_all(own, {}, never)), QStringLiteral("quilm linka 3/on"));
+    EXPECT_EQ(as_text(command->read_all(own, {}, never)),
+              QStringLiteral("quilm-protokol linka 3/on"));
+
+    // The server lists the writer and the reader under the line's name; the probe, with the
+    // writer's options, finds the server that takes writes.
+    const QString names = QStringLiteral(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+        "application_name = 'quilm linka 3'");
+    EXPECT_EQ(reader.read_all(names, {}, never).cells.at(0).toInt(), 2);
+    EXPECT_FALSE(probe_server(data->location()).has_value());
+}
+
 TEST_F(postgres_test, a_database_without_the_order_table_is_refused) {
     data->Obecne_dotazy.open(QStringLiteral("DROP TABLE vazeni_poradi CASCADE"));
     data.reset();
@@ -227,9 +263,9 @@ TEST(postgres_location, the_ini_names_database_server_port_and_role) {
     EXPECT_EQ(where.server, QStringLiteral("db.zavod.cz"));
     EXPECT_EQ(where.port, 5433);
     EXPECT_EQ(where.user, QStringLiteral("linka2"));
-    EXPECT_EQ(postgres_connection_string(where),
-              QStringLiteral("host='db.zavod.cz' port='5433' user='linka2' dbname='zavod' "
-                             "connect_timeout='5'"));
+    EXPECT_TRUE(postgres_connection_string(where, connection_role::reader)
+                    .startsWith(QStringLiteral(
+                        "host='db.zavod.cz' port='5433' user='linka2' dbname='zavod' ")));
 }
 
 // pg_dump reads the connection string: a value cannot end its quotes or add a setting.
@@ -237,9 +273,12 @@ TEST(postgres_location, every_value_of_the_connection_string_stays_one_value) {
     database_location where;
     where.name = QStringLiteral("linka 1' sslmode='disable");
     where.user = QStringLiteral("o\\neil");
-    EXPECT_EQ(postgres_connection_string(where),
-              QStringLiteral("user='o\\\\neil' dbname='linka 1\\' sslmode=\\'disable' "
-                             "connect_timeout='5'"));
+    where.client_name = QStringLiteral("quilm linka 1' host='elsewhere");
+    const QString text = postgres_connection_string(where, connection_role::reader);
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("user='o\\\\neil' dbname='linka 1\\' sslmode=\\'disable' ")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("application_name='quilm linka 1\\' host=\\'elsewhere'")));
 }
 
 } // namespace

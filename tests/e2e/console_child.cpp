@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -51,6 +53,10 @@ int main(int argc, char* argv[]) {
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QString::fromLocal8Bit(argv[1]));
     form.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("S-1"));
     form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    // START looks the reference up in a worker; the session runs once the answer arrived.
+    const QDeadlineTimer patience(30'000);
+    while (form.reading() && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (form.line().stations.empty() || !form.line().stations[0].running) {
         for (const auto& box : boxes.boxes())
             std::fprintf(stderr, "%s\n", qPrintable(box.text));

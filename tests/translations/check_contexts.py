@@ -43,7 +43,7 @@ IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 PATH_LIKE = re.compile(r"^:?[\w.-]*(/[\w.-]*)+$|^[\w-]+\.\w{1,4}$|^--?[\w-]+$")
 SQL = re.compile(r"\b(select|insert|update|delete|from|where|values|order by|and|"
                  r"create (table|index|trigger|function|role|view)|execute function)\b"
-                 r"|:\w", re.IGNORECASE)
+                 r"|:\w|^\w+_\w+\s*[=<>]", re.IGNORECASE)
 BOUND_NAME = re.compile(r":(\w+)")
 ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
 
