@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -154,33 +156,44 @@ BENCHMARK(BM_line_load_in_step)
     ->Unit(benchmark::kSecond);
 
 // The console with no package put: the terminals report their empty scales at the default rate
-// of five readings a second each, and the console polls and refreshes them. Argument 0: the
-// fourteen stations are stopped; 1: each runs a session.
+// of five readings a second each (second argument 0), or next to never (1: once in 20 s), and
+// the console polls and refreshes them. First argument 0: the fourteen stations are stopped; 1:
+// each runs a session. Counted are the wake-ups of all the console's threads and of the window's
+// alone.
 void BM_console_without_packages(benchmark::State& state) {
     constexpr auto idle_time = 10s;
+    const double readings_per_terminal = state.range(1) == 1 ? 0.05 : 5.0;
     for (auto _ : state) {
-        line_of_fourteen line(5.0 * terminal_count);
+        line_of_fourteen line(readings_per_terminal * terminal_count);
         if (state.range(0) == 1)
             line.start_sessions([](int node) { return QStringLiteral("ZATEZ-%1").arg(node); });
         line.wait_for_empty_transmit_rings();
         QTest::qWait(3000); // the refresh has settled: every text was sent once
         const process_usage before = process_usage::now();
         const auto wall_start = std::chrono::steady_clock::now();
-        QTest::qWait(static_cast<int>(std::chrono::milliseconds(idle_time).count()));
+        // The window's own event loop, as in production (QTest::qWait would look every 10 ms).
+        QEventLoop idle;
+        QTimer::singleShot(idle_time, &idle, &QEventLoop::quit);
+        idle.exec();
         const process_usage after = process_usage::now();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         state.counters["running"] = static_cast<double>(state.range(0));
         state.counters["wakeups_per_s"] =
             static_cast<double>(after.wakeups - before.wakeups) / seconds;
+        state.counters["window_wakeups_per_s"] =
+            static_cast<double>(after.window_wakeups - before.window_wakeups) / seconds;
+        state.counters["readings_per_s"] = readings_per_terminal * terminal_count;
         state.counters["console_cpu"] = (after.cpu_seconds - before.cpu_seconds) / seconds;
         line.sim.finish();
     }
 }
 
 BENCHMARK(BM_console_without_packages)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kSecond);

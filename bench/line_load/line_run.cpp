@@ -162,9 +162,11 @@ int weighings_kept(console_fixture& console, qint64 after) {
 process_usage process_usage::now() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
+    rusage window{};
+    ::getrusage(RUSAGE_THREAD, &window);
     return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
-            usage.ru_nvcsw};
+            usage.ru_nvcsw, window.ru_nvcsw};
 }
 
 line_of_fourteen::line_of_fourteen(double readings_per_second,
@@ -184,6 +186,7 @@ line_of_fourteen::line_of_fourteen(double readings_per_second,
     console.start_quietly();
     console.control<QTimer>("Timer1")->start();
     console.control<QTimer>("Timer2")->start();
+    console.control<QTimer>("Timer3")->start();
 }
 
 std::vector<std::string> line_of_fourteen::simulator_arguments(double readings_per_second,

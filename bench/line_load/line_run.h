@@ -28,7 +28,9 @@ inline constexpr int terminal_count = 14;
 struct process_usage {
     double cpu_seconds = 0;
     long wakeups = 0;
+    long window_wakeups = 0; // of the calling thread, the window's
 
+    // Called on the window's thread.
     static process_usage now();
 };
 

@@ -24,7 +24,7 @@ struct program_settings;
 // The adapter link as the console runs it. It opens the link at start-up and on "Restart"
 // (Restart1Click) and owns that opening while it lasts. The receive tick (Timer1Timer) hands the
 // received messages to the stations: it runs as soon as the receive ring signals a message, and
-// while Timer1 is active also every turn interval, to give each station its turn of the terminal
+// while Timer1 is active also every turn interval (250 ms), to give each station its turn of the terminal
 // refresh as it comes due, spread over the refresh's 2 s; at rest the window so wakes a few times
 // a second, not a hundred. Timer2 (2 s) refreshes the panel and switches pending signals off.
 // Stopping Timer1 stops the receive ticks (the tests run them by hand then). A new or lost opening
@@ -34,8 +34,9 @@ struct program_settings;
 class link_supervisor : public QObject {
     Q_OBJECT
 public:
-    // Fourteen stations' refresh turns spread over 2 s come due about this often.
-    static constexpr auto turn_interval = std::chrono::milliseconds(125);
+    // The refresh turns that came due are run this often: one or two stations' at a time, a
+    // few wake-ups a second at rest.
+    static constexpr auto turn_interval = std::chrono::milliseconds(250);
     static constexpr auto communication_interval = std::chrono::milliseconds(2000);
     // Every "signal off" command follows the previous one (or the tick) after this delay.
     static constexpr auto signal_off_delay = std::chrono::milliseconds(100);

@@ -39,7 +39,9 @@ inline constexpr int status_panel_unsaved = 5;
 class spool_supervisor : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto tick_interval = std::chrono::milliseconds(100);
+    // The status bar and the boxes follow the writer within half a second; the window's thread
+    // wakes for them twice a second, not ten times.
+    static constexpr auto tick_interval = std::chrono::milliseconds(500);
     // The backlog is shown once its oldest weighing has waited this long.
     static constexpr auto behind_after = std::chrono::seconds(2);
 
