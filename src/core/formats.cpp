@@ -12,6 +12,11 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(formats)
+};
+
 constexpr double milliseconds_per_day = 86'400'000.0;
 constexpr int fixed_precision = 7;
 
@@ -122,7 +127,7 @@ QString format_date_time(double days) {
 
 QString format_count_of_total(std::int32_t count, std::int32_t total) {
     // "12  z  50": the count taken of the sample's size.
-    return QCoreApplication::translate("formats", "%1  z  %2").arg(count).arg(total);
+    return context::tr("%1  z  %2").arg(count).arg(total);
 }
 
 QString format_corrections(std::int32_t plus, std::int32_t minus) {

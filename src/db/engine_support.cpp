@@ -13,6 +13,14 @@
 #include <system_error>
 
 namespace quilm {
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(engine_support)
+};
+
+} // namespace
 
 void create_schema(QSqlDatabase& db, const new_database& what, std::int32_t program_number) {
     run_in_transaction(db, [&] {
@@ -43,7 +51,7 @@ void replace_file(const QString& target, const std::function<void(const QString&
         std::filesystem::rename(QFile::encodeName(partial).toStdString(),
                                 QFile::encodeName(target).toStdString(), error);
         if (error) {
-            throw database_error(QCoreApplication::translate("engine_support", "Soubor %1 nelze zapsat: %2")
+            throw database_error(context::tr("Soubor %1 nelze zapsat: %2")
                                      .arg(target, QString::fromStdString(error.message())));
         }
     } catch (...) {

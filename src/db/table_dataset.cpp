@@ -5,6 +5,7 @@
 #include "db/sql_support.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
@@ -16,21 +17,6 @@ namespace {
 // The context its texts are looked up, and extracted, under.
 struct context {
     Q_DECLARE_TR_FUNCTIONS(table_dataset)
-};
-
-// Lets a block change the model without the change counting as an edit from outside.
-class changing_guard {
-public:
-    explicit changing_guard(bool& flag)
-        : flag_(flag) {
-        flag_ = true;
-    }
-    ~changing_guard() { flag_ = false; }
-    changing_guard(const changing_guard&) = delete;
-    changing_guard& operator=(const changing_guard&) = delete;
-
-private:
-    bool& flag_;
 };
 
 // The table's name as the database spells it: PostgreSQL folds unquoted names to lower case, and
@@ -76,7 +62,7 @@ void table_dataset::open() {
         throw database_error(context::tr("Není vybrána žádná tabulka."));
     }
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         model_->setTable(stored_table_name(model_->database(), table_));
         model_->setEditStrategy(QSqlTableModel::OnManualSubmit);
         if (!model_->select()) {
@@ -99,7 +85,7 @@ void table_dataset::close() {
         return;
     }
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         model_->revertAll();
         model_->clear();
     }
@@ -162,7 +148,7 @@ void table_dataset::insert() {
     post_pending();
     const int position = std::max(row_, 0);
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         if (!model_->insertRow(position)) {
             throw_sql_error(model_->lastError());
         }
@@ -216,7 +202,7 @@ void table_dataset::cancel() {
         return;
     }
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         model_->revertAll();
     }
     row_ = std::min(row_, record_count() - 1);
@@ -235,7 +221,7 @@ void table_dataset::delete_row() {
     const QSqlRecord before =
         row_ < static_cast<int>(stored_.size()) ? stored_[row_] : model_->record(row_);
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         if (!model_->removeRow(row_)) {
             throw_sql_error(model_->lastError());
         }
@@ -284,7 +270,7 @@ void table_dataset::set_value(const QString& name, const QVariant& value) {
     require_row();
     const int c = column(name);
     {
-        const changing_guard guard(changing_);
+        const QScopedValueRollback changing(changing_, true);
         if (!model_->setData(model_->index(row_, c), value, Qt::EditRole)) {
             throw database_error(context::tr("Hodnotu sloupce „%1“ nelze změnit.").arg(name));
         }
@@ -333,7 +319,7 @@ void table_dataset::store_as_empty() {
     const QSqlIndex key = model_->primaryKey();
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (!key.contains(model_->record().fieldName(c))) {
-            const changing_guard guard(changing_);
+            const QScopedValueRollback changing(changing_, true);
             model_->setData(model_->index(row_, c), QVariant(), Qt::EditRole);
             return;
         }
@@ -413,7 +399,7 @@ void table_dataset::record_change(const QSqlRecord& before, const QSqlRecord& af
 }
 
 void table_dataset::submit_or_throw() {
-    const changing_guard guard(changing_);
+    const QScopedValueRollback changing(changing_, true);
     if (!model_->submitAll()) {
         throw_sql_error(model_->lastError());
     }

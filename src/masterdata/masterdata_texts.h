@@ -8,194 +8,210 @@
 
 namespace quilm::masterdata_text {
 
+// The contexts its texts are looked up, and extracted, under: the window each belongs to.
+struct record_window_context {
+    Q_DECLARE_TR_FUNCTIONS(record_window)
+};
+struct record_navigator_context {
+    Q_DECLARE_TR_FUNCTIONS(record_navigator)
+};
+struct products_context {
+    Q_DECLARE_TR_FUNCTIONS(Tvyrobky)
+};
+struct workers_context {
+    Q_DECLARE_TR_FUNCTIONS(Tpracovnici)
+};
+struct settings_context {
+    Q_DECLARE_TR_FUNCTIONS(TVahy_nastaveni)
+};
+
 // Shared by the products and workers windows
 inline QString actions_group() {
-    return QCoreApplication::translate("record_window", "Databázové akce");
+    return record_window_context::tr("Databázové akce");
 }
 inline QString moves_group() {
-    return QCoreApplication::translate("record_window", "Pohyb v záznamech");
+    return record_window_context::tr("Pohyb v záznamech");
 }
 inline QString edit_button() {
-    return QCoreApplication::translate("record_window", "Editovat");
+    return record_window_context::tr("Editovat");
 }
 inline QString delete_button() {
-    return QCoreApplication::translate("record_window", "Smazat");
+    return record_window_context::tr("Smazat");
 }
 inline QString add_button() {
-    return QCoreApplication::translate("record_window", "Přidat");
+    return record_window_context::tr("Přidat");
 }
 inline QString cancel_button() {
-    return QCoreApplication::translate("record_window", "Zpět");
+    return record_window_context::tr("Zpět");
 }
 inline QString save_button() {
-    return QCoreApplication::translate("record_window", "Ulož");
+    return record_window_context::tr("Ulož");
 }
 // The trailing space belongs to the caption.
 inline QString prior_button() {
-    return QCoreApplication::translate("record_window", "Předcházející ");
+    return record_window_context::tr("Předcházející ");
 }
 inline QString next_button() {
-    return QCoreApplication::translate("record_window", "Další záznam");
+    return record_window_context::tr("Další záznam");
 }
 inline QString first_button() {
-    return QCoreApplication::translate("record_window", "První");
+    return record_window_context::tr("První");
 }
 inline QString last_button() {
-    return QCoreApplication::translate("record_window", "Poslední");
+    return record_window_context::tr("Poslední");
 }
 inline QString close_button() {
-    return QCoreApplication::translate("record_window", "Zavři okno");
+    return record_window_context::tr("Zavři okno");
 }
 inline QString delete_caption() {
-    return QCoreApplication::translate("record_window", "Zpráva");
+    return record_window_context::tr("Zpráva");
 }
 inline QString grams() {
-    return QCoreApplication::translate("record_window", "[g]");
+    return record_window_context::tr("[g]");
 }
 
 // Typed input that cannot be stored
 inline QString bad_input_caption() {
-    return QCoreApplication::translate("record_window", "Chybná hodnota");
+    return record_window_context::tr("Chybná hodnota");
 }
 inline QString not_a_number(const QString& what, const QString& text) {
-    return QCoreApplication::translate("record_window", "%1: „%2“ není číslo.").arg(what, text);
+    return record_window_context::tr("%1: „%2“ není číslo.").arg(what, text);
 }
 inline QString missing_number(const QString& what) {
-    return QCoreApplication::translate("record_window", "%1: není zadáno číslo.").arg(what);
+    return record_window_context::tr("%1: není zadáno číslo.").arg(what);
 }
 inline QString not_a_whole_number(const QString& what, const QString& text) {
-    return QCoreApplication::translate("record_window", "%1: „%2“ není celé číslo.")
+    return record_window_context::tr("%1: „%2“ není celé číslo.")
         .arg(what, text);
 }
 inline QString not_a_yes_no(const QString& what, const QString& text) {
-    return QCoreApplication::translate("record_window", "%1: „%2“ není Ano ani Ne.")
+    return record_window_context::tr("%1: „%2“ není Ano ani Ne.")
         .arg(what, text);
 }
 inline QString yes() {
-    return QCoreApplication::translate("record_window", "Ano");
+    return record_window_context::tr("Ano");
 }
 inline QString no() {
-    return QCoreApplication::translate("record_window", "Ne");
+    return record_window_context::tr("Ne");
 }
 
 // Products
 inline QString products_caption() {
-    return QCoreApplication::translate("Tvyrobky", "Výrobky");
+    return products_context::tr("Výrobky");
 }
 inline QString products_group() {
-    return QCoreApplication::translate("Tvyrobky", "Parametry");
+    return products_context::tr("Parametry");
 }
 inline QString ean_label() {
-    return QCoreApplication::translate("Tvyrobky", "Kód EAN");
+    return products_context::tr("Kód EAN");
 }
 inline QString qn_label() {
-    return QCoreApplication::translate("Tvyrobky", "Hmotnost suroviny Qn");
+    return products_context::tr("Hmotnost suroviny Qn");
 }
 inline QString pzo_label() {
-    return QCoreApplication::translate("Tvyrobky", "Záporná odchylka");
+    return products_context::tr("Záporná odchylka");
 }
 inline QString tare_label() {
-    return QCoreApplication::translate("Tvyrobky", "Tára (hmotnost krabičky)");
+    return products_context::tr("Tára (hmotnost krabičky)");
 }
 inline QString name_label() {
-    return QCoreApplication::translate("Tvyrobky", "Název výrobku");
+    return products_context::tr("Název výrobku");
 }
 inline QString compute_button() {
-    return QCoreApplication::translate("Tvyrobky", "Vypočti odchylku");
+    return products_context::tr("Vypočti odchylku");
 }
 inline QString ean_column() {
-    return QCoreApplication::translate("Tvyrobky", "Kód EAN");
+    return products_context::tr("Kód EAN");
 }
 inline QString name_column() {
-    return QCoreApplication::translate("Tvyrobky", "Výrobek název");
+    return products_context::tr("Výrobek název");
 }
 inline QString qn_column() {
-    return QCoreApplication::translate("Tvyrobky", "Surovina Qn");
+    return products_context::tr("Surovina Qn");
 }
 inline QString pzo_column() {
-    return QCoreApplication::translate("Tvyrobky", "Záporná odchylka PZO");
+    return products_context::tr("Záporná odchylka PZO");
 }
 inline QString tare_column() {
-    return QCoreApplication::translate("Tvyrobky", "Tára (obal)");
+    return products_context::tr("Tára (obal)");
 }
 inline QString product_delete_question() {
-    return QCoreApplication::translate("Tvyrobky", "Opravdu chcete smazat výrobek v databázi??");
+    return products_context::tr("Opravdu chcete smazat výrobek v databázi??");
 }
 
 // Workers
 inline QString workers_caption() {
-    return QCoreApplication::translate("Tpracovnici", "Pracovníci");
+    return workers_context::tr("Pracovníci");
 }
 inline QString workers_group() {
-    return QCoreApplication::translate("Tpracovnici", "Pracovník");
+    return workers_context::tr("Pracovník");
 }
 inline QString number_label() {
-    return QCoreApplication::translate("Tpracovnici", "Osobní číslo");
+    return workers_context::tr("Osobní číslo");
 }
 inline QString first_name_label() {
-    return QCoreApplication::translate("Tpracovnici", "Jméno");
+    return workers_context::tr("Jméno");
 }
 inline QString surname_label() {
-    return QCoreApplication::translate("Tpracovnici", "Příjmení");
+    return workers_context::tr("Příjmení");
 }
 inline QString job_label() {
-    return QCoreApplication::translate("Tpracovnici", "Funkce");
+    return workers_context::tr("Funkce");
 }
 inline QString number_column() {
-    return QCoreApplication::translate("Tpracovnici", "Os. číslo");
+    return workers_context::tr("Os. číslo");
 }
 inline QString worker_delete_question() {
-    return QCoreApplication::translate("Tpracovnici",
-                                       "Opravdu chcete smazat pracovníka v databázi?");
+    return workers_context::tr("Opravdu chcete smazat pracovníka v databázi?");
 }
 
 // Settings editor
 inline QString settings_caption() {
-    return QCoreApplication::translate("TVahy_nastaveni", "Nastavení váh");
+    return settings_context::tr("Nastavení váh");
 }
 inline QString settings_tab() {
-    return QCoreApplication::translate("TVahy_nastaveni", "Váhy + Program");
+    return settings_context::tr("Váhy + Program");
 }
 inline QString table_choice_label() {
-    return QCoreApplication::translate("TVahy_nastaveni", "Výběr tabulky");
+    return settings_context::tr("Výběr tabulky");
 }
 inline QString settings_delete_caption() {
-    return QCoreApplication::translate("TVahy_nastaveni", "Potvrzení");
+    return settings_context::tr("Potvrzení");
 }
 inline QString settings_delete_question() {
-    return QCoreApplication::translate("TVahy_nastaveni", "Smazat záznam?");
+    return settings_context::tr("Smazat záznam?");
 }
 
 // Record navigator
 inline QString nav_first() {
-    return QCoreApplication::translate("record_navigator", "První záznam");
+    return record_navigator_context::tr("První záznam");
 }
 inline QString nav_prior() {
-    return QCoreApplication::translate("record_navigator", "Předchozí záznam");
+    return record_navigator_context::tr("Předchozí záznam");
 }
 inline QString nav_next() {
-    return QCoreApplication::translate("record_navigator", "Další záznam");
+    return record_navigator_context::tr("Další záznam");
 }
 inline QString nav_last() {
-    return QCoreApplication::translate("record_navigator", "Poslední záznam");
+    return record_navigator_context::tr("Poslední záznam");
 }
 inline QString nav_insert() {
-    return QCoreApplication::translate("record_navigator", "Vložit záznam");
+    return record_navigator_context::tr("Vložit záznam");
 }
 inline QString nav_delete() {
-    return QCoreApplication::translate("record_navigator", "Smazat záznam");
+    return record_navigator_context::tr("Smazat záznam");
 }
 inline QString nav_edit() {
-    return QCoreApplication::translate("record_navigator", "Upravit záznam");
+    return record_navigator_context::tr("Upravit záznam");
 }
 inline QString nav_post() {
-    return QCoreApplication::translate("record_navigator", "Uložit změny");
+    return record_navigator_context::tr("Uložit změny");
 }
 inline QString nav_cancel() {
-    return QCoreApplication::translate("record_navigator", "Zrušit změny");
+    return record_navigator_context::tr("Zrušit změny");
 }
 inline QString nav_refresh() {
-    return QCoreApplication::translate("record_navigator", "Obnovit data");
+    return record_navigator_context::tr("Obnovit data");
 }
 
 } // namespace quilm::masterdata_text

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QScopedValueRollback>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -39,24 +40,6 @@ public:
 private:
     std::vector<record_grid::column> columns_;
 };
-
-namespace {
-
-class choosing_guard {
-public:
-    explicit choosing_guard(bool& flag)
-        : flag_(flag) {
-        flag_ = true;
-    }
-    ~choosing_guard() { flag_ = false; }
-    choosing_guard(const choosing_guard&) = delete;
-    choosing_guard& operator=(const choosing_guard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 record_grid::record_grid(dataset_actions& actions, std::vector<column> columns, cells editing,
                          QWidget* parent)
@@ -138,12 +121,12 @@ void record_grid::follow_dataset() {
 }
 
 void record_grid::mousePressEvent(QMouseEvent* event) {
-    const choosing_guard choosing(choosing_);
+    const QScopedValueRollback choosing(choosing_, true);
     QTableView::mousePressEvent(event);
 }
 
 void record_grid::keyPressEvent(QKeyEvent* event) {
-    const choosing_guard choosing(choosing_);
+    const QScopedValueRollback choosing(choosing_, true);
     QTableView::keyPressEvent(event);
 }
 

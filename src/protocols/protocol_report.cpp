@@ -4,10 +4,18 @@
 #include <QCoreApplication>
 
 namespace quilm {
+namespace {
+
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(protocol_report)
+};
+
+} // namespace
 
 QString yes_no(bool yes) {
-    return yes ? QCoreApplication::translate("protocol_report", "ANO")
-               : QCoreApplication::translate("protocol_report", "NE");
+    return yes ? context::tr("ANO")
+               : context::tr("NE");
 }
 
 acceptance_report report_acceptance(const protocol_evaluation& evaluation) {

@@ -139,15 +139,7 @@ void TProtokol::reset_evaluation() {
     fresh.mean_factor = session.mean_factor;
     session = fresh;
 
-    protocol_results& results = evaluation_.results;
-    results.plus_corrections = 0;
-    results.minus_corrections = 0;
-    results.sample_std_dev = 0;
-    results.mean_limit = 0;
-    results.sample_mean = 0;
-    results.acceptance_ok = false;
-    results.result_text.clear();
-
+    evaluation_.results = {};
     evaluation_.records = {};
     evaluated_rows_exist_ = false;
     evaluated_trend_ = {};

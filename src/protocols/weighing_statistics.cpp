@@ -8,19 +8,16 @@
 namespace quilm {
 namespace {
 
+// Every result is counted from the rows again; the acceptance is decided after them.
 void clear_figures(protocol_evaluation& evaluation) {
     vaha& session = evaluation.evaluated_session;
-    protocol_results& results = evaluation.results;
     session.statistics = {};
     session.elapsed = 0;
     for (acceptance_sample& sample : session.samples) {
         sample.taken = 0;
         sample.defects = 0;
     }
-    results.plus_corrections = 0;
-    results.minus_corrections = 0;
-    results.first_time = 0;
-    results.last_time = 0;
+    evaluation.results = {};
 }
 
 // A continuous row moves the times and the corrections besides being counted.

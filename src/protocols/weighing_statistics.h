@@ -14,7 +14,8 @@ namespace quilm {
 // those the station counted while weighing (running_statistics).
 //
 // Nothing accumulates across runs. A session without rows gets all these figures zero, so a
-// newly loaded header never stands beside the figures of the session evaluated before it.
+// newly loaded header never stands beside the figures of the session evaluated before it; the
+// acceptance's results start over too, for evaluate_acceptance to decide after these figures.
 void compute_weighing_statistics(protocol_evaluation& evaluation, const weighing_rows& rows);
 
 // The protocol graph's range after the statistics: X from 0 to the number of continuous

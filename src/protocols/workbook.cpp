@@ -13,6 +13,11 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(workbook)
+};
+
 // The sheet named `sheet_name`, found through the package's main part: its part and the cells
 // the workbook's names point to on it.
 struct found_sheet {
@@ -25,7 +30,7 @@ found_sheet find_sheet(const workbook_package& package, const QString& sheet_nam
         ooxml::relationships(package, "").target_of_type(ooxml::office_document_type);
     if (workbook_part.empty())
         throw workbook_error(workbook_fault::not_a_workbook, package.source(),
-                             QCoreApplication::translate("workbook", "chybí hlavní část sešitu"));
+                             context::tr("chybí hlavní část sešitu"));
     pugi::xml_document doc;
     ooxml::parse_part(package, workbook_part, doc);
     const std::string wanted = sheet_name.toStdString();
@@ -42,7 +47,7 @@ found_sheet find_sheet(const workbook_package& package, const QString& sheet_nam
         if (part.empty() || !package.contains(part))
             throw workbook_error(
                 workbook_fault::not_a_workbook, package.source(),
-                QCoreApplication::translate("workbook", "list %1 nemá svou část").arg(sheet_name));
+                context::tr("list %1 nemá svou část").arg(sheet_name));
         return {part, named_cells_of_sheet(doc, wanted, index)};
     }
     throw workbook_error(workbook_fault::sheet_missing, package.source(), sheet_name);
@@ -62,7 +67,7 @@ workbook::workbook(workbook_package package, const QString& sheet_name)
     if (ooxml::local_name(sheet_.document_element()) != "worksheet")
         throw workbook_error(
             workbook_fault::not_a_workbook, package_.source(),
-            QCoreApplication::translate("workbook", "list %1 není list s buňkami").arg(sheet_name));
+            context::tr("list %1 není list s buňkami").arg(sheet_name));
     cells_ = std::make_unique<worksheet_cells>(sheet_);
 }
 

@@ -12,6 +12,11 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(workbook_drawing)
+};
+
 constexpr double emu_per_point = 12'700.0;
 constexpr const char* drawing_ns =
     "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
@@ -115,8 +120,7 @@ void add_sheet_picture(workbook_package& package, const std::string& sheet_part,
             sheet_relationships.target_of_id(ooxml::relationship_attribute(reference, "id"));
         if (drawing_part.empty())
             throw workbook_error(workbook_fault::not_a_workbook, package.source(),
-                                 QCoreApplication::translate("workbook_drawing",
-                                                             "kresba listu bez vazby"));
+                                 context::tr("kresba listu bez vazby"));
         ooxml::parse_part(package, drawing_part, drawing);
     } else {
         drawing_part = package.unused_name("xl/drawings/drawing", ".xml");

@@ -18,6 +18,11 @@
 namespace quilm {
 namespace {
 
+// The context its texts are looked up, and extracted, under.
+struct context {
+    Q_DECLARE_TR_FUNCTIONS(workbook_package)
+};
+
 bool same_name(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
@@ -78,9 +83,20 @@ bool is_inside_package(std::string_view name) {
 
 [[noreturn]] void throw_too_large(const QString& file_name, const QString& what, qint64 bound) {
     throw workbook_error(workbook_fault::not_a_workbook, file_name,
-                         QCoreApplication::translate("workbook_package", "%1 je větší než %2 MB")
+                         context::tr("%1 je větší než %2 MB")
                              .arg(what)
                              .arg(bound >> 20));
+}
+
+// The names of what is too large or damaged, for the messages of read_entry.
+QString part_text(const char* name) {
+    return context::tr("část %1").arg(QString::fromUtf8(name));
+}
+QString unpacked_workbook_text() {
+    return context::tr("sešit rozbalený");
+}
+QString damaged_text(const QString& part) {
+    return context::tr("poškozená %1").arg(part);
 }
 
 // The bytes of one entry. The size the zip index declares is checked against the bounds before
@@ -93,15 +109,12 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_n
     if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
         throw workbook_error(workbook_fault::not_a_workbook, file_name,
                              archive_error_text(archive));
-    const QString part = QCoreApplication::translate("workbook_package", "část %1")
-                             .arg(QString::fromUtf8(stat.name));
+    const QString part = part_text(stat.name);
     if (stat.size > static_cast<zip_uint64_t>(max_part_bytes))
         throw_too_large(file_name, part, max_part_bytes);
     unpacked += static_cast<qint64>(stat.size);
     if (unpacked > max_package_bytes)
-        throw_too_large(file_name,
-                        QCoreApplication::translate("workbook_package", "sešit rozbalený"),
-                        max_package_bytes);
+        throw_too_large(file_name, unpacked_workbook_text(), max_package_bytes);
 
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry)
@@ -114,9 +127,7 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, const QString& file_n
     const zip_int64_t more = read < 0 ? 0 : zip_fread(entry, &beyond, 1);
     zip_fclose(entry);
     if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size || more != 0)
-        throw workbook_error(
-            workbook_fault::not_a_workbook, file_name,
-            QCoreApplication::translate("workbook_package", "poškozená %1").arg(part));
+        throw workbook_error(workbook_fault::not_a_workbook, file_name, damaged_text(part));
     return bytes;
 }
 
@@ -141,7 +152,7 @@ workbook_package workbook_package::load(const QString& file_name) {
         if (read == 0)
             break;
         if (bytes.size() + read > max_package_bytes)
-            throw_too_large(file_name, QCoreApplication::translate("workbook_package", "soubor"),
+            throw_too_large(file_name, context::tr("soubor"),
                             max_package_bytes);
         bytes.append(piece, static_cast<qsizetype>(read));
     }
@@ -163,7 +174,7 @@ workbook_package workbook_package::from_zip(const QByteArray& bytes, const QStri
         if (!is_inside_package(part_name))
             throw workbook_error(
                 workbook_fault::not_a_workbook, source,
-                QCoreApplication::translate("workbook_package", "část %1 leží mimo sešit")
+                context::tr("část %1 leží mimo sešit")
                     .arg(QString::fromUtf8(name)));
         if (part_name.ends_with('/'))
             continue; // folders are no parts
@@ -186,7 +197,7 @@ const std::string& workbook_package::part(std::string_view name) const {
     if (const auto found = find(name); found != parts_.end())
         return found->second;
     throw workbook_error(workbook_fault::not_a_workbook, source_,
-                         QCoreApplication::translate("workbook_package", "chybí část %1")
+                         context::tr("chybí část %1")
                              .arg(QString::fromUtf8(name)));
 }
 

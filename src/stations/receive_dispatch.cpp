@@ -11,6 +11,7 @@
 #include "stations/weighing_evaluation.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -144,10 +145,12 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
     if (poll_busy) {
         return;
     }
-    poll_busy = true;
     bool failed = false;
     QString failure;
+    // Busy while messages are dispatched; free again before an error is shown, so that the ticks
+    // of a message box's own event loop go on.
     try {
+        const QScopedValueRollback busy(poll_busy, true);
         if (rings.rx_queue.count() > 0) {
             const auto deadline = std::chrono::steady_clock::now() + budget;
             can_message rx_message;
@@ -168,7 +171,6 @@ void receive_tick(TData_modul& data, station_view& view, const program_settings&
         failed = true;
         failure = context::tr("Neočekávaná chyba při zpracování zprávy terminálu.");
     }
-    poll_busy = false;
     if (failed) {
         view.show_error(failure);
     }

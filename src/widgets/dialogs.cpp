@@ -74,7 +74,7 @@ box_answer show_box(QWidget* parent, const message_box& request) {
 
 // The product's name: the application's own name is the executable's, "quilm".
 QString application_caption() {
-    return QCoreApplication::translate("dialogs", "Quilm");
+    return context::tr("Quilm");
 }
 
 void show_error_on_ui_thread(const QString& text) {
