@@ -157,7 +157,8 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         station.shift = stored_shift;
         station.batch = stored_batch;
         station.batch_size = stored_batch_size;
-    } else if (offline) {
+    } else if (offline || (data.journal_first() && data.session_headers() != nullptr)) {
+        // Through the journal: the writer stores it before the session's first weighing.
         data.session_headers()->append(header_of(data, station, now));
     } else {
         store_session_header(data, header_of(data, station, now));

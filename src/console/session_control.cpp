@@ -40,7 +40,7 @@ void TForm1::BitBtn1Click() {
         return;
     vaha& station = *selected;
     // What the event log records of a stopped session, read before the session is cleared.
-    QString stopped;
+    session_stop_event stopped;
     if (station.running) {
         if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
             return;
@@ -88,8 +88,8 @@ void TForm1::BitBtn1Click() {
     reset_session(station);
     GroupBox1->clear_session_inputs();
     final_refresh();
-    if (!stopped.isEmpty())
-        data_.events().record(event_kind::session_stop, stopped);
+    if (!stopped.text.isEmpty())
+        data_.events().record(event_kind::session_stop, stopped.text, stopped.closes);
 }
 
 } // namespace quilm

@@ -372,6 +372,11 @@ void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once
              qPrintable(form.status_text(5)));
     for (; package < 6; ++package)
         QVERIFY(line.weigh(net_of(package) + test_tare));
+    // Answered from the journal; the writer stores them on its own thread.
+    QVERIFY2(line.run_until(
+                 [&] { return stored_rows(line.console(), reference).size() >= std::size_t{6}; },
+                 20s),
+             qPrintable(form.status_text(5)));
 
     const auto rows = stored_rows(line.console(), reference);
     QCOMPARE(rows.size(), std::size_t{6});
