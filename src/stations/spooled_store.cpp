@@ -193,7 +193,8 @@ bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* hea
     if (moved) {
         spool.save_position();
     }
-    if (headers != nullptr && spool.empty()) {
+    // A STOP still waiting closes its session under the reference its header was stored with.
+    if (headers != nullptr && spool.empty() && (events == nullptr || events->empty())) {
         headers->drop_stored();
     }
     return accepted;
