@@ -22,6 +22,8 @@
 #include "console_fixture.h"
 #include "line_run.h"
 #include "long_line.h"
+#include "own_test_server.h"
+#include "tcp_relay.h"
 
 #include "db/data_modul.h"
 #include "protocols/protocol_window.h"
@@ -119,6 +121,99 @@ void BM_line_load_database_locked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_line_load_database_locked)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+
+// The line at 640 readings/s on a PostgreSQL server (a cluster of its own) reached through a TCP
+// relay that stops forwarding for 30 s, from the 5th second of the 50: every connection of the
+// console (the window's and the writer's) waits on a frozen path, the journal grows, then it
+// drains while the line weighs on. Besides the line's figures: the backlog when the path came
+// back, and how fast the writer drained it (rows stored from then until the spool was empty,
+// per second).
+class server_frozen final : public line_activity {
+public:
+    explicit server_frozen(test::tcp_relay& relay)
+        : relay_(relay) {}
+    void begin(console_fixture&) override { began_ = std::chrono::steady_clock::now(); }
+    void step(console_fixture& console) override {
+        const auto now = std::chrono::steady_clock::now();
+        const weighing_spool& spool = *console.data().spool();
+        if (!frozen_ && !thawed_ && now - began_ >= 5s) {
+            relay_.stall(true);
+            frozen_ = true;
+        } else if (frozen_ && now - began_ >= 35s) {
+            relay_.stall(false);
+            frozen_ = false;
+            thawed_ = true;
+            thawed_at_ = now;
+            backlog_ = static_cast<double>(spool.size());
+        } else if (thawed_ && !drained_ && spool.size() < 14) {
+            drained_ = true;
+            drain_seconds_ = std::chrono::duration<double>(now - thawed_at_).count();
+        }
+    }
+    void end() override { relay_.stall(false); }
+    double backlog() const { return backlog_; }
+    double drain_rate() const { return drained_ ? backlog_ / drain_seconds_ : 0; }
+
+private:
+    test::tcp_relay& relay_;
+    std::chrono::steady_clock::time_point began_;
+    std::chrono::steady_clock::time_point thawed_at_;
+    bool frozen_ = false;
+    bool thawed_ = false;
+    bool drained_ = false;
+    double backlog_ = 0;
+    double drain_seconds_ = 0;
+};
+
+// The cluster and the relay to it, with the line's scales, product and worker stored.
+struct frozen_path {
+    frozen_path()
+        : relay(QStringLiteral("%1/.s.PGSQL.%2")
+                    .arg(server.location().server)
+                    .arg(server.location().port)) {
+        through = server.location();
+        through.server = QStringLiteral("127.0.0.1");
+        through.port = relay.port();
+        console_fixture seed(server.location());
+        for (int node = 1; node <= terminal_count; ++node)
+            seed.add_scale(node, node);
+        seed.add_product(QStringLiteral("Mouka"));
+        seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    }
+    test::own_test_server server;
+    test::tcp_relay relay;
+    database_location through;
+};
+
+void line_on_postgres(benchmark::State& state, bool freeze) {
+    for (auto _ : state) {
+        std::optional<frozen_path> path;
+        try {
+            path.emplace();
+        } catch (const std::runtime_error& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+        server_frozen fault(path->relay);
+        line_activity nothing;
+        run_line(state,
+                 {.readings_per_second = 640,
+                  .database = path->through,
+                  .reference_of = [](int node) { return QStringLiteral("MRAZ-%1").arg(node); },
+                  .measured_time = 50s},
+                 freeze ? static_cast<line_activity&>(fault) : nothing);
+        state.counters["backlog_at_thaw"] = fault.backlog();
+        state.counters["drain_rows_per_s"] = fault.drain_rate();
+    }
+}
+void BM_line_load_postgres(benchmark::State& state) {
+    line_on_postgres(state, false);
+}
+void BM_line_load_postgres_frozen(benchmark::State& state) {
+    line_on_postgres(state, true);
+}
+BENCHMARK(BM_line_load_postgres)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_line_load_postgres_frozen)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_line_load)
     ->Arg(160)

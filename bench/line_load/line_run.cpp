@@ -26,7 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto measured_time = 10s;
 // After the terminals stop putting packages, the console gets this long to answer the last ones.
 constexpr auto drain_time = 2s;
 // 256000 baud, 8N1, each way.
@@ -141,20 +140,16 @@ int dropped_by_adapter(const QString& log_path) {
 
 qint64 last_row(console_fixture& console) {
     QSqlQuery last(console.data().database());
-    last.exec(QStringLiteral("select coalesce(max(rowid), 0) from vazeni"));
+    last.exec(QStringLiteral("select count(*) from vazeni"));
     last.next();
     return last.value(0).toLongLong();
 }
 
-// The weighings kept since the row `after`: stored, or waiting in the spool.
-int weighings_kept(console_fixture& console, qint64 after) {
-    QSqlQuery stored(console.data().database());
-    stored.prepare(QStringLiteral("select count(*) from vazeni where rowid > ?"));
-    stored.addBindValue(after);
-    stored.exec();
-    stored.next();
+// The weighings kept since `before` rows were stored: stored, or waiting in the spool.
+int weighings_kept(console_fixture& console, qint64 before) {
     const weighing_spool* spool = console.data().spool();
-    return stored.value(0).toInt() + (spool ? static_cast<int>(spool->rows().size()) : 0);
+    return static_cast<int>(last_row(console) - before) +
+           (spool ? static_cast<int>(spool->rows().size()) : 0);
 }
 
 } // namespace
@@ -237,7 +232,7 @@ void run_line(benchmark::State& state, const line_setup& setup, line_activity& a
     const bench::stall_meter stalls;
     const double cpu_start = cpu_seconds();
     const auto wall_start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - wall_start < measured_time) {
+    while (std::chrono::steady_clock::now() - wall_start < setup.measured_time) {
         activity.step(console);
         QTest::qWait(2);
     }

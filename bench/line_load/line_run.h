@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +81,8 @@ struct line_setup {
     std::function<QString(int node)> reference_of;
     // Every terminal's packages at the same moments.
     bool in_step = false;
+    // How long the terminals put packages.
+    std::chrono::milliseconds measured_time = std::chrono::seconds(10);
 };
 
 void run_line(benchmark::State& state, const line_setup& setup, line_activity& activity);

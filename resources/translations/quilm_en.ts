@@ -1300,6 +1300,25 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
     </message>
 </context>
 <context>
+    <name>event_spool</name>
+    <message>
+        <source>Soubor %1 nelze číst: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 je poškozený: %2</source>
+        <translation>The file %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 je poškozený: záznam %2 není událost.</source>
+        <translation>The file %1 is damaged: entry %2 is not an event.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze smazat.</source>
+        <translation>The file %1 cannot be deleted.</translation>
+    </message>
+</context>
+<context>
     <name>formats</name>
     <message>
         <source>%1  z  %2</source>

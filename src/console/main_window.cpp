@@ -85,11 +85,11 @@ bool TForm1::stop_sessions_for_closing() {
                     console_text::quit_question(weighing.join(QStringLiteral(", ")))))
         return false;
     // Each session stopped here is logged as a STOP would log it, read before it is cleared.
-    QStringList stopped;
+    std::vector<session_stop_event> stopped;
     for (vaha& station : line_.stations) {
         if (!station.running)
             continue;
-        stopped << close_session_records(data_, station);
+        stopped.push_back(close_session_records(data_, station));
         reset_session(station);
         send_display_texts(outbox_, priority::urgent, station);
     }
@@ -97,8 +97,10 @@ bool TForm1::stop_sessions_for_closing() {
     supervisor_.finish_sending(closing_send_limit);
     // An event the database refuses waits for the next one, which the program's end records;
     // the error has been shown, and the window closes all the same.
-    for (const QString& event : stopped)
-        guarded([&] { data_.events().record(event_kind::session_stop, event); });
+    for (const session_stop_event& event : stopped)
+        guarded([&] {
+            data_.events().record(event_kind::session_stop, event.text, event.closes);
+        });
     return true;
 }
 

@@ -46,9 +46,11 @@ std::optional<seal_key> take_key(TData_modul& data, const QString& path, bool& m
 
 } // namespace
 
-QString close_session_records(TData_modul& data, const vaha& station) {
+session_stop_event close_session_records(TData_modul& data, const vaha& station) {
     const QString stopped =
         console_text::session_stop_event(station.scale_number, station.reference);
+    if (data.events().journaled())
+        return {.text = stopped, .closes = station.reference};
     std::int64_t waiting = 0;
     if (const weighing_spool* spool = data.spool()) {
         const auto& rows = spool->rows();
@@ -57,13 +59,14 @@ QString close_session_records(TData_modul& data, const vaha& station) {
         });
     }
     if (data.server_unreachable())
-        return stopped + closing_not_written_event_text(console_text::closing_server_away());
+        return {.text = stopped +
+                        closing_not_written_event_text(console_text::closing_server_away())};
     try {
         const std::optional<record_seals::closing> closing =
             data.seals().close_session(station.reference, waiting);
-        return closing ? stopped + closing_event_text(*closing) : stopped;
+        return {.text = closing ? stopped + closing_event_text(*closing) : stopped};
     } catch (const database_error& error) {
-        return stopped + closing_not_written_event_text(error.message());
+        return {.text = stopped + closing_not_written_event_text(error.message())};
     }
 }
 

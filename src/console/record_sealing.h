@@ -17,9 +17,14 @@ bool start_record_sealing(TData_modul& data, const QString& folder);
 
 // Closes the records of a session at its STOP (by the button or by closing the console): the
 // closing of its chain counts its weighings, stored and spooled (record_seals::close_session).
-// Gives the text of
-// its STOP event, which carries the number and the closing's seal, or why no closing could be
+// Gives its STOP event: with the event log written through the journal, the session it closes,
+// which the journal's writer closes with the event once the session's weighings are stored;
+// otherwise a text that carries the number and the closing's seal, or why no closing could be
 // written (the server away, a refusal); nothing is written while the server cannot be reached.
-QString close_session_records(TData_modul& data, const vaha& station);
+struct session_stop_event {
+    QString text;
+    QString closes{}; // the session's reference, for the journal's writer to close
+};
+session_stop_event close_session_records(TData_modul& data, const vaha& station);
 
 } // namespace quilm

@@ -167,6 +167,11 @@ session_begun begin_session(TData_modul& data, vaha& station, const session_inpu
         data.session_headers()->append(header);
         return {.outcome = start_outcome::started, .header_spooled = true};
     }
+    if (data.journal_first() && data.session_headers() != nullptr) {
+        // Through the journal: the writer stores it before the session's first weighing.
+        data.session_headers()->append(header);
+        return {.outcome = start_outcome::started};
+    }
     try {
         store_session_header(data, header);
     } catch (const database_error& refused) {

@@ -136,11 +136,11 @@ void TForm1::stop_session(vaha& station) {
     if (!ask_yes_no(this, console_text::stop_caption_box(), console_text::stop_question()))
         return;
     // What the event log records of a stopped session, read before the session is cleared.
-    const QString stopped = close_session_records(data_, station);
+    const session_stop_event stopped = close_session_records(data_, station);
     reset_session(station);
     GroupBox1->clear_session_inputs();
     final_refresh();
-    data_.events().record(event_kind::session_stop, stopped);
+    data_.events().record(event_kind::session_stop, stopped.text, stopped.closes);
 }
 
 } // namespace quilm

@@ -72,8 +72,11 @@ void attach_weighing_spool(TData_modul& data, const QString& folder) {
             data.seals().key());
         auto headers =
             std::make_unique<header_spool>(folder + QString::fromLatin1(header_spool_file_name));
+        auto events =
+            std::make_unique<event_spool>(folder + QString::fromLatin1(event_spool_file_name));
         data.attach_spool(std::move(weighings));
         data.attach_session_headers(std::move(headers));
+        data.attach_event_spool(std::move(events));
     } catch (const spool_error& error) {
         show_application_error(console_text::spool_unavailable_text(error.message()));
         return;

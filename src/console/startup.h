@@ -44,6 +44,8 @@ std::unique_ptr<TData_modul> open_data_module(const QString& folder, std::int32_
 inline constexpr auto spool_file_name = "neulozena_vazeni.spool";
 // Beside it, the headers of sessions started while the central server could not be reached.
 inline constexpr auto header_spool_file_name = "neulozene_hlavicky.json";
+// The events waiting for the database, beside the spool.
+inline constexpr auto event_spool_file_name = "neulozene_udalosti.json";
 
 // Attaches the folder's spool to the data module (making it, with its disk space reserved, when
 // it is missing), sealing its records with the data module's key; what an earlier run left in

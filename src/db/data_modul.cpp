@@ -89,6 +89,24 @@ void TData_modul::start_sealing(seal_key key, record_seals::key_origin origin) {
     }
 }
 
+void TData_modul::attach_event_spool(std::unique_ptr<event_spool> events) {
+    spooled_events_ = std::move(events);
+    if (!spooled_events_) {
+        events_.write_through({});
+        return;
+    }
+    events_.write_through([this](const QDateTime& time, event_kind kind, const QString& text,
+                                 const QString& closes) {
+        spooled_events_->append(
+            {.time = time,
+             .kind = kind,
+             .text = text,
+             .after = spool_ ? spool_->last_appended() : weighing_spool::position{},
+             .closes = closes});
+        journal_appended();
+    });
+}
+
 bool TData_modul::connection_works() {
     QSqlQuery probe(connection_.db);
     return connection_.db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));

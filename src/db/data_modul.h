@@ -5,6 +5,7 @@
 #include "db/database_location.h"
 #include "db/engine.h"
 #include "db/event_log.h"
+#include "db/event_spool.h"
 #include "db/header_spool.h"
 #include "db/query_dataset.h"
 #include "db/seals.h"
@@ -136,6 +137,12 @@ public:
         headers_ = std::move(headers);
     }
 
+    // The events waiting for the database on the local disk (event_spool.h); none until the
+    // program attaches them beside the spool. Once attached, every event of the log goes there
+    // and wakes the writer (journal_appended), after the weighings appended before it.
+    event_spool* spooled_events() const { return spooled_events_.get(); }
+    void attach_event_spool(std::unique_ptr<event_spool> events);
+
     // Journal first: while a writer of its own stores the spool (console/database_writer),
     // every weighing goes into the spool and `appended` wakes the writer; no weighing is stored
     // on this connection. Empty `appended` ends it.
@@ -154,6 +161,7 @@ private:
     record_seals seals_;
     event_log events_;
     std::unique_ptr<header_spool> headers_;
+    std::unique_ptr<event_spool> spooled_events_;
     bool server_unreachable_ = false;
 };
 

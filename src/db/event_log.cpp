@@ -225,7 +225,11 @@ chain_link event_log::stored_last_link() {
                           program_number_);
 }
 
-void event_log::record(event_kind kind, const QString& text) {
+void event_log::record(event_kind kind, const QString& text, const QString& closes) {
+    if (journal_) {
+        journal_(QDateTime::currentDateTime(), kind, text, closes);
+        return;
+    }
     waiting_.push_back({QDateTime::currentDateTime(), kind, text});
     if (held_) {
         return;
@@ -237,38 +241,68 @@ void event_log::record(event_kind kind, const QString& text) {
 }
 
 void event_log::write(const taken_event& event) {
+    store_taken(event.time, event.kind, event.text, {}, [](std::int64_t) {});
+}
+
+void event_log::store_taken(const QDateTime& time, event_kind kind, const QString& taken_text,
+                            const QString& closes,
+                            const std::function<void(std::int64_t)>& trying) {
     const QString chain = QStringLiteral("udalosti:%1").arg(program_number_);
+    const chain_link* written = seals_.memory().last_written(chain);
+    const chain_link previous = written != nullptr ? *written : stored_last_link();
+    chain_link link{.place = previous.place + 1, .seal = {}};
+    trying(link.place);
     engine_.begin(db_);
     try {
-        const chain_link* written = seals_.memory().last_written(chain);
-        const chain_link previous = written != nullptr ? *written : stored_last_link();
-        const QString name = event_kind_code(event.kind);
-        chain_link link{.place = previous.place + 1, .seal = {}};
+        QString text = taken_text;
+        std::optional<record_seals::closing_written> closing;
+        if (!closes.isEmpty()) {
+            closing = seals_.write_closing(closes, 0);
+            if (closing)
+                text += closing_event_text(closing->counted);
+        }
+        const QString name = event_kind_code(kind);
         if (const seal_key* key = seals_.key()) {
-            link.seal =
-                seal_of(*key, event_text(link.place, event.time, program_number_, name, event.text),
-                        previous.seal);
+            link.seal = seal_of(*key, event_text(link.place, time, program_number_, name, text),
+                                previous.seal);
         }
         if (insert_.lastQuery() != insert_event) {
             insert_ = QSqlQuery(db_);
             prepare(insert_, insert_event);
         }
         insert_.bindValue(QStringLiteral(":poradi"), qlonglong(link.place));
-        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(event.time));
+        insert_.bindValue(QStringLiteral(":cas"), engine_.bound_value(time));
         insert_.bindValue(QStringLiteral(":program"), program_number_);
         insert_.bindValue(QStringLiteral(":druh"), name);
-        insert_.bindValue(QStringLiteral(":text"), event.text);
+        insert_.bindValue(QStringLiteral(":text"), text);
         insert_.bindValue(QStringLiteral(":pecet"),
                           link.seal.isEmpty() ? QVariant()
                                               : QVariant(QString::fromLatin1(link.seal.toHex())));
         execute(insert_);
         insert_.finish();
         engine_.commit(db_);
+        if (closing)
+            seals_.closed(closes, *closing);
         seals_.memory().remember(chain, link);
     } catch (...) {
         engine_.rollback(db_);
         throw;
     }
+}
+
+bool event_log::holds_at(std::int64_t place, event_kind kind, const QString& text) {
+    QSqlQuery found(db_);
+    prepare(found, QStringLiteral("SELECT Druh, Text FROM udalosti WHERE Cislo_programu = "
+                                  ":program AND Poradi = :poradi"));
+    found.bindValue(QStringLiteral(":program"), program_number_);
+    found.bindValue(QStringLiteral(":poradi"), qlonglong(place));
+    execute(found);
+    while (found.next()) {
+        if (is_event_kind(found.value(0).toString(), kind) &&
+            found.value(1).toString().startsWith(text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace quilm

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace quilm {
@@ -52,11 +53,29 @@ public:
     event_log(const QSqlDatabase& db, const database_engine& engine, std::int32_t program_number,
               record_seals& seals);
 
-    // Records one event, taken now. It is written at once in a transaction of its own, after
-    // any still waiting; while the log is held, or when the database refuses, it waits (in
-    // memory) for the next record, in order. database_error when the database refuses; the
-    // event then waits.
-    void record(event_kind kind, const QString& text);
+    // Records one event, taken now. Written through the journal (write_through), it is on the
+    // local disk when this returns and a writer of its own stores it; `closes` names the
+    // session whose chain a STOP closes there. Otherwise it is written at once in a transaction
+    // of its own, after any still waiting; while the log is held, or when the database refuses,
+    // it waits (in memory) for the next record, in order. database_error when the database
+    // refuses (the event then waits) or the journal cannot take it.
+    void record(event_kind kind, const QString& text, const QString& closes = {});
+    // From now on every event goes to `journal` instead (taken at its time, with its kind, text
+    // and the session it closes); empty `journal` ends it.
+    using journal_sink = std::function<void(const QDateTime& time, event_kind kind,
+                                            const QString& text, const QString& closes)>;
+    void write_through(journal_sink journal) { journal_ = std::move(journal); }
+    bool journaled() const { return static_cast<bool>(journal_); }
+
+    // What a writer of the journal does with an event taken earlier: stores it in a transaction
+    // of its own, after the closing of `closes`'s chain when one is named (its count and seal
+    // then end the text). `trying` is told the place (Poradi) the event is going to take before
+    // anything is written, to note it where a later look-up (holds_at) finds it.
+    // database_error when the database refuses; nothing of it is then stored.
+    void store_taken(const QDateTime& time, event_kind kind, const QString& text,
+                     const QString& closes, const std::function<void(std::int64_t)>& trying);
+    // Whether the log holds an event of the kind at `place` whose text begins with `text`.
+    bool holds_at(std::int64_t place, event_kind kind, const QString& text);
     // Held while the server cannot be reached: events wait instead of waiting for the network.
     void hold(bool held) { held_ = held; }
     // Events taken but not written yet.
@@ -82,6 +101,7 @@ private:
     record_seals& seals_;
     QSqlQuery last_link_;
     QSqlQuery insert_;
+    journal_sink journal_;
     std::deque<taken_event> waiting_;
     bool held_ = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/header_spool.h"
 
+#include "db/whole_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -133,12 +135,6 @@ header_spool::entry from_json(const QJsonObject& o) {
                           .arg(path, what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-void sync_and_close(int fd, const QString& path) {
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced)
-        fail(path, context::tr("nelze zapsat na disk"));
-}
 
 } // namespace
 
@@ -219,43 +215,25 @@ std::vector<std::pair<QString, QString>> header_spool::take_renamed() {
     return std::exchange(renamed_, {});
 }
 
-void header_spool::clear() {
+void header_spool::drop_stored() {
     const std::lock_guard lock(mutex_);
-    if (entries_.empty())
+    std::vector<entry> next;
+    std::copy_if(entries_.begin(), entries_.end(), std::back_inserter(next),
+                 [](const entry& e) { return !e.stored; });
+    if (next.size() == entries_.size())
         return;
-    if (::unlink(QFile::encodeName(path_).constData()) != 0 && errno != ENOENT)
+    if (!next.empty())
+        write(next);
+    else if (::unlink(QFile::encodeName(path_).constData()) != 0 && errno != ENOENT)
         fail(path_, context::tr("nelze smazat"));
-    entries_.clear();
+    entries_ = std::move(next);
 }
 
 void header_spool::write(const std::vector<entry>& entries) {
     QJsonArray array;
     for (const entry& e : entries)
         array.append(to_json(e));
-    const QByteArray bytes = QJsonDocument(array).toJson(QJsonDocument::Compact);
-    const QByteArray partial = QFile::encodeName(path_ + QStringLiteral(".part"));
-    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fail(path_, context::tr("nelze založit"));
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            fail(path_, context::tr("nelze zapsat"));
-        }
-        written += n;
-    }
-    sync_and_close(fd, path_);
-    if (::rename(partial.constData(), QFile::encodeName(path_).constData()) != 0)
-        fail(path_, context::tr("nelze zapsat"));
-    // The new name is on the disk only once its folder is.
-    const int folder = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        fail(path_, context::tr("nelze zapsat na disk"));
-    sync_and_close(folder, path_);
+    write_whole_file(path_, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 } // namespace quilm

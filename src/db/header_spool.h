@@ -52,7 +52,9 @@ public:
     // then as it was).
     void append(const session_header_row& header);
     void mark_stored(std::size_t index, const QString& stored_as);
-    void clear();
+    // Drops the entries the database holds (called once no weighing waits that may need their
+    // reference); one appended meanwhile and not stored yet stays.
+    void drop_stored();
 
     // The sessions stored under another reference since the last call: (reference, stored as).
     std::vector<std::pair<QString, QString>> take_renamed();

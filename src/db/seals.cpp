@@ -264,27 +264,39 @@ std::optional<record_seals::closing> record_seals::close_session(const QString& 
     }
     engine_.begin(db_);
     try {
-        const std::int64_t weighings =
-            waiting + first_column(db_,
-                                   QStringLiteral("SELECT COUNT(*) FROM vazeni WHERE reference = "
-                                                  ":reference"),
-                                   {{QStringLiteral(":reference"), reference}})
-                          .front()
-                          .toLongLong();
-        const chain_link previous = last_link(reference);
-        const chain_link link{.place = previous.place + 1,
-                              .seal = seal_of(*key_, closing_text(weighings), previous.seal)};
-        insert_seal_row_of(record_kind::closing, reference,
-                           {.kind = record_kind::closing, .type = 0, .number = weighings},
-                           link.place, engine_.bound_value(QDateTime::currentDateTime()),
-                           link.seal);
+        const std::optional<closing_written> written = write_closing(reference, waiting);
         engine_.commit(db_);
-        memory_.remember(session_chain(reference), link);
-        return closing{.weighings = weighings, .seal = link.seal};
+        closed(reference, *written);
+        return written->counted;
     } catch (...) {
         engine_.rollback(db_);
         throw;
     }
+}
+
+std::optional<record_seals::closing_written>
+record_seals::write_closing(const QString& reference, std::int64_t waiting) {
+    if (!key_) {
+        return std::nullopt;
+    }
+    const std::int64_t weighings =
+        waiting + first_column(db_,
+                               QStringLiteral("SELECT COUNT(*) FROM vazeni WHERE reference = "
+                                              ":reference"),
+                               {{QStringLiteral(":reference"), reference}})
+                      .front()
+                      .toLongLong();
+    const chain_link previous = last_link(reference);
+    const chain_link link{.place = previous.place + 1,
+                          .seal = seal_of(*key_, closing_text(weighings), previous.seal)};
+    insert_seal_row_of(record_kind::closing, reference,
+                       {.kind = record_kind::closing, .type = 0, .number = weighings},
+                       link.place, engine_.bound_value(QDateTime::currentDateTime()), link.seal);
+    return closing_written{.counted = {.weighings = weighings, .seal = link.seal}, .link = link};
+}
+
+void record_seals::closed(const QString& reference, const closing_written& written) {
+    memory_.remember(session_chain(reference), written.link);
 }
 
 void record_seals::release() {

@@ -33,6 +33,8 @@ class chain_memory {
 public:
     const chain_link* last_written(const QString& chain) const;
     void remember(const QString& chain, const chain_link& link);
+    // After a write whose outcome is not known: every chain is read from the database again.
+    void forget_all() { last_.clear(); }
 
 private:
     std::map<QString, chain_link> last_;
@@ -98,6 +100,13 @@ public:
         QByteArray seal;
     };
     std::optional<closing> close_session(const QString& reference, std::int64_t waiting);
+    // The same closing written within the caller's transaction; `closed` once it committed.
+    struct closing_written {
+        closing counted;
+        chain_link link;
+    };
+    std::optional<closing_written> write_closing(const QString& reference, std::int64_t waiting);
+    void closed(const QString& reference, const closing_written& written);
 
     chain_memory& memory() { return memory_; }
     // Drops the prepared statements before the connection is opened again.

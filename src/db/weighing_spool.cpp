@@ -463,6 +463,22 @@ std::size_t weighing_spool::size() const {
     return rows_.size();
 }
 
+weighing_spool::position weighing_spool::last_appended() const {
+    const std::lock_guard lock(mutex_);
+    return {.generation = generation_, .ordinal = next_ordinal_ - 1};
+}
+
+std::size_t weighing_spool::rows_up_to(position last) const {
+    const std::lock_guard lock(mutex_);
+    if (generation_ > last.generation)
+        return 0; // that filling was stored whole
+    if (generation_ < last.generation)
+        return records_.size();
+    return static_cast<std::size_t>(
+        std::count_if(records_.begin(), records_.end(),
+                      [&](const record_extent& r) { return r.ordinal <= last.ordinal; }));
+}
+
 bool weighing_spool::empty() const {
     const std::lock_guard lock(mutex_);
     return rows_.empty();

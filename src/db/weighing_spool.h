@@ -86,6 +86,17 @@ public:
     // earlier run left); none while the spool is empty.
     std::optional<std::chrono::system_clock::time_point> waiting_since() const;
 
+    // Where a record stands in the spool's order, across its fillings and across runs.
+    struct position {
+        std::uint64_t generation = 0;
+        std::uint64_t ordinal = 0;
+        auto operator<=>(const position&) const = default;
+    };
+    // The last row appended (ordinal 0 of the current filling before any).
+    position last_appended() const;
+    // How many waiting rows stand at or before `last`: none once everything up to it is stored.
+    std::size_t rows_up_to(position last) const;
+
     // Appends a row; it is on the disk when this returns. `may_be_stored`: an insert of the row
     // failed without its outcome being known, so whoever stores it looks first. spool_error
     // when it does not fit or cannot be written; the spool is then as it was.

@@ -2,6 +2,7 @@
 #include "stations/database_writer.h"
 
 #include "db/data_modul.h"
+#include "db/event_spool.h"
 #include "stations/spooled_store.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ database_writer::database_writer(TData_modul& data)
     , program_number_(data.program_number())
     , spool_(*data.spool())
     , headers_(data.session_headers())
+    , events_(data.spooled_events())
     , server_file_(data.spool()->path() + QString::fromLatin1(server_file_suffix)) {
     if (const seal_key* key = data.seals().key())
         key_ = *key;
@@ -107,23 +109,33 @@ void database_writer::run() {
     std::unique_ptr<TData_modul> db;
     bool more = true; // an earlier run may have left rows
     while (true) {
+        bool last = false;
         {
             std::unique_lock lock(mutex_);
             if (!more)
                 woken_.wait_for(lock, retry_interval, [this] { return wake_ || stopping_; });
-            if (stopping_)
-                return;
+            last = stopping_;
             wake_ = false;
+        }
+        if (last) {
+            if (db && reachable_ && journal_waits())
+                pass(db);
+            return;
         }
         more = pass(db);
     }
+}
+
+bool database_writer::journal_waits() const {
+    return !spool_.empty() || (headers_ != nullptr && !headers_->empty()) ||
+           (events_ != nullptr && !events_->empty());
 }
 
 // One pass over what waits; true when more waits and may be stored at once. With nothing to
 // store, the connection is still opened at start, opened again after an outage, and checked at
 // every check interval, so that an outage is found also on a line that is not weighing.
 bool database_writer::pass(std::unique_ptr<TData_modul>& db) {
-    const bool waits = !spool_.empty() || (headers_ != nullptr && !headers_->empty());
+    const bool waits = journal_waits();
     const auto now = std::chrono::steady_clock::now();
     if (!waits && db && reachable_ && now < next_check_)
         return false;
@@ -157,7 +169,7 @@ bool database_writer::pass(std::unique_ptr<TData_modul>& db) {
         return false;
     }
     try {
-        if (forward_journal(*db, spool_, headers_, pass_budget)) {
+        if (forward_journal(*db, spool_, headers_, events_, pass_budget)) {
             set_reachable(true, {});
             return !spool_.empty();
         }

@@ -17,13 +17,13 @@
 namespace quilm {
 
 class TData_modul;
+class event_spool;
 class header_spool;
 class weighing_spool;
 
 // The one writer of the journal: a thread of its own with a database connection of its own
-// (opened the way the data module opens its own) that moves the spool's weighings, and the
-// headers of sessions started during an outage, into the database in the order they were
-// taken, in batches while it is behind, each row with its seal in the same transaction. A row
+// (opened the way the data module opens its own) that moves the spool's weighings, the headers
+// of sessions and the events of the log into the database in the order they were taken, in batches while it is behind, each row with its seal in the same transaction. A row
 // leaves the spool only once the database has confirmed it; a row whose outcome is unknown is
 // looked up before it is stored again. The window's thread only appends and reads the state.
 //
@@ -56,7 +56,8 @@ public:
 
     // Starts the thread on the spools of `data` (which must have a spool), sealing with its key.
     explicit database_writer(TData_modul& data);
-    // Stops after the pass it is in.
+    // Stops after the pass it is in, and one more while the server answered: what the last
+    // moments of the program recorded (its end) is stored now rather than at the next start.
     ~database_writer();
     database_writer(const database_writer&) = delete;
     database_writer& operator=(const database_writer&) = delete;
@@ -67,6 +68,7 @@ public:
 
 private:
     void run();
+    bool journal_waits() const;
     bool pass(std::unique_ptr<TData_modul>& db);
     // Why the server the connection reaches must not be written to; none when it may be (and
     // then it is remembered).
@@ -78,6 +80,7 @@ private:
     std::optional<seal_key> key_;
     weighing_spool& spool_;
     header_spool* headers_;
+    event_spool* events_;
     QString server_file_;
     bool server_checked_ = false;
     std::chrono::steady_clock::time_point next_check_{};

@@ -2,6 +2,7 @@
 #include "stations/spooled_store.h"
 
 #include "db/data_modul.h"
+#include "db/event_spool.h"
 #include "stations/session_header.h"
 #include "stations/weighing_records.h"
 
@@ -58,6 +59,42 @@ bool skip_stored_front(TData_modul& data, weighing_spool& spool, const header_sp
     return moved;
 }
 
+// Stores the front event; true when it is off the spool now (also when an earlier try had
+// stored it already).
+void store_front_event(TData_modul& data, event_spool& events, const header_spool* headers) {
+    const event_spool::entry event = *events.front();
+    if (event.place >= 0 && data.events().holds_at(event.place, event.kind, event.text)) {
+        events.pop_front();
+        return;
+    }
+    const QString closes = event.closes.isEmpty() || headers == nullptr
+                               ? event.closes
+                               : headers->stored_reference(event.closes);
+    data.events().store_taken(event.time, event.kind, event.text, closes,
+                              [&](std::int64_t place) {
+                                  if (place != event.place)
+                                      events.set_front_place(place);
+                              });
+    events.pop_front();
+}
+
+// Stores the events at the front whose weighings are stored; the number of rows that may be
+// stored before the next event that waits for them (`most` when none waits).
+// Only the first `taken` events are stored: those whose headers are stored already.
+std::size_t store_ready_events(TData_modul& data, const weighing_spool& spool,
+                               event_spool* events, const header_spool* headers,
+                               std::size_t taken, std::size_t most) {
+    for (; taken > 0; --taken) {
+        const std::optional<event_spool::entry> front = events->front();
+        if (!front)
+            break;
+        if (const std::size_t before = spool.rows_up_to(front->after); before > 0)
+            return std::min(before, most);
+        store_front_event(data, *events, headers);
+    }
+    return most;
+}
+
 } // namespace
 
 void store_or_spool(TData_modul& data, const weighing_row& row) {
@@ -94,7 +131,9 @@ void store_or_spool(TData_modul& data, const weighing_row& row) {
 bool spooled_work_waits(const TData_modul& data) {
     const weighing_spool* spool = data.spool();
     const header_spool* headers = data.session_headers();
-    return (spool != nullptr && !spool->empty()) || (headers != nullptr && !headers->empty());
+    const event_spool* events = data.spooled_events();
+    return (spool != nullptr && !spool->empty()) || (headers != nullptr && !headers->empty()) ||
+           (events != nullptr && !events->empty());
 }
 
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget) {
@@ -104,31 +143,28 @@ bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget) {
     if (data.server_unreachable()) {
         return false;
     }
-    return forward_journal(data, *data.spool(), data.session_headers(), budget);
+    return forward_journal(data, *data.spool(), data.session_headers(), data.spooled_events(),
+                           budget);
 }
 
 bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* headers,
-                     std::chrono::nanoseconds budget) {
-    if (headers != nullptr && !headers->empty()) {
-        // Headers first: every session's weighings then find theirs, under its final reference.
-        try {
-            forward_session_headers(data, *headers);
-        } catch (const spool_error&) {
-            throw;
-        } catch (const database_error& refused) {
-            spool.note_refusal(refused.message());
-            return false;
-        }
-    }
+                     event_spool* events, std::chrono::nanoseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     bool accepted = true;
     bool moved = false;
-    while (!spool.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
         const std::lock_guard moving(spool.moving());
         std::size_t batch = 0;
         try {
             moved = skip_stored_front(data, spool, headers) || moved;
+            // Taken before the headers are stored: the header of every row and event taken
+            // here was appended before them, so it is stored below before they are.
+            const std::size_t taken_events = events != nullptr ? events->size() : 0;
             std::vector<weighing_row> rows = spool.front_rows(batch_rows);
+            if (headers != nullptr && !headers->empty())
+                forward_session_headers(data, *headers);
+            rows.resize(store_ready_events(data, spool, events, headers, taken_events,
+                                           rows.size()));
             for (weighing_row& row : rows) {
                 row = as_stored(headers, std::move(row));
             }
@@ -136,21 +172,30 @@ bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* hea
             if (batch > 0) {
                 store_rows(data, rows);
             }
+        } catch (const spool_error&) {
+            throw;
         } catch (const database_error& refused) {
-            // Whether a failed COMMIT left its rows behind is not always known.
-            spool.set_front_may_be_stored(true);
+            // Whether a failed COMMIT left its rows behind is not always known: they are looked
+            // up, and the chains' last links read again from what the database holds.
+            if (batch > 0)
+                spool.set_front_may_be_stored(true);
+            data.seals().memory().forget_all();
             spool.note_refusal(refused.message());
             accepted = false;
             break;
         }
         spool.pop_front(batch);
         moved = moved || batch > 0;
+        if (batch == 0 && (events == nullptr || events->empty() ||
+                           spool.rows_up_to(events->front()->after) > 0))
+            break;
     }
     if (moved) {
         spool.save_position();
     }
-    if (headers != nullptr && spool.empty()) {
-        headers->clear();
+    // A STOP still waiting closes its session under the reference its header was stored with.
+    if (headers != nullptr && spool.empty() && (events == nullptr || events->empty())) {
+        headers->drop_stored();
     }
     return accepted;
 }

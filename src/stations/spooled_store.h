@@ -10,6 +10,7 @@
 namespace quilm {
 
 class TData_modul;
+class event_spool;
 class header_spool;
 class weighing_spool;
 
@@ -39,11 +40,15 @@ void store_or_spool(TData_modul& data, const weighing_row& row);
 // stored first, and the weighings of such a session go under the reference its header got.
 bool forward_spooled(TData_modul& data, std::chrono::nanoseconds budget);
 
-// The same move from `spool` and `headers` (none for no headers) on the connection of `data`,
-// whatever spools `data` has: what a writer of its own does. Rows go in batches, each in one
-// transaction, while more wait.
+// The same move from `spool`, `headers` and `events` (none for none) on the connection of
+// `data`, whatever spools `data` has: what a writer of its own does. Rows go in batches, each in
+// one transaction, while more wait. A header is stored before any weighing or event appended
+// after it, an event once every weighing appended before it is stored and before any appended
+// after it; the closing an event carries (a STOP) goes in its transaction. An event whose try
+// was cut short (a kill, a lost answer) is looked up at the place it was to take before it is
+// stored again.
 bool forward_journal(TData_modul& data, weighing_spool& spool, header_spool* headers,
-                     std::chrono::nanoseconds budget);
+                     event_spool* events, std::chrono::nanoseconds budget);
 
 // True while weighings or session headers wait in the data module's spools.
 bool spooled_work_waits(const TData_modul& data);

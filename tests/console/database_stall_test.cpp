@@ -192,12 +192,12 @@ void database_stall_test::a_continued_session_whose_rows_do_not_come_is_refused_
     // the server answering.
     QVERIFY(QTest::qWaitFor([&] { return !line.data().server_unreachable(); }));
     // The count's statement was ended, not left waiting for the lock: the worker looks the next
-    // reference up at once, and its header is stored straight away. (The graph of the new
+    // reference up at once, and the journal's writer stores its header. (The graph of the new
     // session waits for the lock in its own worker meanwhile.)
     const QString other = QStringLiteral("R-JINA");
     press_start(line, other);
     QVERIFY(QTest::qWaitFor([&] { return line.stations()[0].running; }));
-    QVERIFY(line.data().session_headers()->empty());
+    QVERIFY(QTest::qWaitFor([&] { return line.data().session_headers()->empty(); }));
     QCOMPARE(line.header_value(other, QStringLiteral("smena")).toInt(), 1);
     line.control<QPushButton>("BitBtn1")->click();
     QVERIFY(!line.stations()[0].running);

@@ -11,6 +11,9 @@
 #include "tcp_relay.h"
 
 #include "db/data_modul.h"
+#include "db/event_spool.h"
+#include "db/reader_connection.h"
+#include "db/session_check.h"
 #include "db/seal_key.h"
 #include "db/weighing_spool.h"
 #include "widgets/dialogs.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -74,6 +78,47 @@ void start_child(QProcess& console, const console_fixture& folder, const QString
 // A package's net weight: they differ, so that the stored order shows.
 double net_of(int package) {
     return 495 + package % 11;
+}
+
+// The START and STOP events of program 1 in the order of the log: "session_start: <text>".
+QStringList session_events(console_fixture& console) {
+    QSqlQuery events(console.data().database());
+    events.exec(QStringLiteral("SELECT Druh, Text FROM udalosti WHERE Cislo_programu = 1 AND "
+                               "Druh IN ('session_start', 'session_stop') ORDER BY Poradi"));
+    QStringList found;
+    while (events.next())
+        found << events.value(0).toString() + QStringLiteral(": ") + events.value(1).toString();
+    return found;
+}
+
+int headers_stored(console_fixture& console, const QString& reference) {
+    QSqlQuery headers(console.data().database());
+    headers.prepare(QStringLiteral("SELECT COUNT(*) FROM vazeni_hlavicka WHERE reference = ?"));
+    headers.addBindValue(reference);
+    return headers.exec() && headers.next() ? headers.value(0).toInt() : -1;
+}
+
+// The number of weighings a STOP event's closing counts; -1 without one.
+int closing_count(const QString& stop_event) {
+    static const QRegularExpression counted(QStringLiteral("vážení: (\\d+), pečeť"));
+    const QRegularExpressionMatch match = counted.match(stop_event);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Whether the chain of the session and the event log of program 1 check clean under the
+// folder's key.
+bool chains_clean(console_fixture& console, const QString& reference) {
+    const key_file key = read_seal_key(seal_key_path(console.path(QStringLiteral("XLS_INI/"))));
+    if (!key.key)
+        return false;
+    reader_connection reader(console.data().reader_engine());
+    const cancel_flag go_on{false};
+    return check_session(reader, &*key.key, reference, go_on).state == chain_state::clean &&
+           check_event_log(reader, &*key.key, 1, go_on).state == chain_state::clean;
+}
+
+bool file_gone(const QString& path) {
+    return !QFile::exists(path);
 }
 
 } // namespace
@@ -372,6 +417,11 @@ void central_server_test::a_commit_whose_answer_is_lost_stores_the_weighing_once
              qPrintable(form.status_text(5)));
     for (; package < 6; ++package)
         QVERIFY(line.weigh(net_of(package) + test_tare));
+    // Answered from the journal; the writer stores them on its own thread.
+    QVERIFY2(line.run_until(
+                 [&] { return stored_rows(line.console(), reference).size() >= std::size_t{6}; },
+                 20s),
+             qPrintable(form.status_text(5)));
 
     const auto rows = stored_rows(line.console(), reference);
     QCOMPARE(rows.size(), std::size_t{6});
@@ -431,3 +481,178 @@ int main(int argc, char* argv[]) {
     quilm::testing::central_server_test test;
     return QTest::qExec(&test, argc, argv);
 }
+
+namespace quilm::testing {
+
+// While the server is frozen the operator stops a session and starts another: the STOP, its
+// closing, the new session's header and START and its weighings all wait on the PC and reach
+// the database once it is back, in the order they happened, each once.
+void central_server_test::events_and_a_start_of_an_outage_follow_it_in_order() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    const database_location& where = server->location();
+    console_fixture seed(where);
+    write_ini(seed, 1, where);
+    const QString first = QStringLiteral("Před výpadkem");
+    const QString second = QStringLiteral("Ve výpadku");
+    const QString adapter = seed.path(QStringLiteral("adapter"));
+    const QString log_path = seed.path(QStringLiteral("sim.jsonl"));
+    seed.set_program_setting(QStringLiteral("COM_Port"), adapter);
+    seed.add_scale(1, 1);
+    seed.add_product(QStringLiteral("Mouka"));
+    seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    sim_process sim({"--terminal", "1,rate=40,hold=2,gap=3,noise=0.3", "--link",
+                     adapter.toStdString(), "--log", log_path.toStdString()});
+
+    QProcess console;
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start_child(console, seed, first);
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+    sim.command("auto 1 on");
+    QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= 3; }, 30s));
+
+    server->pause();
+    const int before_outage = beeps_in_log(log_path, 1);
+    QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= before_outage + 3; }, 60s));
+    console.write("stop\n");
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("stopped"));
+    const int first_answered = beeps_in_log(log_path, 1);
+    console.write(QStringLiteral("start %1\n").arg(second).toUtf8());
+    QVERIFY(wait_for([&] { return console.canReadLine(); }, 30s));
+    QCOMPARE(console.readLine().trimmed(), QByteArray("started"));
+    QVERIFY(wait_for([&] { return beeps_in_log(log_path, 1) >= first_answered + 5; }, 60s));
+
+    server->resume();
+    seed.data().reconnect();
+    const QString events_file = seed.path(QStringLiteral("XLS_INI/neulozene_udalosti.json"));
+    QVERIFY(wait_for(
+        [&] {
+            return file_gone(events_file) && session_events(seed).size() == 3 &&
+                   !stored_rows(seed, second).empty();
+        },
+        30s));
+    console.kill();
+    QVERIFY(console.waitForFinished(10000));
+    sim.command("auto 1 off");
+
+    const QStringList events = session_events(seed);
+    QVERIFY2(events[0].startsWith(u"session_start") && events[0].contains(first),
+             qPrintable(events.join(u'\n')));
+    QVERIFY2(events[1].startsWith(u"session_stop") && events[1].contains(first),
+             qPrintable(events.join(u'\n')));
+    QVERIFY2(events[2].startsWith(u"session_start") && events[2].contains(second),
+             qPrintable(events.join(u'\n')));
+    // The closing, written once the session's weighings were stored, counts every one of them.
+    const auto first_rows = stored_rows(seed, first);
+    QCOMPARE(closing_count(events[1]), static_cast<int>(first_rows.size()));
+    QVERIFY(static_cast<int>(first_rows.size()) >= first_answered - before_outage);
+    for (std::size_t i = 0; i < first_rows.size(); ++i)
+        QCOMPARE(first_rows[i].number, static_cast<int>(i));
+    QCOMPARE(headers_stored(seed, first), 1);
+    QCOMPARE(headers_stored(seed, second), 1);
+    QVERIFY(chains_clean(seed, first));
+    QVERIFY(chains_clean(seed, second));
+}
+
+// A console killed (SIGKILL) while its writer moves a backlog of 30,000 weighings into the
+// server, and one STOP event behind them: started again, every weighing is stored once, in
+// order, sealed in its chain; the STOP and its closing once, after them; every header and START
+// once.
+void central_server_test::a_console_killed_while_it_forwards_a_backlog_loses_and_doubles_nothing() {
+    QString why_not;
+    const auto server = start_own_server(why_not);
+    if (!server)
+        QSKIP(qPrintable(why_not));
+    const database_location& where = server->location();
+    console_fixture seed(where);
+    write_ini(seed, 1, where);
+    const QString reference = QStringLiteral("Zásoba");
+    const QString next = QStringLiteral("Po zásobě");
+    const QString adapter = seed.path(QStringLiteral("adapter"));
+    seed.set_program_setting(QStringLiteral("COM_Port"), adapter);
+    seed.add_scale(1, 1);
+    seed.add_product(QStringLiteral("Mouka"));
+    seed.add_worker(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    sim_process sim({"--terminal", "1", "--link", adapter.toStdString()});
+    const QString spool_path = seed.path(QStringLiteral("XLS_INI/neulozena_vazeni.spool"));
+    const QString events_path = seed.path(QStringLiteral("XLS_INI/neulozene_udalosti.json"));
+
+    // The session is started and its header and START stored; the console then ends.
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start_child(first, seed, reference);
+    QVERIFY(wait_for([&] { return first.canReadLine(); }, 30s));
+    QCOMPARE(first.readLine().trimmed(), QByteArray("started"));
+    QVERIFY(wait_for([&] { return headers_stored(seed, reference) == 1; }, 30s));
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+
+    // What it answered and had not stored yet: a backlog, and the session's STOP behind it.
+    constexpr int backlog = 30'000;
+    {
+        const key_file key = read_seal_key(seal_key_path(seed.path(QStringLiteral("XLS_INI/"))));
+        QVERIFY(key.key);
+        weighing_spool spool(spool_path, weighing_spool::default_capacity, &*key.key);
+        QVERIFY(spool.empty());
+        for (int i = 0; i < backlog; ++i)
+            spool.append({.cislo_vazeni = i,
+                          .reference = reference,
+                          .typ_vazeni = 0,
+                          .netto = net_of(i),
+                          .brutto = net_of(i) + 20,
+                          .datum_cas = QDateTime::currentDateTime(),
+                          .prumer_vazeni = 500,
+                          .odchylka_prumeru = 0,
+                          .regulacni_zaznam = 0});
+        event_spool events(events_path);
+        events.append({.time = QDateTime::currentDateTime(),
+                       .kind = event_kind::session_stop,
+                       .text = QStringLiteral("Váha 1, reference „%1“").arg(reference),
+                       .after = spool.last_appended(),
+                       .closes = reference});
+    }
+
+    QProcess forwarding;
+    forwarding.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start_child(forwarding, seed, next);
+    QVERIFY(wait_for([&] { return forwarding.canReadLine(); }, 30s));
+    QCOMPARE(forwarding.readLine().trimmed(), QByteArray("started"));
+    QVERIFY(wait_for([&] { return !stored_rows(seed, reference).empty(); }, 30s));
+    forwarding.kill();
+    QVERIFY(forwarding.waitForFinished(10000));
+    const auto stored_at_kill = stored_rows(seed, reference).size();
+    QVERIFY2(stored_at_kill < std::size_t{backlog}, "the backlog was stored before the kill");
+
+    QProcess restarted;
+    restarted.setWorkingDirectory(seed.folder());
+    restarted.setProcessEnvironment(offscreen_environment());
+    restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    restarted.start(QStringLiteral(QUILM_PROGRAM), {});
+    QVERIFY(wait_for(
+        [&] {
+            return stored_rows(seed, reference).size() >= std::size_t{backlog} &&
+                   file_gone(events_path) && headers_stored(seed, next) == 1;
+        },
+        60s));
+    restarted.kill();
+    QVERIFY(restarted.waitForFinished(10000));
+
+    const auto rows = stored_rows(seed, reference);
+    QCOMPARE(rows.size(), std::size_t{backlog});
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].number, static_cast<int>(i));
+    QCOMPARE(headers_stored(seed, reference), 1);
+    const QStringList events = session_events(seed);
+    QVERIFY2(events.size() == 3, qPrintable(events.join(u'\n')));
+    QVERIFY(events[0].startsWith(u"session_start") && events[0].contains(reference));
+    QVERIFY(events[1].startsWith(u"session_stop") && events[1].contains(reference));
+    QVERIFY(events[2].startsWith(u"session_start") && events[2].contains(next));
+    QCOMPARE(closing_count(events[1]), backlog);
+    QVERIFY(chains_clean(seed, reference));
+}
+
+} // namespace quilm::testing

@@ -17,6 +17,8 @@ private slots:
     void a_commit_whose_answer_is_lost_stores_the_weighing_once_data();
     void a_commit_whose_answer_is_lost_stores_the_weighing_once();
     void a_stalled_path_holds_no_package();
+    void events_and_a_start_of_an_outage_follow_it_in_order();
+    void a_console_killed_while_it_forwards_a_backlog_loses_and_doubles_nothing();
 };
 
 } // namespace quilm::testing

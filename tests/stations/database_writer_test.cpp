@@ -9,6 +9,7 @@
 #include "test_database.h"
 
 #include "db/data_modul.h"
+#include "db/event_spool.h"
 #include "db/weighing_spool.h"
 #include "stations/database_writer.h"
 #include "stations/spooled_store.h"
@@ -94,6 +95,53 @@ TEST_P(DatabaseWriter, StoresWhatIsAppendedInOrderOnce) {
     EXPECT_EQ(stored_numbers(), numbers_up_to(300));
     EXPECT_TRUE(writer.current().reachable);
     data->write_through_journal({});
+}
+
+// The texts of the log's events of a kind, in the order of Poradi.
+QStringList stored_events(TData_modul& data, event_kind kind) {
+    QSqlQuery rows(data.database());
+    rows.prepare(QStringLiteral("SELECT Text FROM udalosti WHERE Druh = ? ORDER BY Poradi"));
+    rows.addBindValue(event_kind_code(kind));
+    rows.exec();
+    QStringList texts;
+    while (rows.next())
+        texts << rows.value(0).toString();
+    return texts;
+}
+
+// Events through the journal: on the disk when recorded, stored after the weighings appended
+// before them, a STOP with the closing of its session counting all of them; an event whose
+// earlier try stored it (a kill before it was taken off the journal) is not stored again.
+TEST_P(DatabaseWriter, StoresEventsAfterTheirWeighingsOnce) {
+    data->start_sealing(seal_key::generate());
+    // Stored at the place the journal's entry names: as a run killed after its COMMIT left it.
+    data->events().record(event_kind::backup, QStringLiteral("záloha"));
+    event_spool left(folder.filePath(QStringLiteral("events.json")));
+    ASSERT_TRUE(left.empty());
+    {
+        QSqlQuery place(data->database());
+        ASSERT_TRUE(place.exec(QStringLiteral(
+            "SELECT MAX(Poradi) FROM udalosti WHERE Cislo_programu = 1")) && place.next());
+        left.append({.time = QDateTime::currentDateTime(),
+                     .kind = event_kind::backup,
+                     .text = QStringLiteral("záloha"),
+                     .place = place.value(0).toLongLong()});
+    }
+    data->attach_event_spool(
+        std::make_unique<event_spool>(folder.filePath(QStringLiteral("events.json"))));
+    for (int i = 0; i < 1000; ++i)
+        data->spool()->append(row(i));
+    data->events().record(event_kind::session_stop, QStringLiteral("Váha 1, reference „W-1“"),
+                          QStringLiteral("W-1"));
+    EXPECT_EQ(event_spool(folder.filePath(QStringLiteral("events.json"))).size(), 2U)
+        << "recorded events are on the disk before the writer runs";
+    database_writer writer(*data);
+    ASSERT_TRUE(wait_for([&] { return data->spooled_events()->empty(); }));
+    EXPECT_EQ(stored_numbers(), numbers_up_to(1000));
+    EXPECT_EQ(stored_events(*data, event_kind::backup), QStringList{QStringLiteral("záloha")});
+    const QStringList stops = stored_events(*data, event_kind::session_stop);
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_TRUE(stops[0].contains(QStringLiteral("vážení: 1000,"))) << stops[0].toStdString();
 }
 
 TEST_P(DatabaseWriter, RefusesAnOldPrimaryThatCameBack) {
