@@ -7,6 +7,15 @@
 
 namespace quilm {
 
+record_chunk::record_chunk(std::size_t first, std::size_t capacity)
+    : first_(first) {
+    // A weighing's sealed text takes some 80 bytes.
+    constexpr std::size_t text_bytes_per_record = 96;
+    ids_.reserve(capacity);
+    ends_.reserve(capacity);
+    texts_.reserve(capacity * text_bytes_per_record);
+}
+
 void record_chunk::add(const record_id& id, std::string_view text) {
     ids_.push_back(id);
     texts_.append(text);

@@ -20,9 +20,9 @@ namespace quilm {
 // cost one allocation per chunk, not one per record.
 class record_chunk {
 public:
-    // The chunk's records begin at place `first` of the chain.
-    explicit record_chunk(std::size_t first = 0)
-        : first_(first) {}
+    // The chunk's records begin at place `first` of the chain; room is made for `capacity`
+    // records at once.
+    explicit record_chunk(std::size_t first = 0, std::size_t capacity = 0);
 
     void add(const record_id& id, std::string_view text);
 

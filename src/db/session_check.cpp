@@ -173,14 +173,14 @@ public:
     }
     void flush() {
         if (chunk_.size() > 0) {
-            verifier_.add(std::exchange(chunk_, record_chunk(records_.size())));
+            verifier_.add(std::exchange(chunk_, record_chunk(records_.size(), size)));
         }
     }
 
 private:
     seal_verifier& verifier_;
     std::vector<sealed_record>& records_;
-    record_chunk chunk_;
+    record_chunk chunk_{0, size};
 };
 
 // The records of one table of a session, each with its sealed text; one stored strictly before
