@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -65,9 +66,11 @@ std::vector<int> match_records(const std::vector<sealed_record>& records,
 
 // Whether each matched seal equals the seal of its record after the stored seal before it.
 // Every seal is checked on its own, so the work is split over the machine's cores.
+// A seal that needs a freed text sets `text_missing`.
 std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_record>& records,
                                const std::vector<stored_seal>& seals,
-                               const std::vector<int>& matched, const verified_ahead* ahead) {
+                               const std::vector<int>& matched, const verified_ahead* ahead,
+                               std::atomic<bool>& text_missing) {
     std::vector<char> good(seals.size(), 0);
     const auto verify = [&](std::size_t begin, std::size_t end) {
         QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key.bytes());
@@ -80,7 +83,12 @@ std::vector<char> verify_seals(const seal_key& key, const std::vector<sealed_rec
                 good[j] = static_cast<char>((*ahead)[j]);
                 continue;
             }
-            good[j] = seal_matches(mac, records[static_cast<std::size_t>(matched[j])].text,
+            const sealed_record& record = records[static_cast<std::size_t>(matched[j])];
+            if (record.text_freed) {
+                text_missing = true;
+                continue;
+            }
+            good[j] = seal_matches(mac, record.text,
                                    j > 0 ? &seals[j - 1] : nullptr, seals[j])
                           ? 1
                           : 0;
@@ -225,10 +233,17 @@ QByteArray seal_of(const seal_key& key, std::string_view text, const QByteArray&
     return mac.result();
 }
 
-chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
-                          const std::vector<stored_seal>& seals, const verified_ahead* ahead) {
+namespace {
+
+std::optional<chain_verdict> check(const seal_key& key, const std::vector<sealed_record>& records,
+                                   const std::vector<stored_seal>& seals,
+                                   const verified_ahead* ahead) {
     const std::vector<int> matched = match_records(records, seals);
-    const std::vector<char> good = verify_seals(key, records, seals, matched, ahead);
+    std::atomic<bool> text_missing = false;
+    const std::vector<char> good = verify_seals(key, records, seals, matched, ahead, text_missing);
+    if (text_missing) {
+        return std::nullopt;
+    }
 
     // Rows of one table must stand in the order of their seals; a header, in a table of its
     // own, has no place among them.
@@ -296,6 +311,21 @@ chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>&
                                 .toHex();
     }
     return verdict;
+}
+
+} // namespace
+
+chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
+                          const std::vector<stored_seal>& seals, const verified_ahead* ahead) {
+    // Without freed texts every seal finds its record's text.
+    return *check(key, records, seals, ahead);
+}
+
+std::optional<chain_verdict> check_verified_chain(const seal_key& key,
+                                                  const std::vector<sealed_record>& records,
+                                                  const std::vector<stored_seal>& seals,
+                                                  const verified_ahead& ahead) {
+    return check(key, records, seals, &ahead);
 }
 
 } // namespace quilm

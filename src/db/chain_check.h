@@ -42,6 +42,8 @@ struct sealed_record {
     record_id id;
     std::string text;            // its values as a seal covers them (sealed_text)
     bool before_sealing = false; // stored before the database's records began to be sealed
+    // Its text matched the seal of its place while it was read (seal_verifier) and was freed.
+    bool text_freed = false;
 };
 
 // The 32 bytes of a seal.
@@ -112,5 +114,13 @@ using verified_ahead = std::vector<signed char>;
 chain_verdict check_chain(const seal_key& key, const std::vector<sealed_record>& records,
                           const std::vector<stored_seal>& seals,
                           const verified_ahead* ahead = nullptr);
+
+// The same on records whose texts were freed once they matched the seal of their place
+// (text_freed): nothing when a seal needs one of them all the same (a chain that names a
+// record twice), then the chain must be checked with every text.
+std::optional<chain_verdict> check_verified_chain(const seal_key& key,
+                                                  const std::vector<sealed_record>& records,
+                                                  const std::vector<stored_seal>& seals,
+                                                  const verified_ahead& ahead);
 
 } // namespace quilm

@@ -2,14 +2,37 @@
 #include "db/seal_verifier.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace quilm {
 
+record_chunk::record_chunk(std::size_t first, std::size_t capacity)
+    : first_(first) {
+    // A weighing's sealed text takes some 80 bytes.
+    constexpr std::size_t text_bytes_per_record = 96;
+    ids_.reserve(capacity);
+    ends_.reserve(capacity);
+    texts_.reserve(capacity * text_bytes_per_record);
+}
+
+void record_chunk::add(const record_id& id, std::string_view text) {
+    ids_.push_back(id);
+    texts_.append(text);
+    ends_.push_back(texts_.size());
+}
+
+std::string_view record_chunk::text(std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(texts_).substr(begin, ends_[k] - begin);
+}
+
 seal_verifier::seal_verifier(const seal_key& key, const std::vector<stored_seal>& seals,
-                             std::shared_future<void> seals_read)
+                             std::shared_future<void> seals_read, bool keep_every_text)
     : key_(key)
     , seals_(seals)
-    , seals_read_(std::move(seals_read)) {
+    , seals_read_(std::move(seals_read))
+    , keep_every_text_(keep_every_text) {
     for (unsigned i = 0; i < seal_verifying_threads(); ++i) {
         threads_.emplace_back([this] {
             yield_to_the_stations();
@@ -27,24 +50,28 @@ seal_verifier::~seal_verifier() {
     threads_.clear();
 }
 
-void seal_verifier::add(std::size_t first, std::vector<const sealed_record*> records) {
+void seal_verifier::add(record_chunk records) {
     {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back({first, std::move(records)});
+        waiting_.push_back(std::move(records));
     }
     wake_.notify_one();
 }
 
-verified_ahead seal_verifier::finish() {
+verified_chain seal_verifier::finish() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return waiting_.empty() && busy_ == 0; });
-    verified_ahead outcome(seals_.size(), -1);
-    for (const auto& [first, cells] : verified_) {
-        for (std::size_t k = 0; k < cells.size() && first + k < outcome.size(); ++k) {
-            outcome[first + k] = cells[k];
+    verified_chain chain;
+    chain.ahead.assign(seals_.size(), -1);
+    for (outcome& part : verified_) {
+        for (std::size_t k = 0; k < part.cells.size() && part.first + k < seals_.size(); ++k) {
+            chain.ahead[part.first + k] = part.cells[k];
         }
+        std::move(part.unconfirmed.begin(), part.unconfirmed.end(),
+                  std::back_inserter(chain.unconfirmed));
     }
-    return outcome;
+    verified_.clear();
+    return chain;
 }
 
 void seal_verifier::work() {
@@ -55,14 +82,15 @@ void seal_verifier::work() {
         if (stopping_) {
             return;
         }
-        const chunk part = std::move(waiting_.front());
+        std::optional<record_chunk> part(std::move(waiting_.front()));
         waiting_.pop_front();
         ++busy_;
         lock.unlock();
         seals_read_.wait();
-        std::vector<signed char> cells = verify(part, mac);
+        outcome found = verify(*part, mac);
+        part.reset(); // its texts are freed as soon as they are verified
         lock.lock();
-        verified_.emplace_back(part.first, std::move(cells));
+        verified_.push_back(std::move(found));
         --busy_;
         if (waiting_.empty() && busy_ == 0) {
             done_.notify_all();
@@ -70,18 +98,23 @@ void seal_verifier::work() {
     }
 }
 
-std::vector<signed char> seal_verifier::verify(const chunk& part,
-                                               QMessageAuthenticationCode& mac) const {
-    std::vector<signed char> cells(part.records.size(), -1);
-    for (std::size_t k = 0; k < part.records.size(); ++k) {
-        const std::size_t j = part.first + k;
-        const sealed_record& record = *part.records[k];
-        if (j < seals_.size() && seals_[j].id == record.id) {
-            cells[k] =
-                seal_matches(mac, record.text, j > 0 ? &seals_[j - 1] : nullptr, seals_[j]) ? 1 : 0;
+seal_verifier::outcome seal_verifier::verify(const record_chunk& part,
+                                             QMessageAuthenticationCode& mac) const {
+    outcome found{.first = part.first(), .cells = std::vector<signed char>(part.size(), -1),
+                  .unconfirmed = {}};
+    for (std::size_t k = 0; k < part.size(); ++k) {
+        const std::size_t j = part.first() + k;
+        if (j < seals_.size() && seals_[j].id == part.id(k)) {
+            found.cells[k] = seal_matches(mac, part.text(k), j > 0 ? &seals_[j - 1] : nullptr,
+                                          seals_[j])
+                                 ? 1
+                                 : 0;
+        }
+        if (keep_every_text_ || found.cells[k] != 1) {
+            found.unconfirmed.emplace_back(j, std::string(part.text(k)));
         }
     }
-    return cells;
+    return found;
 }
 
 } // namespace quilm

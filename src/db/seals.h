@@ -182,8 +182,10 @@ std::string closing_text(std::int64_t weighings);
 // The sealed text of a session stored before sealing began, listed under a negative poradi
 // outside every chain.
 std::string stored_before_sealing_text(const QString& reference);
-inline const QString select_listed_before_sealing =
-    QStringLiteral("SELECT pecet FROM pecete WHERE druh = 5 AND reference = :reference");
+// The list rows stand below the session's chain (poradi < 0): the look-up seeks them, instead of
+// passing over every seal of a long session.
+inline const QString select_listed_before_sealing = QStringLiteral(
+    "SELECT pecet FROM pecete WHERE reference = :reference AND poradi < 0 AND druh = 5");
 
 // The first 16 digits of a seal in two groups ("3f2a9c1b 7d4e0a55"), enough to hold a printed
 // protocol or an event against the database; empty without a seal.

@@ -10,10 +10,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <future>
-#include <iterator>
+#include <utility>
 #include <thread>
 
 namespace quilm {
@@ -154,44 +153,44 @@ std::string sealing_start_for(reader_connection& reader, const seal_key& key,
     return listed ? begun.start : std::string();
 }
 
-// Hands the records read to the verifier in chunks, as they come.
+// Hands the records read to the verifier in chunks, as they come, and keeps of each what the
+// check needs besides its text.
 class chunks_for {
 public:
     static constexpr std::size_t size = 1024;
 
-    explicit chunks_for(seal_verifier& verifier)
-        : verifier_(verifier) {}
+    chunks_for(seal_verifier& verifier, std::vector<sealed_record>& records)
+        : verifier_(verifier)
+        , records_(records) {}
 
-    void add(const sealed_record& record, std::size_t place) {
-        if (chunk_.empty()) {
-            first_ = place;
-        }
-        chunk_.push_back(&record);
+    void add(const record_id& id, std::string_view text, bool before_sealing) {
+        chunk_.add(id, text);
+        records_.push_back({.id = id, .text = {}, .before_sealing = before_sealing,
+                            .text_freed = true});
         if (chunk_.size() == size) {
             flush();
         }
     }
     void flush() {
-        if (!chunk_.empty()) {
-            verifier_.add(first_, std::move(chunk_));
-            chunk_ = {};
+        if (chunk_.size() > 0) {
+            verifier_.add(std::exchange(chunk_, record_chunk(records_.size(), size)));
         }
     }
 
 private:
     seal_verifier& verifier_;
-    std::size_t first_ = 0;
-    std::vector<const sealed_record*> chunk_;
+    std::vector<sealed_record>& records_;
+    record_chunk chunk_{0, size};
 };
 
 // The records of one table of a session, each with its sealed text; one stored strictly before
-// `start` (by its column `time_column`) counts as stored before sealing began. A deque keeps
-// every record where it is while the verifier reads those before it.
+// `start` (by its column `time_column`) counts as stored before sealing began. One text is built
+// after the other in the same buffer.
 template <typename Columns>
 void read_records(reader_connection& reader, const QString& sql, const QString& reference,
                   std::string_view kind_name, record_kind kind, const Columns& columns,
                   const char* time_column, const std::string& start, const cancel_flag& cancelled,
-                  std::deque<sealed_record>& into, chunks_for& chunks, row_sink* also) {
+                  chunks_for& chunks, row_sink* also) {
     const int time = column_index(columns, time_column);
     const int type = column_index(columns, "Typ_vazeni");
     const int number = column_index(columns, "Cislo_vazeni");
@@ -206,18 +205,15 @@ void read_records(reader_connection& reader, const QString& sql, const QString& 
                    }
                    text.add(columns[c].kind, row, static_cast<int>(c));
                }
-               sealed_record& record = into.emplace_back();
-               record.id.kind = kind;
-               record.text = text.bytes();
+               record_id id{.kind = kind, .type = 0, .number = 0};
                if (type >= 0) {
-                   record.id.type = row.integer(type);
-                   record.id.number = row.integer(number);
+                   id.type = row.integer(type);
+                   id.number = row.integer(number);
                }
                // The date as it stands in the sealed text.
                const std::string_view date =
-                   std::string_view(record.text).substr(time_at, start.size());
-               record.before_sealing = !start.empty() && date < start;
-               chunks.add(record, into.size() - 1);
+                   std::string_view(text.bytes()).substr(time_at, start.size());
+               chunks.add(id, text.bytes(), !start.empty() && date < start);
                if (also != nullptr) {
                    also->row(row);
                }
@@ -226,13 +222,12 @@ void read_records(reader_connection& reader, const QString& sql, const QString& 
 
 void read_session_records(reader_connection& reader, const QString& reference,
                           const std::string& start, const cancel_flag& cancelled,
-                          std::deque<sealed_record>& records, chunks_for& chunks,
-                          row_sink* weighings) {
+                          chunks_for& chunks, row_sink* weighings) {
     read_records(reader,
                  QStringLiteral("SELECT %1 FROM vazeni_hlavicka WHERE reference = :reference")
                      .arg(column_list(header_columns)),
                  reference, "vazeni_hlavicka", record_kind::header, header_columns, "datum", start,
-                 cancelled, records, chunks, nullptr);
+                 cancelled, chunks, nullptr);
     // Weighings carry their minute only: one of the minute in which sealing began may have been
     // stored after it.
     const std::string start_minute = start.empty() ? start : start.substr(0, 17) + "00";
@@ -240,7 +235,7 @@ void read_session_records(reader_connection& reader, const QString& reference,
                  reader.engine().stored_rows(column_list(weighing_columns),
                                              QStringLiteral("reference = :reference")),
                  reference, "vazeni", record_kind::weighing, weighing_columns, "Datum_cas",
-                 start_minute, cancelled, records, chunks, weighings);
+                 start_minute, cancelled, chunks, weighings);
     chunks.flush();
 }
 
@@ -300,6 +295,51 @@ bool weighings_missing(const std::vector<stored_seal>& seals, std::int64_t weigh
            (!named_closing_found || *log.closing_weighings > weighings);
 }
 
+// A session's records and seals, read together, with what was verified while they were read.
+struct read_chain {
+    std::vector<sealed_record> records;
+    std::vector<stored_seal> seals;
+    verified_ahead ahead;
+};
+
+// Reads the records on `reader` and the seals meanwhile on a second connection; each record's
+// text is freed once it matched the seal of its place, unless `keep_every_text`.
+read_chain read_verified(reader_connection& reader, const seal_key& key, const QString& reference,
+                         const std::string& start, const cancel_flag& cancelled,
+                         row_sink* weighings, bool keep_every_text) {
+    read_chain chain;
+    std::promise<void> seals_read;
+    std::exception_ptr failure;
+    verified_chain verified;
+    {
+        seal_verifier verifier(key, chain.seals, seals_read.get_future().share(),
+                               keep_every_text);
+        // Destroyed first: the seals are read, and the verifier's wait for them is over, before
+        // the verifier goes.
+        const std::jthread second([&] {
+            try {
+                reader_connection connection(reader.engine().clone());
+                chain.seals = read_session_seals(connection, reference, cancelled);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            seals_read.set_value();
+        });
+        chunks_for chunks(verifier, chain.records);
+        read_session_records(reader, reference, start, cancelled, chunks, weighings);
+        verified = verifier.finish();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    for (auto& [place, text] : verified.unconfirmed) {
+        chain.records[place].text = std::move(text);
+        chain.records[place].text_freed = false;
+    }
+    chain.ahead = std::move(verified.ahead);
+    return chain;
+}
+
 } // namespace
 
 chain_verdict check_session(reader_connection& reader, const seal_key* key,
@@ -310,40 +350,22 @@ chain_verdict check_session(reader_connection& reader, const seal_key* key,
     }
     const std::string start = sealing_start_for(reader, *key, reference, cancelled);
     const session_in_log log = read_session_in_log(reader, reference, cancelled);
-    std::promise<void> seals_read;
-    std::vector<stored_seal> seals;
-    std::exception_ptr failure;
-    std::deque<sealed_record> read;
-    verified_ahead ahead;
-    {
-        seal_verifier verifier(*key, seals, seals_read.get_future().share());
-        // Destroyed first: the seals are read, and the verifier's wait for them is over, before
-        // the verifier goes.
-        const std::jthread second([&] {
-            try {
-                reader_connection connection(reader.engine().clone());
-                seals = read_session_seals(connection, reference, cancelled);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            seals_read.set_value();
-        });
-        chunks_for chunks(verifier);
-        read_session_records(reader, reference, start, cancelled, read, chunks, weighings);
-        ahead = verifier.finish();
+    read_chain chain = read_verified(reader, *key, reference, start, cancelled, weighings, false);
+    add_closings(chain.seals, chain.records);
+    std::optional<chain_verdict> checked =
+        check_verified_chain(*key, chain.records, chain.seals, chain.ahead);
+    if (!checked) {
+        // A seal names a record whose text was freed: read once more, keeping every text.
+        chain = read_verified(reader, *key, reference, start, cancelled, nullptr, true);
+        add_closings(chain.seals, chain.records);
+        checked = check_chain(*key, chain.records, chain.seals, &chain.ahead);
     }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    std::vector<sealed_record> records(std::make_move_iterator(read.begin()),
-                                       std::make_move_iterator(read.end()));
+    chain_verdict verdict = std::move(*checked);
     const auto stored_weighings = static_cast<std::int64_t>(
-        std::count_if(records.begin(), records.end(), [](const sealed_record& record) {
+        std::count_if(chain.records.begin(), chain.records.end(), [](const sealed_record& record) {
             return record.id.kind == record_kind::weighing;
         }));
-    add_closings(seals, records);
-    chain_verdict verdict = check_chain(*key, records, seals, &ahead);
-    verdict.weighings_missing = weighings_missing(seals, stored_weighings, log);
+    verdict.weighings_missing = weighings_missing(chain.seals, stored_weighings, log);
     if (verdict.weighings_missing) {
         verdict.state = chain_state::broken;
     }

@@ -390,3 +390,90 @@ TEST_F(unsealed_session_test, sealing_begins_once_for_a_key) {
 
 } // namespace
 } // namespace quilm::test
+
+namespace quilm::test {
+namespace {
+
+// The check verifies a long session in chunks of 1024 records (its header first, then weighing
+// n at place n + 1) and frees every text that matched the seal of its place: changes at the
+// edge of a chunk, across two chunks, and a seal that names a record whose text was freed.
+struct long_chain_tampering {
+    const char* name;
+    const char* sql;
+    int changed;
+    record_id first;
+};
+
+class long_chain_test : public sealed_fixture<::testing::TestWithParam<long_chain_tampering>> {
+public:
+    static constexpr int weighings = 2100;
+
+    void SetUp() override {
+        start(test_engine::sqlite);
+        store_header(reference, QDateTime::currentDateTime());
+        for (int number = 0; number < weighings; ++number) {
+            store_sealed_weighing(reference, 0, number, 480.0 + number % 41);
+        }
+    }
+
+    qlonglong rowid_of(int number) {
+        query_dataset& q = data->Obecne_dotazy;
+        q.open(QStringLiteral("SELECT rowid FROM vazeni WHERE Cislo_vazeni = %1").arg(number));
+        q.first();
+        return q.value(0).toLongLong();
+    }
+};
+
+TEST_F(long_chain_test, an_untouched_long_session_checks_clean) {
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::clean);
+    EXPECT_EQ(verdict.changed, 0);
+}
+
+TEST_P(long_chain_test, is_told_from_the_first_record_concerned) {
+    const long_chain_tampering& c = GetParam();
+    if (c.sql != nullptr) {
+        run(QString::fromLatin1(c.sql));
+    } else {
+        // The last weighing of the first chunk and the first of the second change places.
+        const qlonglong last = rowid_of(1022);
+        const qlonglong first = rowid_of(1023);
+        run(QStringLiteral("UPDATE vazeni SET rowid = -1 WHERE rowid = %1").arg(last));
+        run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = %2").arg(last).arg(first));
+        run(QStringLiteral("UPDATE vazeni SET rowid = %1 WHERE rowid = -1").arg(first));
+    }
+    const chain_verdict verdict = check(reference);
+    EXPECT_EQ(verdict.state, chain_state::broken);
+    EXPECT_EQ(verdict.changed, c.changed);
+    ASSERT_TRUE(verdict.first_changed.has_value());
+    EXPECT_EQ(verdict.first_changed->number, c.first.number);
+    EXPECT_EQ(verdict.first_changed->kind, c.first.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    chunks, long_chain_test,
+    ::testing::Values(
+        long_chain_tampering{"last_of_a_chunk_changed",
+                             "UPDATE vazeni SET Netto = 600 WHERE Cislo_vazeni = 1022", 1,
+                             weighing(0, 1022)},
+        long_chain_tampering{"first_of_a_chunk_changed",
+                             "UPDATE vazeni SET Netto = 600 WHERE Cislo_vazeni = 1023", 1,
+                             weighing(0, 1023)},
+        long_chain_tampering{"first_of_a_chunk_deleted",
+                             "DELETE FROM vazeni WHERE Cislo_vazeni = 1023", 1, weighing(0, 1023)},
+        long_chain_tampering{"last_row_deleted", "DELETE FROM vazeni WHERE Cislo_vazeni = 2099", 1,
+                             weighing(0, 2099)},
+        long_chain_tampering{"rows_swapped_across_two_chunks", nullptr, 1, weighing(0, 1022)},
+        // The seal of weighing 3 renamed to weighing 1500, whose own seal matched in its place:
+        // the renamed seal takes weighing 1500 (changed), weighing 3 has no seal and the seal of
+        // 1500 no record.
+        long_chain_tampering{"a_seal_renamed_to_a_record_of_a_later_chunk",
+                             "UPDATE pecete SET Cislo_vazeni = 1500 WHERE druh = 1 AND "
+                             "Cislo_vazeni = 3",
+                             3, weighing(0, 3)}),
+    [](const ::testing::TestParamInfo<long_chain_tampering>& info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace
+} // namespace quilm::test
