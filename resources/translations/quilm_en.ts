@@ -1302,14 +1302,6 @@ Without a DATABAZE section the database is XLS_INI/quilm.db; the adapter port an
 <context>
     <name>event_spool</name>
     <message>
-        <source>Soubor %1 nelze číst: %2</source>
-        <translation>The file %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>Soubor %1 je poškozený: %2</source>
-        <translation>The file %1 is damaged: %2</translation>
-    </message>
-    <message>
         <source>Soubor %1 je poškozený: záznam %2 není událost.</source>
         <translation>The file %1 is damaged: entry %2 is not an event.</translation>
     </message>

@@ -57,17 +57,10 @@ std::optional<event_spool::entry> from_json(const QJsonValue& value) {
 
 event_spool::event_spool(QString path)
     : path_(std::move(path)) {
-    QFile file(path_);
-    if (!file.exists())
+    const std::optional<QJsonArray> read = read_whole_json_array(path_);
+    if (!read)
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw spool_error(context::tr("Soubor %1 nelze číst: %2").arg(path_, file.errorString()));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw spool_error(
-            context::tr("Soubor %1 je poškozený: %2").arg(path_, error.errorString()));
-    const QJsonArray entries = document.array();
+    const QJsonArray& entries = *read;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<entry> e = from_json(entries[i]);
         if (!e)

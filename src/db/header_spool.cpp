@@ -135,24 +135,16 @@ header_spool::entry from_json(const QJsonObject& o) {
                           .arg(path, what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-
 } // namespace
 
 header_spool::header_spool(QString path)
     : path_(std::move(path)) {
-    QFile file(path_);
-    if (!file.exists())
+    const std::optional<QJsonArray> read = read_whole_json_array(path_);
+    if (!read)
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw spool_error(context::tr("Soubor %1 nelze číst: %2").arg(path_, file.errorString()));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw spool_error(
-            context::tr("Soubor %1 je poškozený: %2").arg(path_, error.errorString()));
     // An entry that cannot be read refuses the whole file, which stays as it is: no header of
     // it is dropped, and none is made up.
-    const QJsonArray entries = document.array();
+    const QJsonArray& entries = *read;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString ordinal = QString::number(i + 1);
         if (!entries[i].isObject())

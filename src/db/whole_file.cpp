@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +59,19 @@ void write_whole_file(const QString& path, const QByteArray& bytes) {
     if (folder < 0)
         fail(path, context::tr("nelze zapsat na disk"));
     sync_and_close(folder, path);
+}
+
+std::optional<QJsonArray> read_whole_json_array(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw spool_error(context::tr("Soubor %1 nelze číst: %2").arg(path, file.errorString()));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        throw spool_error(context::tr("Soubor %1 je poškozený: %2").arg(path, error.errorString()));
+    return document.array();
 }
 
 } // namespace quilm

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
+
+#include <optional>
 
 namespace quilm {
 
@@ -10,5 +13,9 @@ namespace quilm {
 // one, and the folder synced, so the file is either the old or the new one after any crash.
 // spool_error naming the file when it cannot be written (the old one then stays).
 void write_whole_file(const QString& path, const QByteArray& bytes);
+
+// The JSON array a file so written holds; none when there is no file yet. spool_error naming
+// the file when it cannot be read or holds no JSON array.
+std::optional<QJsonArray> read_whole_json_array(const QString& path);
 
 } // namespace quilm
